@@ -1,0 +1,23 @@
+# The Debian libraries the layers are built on, as imported targets.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(CURL REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc i18n data)
+
+pkg_check_modules(PANGOCAIRO IMPORTED_TARGET pangocairo)
+pkg_check_modules(RSVG IMPORTED_TARGET librsvg-2.0)
+pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
+pkg_check_modules(LIBSECRET IMPORTED_TARGET libsecret-1)
+pkg_check_modules(LIBXML2 IMPORTED_TARGET libxml-2.0)
+pkg_check_modules(RLOTTIE IMPORTED_TARGET rlottie)
+pkg_check_modules(ZBAR IMPORTED_TARGET zbar)
+
+if(YUMBORA_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(YUMBORA_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
