@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "platform/security/Bytes.h"
+
+namespace platform::security {
+
+enum class AesOperation { Encrypt, Decrypt };
+
+enum class AesPadding {
+  Pkcs7,  // encryption always adds 1..16 bytes; decryption checks and strips them
+  None,   // the input must be a whole number of blocks; output has the input's length
+};
+
+// AES in CBC mode. The key is 16, 24 or 32 bytes (AES-128, -192, -256) and the
+// IV 16 bytes. Every failure (another key or IV length, a partial block without
+// padding, bad padding) gives nothing; nothing throws.
+class Aes {
+public:
+  static constexpr std::size_t kBlockSize = 16;
+
+  static std::optional<Bytes> cbc(AesOperation operation, ByteView key, ByteView iv, ByteView input,
+                                  AesPadding padding);
+
+  static std::optional<Bytes> encrypt(ByteView key, ByteView iv, ByteView plain, AesPadding padding) {
+    return cbc(AesOperation::Encrypt, key, iv, plain, padding);
+  }
+  static std::optional<Bytes> decrypt(ByteView key, ByteView iv, ByteView cipher, AesPadding padding) {
+    return cbc(AesOperation::Decrypt, key, iv, cipher, padding);
+  }
+};
+
+}  // namespace platform::security
