@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform::ui {
+
+// An sRGB colour with straight (not premultiplied) alpha, components 0...1.
+struct Color {
+  double red = 0;
+  double green = 0;
+  double blue = 0;
+  double alpha = 1;
+  // The asset name this colour was looked up by, kept for tree dumps; empty for literal colours.
+  std::string name;
+
+  static Color rgb(double r, double g, double b, double a = 1) { return {r, g, b, a, {}}; }
+  static Color hex(std::uint32_t rgb, double a = 1) {
+    return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, a, {}};
+  }
+  static Color white(double w, double a = 1) { return {w, w, w, a, {}}; }
+
+  Color opacity(double factor) const {
+    Color c = *this;
+    c.alpha *= factor;
+    return c;
+  }
+  bool isClear() const { return alpha <= 0; }
+  // "#RRGGBB" or "#RRGGBBAA" when not opaque.
+  std::string hexString() const;
+
+  friend bool operator==(const Color& a, const Color& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+  }
+};
+
+namespace colors {
+inline const Color black = Color::rgb(0, 0, 0);
+inline const Color white = Color::rgb(1, 1, 1);
+inline const Color clear = Color::rgb(0, 0, 0, 0);
+inline const Color red = Color::rgb(1, 0.231, 0.188);
+inline const Color green = Color::rgb(0.204, 0.780, 0.349);
+inline const Color blue = Color::rgb(0, 0.478, 1);
+inline const Color gray = Color::rgb(0.557, 0.557, 0.576);
+inline const Color orange = Color::rgb(1, 0.584, 0);
+inline const Color yellow = Color::rgb(1, 0.8, 0);
+// The default text colour (label) and the placeholder / secondary colour.
+inline const Color primary = Color::rgb(0, 0, 0);
+inline const Color secondary = Color::rgb(0.235, 0.235, 0.263, 0.6);
+inline const Color accent = blue;
+}  // namespace colors
+
+}  // namespace platform::ui

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/text/Font.h"
+
+namespace platform::ui {
+
+// One run of an attributed text; unset attributes come from the text's environment.
+struct TextRun {
+  std::string text;
+  std::optional<Font> font;
+  std::optional<Color> color;
+  bool underline = false;
+  bool strikethrough = false;
+};
+
+struct AttributedText {
+  std::vector<TextRun> runs;
+
+  AttributedText() = default;
+  AttributedText(std::string plain) { runs.push_back(TextRun{.text = std::move(plain)}); }
+  AttributedText(const char* plain) : AttributedText(std::string(plain)) {}
+  AttributedText(std::vector<TextRun> r) : runs(std::move(r)) {}
+
+  std::string plainText() const {
+    std::string s;
+    for (const auto& r : runs) s += r.text;
+    return s;
+  }
+  AttributedText& operator+=(const AttributedText& other) {
+    runs.insert(runs.end(), other.runs.begin(), other.runs.end());
+    return *this;
+  }
+};
+
+enum class TextAlignment { Leading, Center, Trailing };
+enum class TruncationMode { Head, Middle, Tail };
+
+// How a paragraph of text is set, as the Text view's modifiers and environment give it.
+struct ParagraphStyle {
+  Font font = Font::body();
+  Color color = Color::rgb(0, 0, 0);
+  bool underline = false;
+  bool strikethrough = false;
+  TextAlignment alignment = TextAlignment::Leading;
+  std::optional<int> lineLimit;
+  double minimumScaleFactor = 1;
+  TruncationMode truncation = TruncationMode::Tail;
+  double lineSpacing = 0;
+  double kerning = 0;
+};
+
+}  // namespace platform::ui

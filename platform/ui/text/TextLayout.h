@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <pango/pango.h>
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/text/AttributedText.h"
+
+namespace platform::ui {
+
+// A paragraph laid out by Pango for one offered size. Lengths are in points (the layout context works at 72
+// dpi without hinted metrics, so a painter at any scale gets the same line breaks).
+class TextLayout {
+public:
+  // Offered width: wraps at word boundaries (one unbreakable word may stay wider). No width: one line at its
+  // ideal width. An offered height or line limit cuts the text with an ellipsis.
+  static std::shared_ptr<const TextLayout> make(const AttributedText& text, const ParagraphStyle& style,
+                                                std::optional<double> width, std::optional<double> height = {});
+  ~TextLayout();
+  TextLayout(const TextLayout&) = delete;
+  TextLayout& operator=(const TextLayout&) = delete;
+
+  // The width of the longest line and the height of the lines.
+  Size size() const { return size_; }
+  int lineCount() const;
+  bool isTruncated() const;
+  // The font size actually used, after any minimum scale factor shrinking.
+  double scale() const { return scale_; }
+
+  const std::string& plainText() const { return plain_; }
+  const ParagraphStyle& style() const { return style_; }
+  // The offset from a frame's top-left to the layout's own origin (centred lines start right of it).
+  Point drawOffset() const { return drawOffset_; }
+
+  PangoLayout* pangoLayout() const { return layout_; }
+  // The same text, attributes and breaks in another context (a painter's). The caller unrefs it.
+  PangoLayout* copyInto(PangoContext* context) const;
+
+  // The shared measuring context.
+  static PangoContext* context();
+
+private:
+  TextLayout() = default;
+  PangoLayout* layout_ = nullptr;
+  std::string plain_;
+  ParagraphStyle style_;
+  Size size_;
+  Point drawOffset_;
+  double scale_ = 1;
+};
+
+// The width of `text` on one line in `font`.
+double textWidth(const std::string& text, const Font& font);
+Size textSize(const std::string& text, const Font& font);
+
+}  // namespace platform::ui
