@@ -1,0 +1,139 @@
+#include "platform/foundation/Url.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+namespace platform::foundation {
+
+namespace {
+struct UrlHandleDeleter {
+  void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
+};
+using UrlHandle = std::unique_ptr<CURLU, UrlHandleDeleter>;
+
+std::optional<std::string> part(CURLU* handle, CURLUPart which) {
+  char* value = nullptr;
+  if (curl_url_get(handle, which, &value, 0) != CURLUE_OK || !value) return std::nullopt;
+  std::string out(value);
+  curl_free(value);
+  return out;
+}
+
+bool isAsciiAlphanumeric(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isUnreserved(unsigned char c) { return isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
+
+bool isPathSegmentCharacter(unsigned char c) {
+  if (isUnreserved(c)) return true;
+  switch (c) {
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case ';':
+    case '=':
+    case ':':
+    case '@':
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <typename Keep>
+std::string encode(std::string_view text, Keep keep, bool spaceAsPlus) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    if (spaceAsPlus && c == ' ') {
+      out.push_back('+');
+    } else if (c < 0x80 && keep(c)) {
+      out.push_back(ch);
+    } else {
+      out.push_back('%');
+      out.push_back(digits[c >> 4]);
+      out.push_back(digits[c & 0x0F]);
+    }
+  }
+  return out;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+std::optional<Url> Url::parse(std::string_view text) {
+  if (text.empty() || text.find('\0') != std::string_view::npos) return std::nullopt;
+  UrlHandle handle(curl_url());
+  if (!handle) return std::nullopt;
+  std::string owned(text);
+  if (curl_url_set(handle.get(), CURLUPART_URL, owned.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    return std::nullopt;
+  }
+  Url url;
+  url.text_ = std::move(owned);
+  url.scheme_ = part(handle.get(), CURLUPART_SCHEME).value_or("");
+  url.host_ = part(handle.get(), CURLUPART_HOST).value_or("");
+  if (auto port = part(handle.get(), CURLUPART_PORT)) {
+    int value = 0;
+    auto [end, error] = std::from_chars(port->data(), port->data() + port->size(), value);
+    if (error != std::errc() || end != port->data() + port->size()) return std::nullopt;
+    url.port_ = value;
+  }
+  url.path_ = part(handle.get(), CURLUPART_PATH).value_or("");
+  url.query_ = part(handle.get(), CURLUPART_QUERY);
+  url.fragment_ = part(handle.get(), CURLUPART_FRAGMENT);
+  return url;
+}
+
+std::string percentEncodePathSegment(std::string_view text) { return encode(text, isPathSegmentCharacter, false); }
+
+std::string percentEncodePath(std::string_view text) {
+  return encode(
+      text, [](unsigned char c) { return c == '/' || isPathSegmentCharacter(c); }, false);
+}
+
+std::string formUrlEncode(std::string_view text) {
+  return encode(
+      text, [](unsigned char c) { return isAsciiAlphanumeric(c) || c == '*' || c == '-' || c == '.' || c == '_'; },
+      true);
+}
+
+std::optional<std::string> percentDecode(std::string_view text, bool plusAsSpace) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '%') {
+      if (i + 2 >= text.size()) return std::nullopt;
+      int high = hexValue(text[i + 1]);
+      int low = hexValue(text[i + 2]);
+      if (high < 0 || low < 0) return std::nullopt;
+      out.push_back(static_cast<char>(high * 16 + low));
+      i += 2;
+    } else if (plusAsSpace && c == '+') {
+      out.push_back(' ');
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace platform::foundation

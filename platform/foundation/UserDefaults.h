@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Json.h"
+
+struct sqlite3;
+
+namespace platform::foundation {
+
+// Keyed values kept on disk in SQLite (WAL, every write durable before set()
+// returns). A value is a Json of one of these kinds: text, integer (64-bit),
+// double, boolean, bytes (Json::binary), array or dictionary (a JSON object,
+// text keys), nested freely. A dictionary is how a record is kept: its encoded
+// JSON object. Booleans stay booleans. A stored value that cannot be read (a
+// damaged row, another program's data) reads as nothing. Safe from any thread.
+class UserDefaults {
+public:
+  using Bytes = std::vector<std::uint8_t>;
+
+  // The app's defaults, in "defaults.sqlite" of the app data folder.
+  static UserDefaults& standard();
+  // Tests: points standard() at another file (closing the one it had open).
+  static void setStandardPath(const std::filesystem::path& file);
+  static std::filesystem::path standardPath();
+
+  // Opens (creating when missing) the store in `file`.
+  explicit UserDefaults(const std::filesystem::path& file);
+  ~UserDefaults();
+  UserDefaults(const UserDefaults&) = delete;
+  UserDefaults& operator=(const UserDefaults&) = delete;
+
+  // Whatever is stored under `key`, or nothing.
+  std::optional<Json> value(std::string_view key) const;
+  // Typed reads: nothing when the key is missing or holds another kind.
+  std::optional<std::string> string(std::string_view key) const;
+  std::optional<std::int64_t> integer(std::string_view key) const;
+  // A double, or an integer widened to one.
+  std::optional<double> number(std::string_view key) const;
+  std::optional<bool> boolean(std::string_view key) const;
+  std::optional<Bytes> bytes(std::string_view key) const;
+  std::optional<Json> array(std::string_view key) const;
+  std::optional<Json> dictionary(std::string_view key) const;
+
+  // Stores `value` under `key`, replacing what was there; a null value removes
+  // the key. Returns false (leaving the stored value as it was) when the value
+  // is not storable or the write failed.
+  bool set(std::string_view key, const Json& value);
+  bool setBytes(std::string_view key, const Bytes& bytes);
+  bool remove(std::string_view key);
+
+  std::vector<std::string> keys() const;
+  const std::filesystem::path& path() const { return path_; }
+  // False when the file could not be opened as a store; reads then give
+  // nothing and writes fail, and the file is left untouched.
+  bool isOpen() const;
+
+private:
+  void open(const std::filesystem::path& file);
+  void close();
+
+  mutable std::mutex mutex_;
+  std::filesystem::path path_;
+  sqlite3* db_ = nullptr;
+};
+
+// Converts between a stored value and plain JSON: objects and arrays pass as
+// they are; nothing when the value holds bytes at any depth.
+std::optional<Json> jsonFromDefaultsValue(const Json& value);
+
+}  // namespace platform::foundation
