@@ -1,0 +1,569 @@
+#pragma once
+
+// The field-table machinery behind every record codec. A record is described
+// once, as a list of rows (member, JSON key, decoder kind, nested rule,
+// encoder position); the same rows decode, encode, fill sample values and
+// compare records field by field for the round-trip check.
+//
+// Rows run in table order when decoding (this order decides which nested
+// error is reported first) and in position order when encoding. Fields
+// without a row are local state: they keep the value the record's
+// constructor gives them. Plain fields decode to 0, "", 0.0 or false when
+// the lenient decoder gives nothing, whatever the constructor's value.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/LenientDecoding.h"
+#include "models/Record.h"
+#include "models/TextEquality.h"
+
+namespace yumbora {
+
+// What a nested record or list does when it is present but fails: pass the
+// error on (fail the enclosing record), drop it (take the default), or also
+// fail when it is absent or null.
+enum class Nested { Pass, Drop, Required };
+
+// Distinct values for filling every coded field in the round-trip check.
+class Sampler {
+public:
+  std::int64_t nextInt() { return ++counter_ * 7 + 1; }
+  std::string nextText() { return "text " + std::to_string(++counter_); }
+  double nextDouble() { return static_cast<double>(++counter_) + 0.25; }
+  float nextFloat() { return static_cast<float>(++counter_) + 0.5f; }
+  bool nextBool() { return ++counter_ % 2 == 1; }
+  // Nesting depth of the record being filled; lists stay empty past a limit
+  // so that self-nesting records end.
+  int depth = 0;
+  static constexpr int kMaxDepth = 4;
+
+private:
+  std::int64_t counter_ = 0;
+};
+
+template <class R>
+struct FieldRow {
+  FieldRow(std::string key, int position) : key(std::move(key)), position(position) {}
+  virtual ~FieldRow() = default;
+  virtual void decode(const Json& object, R& record) const = 0;
+  virtual void encode(const R& record, Json& object) const = 0;
+  virtual void fill(R& record, Sampler& sampler) const = 0;
+  virtual bool equal(const R& a, const R& b) const = 0;
+
+  std::string key;  // empty for a row that only derives state after decoding
+  int position;     // encoder position; 0 for a row that writes nothing
+};
+
+template <class R>
+using Row = std::shared_ptr<const FieldRow<R>>;
+
+template <class R>
+class FieldTable {
+public:
+  FieldTable(std::initializer_list<Row<R>> rows) : rows_(rows) {
+    for (const auto& row : rows_)
+      if (row->position > 0) encodeOrder_.push_back(row.get());
+    std::stable_sort(encodeOrder_.begin(), encodeOrder_.end(),
+                     [](const FieldRow<R>* a, const FieldRow<R>* b) { return a->position < b->position; });
+  }
+
+  R decode(const Json& value) const {
+    if (!value.is_object()) throw DecodingError("", "expected an object, found " + describeJsonKind(value));
+    R record{};
+    for (const auto& row : rows_) row->decode(value, record);
+    return record;
+  }
+
+  Json encode(const R& record) const {
+    Json object = Json::object();
+    for (const auto* row : encodeOrder_) row->encode(record, object);
+    return object;
+  }
+
+  void fill(R& record, Sampler& sampler) const {
+    ++sampler.depth;
+    for (const auto& row : rows_) row->fill(record, sampler);
+    --sampler.depth;
+  }
+
+  // Field-by-field equality of the coded fields.
+  bool equal(const R& a, const R& b) const {
+    return std::all_of(rows_.begin(), rows_.end(), [&](const Row<R>& row) { return row->equal(a, b); });
+  }
+
+  // The keys the encoder writes, in its order (optional fields included).
+  std::vector<std::string> encoderKeys() const {
+    std::vector<std::string> keys;
+    for (const auto* row : encodeOrder_) keys.push_back(row->key);
+    return keys;
+  }
+
+private:
+  std::vector<Row<R>> rows_;
+  std::vector<const FieldRow<R>*> encodeOrder_;
+};
+
+namespace fields {
+
+inline bool isNullOrAbsent(const Json* value) { return !value || value->is_null(); }
+// Where an object is expected, the service's PHP-style empty array [] stands
+// for a missing member.
+inline bool isMissingObject(const Json* value) {
+  return isNullOrAbsent(value) || (value->is_array() && value->empty());
+}
+
+inline Json finiteNumber(double value, const std::string& key) {
+  if (!std::isfinite(value)) throw EncodingError(key + ": not a finite number");
+  return Json(value);
+}
+
+// A 32-bit value is written at its own precision: the shortest decimal that
+// reads back as the same float.
+inline Json floatNumber(float value, const std::string& key) {
+  if (!std::isfinite(value)) throw EncodingError(key + ": not a finite number");
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  double widened = 0;
+  std::from_chars(buffer, result.ptr, widened);
+  return Json(widened);
+}
+
+// Coders: how one member value is read, written, sampled and compared.
+
+struct IntCoder {
+  using Value = std::int64_t;
+  void decode(const Json* v, Value& out, const std::string&) const { out = flexibleInt(v).value_or(0); }
+  std::optional<Json> encode(const Value& v, const std::string&) const { return Json(v); }
+  void fill(Value& v, Sampler& s) const { v = s.nextInt(); }
+  bool equal(const Value& a, const Value& b) const { return a == b; }
+};
+
+// An integer read through decodeFlexibleDouble and truncated toward zero; a
+// value the integer cannot hold gives 0.
+struct IntFromDoubleCoder : IntCoder {
+  void decode(const Json* v, Value& out, const std::string&) const {
+    double d = std::trunc(flexibleDouble(v).value_or(0.0));
+    out = d >= -9223372036854775808.0 && d < 9223372036854775808.0 ? static_cast<Value>(d) : 0;
+  }
+};
+
+struct TextCoder {
+  using Value = std::string;
+  void decode(const Json* v, Value& out, const std::string&) const { out = flexibleString(v).value_or(""); }
+  std::optional<Json> encode(const Value& v, const std::string&) const { return Json(v); }
+  void fill(Value& v, Sampler& s) const { v = s.nextText(); }
+  bool equal(const Value& a, const Value& b) const { return textEquals(a, b); }
+};
+
+struct DoubleCoder {
+  using Value = double;
+  void decode(const Json* v, Value& out, const std::string&) const { out = flexibleDouble(v).value_or(0.0); }
+  std::optional<Json> encode(const Value& v, const std::string& key) const { return finiteNumber(v, key); }
+  void fill(Value& v, Sampler& s) const { v = s.nextDouble(); }
+  bool equal(const Value& a, const Value& b) const { return a == b; }
+};
+
+struct FloatCoder {
+  using Value = float;
+  void decode(const Json* v, Value& out, const std::string&) const { out = flexibleFloat(v).value_or(0.0f); }
+  std::optional<Json> encode(const Value& v, const std::string& key) const { return floatNumber(v, key); }
+  void fill(Value& v, Sampler& s) const { v = s.nextFloat(); }
+  bool equal(const Value& a, const Value& b) const { return a == b; }
+};
+
+// A true/false flag read as JSON true or false only.
+struct FlagCoder {
+  using Value = bool;
+  void decode(const Json* v, Value& out, const std::string&) const {
+    out = v && v->is_boolean() ? v->get<bool>() : false;
+  }
+  std::optional<Json> encode(const Value& v, const std::string&) const { return Json(v); }
+  void fill(Value& v, Sampler& s) const { v = s.nextBool(); }
+  bool equal(const Value& a, const Value& b) const { return a == b; }
+};
+
+// An optional plain field: no value when the lenient decoder gives nothing,
+// and left out by the encoder.
+template <class Inner, class Read>
+struct OptionalCoder {
+  using Value = std::optional<typename Inner::Value>;
+  Read read;
+  void decode(const Json* v, Value& out, const std::string&) const { out = read(v); }
+  std::optional<Json> encode(const Value& v, const std::string& key) const {
+    if (!v) return std::nullopt;
+    return Inner{}.encode(*v, key);
+  }
+  void fill(Value& v, Sampler& s) const {
+    typename Inner::Value inner{};
+    Inner{}.fill(inner, s);
+    v = inner;
+  }
+  bool equal(const Value& a, const Value& b) const {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || Inner{}.equal(*a, *b);
+  }
+};
+
+template <class T>
+bool recordsEqual(const T& a, const T& b) {
+  return RecordCodec<T>::table().equal(a, b);
+}
+
+template <class T>
+void fillRecord(T& record, Sampler& sampler) {
+  RecordCodec<T>::table().fill(record, sampler);
+}
+
+// A nested record held by value.
+template <class T>
+struct RecordCoder {
+  using Value = T;
+  Nested rule;
+  void decode(const Json* v, Value& out, const std::string& key) const {
+    if (isMissingObject(v)) {
+      if (rule == Nested::Required) throw DecodingError(key, "required member is missing");
+      out = T{};
+      return;
+    }
+    try {
+      out = decodeRecord<T>(*v);
+    } catch (const DecodingError& error) {
+      if (rule == Nested::Drop) {
+        out = T{};
+        return;
+      }
+      throw error.under(key);
+    }
+  }
+  std::optional<Json> encode(const Value& v, const std::string&) const { return encodeRecord(v); }
+  void fill(Value& v, Sampler& s) const { fillRecord(v, s); }
+  bool equal(const Value& a, const Value& b) const { return recordsEqual(a, b); }
+};
+
+// A nested reference record. A missing one is a fresh default instance, or
+// no instance at all when the field is optional.
+template <class T>
+struct ReferenceCoder {
+  using Value = std::shared_ptr<T>;
+  Nested rule;
+  bool optional = false;
+  Value missing() const { return optional ? nullptr : std::make_shared<T>(); }
+  void decode(const Json* v, Value& out, const std::string& key) const {
+    if (isMissingObject(v)) {
+      if (rule == Nested::Required) throw DecodingError(key, "required member is missing");
+      out = missing();
+      return;
+    }
+    try {
+      out = decodeRecord<Value>(*v);
+    } catch (const DecodingError& error) {
+      if (rule == Nested::Drop) {
+        out = missing();
+        return;
+      }
+      throw error.under(key);
+    }
+  }
+  std::optional<Json> encode(const Value& v, const std::string&) const {
+    if (!v) return std::nullopt;
+    return encodeRecord(*v);
+  }
+  void fill(Value& v, Sampler& s) const {
+    v = std::make_shared<T>();
+    fillRecord(*v, s);
+  }
+  bool equal(const Value& a, const Value& b) const {
+    if (!a || !b) return !a && !b;
+    return recordsEqual(*a, *b);
+  }
+};
+
+template <class E>
+bool elementsEqual(const E& a, const E& b) {
+  if constexpr (detail::IsShared<E>::value) {
+    if (!a || !b) return !a && !b;
+    return recordsEqual(*a, *b);
+  } else {
+    return recordsEqual(a, b);
+  }
+}
+
+template <class E>
+E sampleElement(Sampler& s) {
+  if constexpr (detail::IsShared<E>::value) {
+    auto element = std::make_shared<typename E::element_type>();
+    fillRecord(*element, s);
+    return element;
+  } else {
+    E element{};
+    fillRecord(element, s);
+    return element;
+  }
+}
+
+template <class E>
+std::vector<E> sampleList(Sampler& s) {
+  std::vector<E> list;
+  if (s.depth < Sampler::kMaxDepth)
+    for (int i = 0; i < 2; ++i) list.push_back(sampleElement<E>(s));
+  return list;
+}
+
+template <class E>
+bool listsEqual(const std::vector<E>& a, const std::vector<E>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!elementsEqual(a[i], b[i])) return false;
+  return true;
+}
+
+// A list of records (by value or shared).
+template <class E>
+struct ListCoder {
+  using Value = std::vector<E>;
+  Nested rule;
+  void decode(const Json* v, Value& out, const std::string& key) const {
+    if (isNullOrAbsent(v)) {
+      if (rule == Nested::Required) throw DecodingError(key, "required member is missing");
+      out.clear();
+      return;
+    }
+    try {
+      out = decodeRecord<Value>(*v);
+    } catch (const DecodingError& error) {
+      if (rule == Nested::Drop) {
+        out.clear();
+        return;
+      }
+      throw error.under(key);
+    }
+  }
+  std::optional<Json> encode(const Value& v, const std::string&) const { return encodeRecord(v); }
+  void fill(Value& v, Sampler& s) const { v = sampleList<E>(s); }
+  bool equal(const Value& a, const Value& b) const { return listsEqual(a, b); }
+};
+
+// A list that may be absent altogether (no list, unlike an empty one). Any
+// failure gives no list.
+template <class E>
+struct OptionalListCoder {
+  using Value = std::optional<std::vector<E>>;
+  void decode(const Json* v, Value& out, const std::string&) const {
+    out.reset();
+    if (isNullOrAbsent(v)) return;
+    try {
+      out = decodeRecord<std::vector<E>>(*v);
+    } catch (const DecodingError&) {
+      out.reset();
+    }
+  }
+  std::optional<Json> encode(const Value& v, const std::string&) const {
+    if (!v) return std::nullopt;
+    return encodeRecord(*v);
+  }
+  void fill(Value& v, Sampler& s) const { v = sampleList<E>(s); }
+  bool equal(const Value& a, const Value& b) const {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || listsEqual(*a, *b);
+  }
+};
+
+// A list of JSON texts, or of integral JSON numbers, taken without lenient
+// conversion; an element of another kind fails the enclosing record.
+template <class E>
+struct PlainListCoder {
+  using Value = std::vector<E>;
+  static std::optional<E> element(const Json& value) {
+    if constexpr (std::is_same_v<E, std::string>) {
+      if (value.is_string()) return value.get<std::string>();
+      return std::nullopt;
+    } else {
+      if (value.is_number()) return integralValue(value);
+      return std::nullopt;
+    }
+  }
+  static const char* expected() {
+    return std::is_same_v<E, std::string> ? "expected a text" : "expected a whole number";
+  }
+  void decode(const Json* v, Value& out, const std::string& key) const {
+    out.clear();
+    if (isNullOrAbsent(v)) return;
+    if (!v->is_array()) throw DecodingError(key, "expected an array, found " + describeJsonKind(*v));
+    for (std::size_t i = 0; i < v->size(); ++i) {
+      auto value = element((*v)[i]);
+      if (!value)
+        throw DecodingError(key + "[" + std::to_string(i) + "]",
+                            std::string(expected()) + ", found " + describeJsonKind((*v)[i]));
+      out.push_back(*value);
+    }
+  }
+  std::optional<Json> encode(const Value& v, const std::string&) const {
+    Json array = Json::array();
+    for (const auto& element : v) array.push_back(element);
+    return array;
+  }
+  void fill(Value& v, Sampler& s) const {
+    v.clear();
+    for (int i = 0; i < 2; ++i) {
+      if constexpr (std::is_same_v<E, std::string>)
+        v.push_back(s.nextText());
+      else
+        v.push_back(s.nextInt());
+    }
+  }
+  bool equal(const Value& a, const Value& b) const {
+    if constexpr (std::is_same_v<E, std::string>)
+      return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), textEquals);
+    else
+      return a == b;
+  }
+};
+
+template <class R, class Coder>
+struct MemberRow final : FieldRow<R> {
+  using Value = typename Coder::Value;
+  MemberRow(std::string key, int position, Value R::*member, Coder coder)
+      : FieldRow<R>(std::move(key), position), member(member), coder(std::move(coder)) {}
+  void decode(const Json& object, R& record) const override {
+    coder.decode(findMember(object, this->key), record.*member, this->key);
+  }
+  void encode(const R& record, Json& object) const override {
+    if (auto value = coder.encode(record.*member, this->key)) object[this->key] = std::move(*value);
+  }
+  void fill(R& record, Sampler& sampler) const override { coder.fill(record.*member, sampler); }
+  bool equal(const R& a, const R& b) const override { return coder.equal(a.*member, b.*member); }
+
+  Value R::*member;
+  Coder coder;
+};
+
+// A row with its own behaviour, for the few fields no coder describes.
+template <class R>
+struct CustomRow final : FieldRow<R> {
+  std::function<void(const Json&, R&)> onDecode;
+  std::function<void(const R&, Json&)> onEncode;
+  std::function<void(R&, Sampler&)> onFill;
+  std::function<bool(const R&, const R&)> onEqual;
+  using FieldRow<R>::FieldRow;
+  void decode(const Json& object, R& record) const override {
+    if (onDecode) onDecode(object, record);
+  }
+  void encode(const R& record, Json& object) const override {
+    if (onEncode) onEncode(record, object);
+  }
+  void fill(R& record, Sampler& sampler) const override {
+    if (onFill) onFill(record, sampler);
+  }
+  bool equal(const R& a, const R& b) const override { return !onEqual || onEqual(a, b); }
+};
+
+template <class R, class Coder>
+Row<R> makeRow(std::string key, typename Coder::Value R::*member, int position, Coder coder = {}) {
+  return std::make_shared<MemberRow<R, Coder>>(std::move(key), position, member, std::move(coder));
+}
+
+// Row builders, one per decoder kind. `position` is the encoder position.
+
+template <class R>
+Row<R> integer(std::string key, std::int64_t R::*m, int position) {
+  return makeRow<R, IntCoder>(std::move(key), m, position);
+}
+template <class R>
+Row<R> integerFromDouble(std::string key, std::int64_t R::*m, int position) {
+  return makeRow<R, IntFromDoubleCoder>(std::move(key), m, position);
+}
+template <class R>
+Row<R> text(std::string key, std::string R::*m, int position) {
+  return makeRow<R, TextCoder>(std::move(key), m, position);
+}
+template <class R>
+Row<R> float64(std::string key, double R::*m, int position) {
+  return makeRow<R, DoubleCoder>(std::move(key), m, position);
+}
+template <class R>
+Row<R> float32(std::string key, float R::*m, int position) {
+  return makeRow<R, FloatCoder>(std::move(key), m, position);
+}
+template <class R>
+Row<R> flag(std::string key, bool R::*m, int position) {
+  return makeRow<R, FlagCoder>(std::move(key), m, position);
+}
+
+struct ReadInt {
+  std::optional<std::int64_t> operator()(const Json* v) const { return flexibleInt(v); }
+};
+struct ReadText {
+  std::optional<std::string> operator()(const Json* v) const { return flexibleString(v); }
+};
+struct ReadDouble {
+  std::optional<double> operator()(const Json* v) const { return flexibleDouble(v); }
+};
+
+template <class R>
+Row<R> optionalInteger(std::string key, std::optional<std::int64_t> R::*m, int position) {
+  return makeRow<R, OptionalCoder<IntCoder, ReadInt>>(std::move(key), m, position);
+}
+template <class R>
+Row<R> optionalText(std::string key, std::optional<std::string> R::*m, int position) {
+  return makeRow<R, OptionalCoder<TextCoder, ReadText>>(std::move(key), m, position);
+}
+template <class R>
+Row<R> optionalFloat64(std::string key, std::optional<double> R::*m, int position) {
+  return makeRow<R, OptionalCoder<DoubleCoder, ReadDouble>>(std::move(key), m, position);
+}
+
+template <class R, class T>
+Row<R> record(std::string key, T R::*m, Nested rule, int position) {
+  return makeRow<R, RecordCoder<T>>(std::move(key), m, position, RecordCoder<T>{rule});
+}
+template <class R, class T>
+Row<R> reference(std::string key, std::shared_ptr<T> R::*m, Nested rule, int position) {
+  return makeRow<R, ReferenceCoder<T>>(std::move(key), m, position, ReferenceCoder<T>{rule, false});
+}
+// A reference record that may be absent (no instance); any failure gives none.
+template <class R, class T>
+Row<R> optionalReference(std::string key, std::shared_ptr<T> R::*m, int position) {
+  return makeRow<R, ReferenceCoder<T>>(std::move(key), m, position, ReferenceCoder<T>{Nested::Drop, true});
+}
+template <class R, class E>
+Row<R> list(std::string key, std::vector<E> R::*m, Nested rule, int position) {
+  return makeRow<R, ListCoder<E>>(std::move(key), m, position, ListCoder<E>{rule});
+}
+template <class R, class E>
+Row<R> optionalList(std::string key, std::optional<std::vector<E>> R::*m, int position) {
+  return makeRow<R, OptionalListCoder<E>>(std::move(key), m, position);
+}
+template <class R>
+Row<R> textList(std::string key, std::vector<std::string> R::*m, int position) {
+  return makeRow<R, PlainListCoder<std::string>>(std::move(key), m, position);
+}
+template <class R>
+Row<R> integerList(std::string key, std::vector<std::int64_t> R::*m, int position) {
+  return makeRow<R, PlainListCoder<std::int64_t>>(std::move(key), m, position);
+}
+
+template <class R>
+std::shared_ptr<CustomRow<R>> custom(std::string key, int position) {
+  return std::make_shared<CustomRow<R>>(std::move(key), position);
+}
+
+}  // namespace fields
+}  // namespace yumbora
+
+// Defines the codec declared with YUMBORA_DECLARE_RECORD from its rows.
+#define YUMBORA_DEFINE_RECORD(Type, ...)                                                         \
+  const FieldTable<Type>& RecordCodec<Type>::table() {                                           \
+    static const FieldTable<Type> rows{__VA_ARGS__};                                             \
+    return rows;                                                                                 \
+  }                                                                                              \
+  Type RecordCodec<Type>::decode(const ::yumbora::Json& value) { return table().decode(value); } \
+  ::yumbora::Json RecordCodec<Type>::encode(const Type& record) { return table().encode(record); }

@@ -1,0 +1,194 @@
+#include "models/LenientDecoding.h"
+
+#include <locale.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+
+namespace yumbora {
+namespace {
+
+constexpr double kTwoTo63 = 9223372036854775808.0;
+
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHexDigit(char c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::optional<std::int64_t> parseBase10(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  std::size_t start = 0;
+  bool negative = false;
+  if (text[0] == '+' || text[0] == '-') {
+    negative = text[0] == '-';
+    start = 1;
+  }
+  if (start == text.size()) return std::nullopt;
+  for (std::size_t i = start; i < text.size(); ++i)
+    if (!isAsciiDigit(text[i])) return std::nullopt;
+  // Parse the magnitude as unsigned so that the most negative value fits.
+  std::uint64_t magnitude = 0;
+  auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), magnitude);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  constexpr auto maxPositive = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  if (negative) {
+    if (magnitude > maxPositive + 1) return std::nullopt;
+    if (magnitude == maxPositive + 1) return std::numeric_limits<std::int64_t>::min();
+    return -static_cast<std::int64_t>(magnitude);
+  }
+  if (magnitude > maxPositive) return std::nullopt;
+  return static_cast<std::int64_t>(magnitude);
+}
+
+// Whether `body` (after an optional sign) is a floating-point number in the
+// locale-independent syntax: decimal or 0x-prefixed hexadecimal.
+bool isFloatingSyntax(std::string_view body) {
+  std::size_t i = 0;
+  bool hex = body.size() >= 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X');
+  auto digit = hex ? isHexDigit : isAsciiDigit;
+  if (hex) i = 2;
+  std::size_t digits = 0;
+  while (i < body.size() && digit(body[i])) ++i, ++digits;
+  if (i < body.size() && body[i] == '.') {
+    ++i;
+    while (i < body.size() && digit(body[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  char exponentMark = hex ? 'p' : 'e';
+  if (i < body.size() && (body[i] == exponentMark || body[i] == exponentMark - 32)) {
+    ++i;
+    if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
+    std::size_t exponentDigits = 0;
+    while (i < body.size() && isAsciiDigit(body[i])) ++i, ++exponentDigits;
+    if (exponentDigits == 0) return false;
+  }
+  return i == body.size();
+}
+
+locale_t posixLocale() {
+  static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return locale;
+}
+
+// A text read as a floating-point number. The words inf, infinity and nan,
+// and any text whose value is out of range, give no value: a record never
+// holds a number it could not write back.
+template <class F>
+std::optional<F> parseFloating(const std::string& text) {
+  if (text.empty() || isBlank(text[0])) return std::nullopt;
+  std::string_view body(text);
+  if (body[0] == '+' || body[0] == '-') body.remove_prefix(1);
+  if (!isFloatingSyntax(body)) return std::nullopt;
+  char* end = nullptr;
+  F value;
+  if constexpr (std::is_same_v<F, float>)
+    value = strtof_l(text.c_str(), &end, posixLocale());
+  else
+    value = strtod_l(text.c_str(), &end, posixLocale());
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::string shortestText(double value) {
+  char buffer[64];
+  double magnitude = std::fabs(value);
+  auto format = magnitude >= 0.0001 && magnitude < kTwoTo63 ? std::chars_format::fixed : std::chars_format::scientific;
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+const Json* findMember(const Json& object, std::string_view key) {
+  if (!object.is_object()) return nullptr;
+  auto found = object.find(key);
+  return found == object.end() ? nullptr : &*found;
+}
+
+std::optional<std::int64_t> integralValue(const Json& value) {
+  if (value.is_number_unsigned()) {
+    auto unsignedValue = value.get<std::uint64_t>();
+    if (unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(unsignedValue);
+  }
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  if (value.is_number_float()) {
+    double d = value.get<double>();
+    if (std::isfinite(d) && d == std::trunc(d) && d >= -kTwoTo63 && d < kTwoTo63) return static_cast<std::int64_t>(d);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> flexibleInt(const Json* value) {
+  if (!value) return std::nullopt;
+  if (value->is_number()) {
+    if (auto integral = integralValue(*value)) return integral;
+    // Non-integral: truncate toward zero when the result fits, else nothing.
+    double d = value->get<double>();
+    double truncated = std::trunc(d);
+    if (!std::isfinite(d) || truncated < -kTwoTo63 || truncated >= kTwoTo63) return std::nullopt;
+    return static_cast<std::int64_t>(truncated);
+  }
+  if (value->is_string()) return parseBase10(value->get_ref<const std::string&>());
+  if (value->is_boolean()) return value->get<bool>() ? 1 : 0;
+  return std::nullopt;
+}
+
+std::optional<std::string> flexibleString(const Json* value) {
+  if (!value) return std::nullopt;
+  if (value->is_boolean()) return std::string(value->get<bool>() ? "true" : "false");
+  if (value->is_string()) return value->get<std::string>();
+  if (value->is_number()) {
+    if (auto integral = integralValue(*value)) return std::to_string(*integral);
+    double d = value->get<double>();
+    if (!std::isfinite(d)) return std::nullopt;
+    return shortestText(d);
+  }
+  return std::nullopt;
+}
+
+std::optional<double> flexibleDouble(const Json* value) {
+  if (!value) return std::nullopt;
+  if (value->is_number()) {
+    double d = value->get<double>();
+    if (std::isfinite(d)) return d;
+    return std::nullopt;
+  }
+  if (value->is_string()) return parseFloating<double>(value->get_ref<const std::string&>());
+  if (value->is_boolean()) return value->get<bool>() ? 1.0 : 0.0;
+  return std::nullopt;
+}
+
+std::optional<float> flexibleFloat(const Json* value) {
+  if (!value) return std::nullopt;
+  if (value->is_number()) {
+    double d = value->get<double>();
+    if (value->is_number_float()) {
+      float f = static_cast<float>(d);
+      if (std::isfinite(d) && std::isfinite(f)) return f;
+      return std::nullopt;
+    }
+    // Integers are rounded directly, not through a double.
+    if (value->is_number_unsigned()) return static_cast<float>(value->get<std::uint64_t>());
+    return static_cast<float>(value->get<std::int64_t>());
+  }
+  if (value->is_string()) return parseFloating<float>(value->get_ref<const std::string&>());
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> decodeFlexibleInt(const Json& object, std::string_view key) {
+  return flexibleInt(findMember(object, key));
+}
+std::optional<std::string> decodeFlexibleString(const Json& object, std::string_view key) {
+  return flexibleString(findMember(object, key));
+}
+std::optional<double> decodeFlexibleDouble(const Json& object, std::string_view key) {
+  return flexibleDouble(findMember(object, key));
+}
+std::optional<float> decodeFlexibleFloat(const Json& object, std::string_view key) {
+  return flexibleFloat(findMember(object, key));
+}
+
+}  // namespace yumbora

@@ -1,0 +1,40 @@
+#pragma once
+
+// The lenient field decoders every record reads its plain fields with. Each
+// tries the JSON forms a field may arrive in, in a fixed order, and never
+// fails: an absent key, null or a value of no usable kind gives no value.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Json.h"
+
+namespace yumbora {
+
+using Json = platform::foundation::Json;
+
+// Integral number; text (strict base-10); other number (truncated); true/false.
+std::optional<std::int64_t> decodeFlexibleInt(const Json& object, std::string_view key);
+// true/false; text; integral number; other number (shortest exact text).
+std::optional<std::string> decodeFlexibleString(const Json& object, std::string_view key);
+// Number; text (floating-point syntax); true/false.
+std::optional<double> decodeFlexibleDouble(const Json& object, std::string_view key);
+// Number; text (read directly as a 32-bit value). true/false give no value.
+std::optional<float> decodeFlexibleFloat(const Json& object, std::string_view key);
+
+// The same decoders over one member value; nullptr stands for an absent key.
+std::optional<std::int64_t> flexibleInt(const Json* value);
+std::optional<std::string> flexibleString(const Json* value);
+std::optional<double> flexibleDouble(const Json* value);
+std::optional<float> flexibleFloat(const Json* value);
+
+// The member `key` of `object`, or nullptr when the key is absent or `object`
+// is not an object. Keys match exactly, case included.
+const Json* findMember(const Json& object, std::string_view key);
+
+// A number's value as a 64-bit integer when it is a whole number in range.
+std::optional<std::int64_t> integralValue(const Json& value);
+
+}  // namespace yumbora
