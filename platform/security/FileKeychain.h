@@ -38,11 +38,9 @@ private:
 
   ReadOutcome readItems(Items& items);
   KeychainStatus writeItems(const Items& items, ReadOutcome previous);
-  bool loadOrMakeKey(bool mayCreate);
 
   std::filesystem::path directory_;
   std::mutex mutex_;
-  Bytes key_;
 };
 
 }  // namespace platform::security

@@ -1,0 +1,52 @@
+#include "platform/security/Aes.h"
+
+#include <openssl/evp.h>
+
+#include <limits>
+#include <memory>
+
+namespace platform::security {
+namespace {
+
+const EVP_CIPHER* cbcCipher(std::size_t keyLength) {
+  switch (keyLength) {
+    case 16:
+      return EVP_aes_128_cbc();
+    case 24:
+      return EVP_aes_192_cbc();
+    case 32:
+      return EVP_aes_256_cbc();
+    default:
+      return nullptr;
+  }
+}
+
+struct CipherContextFree {
+  void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+
+}  // namespace
+
+std::optional<Bytes> Aes::cbc(AesOperation operation, ByteView key, ByteView iv, ByteView input, AesPadding padding) {
+  const EVP_CIPHER* cipher = cbcCipher(key.size());
+  if (cipher == nullptr || iv.size() != kBlockSize) return std::nullopt;
+  if (input.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) - kBlockSize) return std::nullopt;
+  if (padding == AesPadding::None && input.size() % kBlockSize != 0) return std::nullopt;
+
+  std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(EVP_CIPHER_CTX_new());
+  if (!context) return std::nullopt;
+  int encrypt = operation == AesOperation::Encrypt ? 1 : 0;
+  if (EVP_CipherInit_ex(context.get(), cipher, nullptr, key.data(), iv.data(), encrypt) != 1) return std::nullopt;
+  EVP_CIPHER_CTX_set_padding(context.get(), padding == AesPadding::Pkcs7 ? 1 : 0);
+
+  Bytes output(input.size() + kBlockSize);
+  int written = 0;
+  if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) != 1)
+    return std::nullopt;
+  int finalWritten = 0;
+  if (EVP_CipherFinal_ex(context.get(), output.data() + written, &finalWritten) != 1) return std::nullopt;
+  output.resize(static_cast<std::size_t>(written + finalWritten));
+  return output;
+}
+
+}  // namespace platform::security

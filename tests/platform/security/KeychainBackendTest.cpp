@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "platform/security/FileKeychain.h"
+#include "platform/security/MemoryKeychain.h"
+#include "tests/platform/security/TemporaryDirectory.h"
+
+namespace platform::security {
+namespace {
+
+// The item rules every backend keeps, run against each backend that works
+// on this machine.
+struct BackendMaker {
+  const char* name;
+  std::function<std::unique_ptr<KeychainBackend>(const std::filesystem::path&)> make;
+};
+
+class KeychainBackendContract : public ::testing::TestWithParam<BackendMaker> {
+protected:
+  testing::TemporaryDirectory directory;
+  std::unique_ptr<KeychainBackend> keychain = GetParam().make(directory.path() / "keychain");
+  const KeychainItemKey token{"com.yumbora", "x_token"};
+};
+
+TEST_P(KeychainBackendContract, LoadsNothingBeforeAnythingIsStored) {
+  KeychainLoadResult result = keychain->load(token);
+  EXPECT_EQ(result.status, KeychainStatus::ItemNotFound);
+  EXPECT_FALSE(result.found());
+  EXPECT_EQ(keychain->remove(token), KeychainStatus::ItemNotFound);
+}
+
+TEST_P(KeychainBackendContract, AddOnlyAddsAndKeepsTheFirstValue) {
+  EXPECT_EQ(keychain->add(token, bytesOf("first")), KeychainStatus::Success);
+  EXPECT_EQ(keychain->add(token, bytesOf("second")), KeychainStatus::DuplicateItem);
+  KeychainLoadResult result = keychain->load(token);
+  ASSERT_TRUE(result.found());
+  EXPECT_EQ(toText(result.value), "first");
+}
+
+TEST_P(KeychainBackendContract, SaveAddsThenReplaces) {
+  EXPECT_EQ(keychain->save(token, bytesOf("first")), KeychainStatus::Success);
+  EXPECT_EQ(keychain->save(token, bytesOf("second")), KeychainStatus::Success);
+  EXPECT_EQ(toText(keychain->load(token).value), "second");
+  EXPECT_EQ(keychain->add(token, bytesOf("third")), KeychainStatus::DuplicateItem);
+}
+
+TEST_P(KeychainBackendContract, RemoveDeletesOnlyThatItem) {
+  KeychainItemKey refresh{"com.yumbora", "x_refresh_token"};
+  ASSERT_EQ(keychain->save(token, bytesOf("t")), KeychainStatus::Success);
+  ASSERT_EQ(keychain->save(refresh, bytesOf("r")), KeychainStatus::Success);
+  EXPECT_EQ(keychain->remove(token), KeychainStatus::Success);
+  EXPECT_EQ(keychain->remove(token), KeychainStatus::ItemNotFound);
+  EXPECT_FALSE(keychain->load(token).found());
+  EXPECT_EQ(toText(keychain->load(refresh).value), "r");
+  EXPECT_EQ(keychain->add(token, bytesOf("again")), KeychainStatus::Success);
+}
+
+TEST_P(KeychainBackendContract, ItemsAreFoundByServiceAndAccountTogether) {
+  const KeychainItemKey kKeys[] = {{"a", "b"}, {"a", "c"}, {"b", "b"}, {"", ""}, {"", "b"}, {"ab", ""}};
+  for (const KeychainItemKey& key : kKeys) {
+    ASSERT_EQ(keychain->add(key, bytesOf(key.service + "|" + key.account)), KeychainStatus::Success);
+  }
+  for (const KeychainItemKey& key : kKeys) {
+    EXPECT_EQ(toText(keychain->load(key).value), key.service + "|" + key.account);
+  }
+}
+
+TEST_P(KeychainBackendContract, KeepsValuesAsBytes) {
+  const Bytes kValues[] = {Bytes{}, Bytes{0x00, 0xFF, 0x00}, Bytes{0xC3, 0x28}, Bytes(5000, 0x7E)};
+  for (const Bytes& value : kValues) {
+    ASSERT_EQ(keychain->save(token, value), KeychainStatus::Success);
+    KeychainLoadResult result = keychain->load(token);
+    ASSERT_TRUE(result.found());
+    EXPECT_EQ(result.value, value);
+  }
+}
+
+TEST_P(KeychainBackendContract, KeepsEveryItemWrittenFromManyThreads) {
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([this, i] {
+      std::string account = "account-" + std::to_string(i);
+      keychain->save({"threads", account}, bytesOf(account));
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int i = 0; i < 8; ++i) {
+    std::string account = "account-" + std::to_string(i);
+    EXPECT_EQ(toText(keychain->load({"threads", account}).value), account);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, KeychainBackendContract,
+    ::testing::Values(
+        BackendMaker{"Memory", [](const std::filesystem::path&) { return std::make_unique<MemoryKeychain>(); }},
+        BackendMaker{"File", [](const std::filesystem::path& path) { return std::make_unique<FileKeychain>(path); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace platform::security

@@ -1,0 +1,65 @@
+#include "platform/security/Keychain.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/security/FileKeychain.h"
+#include "platform/security/MemoryKeychain.h"
+#include "tests/platform/security/TemporaryDirectory.h"
+
+namespace platform::security {
+namespace {
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnvironment {
+public:
+  void set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
+    if (value != nullptr)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnvironment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second)
+        ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        ::unsetenv(it->first.c_str());
+    }
+  }
+
+private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(Keychain, FallsBackToTheFileStoreWithoutASecretService) {
+  testing::TemporaryDirectory data;
+  ScopedEnvironment environment;
+  environment.set("DBUS_SESSION_BUS_ADDRESS", nullptr);
+  environment.set("XDG_RUNTIME_DIR", nullptr);
+  environment.set("YUMBORA_DATA_DIR", data.path().c_str());
+
+  std::unique_ptr<KeychainBackend> backend = Keychain::makeDefaultBackend();
+  auto* file = dynamic_cast<FileKeychain*>(backend.get());
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->directory(), data.path() / "keychain");
+}
+
+TEST(Keychain, SharedBackendCanBeReplaced) {
+  auto memory = std::make_unique<MemoryKeychain>();
+  KeychainBackend* installed = memory.get();
+  std::unique_ptr<KeychainBackend> previous = Keychain::replaceShared(std::move(memory));
+  EXPECT_EQ(&Keychain::shared(), installed);
+  EXPECT_EQ(&Keychain::shared(), installed);
+  ASSERT_EQ(Keychain::shared().save({"s", "a"}, bytesOf("v")), KeychainStatus::Success);
+  EXPECT_EQ(toText(installed->load({"s", "a"}).value), "v");
+  Keychain::replaceShared(std::move(previous));
+}
+
+}  // namespace
+}  // namespace platform::security
