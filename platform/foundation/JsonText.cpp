@@ -43,6 +43,12 @@ std::string dump(const Json& value, bool pretty, Json::error_handler_t handler) 
 
 JsonParseResult parseJson(std::string_view text, JsonParseOptions options) {
   JsonParseResult result;
+  // The parser takes a NUL byte for the end of the text; JSON never holds a raw one.
+  if (text.find('\0') != std::string_view::npos) {
+    result.error = std::string(kJsonParseErrorDescription);
+    result.detail = "JSON text holds a NUL byte";
+    return result;
+  }
   try {
     Json value = Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t, Json&) {
       if (depth > kMaximumDepth) throw TooDeep{};

@@ -49,7 +49,13 @@ public:
   bool null() override { return dom_.null(); }
   bool boolean(bool value) override { return dom_.boolean(value); }
   bool number_integer(number_integer_t value) override { return dom_.number_integer(value); }
-  bool number_unsigned(number_unsigned_t value) override { return dom_.number_unsigned(value); }
+  // CBOR has no signed/unsigned distinction for non-negative numbers; keep them
+  // signed as code writes them, unless they only fit unsigned.
+  bool number_unsigned(number_unsigned_t value) override {
+    if (value <= static_cast<number_unsigned_t>(INT64_MAX))
+      return dom_.number_integer(static_cast<number_integer_t>(value));
+    return dom_.number_unsigned(value);
+  }
   bool number_float(number_float_t value, const string_t& text) override { return dom_.number_float(value, text); }
   bool string(string_t& value) override { return dom_.string(value); }
   bool binary(binary_t& value) override { return dom_.binary(value); }
