@@ -6,8 +6,20 @@ namespace platform::foundation {
 
 struct DelayedTask::State {
   std::atomic<bool> cancelled{false};
+  std::atomic<bool> finished{false};
   const void* target = nullptr;
 };
+
+namespace {
+std::thread::id& processMainThread() {
+  static std::thread::id id;
+  return id;
+}
+
+// Dynamic initialisation runs on the process's main thread before main(), so
+// the main loop belongs to that thread whichever thread first asks for it.
+[[maybe_unused]] const bool recordedMainThread = (processMainThread() = std::this_thread::get_id(), true);
+}  // namespace
 
 void DelayedTask::cancel() {
   if (state_) state_->cancelled = true;
@@ -33,13 +45,15 @@ void Timer::fire() {
 }
 
 RunLoop& RunLoop::main() {
-  static RunLoop* loop = new RunLoop();
+  static RunLoop* loop = [] {
+    auto* created = new RunLoop();
+    if (processMainThread() != std::thread::id()) created->thread_ = processMainThread();
+    return created;
+  }();
   return *loop;
 }
 
-RunLoop::RunLoop(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
-  thread_ = std::this_thread::get_id();
-}
+RunLoop::RunLoop(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) { thread_ = std::this_thread::get_id(); }
 
 RunLoop::~RunLoop() = default;
 
@@ -65,6 +79,10 @@ DelayedTask RunLoop::postDelayed(Duration delay, Task task, const void* target) 
 
 void RunLoop::cancelDelayed(const void* target) {
   std::lock_guard lock(mutex_);
+  // Work already due waits in the ready queue; it has not run, so it is cancelled too.
+  for (auto& state : due_) {
+    if (state->target == target) state->cancelled = true;
+  }
   for (auto it = delayed_.begin(); it != delayed_.end();) {
     if (it->second.state->target == target) {
       it->second.state->cancelled = true;
@@ -116,12 +134,15 @@ void RunLoop::useSteadyClock() {
 }
 
 void RunLoop::moveDueDelayedToReady(TimePoint now) {
+  std::erase_if(due_, [](const auto& state) { return state->finished.load(); });
   while (!delayed_.empty() && delayed_.begin()->first.first <= now) {
     auto node = delayed_.extract(delayed_.begin());
     auto state = node.mapped().state;
     auto task = std::move(node.mapped().task);
+    if (state->target) due_.push_back(state);
     ready_.push_back([state, task = std::move(task)] {
       if (!state->cancelled) task();
+      state->finished = true;
     });
   }
 }
@@ -176,7 +197,8 @@ void RunLoop::run() {
     if (!ready_.empty()) continue;
     auto deadline = nextDeadline();
     if (clock_->isVirtual() || !deadline) {
-      condition_.wait(lock, [&] { return stopRequested_ || !ready_.empty() || (!clock_->isVirtual() && !delayed_.empty()); });
+      condition_.wait(lock,
+                      [&] { return stopRequested_ || !ready_.empty() || (!clock_->isVirtual() && !delayed_.empty()); });
     } else {
       auto wait = *deadline - clock_->now();
       condition_.wait_for(lock, wait, [&] { return stopRequested_ || !ready_.empty(); });

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/foundation/Clock.h"
 
@@ -93,8 +94,7 @@ public:
   // Runs until `done` holds, waiting for work posted by other threads (the
   // network's callbacks). Gives up after `realTimeout` of wall time. A virtual
   // clock is never advanced here: delayed work waits for runFor().
-  bool runUntil(const std::function<bool()>& done,
-                std::chrono::milliseconds realTimeout = std::chrono::seconds(10));
+  bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds realTimeout = std::chrono::seconds(10));
 
   // True on the thread that runs (or last ran) this loop.
   bool isLoopThread() const;
@@ -120,6 +120,8 @@ private:
   std::condition_variable condition_;
   std::deque<Task> ready_;
   std::map<DelayedKey, Delayed> delayed_;
+  // Targeted work moved to ready_ that may not have run yet.
+  std::vector<std::shared_ptr<DelayedTask::State>> due_;
   std::uint64_t sequence_ = 0;
   std::thread::id thread_;
   bool stopRequested_ = false;

@@ -34,7 +34,8 @@ TEST_F(RunLoopTest, DelayedWorkWaitsForVirtualTimeAndCanBeCancelled) {
   loop.postDelayed(1s, [&] { fired.push_back("a"); });
   auto cancelled = loop.postDelayed(1500ms, [&] { fired.push_back("never"); });
   int target = 0;
-  loop.postDelayed(1s, [&] { fired.push_back("targeted"); }, &target);
+  loop.postDelayed(
+      1s, [&] { fired.push_back("targeted"); }, &target);
   cancelled.cancel();
   loop.cancelDelayed(&target);
 
@@ -72,6 +73,83 @@ TEST_F(RunLoopTest, RunUntilWaitsForWorkPostedFromAnotherThread) {
   worker.join();
 }
 
+TEST_F(RunLoopTest, CancellingByTargetReachesWorkThatIsDueButNotYetRun) {
+  // Both are due in the same turn; the first cancels the second's target
+  // before the second has run.
+  std::vector<std::string> fired;
+  int searchField = 0;
+  int otherTarget = 0;
+  loop.postDelayed(1s, [&] {
+    fired.push_back("typing");
+    loop.cancelDelayed(&searchField);
+  });
+  loop.postDelayed(
+      1s, [&] { fired.push_back("search"); }, &searchField);
+  loop.postDelayed(
+      1s, [&] { fired.push_back("other"); }, &otherTarget);
+  loop.runFor(2s);
+  EXPECT_EQ(fired, (std::vector<std::string>{"typing", "other"}));
+}
+
+TEST_F(RunLoopTest, TimerCanBeFiredByHandAndInvalidatedFromItsOwnBlock) {
+  int ticks = 0;
+  auto oneShot = loop.scheduleTimer(5s, false, [&](Timer& timer) {
+    ++ticks;
+    timer.invalidate();
+  });
+  oneShot->fire();
+  EXPECT_EQ(ticks, 1);
+  EXPECT_FALSE(oneShot->isValid());
+  loop.runFor(10s);
+  EXPECT_EQ(ticks, 1);
+
+  int repeats = 0;
+  auto repeating = loop.scheduleTimer(1s, true, [&](Timer&) { ++repeats; });
+  repeating->fire();
+  EXPECT_TRUE(repeating->isValid());
+  loop.runFor(3s);
+  EXPECT_EQ(repeats, 4);
+  repeating->invalidate();
+  loop.runFor(3s);
+  EXPECT_EQ(repeats, 4);
+  EXPECT_EQ(loop.pendingCount(), 0u);
+}
+
+TEST_F(RunLoopTest, EqualDeadlinesRunInPostingOrder) {
+  std::vector<int> order;
+  for (int i = 0; i < 5; ++i) loop.postDelayed(1s, [&, i] { order.push_back(i); });
+  loop.runFor(1s);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(DispatchQueueTest, CurrentNamesTheQueueOfEachThread) {
+  DispatchQueue serial("NetworkMonitor");
+  std::atomic<DispatchQueue*> onSerial{nullptr};
+  std::atomic<DispatchQueue*> onGlobal{nullptr};
+  std::atomic<bool> plainThreadHasNone{false};
+  serial.sync([&] { onSerial = DispatchQueue::current(); });
+  DispatchQueue::global().sync([&] { onGlobal = DispatchQueue::current(); });
+  std::thread plain([&] { plainThreadHasNone = DispatchQueue::current() == nullptr; });
+  plain.join();
+  EXPECT_EQ(onSerial.load(), &serial);
+  EXPECT_EQ(onGlobal.load(), &DispatchQueue::global());
+  EXPECT_TRUE(plainThreadHasNone.load());
+  RunLoop::main().bindToCurrentThread();
+  EXPECT_EQ(DispatchQueue::current(), &DispatchQueue::main());
+}
+
+TEST(DispatchQueueTest, DelayedWorkOnTheMainQueueFollowsTheVirtualClock) {
+  auto& loop = RunLoop::main();
+  loop.useVirtualClock();
+  bool ran = false;
+  DispatchQueue::main().asyncAfter(2s, [&] { ran = DispatchQueue::main().isCurrent(); });
+  loop.runFor(1s);
+  EXPECT_FALSE(ran);
+  loop.runFor(1s);
+  EXPECT_TRUE(ran);
+  loop.useSteadyClock();
+}
+
 TEST(DispatchQueueTest, SerialQueueRunsInOrderOnItsOwnThreadAndKnowsItself) {
   DispatchQueue queue("NetworkMonitor");
   std::vector<int> order;
@@ -92,7 +170,8 @@ TEST(DispatchQueueTest, SerialQueueRunsInOrderOnItsOwnThreadAndKnowsItself) {
 TEST(DispatchQueueTest, MainQueueWorkRunsOnTheMainRunLoop) {
   auto& loop = RunLoop::main();
   std::atomic<bool> ranOnMain{false};
-  DispatchQueue::global().async([&] { DispatchQueue::main().async([&] { ranOnMain = DispatchQueue::main().isCurrent(); }); });
+  DispatchQueue::global().async(
+      [&] { DispatchQueue::main().async([&] { ranOnMain = DispatchQueue::main().isCurrent(); }); });
   EXPECT_TRUE(loop.runUntil([&] { return ranOnMain.load(); }, 5s));
 }
 
