@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
+#include "platform/foundation/Files.h"
 #include "platform/security/RandomBytes.h"
 #include "platform/security/SealedBox.h"
 
@@ -150,11 +150,7 @@ std::optional<std::map<KeychainItemKey, Bytes>> deserialize(ByteView bytes) {
 FileKeychain::FileKeychain(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
 std::filesystem::path FileKeychain::defaultDirectory() {
-  const char* dataDir = std::getenv("YUMBORA_DATA_DIR");
-  if (dataDir != nullptr && *dataDir != '\0') return std::filesystem::path(dataDir) / "keychain";
-  const char* home = std::getenv("HOME");
-  std::filesystem::path base = home != nullptr && *home != '\0' ? home : ".";
-  return base / ".local" / "share" / "yumbora" / "keychain";
+  return platform::foundation::Files::appDataDirectory() / "keychain";
 }
 
 FileKeychain::ReadOutcome FileKeychain::readItems(Items& items) {

@@ -19,8 +19,7 @@ class FileKeychain : public KeychainBackend {
 public:
   explicit FileKeychain(std::filesystem::path directory);
 
-  // The keychain folder in the app's data folder: $YUMBORA_DATA_DIR/keychain,
-  // else ~/.local/share/yumbora/keychain.
+  // "keychain" in the app's data folder.
   static std::filesystem::path defaultDirectory();
 
   const std::filesystem::path& directory() const { return directory_; }

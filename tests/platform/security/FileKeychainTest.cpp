@@ -151,10 +151,11 @@ TEST_F(FileKeychainTest, ReportsAStoreItCannotReachOrWrite) {
 }
 
 TEST(FileKeychainDirectory, LivesInTheAppDataFolder) {
+  testing::TemporaryDirectory data;
   const char* saved = std::getenv("YUMBORA_DATA_DIR");
   std::string previous = saved != nullptr ? saved : "";
-  ::setenv("YUMBORA_DATA_DIR", "/tmp/yumbora-data", 1);
-  EXPECT_EQ(FileKeychain::defaultDirectory(), fs::path("/tmp/yumbora-data/keychain"));
+  ::setenv("YUMBORA_DATA_DIR", data.path().c_str(), 1);
+  EXPECT_EQ(FileKeychain::defaultDirectory(), data.path() / "keychain");
   if (saved != nullptr)
     ::setenv("YUMBORA_DATA_DIR", previous.c_str(), 1);
   else
