@@ -76,10 +76,56 @@ int hexValue(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+
+bool isReserved(unsigned char c) {
+  switch (c) {
+    case ':':
+    case '/':
+    case '?':
+    case '#':
+    case '[':
+    case ']':
+    case '@':
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case ';':
+    case '=':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// libcurl lets through characters that RFC 3986 does not allow in a URL (non-
+// ASCII, "|", "{", a stray "%"); such text must fail here so that callers
+// escape it before use.
+bool hasOnlyUrlCharacters(std::string_view text) {
+  bool seenFragment = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c == '%') {
+      if (i + 2 >= text.size() || hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0) return false;
+      i += 2;
+    } else if (c == '#') {
+      if (seenFragment) return false;
+      seenFragment = true;
+    } else if (c >= 0x80 || !(isUnreserved(c) || isReserved(c))) {
+      return false;
+    }
+  }
+  return true;
+}
 }  // namespace
 
 std::optional<Url> Url::parse(std::string_view text) {
-  if (text.empty() || text.find('\0') != std::string_view::npos) return std::nullopt;
+  if (text.empty() || !hasOnlyUrlCharacters(text)) return std::nullopt;
   UrlHandle handle(curl_url());
   if (!handle) return std::nullopt;
   std::string owned(text);
@@ -90,6 +136,9 @@ std::optional<Url> Url::parse(std::string_view text) {
   url.text_ = std::move(owned);
   url.scheme_ = part(handle.get(), CURLUPART_SCHEME).value_or("");
   url.host_ = part(handle.get(), CURLUPART_HOST).value_or("");
+  // "http:///path" has no host; libcurl would take the path for one.
+  auto afterScheme = std::string_view(url.text_).substr(url.scheme_.size());
+  if (url.scheme_ != "file" && afterScheme.starts_with(":///")) return std::nullopt;
   if (auto port = part(handle.get(), CURLUPART_PORT)) {
     int value = 0;
     auto [end, error] = std::from_chars(port->data(), port->data() + port->size(), value);

@@ -25,6 +25,9 @@ TEST(UrlTest, ParsesAbsoluteUrlsIntoTheirParts) {
       {"http://[::1]:9000/x", "http", "[::1]", 9000, "/x", std::nullopt, std::nullopt},
       {"yumbora://payment-return?status=ok", "yumbora", "payment-return", std::nullopt, "/", "status=ok", std::nullopt},
       {"https://host/a%20b/%E2%82%AC", "https", "host", std::nullopt, "/a%20b/%E2%82%AC", std::nullopt, std::nullopt},
+      {"file:///tmp/x", "file", "", std::nullopt, "/tmp/x", std::nullopt, std::nullopt},
+      {"https://host/a?list=[1,2]&x=$;'()*!@", "https", "host", std::nullopt, "/a", "list=[1,2]&x=$;'()*!@",
+       std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -52,6 +55,19 @@ TEST(UrlTest, RefusesTextThatIsNotAnAbsoluteUrl) {
       "https://host:port/",
       "http://host/\n",
       std::string("http://host/\0x", 14),
+      "https://host/caf\u00e9",
+      "http://h\u00e9st/",
+      "http://host/a|b",
+      "http://host/{x}",
+      "http://host/a\"b",
+      "http://host/a<b>",
+      "http://host/a^b",
+      "http://host/a`b",
+      "http://host/a\\b",
+      "http://host/%zz",
+      "http://host/100%",
+      "http://host/#a#b",
+      "http:///path",
   };
   for (const auto& text : cases) EXPECT_EQ(Url::parse(text), std::nullopt) << text;
 }
