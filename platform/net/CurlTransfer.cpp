@@ -140,7 +140,7 @@ bool CurlTransfer::prepare() {
 std::optional<URLRequest> CurlTransfer::redirectedRequest() {
   if (status_ != 301 && status_ != 302 && status_ != 303 && status_ != 307 && status_ != 308) return std::nullopt;
   auto location = responseHeaders_.get("Location");
-  if (!location || redirects_ >= maximumRedirects) return std::nullopt;
+  if (!location) return std::nullopt;
   auto target = resolve(request_.url(), *location);
   if (!target || schemeOf(*target) != schemeOf(request_.url()) || transportPolicyViolation(*target)) {
     return std::nullopt;

@@ -31,6 +31,7 @@ public:
   // After a finished hop: the next request when the answer redirects within
   // the same scheme to a URL the policy allows; none to hand the answer back.
   std::optional<URLRequest> redirectedRequest();
+  bool mayFollowAnotherRedirect() const { return redirects_ < maximumRedirects; }
   // Turns the current request into the next hop's and prepares it again.
   bool follow(URLRequest next);
 

@@ -120,6 +120,11 @@ void SessionEngine::finishTransfer(CURL* handle, CURLcode result) {
     return;
   }
   if (auto next = transfer->redirectedRequest()) {
+    if (!transfer->mayFollowAnotherRedirect()) {
+      complete(transfer->takeCompletion(), std::nullopt, std::nullopt,
+               URLError(URLError::Code::httpTooManyRedirects, transfer->request().url()));
+      return;
+    }
     if (transfer->follow(std::move(*next)) && curl_multi_add_handle(multi_, handle) == CURLM_OK) {
       active_.emplace(handle, std::move(transfer));
       return;
