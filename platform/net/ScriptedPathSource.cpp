@@ -6,7 +6,7 @@ void ScriptedPathSource::start(Deliver deliver) {
   std::optional<Path> pending;
   {
     std::lock_guard lock(mutex_);
-    sink_ = std::move(deliver);
+    sink_ = deliver;
     pending.swap(pending_);
   }
   if (pending) deliver(*pending);
