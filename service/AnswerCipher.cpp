@@ -1,0 +1,117 @@
+#include "service/AnswerCipher.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "config/BuildConfig.h"
+
+namespace standin {
+
+namespace {
+
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int alphabetIndex(char c) {
+  auto at = kAlphabet.find(c);
+  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+std::optional<std::string> runCipher(bool encrypt, const std::string& key, const std::string& iv,
+                                     std::string_view input) {
+  CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  if (!ctx) return std::nullopt;
+  auto* k = reinterpret_cast<const unsigned char*>(key.data());
+  auto* v = reinterpret_cast<const unsigned char*>(iv.data());
+  if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1) return std::nullopt;
+  std::string out(input.size() + 16, '\0');
+  int written = 0;
+  int tail = 0;
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  if (EVP_CipherUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char*>(input.data()),
+                       static_cast<int>(input.size())) != 1)
+    return std::nullopt;
+  if (EVP_CipherFinal_ex(ctx.get(), o + written, &tail) != 1) return std::nullopt;
+  out.resize(static_cast<std::size_t>(written + tail));
+  return out;
+}
+
+}  // namespace
+
+AnswerCipher::AnswerCipher(std::string_view key, std::string_view iv) {
+  if (key.size() < 32 || iv.size() < 16) throw std::invalid_argument("answer key needs 32 bytes and IV 16 bytes");
+  key_ = std::string(key.substr(0, 32));
+  iv_ = std::string(iv.substr(0, 16));
+}
+
+const AnswerCipher& AnswerCipher::configured() {
+  static const AnswerCipher cipher(yumbora::config::answerKey(), yumbora::config::answerIV());
+  return cipher;
+}
+
+std::string AnswerCipher::encrypt(std::string_view plain) const {
+  auto sealed = runCipher(true, key_, iv_, plain);
+  if (!sealed) throw std::runtime_error("AES encryption failed");
+  return base64Encode(*sealed);
+}
+
+std::optional<std::string> AnswerCipher::decrypt(std::string_view base64) const {
+  auto sealed = base64Decode(base64);
+  if (!sealed) return std::nullopt;
+  return runCipher(false, key_, iv_, *sealed);
+}
+
+std::string base64Encode(std::string_view bytes) {
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                 static_cast<unsigned char>(bytes[i + 2]);
+    out += kAlphabet[(n >> 18) & 63];
+    out += kAlphabet[(n >> 12) & 63];
+    out += kAlphabet[(n >> 6) & 63];
+    out += kAlphabet[n & 63];
+  }
+  std::size_t rest = bytes.size() - i;
+  if (rest > 0) {
+    unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
+    if (rest == 2) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    out += kAlphabet[(n >> 18) & 63];
+    out += kAlphabet[(n >> 12) & 63];
+    out += rest == 2 ? kAlphabet[(n >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+std::optional<std::string> base64Decode(std::string_view text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  std::string out;
+  out.reserve(text.size() / 4 * 3);
+  for (std::size_t i = 0; i < text.size(); i += 4) {
+    bool last = i + 4 == text.size();
+    int pads = 0;
+    unsigned n = 0;
+    for (std::size_t j = 0; j < 4; ++j) {
+      char c = text[i + j];
+      if (c == '=' && last && j >= 2) {
+        ++pads;
+        n <<= 6;
+        continue;
+      }
+      int v = alphabetIndex(c);
+      if (v < 0 || pads > 0) return std::nullopt;
+      n = (n << 6) | static_cast<unsigned>(v);
+    }
+    out += static_cast<char>((n >> 16) & 0xFF);
+    if (pads < 2) out += static_cast<char>((n >> 8) & 0xFF);
+    if (pads < 1) out += static_cast<char>(n & 0xFF);
+  }
+  return out;
+}
+
+}  // namespace standin

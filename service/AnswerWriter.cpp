@@ -1,0 +1,32 @@
+#include "service/AnswerWriter.h"
+
+#include <httplib.h>
+
+#include "service/AnswerCipher.h"
+#include "service/AnswerScrambler.h"
+
+namespace standin {
+
+std::string AnswerWriter::sealed(std::string_view plain) {
+  std::string text = AnswerCipher::configured().encrypt(plain);
+  const auto& scrambler = AnswerScrambler::configured();
+  if (scrambler.scrambles(text.size())) return scrambler.scramble(text);
+  return text;
+}
+
+void AnswerWriter::writeTokens(const TokenPair& tokens, httplib::Response& response) {
+  response.set_header("x-token", tokens.token);
+  response.set_header("x-refresh-token", tokens.refreshToken);
+}
+
+void AnswerWriter::write(const Answer& answer, const std::optional<TokenPair>& tokens, httplib::Response& response) {
+  response.status = answer.status;
+  if (tokens) writeTokens(*tokens, response);
+  std::string json = answer.body.dump();
+  if (answer.status == 200)
+    response.set_content(sealed(json), "text/plain");
+  else
+    response.set_content(json, "application/json");
+}
+
+}  // namespace standin

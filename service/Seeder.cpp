@@ -1,0 +1,62 @@
+#include "service/Seeder.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "service/PasswordHash.h"
+#include "service/RecordKinds.h"
+
+namespace standin {
+
+Seeder::Seeder(Store& store, std::filesystem::path folder) : store_(store), folder_(std::move(folder)) {}
+
+Json Seeder::read(const std::string& name) const {
+  auto path = folder_ / name;
+  std::ifstream file(path);
+  if (!file) return Json();
+  std::stringstream text;
+  text << file.rdbuf();
+  auto json = Json::parse(text.str(), nullptr, false);
+  if (json.is_discarded()) throw std::runtime_error("seed file is not JSON: " + path.string());
+  return json;
+}
+
+void Seeder::seed() {
+  store_.begin();
+  try {
+    auto settings = read("settings.json");
+    if (settings.is_object())
+      for (const auto& [key, body] : settings.items()) store_.putSetting(key, body);
+
+    for (const auto& kind : recordKinds()) {
+      auto rows = read(kind.name + ".json");
+      if (rows.is_null()) continue;
+      if (!rows.is_array()) throw std::runtime_error("seed file is not a list: " + kind.name + ".json");
+      for (const auto& row : rows) {
+        if (!row.is_object() || !row.contains("id") || !row["id"].is_number_integer())
+          throw std::runtime_error("seed record without an integer id in " + kind.name + ".json");
+        std::optional<std::int64_t> parent;
+        if (!kind.parentKey.empty() && row.contains(kind.parentKey) && row[kind.parentKey].is_number_integer())
+          parent = row[kind.parentKey].get<std::int64_t>();
+        store_.putRecord(kind.name, row["id"].get<std::int64_t>(), parent, row);
+      }
+    }
+
+    auto customers = read("customers.json");
+    if (customers.is_array()) {
+      for (const auto& customer : customers) {
+        const auto& record = customer.at("record");
+        store_.addCustomer(record.at("username").get<std::string>(),
+                           PasswordHash::make(customer.at("password").get<std::string>()), record);
+      }
+    }
+    store_.markSeeded();
+    store_.commit();
+  } catch (...) {
+    store_.rollback();
+    throw;
+  }
+}
+
+}  // namespace standin

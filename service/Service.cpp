@@ -1,0 +1,255 @@
+#include "service/Service.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <iostream>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "config/BuildConfig.h"
+#include "service/AnswerWriter.h"
+#include "service/Database.h"
+#include "service/Endpoints.h"
+#include "service/Router.h"
+#include "service/Seeder.h"
+#include "service/ServiceContext.h"
+#include "service/Store.h"
+
+#ifndef YUMBORA_SERVICE_SEED_DIR
+#define YUMBORA_SERVICE_SEED_DIR "service/seed"
+#endif
+
+namespace standin {
+
+namespace {
+
+std::int64_t systemSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::optional<std::string> header(const httplib::Request& request, const char* name) {
+  if (!request.has_header(name)) return std::nullopt;
+  return request.get_header_value(name);
+}
+
+void writePlain(httplib::Response& response, int status, const std::string& message) {
+  response.status = status;
+  response.set_content(Json{{"message", message}}.dump(), "application/json");
+}
+
+// Reads the parameters of a request: the query, then the body's fields.
+std::optional<Params> readParams(const httplib::Request& request) {
+  Params params;
+  for (const auto& [name, value] : request.params) params[name] = value;
+  if (request.method == "GET" || (request.body.empty() && request.files.empty())) return params;
+  auto type = request.get_header_value("Content-Type");
+  if (type.starts_with("application/x-www-form-urlencoded")) {
+    auto form = parseFormBody(request.body);
+    if (!form) return std::nullopt;
+    for (auto& [name, value] : *form) params[name] = value;
+  } else if (type.starts_with("multipart/form-data")) {
+    for (const auto& [name, file] : request.files) {
+      if (!file.filename.empty()) continue;
+      if (!isValidUtf8(file.content)) return std::nullopt;
+      params[name] = file.content;
+    }
+  } else if (type.starts_with("application/json")) {
+    auto json = Json::parse(request.body, nullptr, false);
+    if (!json.is_object()) return std::nullopt;
+    for (const auto& [name, value] : json.items())
+      params[name] = value.is_string() ? value.get<std::string>() : value.dump();
+  } else {
+    return std::nullopt;
+  }
+  return params;
+}
+
+std::string cutOff(const std::string& text) { return text.substr(0, text.size() / 2) + "{\"broken"; }
+
+}  // namespace
+
+struct Service::Impl {
+  ServiceOptions options;
+  std::unique_ptr<Database> db;
+  std::unique_ptr<Store> store;
+  std::unique_ptr<Sessions> sessions;
+  Outbox outbox;
+  TestScript script;
+  Router router;
+  std::unique_ptr<ServiceContext> context;
+  httplib::Server server;
+  std::mutex dataLock;
+  std::thread thread;
+  int port = 0;
+
+  explicit Impl(ServiceOptions o) : options(std::move(o)), outbox(options.echoOutbox) {
+    if (!options.clock) options.clock = systemSeconds;
+    if (options.seedDir.empty()) options.seedDir = defaultSeedDir();
+  }
+
+  void open() {
+    if (options.dataDir.empty()) throw std::runtime_error("the service needs a data folder");
+    std::filesystem::create_directories(options.dataDir);
+    db = std::make_unique<Database>(options.dataDir / "service.sqlite");
+    Store::createTables(*db);
+    Sessions::createTables(*db);
+    store = std::make_unique<Store>(*db);
+    sessions = std::make_unique<Sessions>(*db, options.clock, options.lifetimes);
+    if (!store->isSeeded()) Seeder(*store, options.seedDir).seed();
+    context = std::make_unique<ServiceContext>(ServiceContext{*store, *sessions, outbox, options.clock});
+    registerAccountEndpoints(router, *context);
+    registerSettingsEndpoints(router, *context);
+    registerCatalogueEndpoints(router, *context);
+    configureServer();
+  }
+
+  void configureServer() {
+    server.set_payload_max_length(options.maxBodyBytes);
+    server.set_keep_alive_timeout(5);
+    if (!options.mediaDir.empty()) server.set_mount_point("/media", options.mediaDir.string());
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+      dispatch(request, response);
+    };
+    if (options.testMode) {
+      server.Post("/test-mode/script", [this](const httplib::Request& request, httplib::Response& response) {
+        scriptFromHttp(request, response);
+      });
+    }
+    server.Get(".*", handler);
+    server.Post(".*", handler);
+    server.Delete(".*", handler);
+    server.Put(".*", handler);
+    server.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
+          if (!response.body.empty() || response.content_length_ > 0)
+            return httplib::Server::HandlerResponse::Unhandled;
+          // Bodies over the limit (413) and over-long addresses (414) are bad requests here.
+          if (response.status == 413 || response.status == 414) {
+            writePlain(response, 400, "The request is too large.");
+          } else if (response.status == 404) {
+            writePlain(response, 404, "Not found.");
+          } else {
+            writePlain(response, response.status == 400 ? 400 : response.status, "The request could not be read.");
+          }
+          return httplib::Server::HandlerResponse::Handled;
+        }));
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+      writePlain(response, 500, "Something went wrong.");
+    });
+  }
+
+  void scriptFromHttp(const httplib::Request& request, httplib::Response& response) {
+    auto json = Json::parse(request.body, nullptr, false);
+    if (!json.is_object() || !json.contains("endpoint") || !json["endpoint"].is_string())
+      return writePlain(response, 400, "A script needs a text \"endpoint\".");
+    auto endpoint = json["endpoint"].get<std::string>();
+    if (json.value("clear", false)) {
+      script.clear(endpoint);
+    } else {
+      auto answer = ScriptedAnswer::fromJson(json);
+      if (!answer) return writePlain(response, 400, "The script could not be read.");
+      script.set(endpoint, *answer);
+    }
+    response.status = 204;
+  }
+
+  static std::string apiRelative(const std::string& path) {
+    auto api = yumbora::config::apiPath();
+    if (path.starts_with(api)) return path.substr(api.size());
+    return path;
+  }
+
+  bool playScript(const httplib::Request& request, httplib::Response& response) {
+    auto scripted = script.take(request.path, apiRelative(request.path));
+    if (!scripted) return false;
+    if (scripted->delay.count() > 0) std::this_thread::sleep_for(scripted->delay);
+    if (scripted->dropConnection) {
+      response.status = scripted->status;
+      response.set_content_provider(64, "text/plain",
+                                    [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+      return true;
+    }
+    response.status = scripted->status;
+    std::string body = scripted->kind == ScriptedAnswer::BodyKind::Malformed ? cutOff(scripted->body) : scripted->body;
+    if (scripted->kind != ScriptedAnswer::BodyKind::Plain && scripted->status == 200)
+      response.set_content(AnswerWriter::sealed(body), "text/plain");
+    else
+      response.set_content(body, "application/json");
+    return true;
+  }
+
+  void dispatch(const httplib::Request& request, httplib::Response& response) {
+    if (options.testMode && playScript(request, response)) return;
+    auto match = router.find(request.method, request.path);
+    if (!match) {
+      if (router.knowsPath(request.path)) return writePlain(response, 405, "Method not allowed.");
+      return writePlain(response, 404, "Not found.");
+    }
+    auto params = readParams(request);
+    if (!params) return writePlain(response, 400, "The request body could not be read.");
+
+    Call call{request.method, std::move(match->values), std::move(*params), std::nullopt, baseUrl(), std::nullopt};
+    std::lock_guard lock(dataLock);
+    std::optional<TokenPair> tokens;
+    if (auto caller = sessions->resolve(header(request, "x-token"), header(request, "x-refresh-token"))) {
+      call.caller = caller->customerId;
+      tokens = caller->rotated;
+    }
+    if (match->route->access == Access::Customer && !call.caller)
+      return AnswerWriter::write(Answer::failure(401, "Unauthenticated."), std::nullopt, response);
+    Answer answer;
+    try {
+      answer = match->route->handler(call);
+    } catch (const std::exception& error) {
+      std::cerr << "yumbora-service: " << request.method << " " << request.path << ": " << error.what() << std::endl;
+      answer = Answer::failure(500, "Something went wrong.");
+    }
+    if (call.issuedTokens) tokens = call.issuedTokens;
+    if (answer.status == 200) resolveMediaLinks(answer.body, call.baseUrl);
+    AnswerWriter::write(answer, tokens, response);
+  }
+
+  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+  void bind() {
+    open();
+    if (options.port == 0) {
+      port = server.bind_to_any_port("127.0.0.1");
+    } else {
+      port = server.bind_to_port("127.0.0.1", options.port) ? options.port : -1;
+    }
+    if (port <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options.port));
+  }
+};
+
+Service::Service(ServiceOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+Service::~Service() { stop(); }
+
+void Service::start() {
+  impl_->bind();
+  impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+  // stop() only reaches a server that has begun listening.
+  while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void Service::wait() {
+  if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+void Service::stop() {
+  if (!impl_) return;
+  impl_->server.stop();
+  if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+int Service::port() const { return impl_->port; }
+std::string Service::baseUrl() const { return impl_->baseUrl(); }
+TestScript& Service::testScript() { return impl_->script; }
+Outbox& Service::outbox() { return impl_->outbox; }
+
+std::filesystem::path Service::defaultSeedDir() { return YUMBORA_SERVICE_SEED_DIR; }
+
+}  // namespace standin

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "service/Outbox.h"
+#include "service/Sessions.h"
+#include "service/TestScript.h"
+
+namespace standin {
+
+struct ServiceOptions {
+  int port = 0;                        // 0 picks a free port
+  std::filesystem::path dataDir;       // holds service.sqlite
+  std::filesystem::path seedDir;       // empty: the seed files of the source tree
+  std::filesystem::path mediaDir;      // served under "/media/"; empty: none
+  bool testMode = false;               // accepts scripted answers
+  std::size_t maxBodyBytes = 1 << 20;  // larger requests are refused with 400
+  Clock clock;                         // empty: the system clock
+  SessionLifetimes lifetimes;
+  bool echoOutbox = false;  // print one-time codes to the console
+};
+
+// The stand-in service on loopback (127.0.0.1).
+//
+// From a test:
+//   standin::Service service({.dataDir = tempDir, .testMode = true});
+//   service.start();                      // serves on a background thread
+//   auto root = service.baseUrl();        // "http://127.0.0.1:<port>"
+//   service.testScript().set("users/me/", {.status = 500, .body = R"({"message":"down"})"});
+//   ...
+//   service.stop();                       // also done by the destructor
+class Service {
+public:
+  explicit Service(ServiceOptions options);
+  ~Service();
+  Service(const Service&) = delete;
+  Service& operator=(const Service&) = delete;
+
+  // Opens (and on first start seeds) the data, binds the port and serves on a
+  // background thread. Throws std::runtime_error when it cannot.
+  void start();
+  // Blocks until the service stops (stop() from another thread).
+  void wait();
+  void stop();
+
+  int port() const;
+  std::string baseUrl() const;
+
+  // Scripted answers; they take effect only in test mode.
+  TestScript& testScript();
+  Outbox& outbox();
+
+  static std::filesystem::path defaultSeedDir();
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace standin

@@ -1,0 +1,138 @@
+#include "service/Store.h"
+
+namespace standin {
+
+Store::Store(Database& db) : db_(db) {}
+
+void Store::createTables(Database& db) {
+  db.exec(R"(
+    CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+    CREATE TABLE IF NOT EXISTS customers (
+      id INTEGER PRIMARY KEY,
+      email TEXT NOT NULL UNIQUE COLLATE NOCASE,
+      password_hash TEXT NOT NULL,
+      record TEXT NOT NULL);
+    CREATE TABLE IF NOT EXISTS records (
+      kind TEXT NOT NULL,
+      id INTEGER NOT NULL,
+      parent INTEGER,
+      body TEXT NOT NULL,
+      PRIMARY KEY (kind, id));
+    CREATE INDEX IF NOT EXISTS records_by_parent ON records (kind, parent);
+    CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, body TEXT NOT NULL);
+    CREATE TABLE IF NOT EXISTS codes (
+      customer_id INTEGER NOT NULL,
+      channel TEXT NOT NULL,
+      code_hash TEXT NOT NULL,
+      expires INTEGER NOT NULL,
+      PRIMARY KEY (customer_id, channel));
+  )");
+}
+
+bool Store::isSeeded() {
+  auto found = db_.prepare("SELECT value FROM meta WHERE key = 'seeded'");
+  return found.step();
+}
+
+void Store::markSeeded() { db_.exec("INSERT OR REPLACE INTO meta (key, value) VALUES ('seeded', '1')"); }
+
+std::int64_t Store::addCustomer(const std::string& email, const std::string& passwordHash, Json record) {
+  db_.prepare("INSERT INTO customers (email, password_hash, record) VALUES (?, ?, '{}')")
+      .bind(1, email)
+      .bind(2, passwordHash)
+      .run();
+  auto id = db_.lastInsertId();
+  record["id"] = id;
+  saveCustomerRecord(id, record);
+  return id;
+}
+
+std::optional<Store::Customer> Store::customer(std::int64_t id) {
+  auto found = db_.prepare("SELECT id, password_hash, record FROM customers WHERE id = ?");
+  found.bind(1, id);
+  if (!found.step()) return std::nullopt;
+  return Customer{found.integer(0), found.text(1), Json::parse(found.text(2), nullptr, false)};
+}
+
+std::optional<Store::Customer> Store::customerByEmail(const std::string& email) {
+  auto found = db_.prepare("SELECT id FROM customers WHERE email = ?");
+  found.bind(1, email);
+  if (!found.step()) return std::nullopt;
+  return customer(found.integer(0));
+}
+
+void Store::saveCustomerRecord(std::int64_t id, const Json& record) {
+  db_.prepare("UPDATE customers SET record = ? WHERE id = ?").bind(1, record.dump()).bind(2, id).run();
+}
+
+void Store::setPasswordHash(std::int64_t id, const std::string& passwordHash) {
+  db_.prepare("UPDATE customers SET password_hash = ? WHERE id = ?").bind(1, passwordHash).bind(2, id).run();
+}
+
+void Store::putRecord(std::string_view kind, std::int64_t id, std::optional<std::int64_t> parent, const Json& body) {
+  db_.prepare("INSERT OR REPLACE INTO records (kind, id, parent, body) VALUES (?, ?, ?, ?)")
+      .bind(1, kind)
+      .bind(2, id)
+      .bind(3, parent)
+      .bind(4, body.dump())
+      .run();
+}
+
+std::vector<Json> Store::readRecords(Database::Statement& statement) {
+  std::vector<Json> out;
+  while (statement.step()) out.push_back(Json::parse(statement.text(0), nullptr, false));
+  return out;
+}
+
+std::optional<Json> Store::record(std::string_view kind, std::int64_t id) {
+  auto found = db_.prepare("SELECT body FROM records WHERE kind = ? AND id = ?");
+  found.bind(1, kind).bind(2, id);
+  auto rows = readRecords(found);
+  if (rows.empty()) return std::nullopt;
+  return rows.front();
+}
+
+std::vector<Json> Store::records(std::string_view kind) {
+  auto found = db_.prepare("SELECT body FROM records WHERE kind = ? ORDER BY id");
+  found.bind(1, kind);
+  return readRecords(found);
+}
+
+std::vector<Json> Store::recordsOf(std::string_view kind, std::int64_t parent) {
+  auto found = db_.prepare("SELECT body FROM records WHERE kind = ? AND parent = ? ORDER BY id");
+  found.bind(1, kind).bind(2, parent);
+  return readRecords(found);
+}
+
+void Store::putSetting(std::string_view key, const Json& body) {
+  db_.prepare("INSERT OR REPLACE INTO settings (key, body) VALUES (?, ?)").bind(1, key).bind(2, body.dump()).run();
+}
+
+std::optional<Json> Store::setting(std::string_view key) {
+  auto found = db_.prepare("SELECT body FROM settings WHERE key = ?");
+  found.bind(1, key);
+  auto rows = readRecords(found);
+  if (rows.empty()) return std::nullopt;
+  return rows.front();
+}
+
+void Store::putCode(std::int64_t customerId, std::string_view channel, std::string_view codeHash,
+                    std::int64_t expires) {
+  db_.prepare("INSERT OR REPLACE INTO codes (customer_id, channel, code_hash, expires) VALUES (?, ?, ?, ?)")
+      .bind(1, customerId)
+      .bind(2, channel)
+      .bind(3, codeHash)
+      .bind(4, expires)
+      .run();
+}
+
+bool Store::takeCode(std::int64_t customerId, std::string_view channel, std::string_view codeHash, std::int64_t now) {
+  auto found =
+      db_.prepare("SELECT 1 FROM codes WHERE customer_id = ? AND channel = ? AND code_hash = ? AND expires > ?");
+  found.bind(1, customerId).bind(2, channel).bind(3, codeHash).bind(4, now);
+  if (!found.step()) return false;
+  db_.prepare("DELETE FROM codes WHERE customer_id = ? AND channel = ?").bind(1, customerId).bind(2, channel).run();
+  return true;
+}
+
+}  // namespace standin

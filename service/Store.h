@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "service/Answer.h"
+#include "service/Database.h"
+
+namespace standin {
+
+// The service's data: customers (with password hashes kept apart from their
+// records), JSON records by kind ("restaurant", "category", "menu", ...) and
+// named settings documents.
+class Store {
+public:
+  struct Customer {
+    std::int64_t id;
+    std::string passwordHash;
+    Json record;  // the user record as answered, without any secret
+  };
+
+  explicit Store(Database& db);
+
+  static void createTables(Database& db);
+  bool isSeeded();
+  void markSeeded();
+
+  // Customers, found by their sign-in name (the e-mail address, unique without
+  // regard to case).
+  std::int64_t addCustomer(const std::string& email, const std::string& passwordHash, Json record);
+  std::optional<Customer> customer(std::int64_t id);
+  std::optional<Customer> customerByEmail(const std::string& email);
+  void saveCustomerRecord(std::int64_t id, const Json& record);
+  void setPasswordHash(std::int64_t id, const std::string& passwordHash);
+
+  // Records. `parent` groups them (a menu item's restaurant, say).
+  void putRecord(std::string_view kind, std::int64_t id, std::optional<std::int64_t> parent, const Json& body);
+  std::optional<Json> record(std::string_view kind, std::int64_t id);
+  std::vector<Json> records(std::string_view kind);
+  std::vector<Json> recordsOf(std::string_view kind, std::int64_t parent);
+
+  void putSetting(std::string_view key, const Json& body);
+  std::optional<Json> setting(std::string_view key);
+
+  // One-time codes, kept hashed.
+  void putCode(std::int64_t customerId, std::string_view channel, std::string_view codeHash, std::int64_t expires);
+  bool takeCode(std::int64_t customerId, std::string_view channel, std::string_view codeHash, std::int64_t now);
+
+  void begin() { db_.exec("BEGIN IMMEDIATE"); }
+  void commit() { db_.exec("COMMIT"); }
+  void rollback() { db_.exec("ROLLBACK"); }
+
+private:
+  std::vector<Json> readRecords(Database::Statement& statement);
+
+  Database& db_;
+};
+
+}  // namespace standin

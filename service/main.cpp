@@ -1,0 +1,54 @@
+// yumbora-service: the stand-in restaurant-ordering service on loopback.
+//   yumbora-service --port 8780 --data DIR [--media DIR] [--seed DIR] [--test-mode]
+// --port 0 picks a free port; the chosen port is printed either way.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "service/Service.h"
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: yumbora-service --port PORT --data DIR [--media DIR] [--seed DIR] [--test-mode]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  standin::ServiceOptions options;
+  options.echoOutbox = true;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (arg == "--port" && hasValue) {
+      char* end = nullptr;
+      long port = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || port < 0 || port > 65535) return usage();
+      options.port = static_cast<int>(port);
+    } else if (arg == "--data" && hasValue) {
+      options.dataDir = argv[++i];
+    } else if (arg == "--media" && hasValue) {
+      options.mediaDir = argv[++i];
+    } else if (arg == "--seed" && hasValue) {
+      options.seedDir = argv[++i];
+    } else if (arg == "--test-mode") {
+      options.testMode = true;
+    } else {
+      return usage();
+    }
+  }
+  if (options.dataDir.empty()) return usage();
+  try {
+    standin::Service service(options);
+    service.start();
+    std::cout << "yumbora-service: listening on " << service.baseUrl() << " (port " << service.port() << ")"
+              << (options.testMode ? ", test mode" : "") << std::endl;
+    service.wait();
+  } catch (const std::exception& error) {
+    std::cerr << "yumbora-service: " << error.what() << std::endl;
+    return 1;
+  }
+  return 0;
+}

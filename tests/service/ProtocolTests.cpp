@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "AppRestoration.h"
+#include "service/AnswerWriter.h"
+
+namespace standin {
+namespace {
+
+using testing::restore;
+using testing::unscramble;
+
+std::string randomText(std::mt19937& engine, std::size_t length) {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i)
+    text += static_cast<char>(std::uniform_int_distribution<int>(32, 126)(engine));
+  return text;
+}
+
+TEST(AnswerCipher, EncryptsToPaddedBase64ThatDecryptsBack) {
+  const auto& cipher = AnswerCipher::configured();
+  for (const std::string& plain :
+       std::vector<std::string>{"", "{}", "exactly sixteen!", std::string(1000, 'x'), std::string("\0\xff\x80", 3)}) {
+    auto sealed = cipher.encrypt(plain);
+    EXPECT_EQ(sealed.size() % 4, 0u);
+    EXPECT_EQ(base64Decode(sealed)->size() % 16, 0u) << "whole AES blocks";
+    EXPECT_EQ(cipher.decrypt(sealed), plain);
+  }
+}
+
+TEST(AnswerCipher, UsesOnlyTheFirst32KeyAnd16IvBytes) {
+  AnswerCipher exact(std::string(32, 'k'), std::string(16, 'v'));
+  AnswerCipher longer(std::string(32, 'k') + "ignored", std::string(16, 'v') + "ignored");
+  EXPECT_EQ(longer.decrypt(exact.encrypt("same key")), "same key");
+  EXPECT_THROW(AnswerCipher(std::string(31, 'k'), std::string(16, 'v')), std::invalid_argument);
+  EXPECT_THROW(AnswerCipher(std::string(32, 'k'), std::string(15, 'v')), std::invalid_argument);
+}
+
+TEST(AnswerCipher, RefusesWhatDoesNotDecrypt) {
+  const auto& cipher = AnswerCipher::configured();
+  auto sealed = cipher.encrypt("some answer");
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  for (const auto& c :
+       std::vector<Case>{{"plain JSON", R"({"message":"x"})"},
+                         {"missing padding", sealed.substr(0, sealed.size() - 1)},
+                         {"character outside the alphabet", "AAAA*AAAAAAAAAAAAAAAAAAAAAAA"},
+                         {"not whole blocks", base64Encode("short")},
+                         {"other key", AnswerCipher(std::string(32, 'z'), std::string(16, 'z')).encrypt("x")}})
+    EXPECT_FALSE(cipher.decrypt(c.text)) << c.what;
+}
+
+TEST(Base64, MatchesTheStandardVectorsAndIsStrict) {
+  struct Case {
+    std::string plain, encoded;
+  };
+  for (const auto& c : std::vector<Case>{{"", ""},
+                                         {"f", "Zg=="},
+                                         {"fo", "Zm8="},
+                                         {"foo", "Zm9v"},
+                                         {"foob", "Zm9vYg=="},
+                                         {"fooba", "Zm9vYmE="},
+                                         {"foobar", "Zm9vYmFy"},
+                                         {"\xfb\xff", "+/8="}}) {
+    EXPECT_EQ(base64Encode(c.plain), c.encoded);
+    EXPECT_EQ(base64Decode(c.encoded), c.plain);
+  }
+  for (std::string bad : {"Zg", "Zg=", "Z===", "=Zg=", "Zg==Zg==", "Zm9v\n", "Zm-v"})
+    EXPECT_FALSE(base64Decode(bad)) << bad;
+}
+
+TEST(AnswerScrambler, TheAppsUnscramblingGivesTheTextBack) {
+  const auto& table = yumbora::config::answerFillerTable();
+  AnswerScrambler scrambler(table);
+  std::mt19937 engine(7);
+  for (std::size_t length = 71; length < 400; length += 13) {
+    std::string text = base64Encode(randomText(engine, length));
+    if (!scrambler.scrambles(text.size())) continue;
+    auto scrambled = scrambler.scramble(text);
+    EXPECT_EQ(scrambled.size(), text.size() + scrambler.fillerLength());
+    EXPECT_EQ(unscramble(scrambled, table), text) << "length " << text.size();
+  }
+}
+
+TEST(AnswerScrambler, FillerLooksLikeBase64AndPaddingStaysAtTheEnd) {
+  const auto& scrambler = AnswerScrambler::configured();
+  std::string text = base64Encode(std::string(70, 'a'));  // ends in "="
+  auto scrambled = scrambler.scramble(text);
+  EXPECT_EQ(scrambled.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+            std::string::npos);
+  EXPECT_EQ(scrambled.back(), '=');
+  EXPECT_EQ(scrambled.find('='), scrambled.size() - 2);
+}
+
+TEST(AnswerScrambler, PutsEachRunWhereItsRemovalReads) {
+  // Marked filler shows the places: 17 characters in runs of the table's sizes.
+  yumbora::config::AnswerFillerTable table{{5, 3}, 4, {{6, 2}, {15, 3}, {27, 2}, {40, 3}}};
+  AnswerScrambler scrambler(table, [] { return '#'; });
+  std::string text(71, '.');
+  auto scrambled = scrambler.scramble(text);
+  EXPECT_EQ(scrambled.substr(0, 4), "####") << "leading run";
+  EXPECT_EQ(scrambled.substr(scrambled.size() - 7), "###....") << "run ending 5th from the end";
+  EXPECT_EQ(scrambled.substr(4 + 6, 2), "##") << "first run after the leading one";
+  EXPECT_EQ(unscramble(scrambled, table), text);
+}
+
+TEST(AnswerScrambler, RefusesTextsTheAppWouldNotUnscramble) {
+  const auto& scrambler = AnswerScrambler::configured();
+  ASSERT_EQ(scrambler.fillerLength(), 17u);
+  EXPECT_FALSE(scrambler.scrambles(70));
+  EXPECT_TRUE(scrambler.scrambles(71));
+  EXPECT_THROW(scrambler.scramble(std::string(70, 'A')), std::invalid_argument);
+}
+
+TEST(AnswerWriter, SealedAnswersRestoreAtEveryLength) {
+  // Base64 lengths 24, 44 and 64 stay below 88 and go unscrambled; 88 and up
+  // carry the filler.
+  for (std::size_t plainLength : {0u, 15u, 16u, 31u, 32u, 47u, 48u, 63u, 64u, 200u, 5000u}) {
+    std::string plain(plainLength, 'j');
+    auto body = AnswerWriter::sealed(plain);
+    bool scrambled = body.size() >= AnswerScrambler::kScrambledMinimum;
+    EXPECT_EQ(scrambled, AnswerCipher::configured().encrypt(plain).size() >= 71) << plainLength;
+    EXPECT_EQ(restore(body), plain) << plainLength;
+  }
+}
+
+}  // namespace
+}  // namespace standin
