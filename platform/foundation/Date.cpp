@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace platform::foundation {
 namespace {
@@ -34,9 +35,9 @@ Date Date::now() {
   return source ? source() : systemNow();
 }
 
-void Date::setNowSource(NowSource source) {
+Date::NowSource Date::setNowSource(NowSource source) {
   std::lock_guard lock(slot().mutex);
-  slot().source = std::move(source);
+  return std::exchange(slot().source, std::move(source));
 }
 
 struct ScopedNow::State {
@@ -45,10 +46,10 @@ struct ScopedNow::State {
 
 ScopedNow::ScopedNow(Date moment) : state_(std::make_shared<State>()) {
   state_->seconds = moment.timeIntervalSince1970();
-  Date::setNowSource([state = state_] { return Date(state->seconds.load()); });
+  previous_ = Date::setNowSource([state = state_] { return Date(state->seconds.load()); });
 }
 
-ScopedNow::~ScopedNow() { Date::setNowSource(nullptr); }
+ScopedNow::~ScopedNow() { Date::setNowSource(std::move(previous_)); }
 
 void ScopedNow::set(Date moment) { state_->seconds = moment.timeIntervalSince1970(); }
 

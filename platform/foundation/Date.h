@@ -17,8 +17,8 @@ public:
   // The current moment from the now source: the system clock unless a test
   // has set another.
   static Date now();
-  // An empty source goes back to the system clock.
-  static void setNowSource(NowSource source);
+  // An empty source goes back to the system clock. Returns the source it replaces.
+  static NowSource setNowSource(NowSource source);
 
   constexpr double timeIntervalSince1970() const { return seconds_; }
   constexpr double timeIntervalSince(Date other) const { return seconds_ - other.seconds_; }
@@ -30,7 +30,8 @@ private:
   double seconds_ = 0;
 };
 
-// Fixes Date::now() to a moment for a test's scope (move it with set()).
+// Fixes Date::now() to a moment for a test's scope (move it with set()), then
+// puts back the source it found.
 class ScopedNow {
 public:
   explicit ScopedNow(Date moment);
@@ -42,6 +43,7 @@ public:
 private:
   struct State;
   std::shared_ptr<State> state_;
+  Date::NowSource previous_;
 };
 
 }  // namespace platform::foundation

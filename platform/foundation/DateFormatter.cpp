@@ -5,13 +5,17 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/foundation/DateRegion.h"
 
 namespace platform::foundation {
 namespace {
 
 icu::UnicodeString toUnicode(std::string_view text) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), length));
 }
 
 constexpr double kMillisecondsPerSecond = 1000.0;

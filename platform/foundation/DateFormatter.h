@@ -20,6 +20,7 @@ namespace platform::foundation {
 // half past ten on that day. A wall-clock time that a clock change skips reads
 // as nothing; one that happens twice reads as the later. An unknown zone
 // identifier acts as GMT; pattern letters that mean nothing write nothing.
+// A formatter is used from one thread at a time; make one per use.
 class DateFormatter {
 public:
   DateFormatter();

@@ -7,6 +7,7 @@
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -14,7 +15,8 @@ namespace platform::foundation::text {
 namespace {
 
 icu::UnicodeString toUnicode(std::string_view text) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), length));
 }
 
 std::string toUTF8(const icu::UnicodeString& text) {
