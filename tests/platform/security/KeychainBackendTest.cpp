@@ -7,15 +7,44 @@
 #include "platform/security/FileKeychain.h"
 #include "platform/security/MemoryKeychain.h"
 #include "tests/platform/security/TemporaryDirectory.h"
+#ifdef YUMBORA_HAVE_LIBSECRET
+#include "platform/security/SecretServiceKeychain.h"
+#include "tests/platform/security/FakeSecretService.h"
+#include "tests/platform/security/PrivateBus.h"
+#endif
 
 namespace platform::security {
 namespace {
 
-// The item rules every backend keeps, run against each backend that works
-// on this machine.
+// The item rules every backend keeps, run against each backend; the Secret
+// Service one talks to a stand-in service on a private bus.
 struct BackendMaker {
   const char* name;
+  // Gives nothing when the backend cannot run here.
   std::function<std::unique_ptr<KeychainBackend>(const std::filesystem::path&)> make;
+};
+
+std::unique_ptr<KeychainBackend> makeMemory(const std::filesystem::path&) { return std::make_unique<MemoryKeychain>(); }
+
+std::unique_ptr<KeychainBackend> makeFile(const std::filesystem::path& path) {
+  return std::make_unique<FileKeychain>(path);
+}
+
+#ifdef YUMBORA_HAVE_LIBSECRET
+std::unique_ptr<KeychainBackend> makeSecretService(const std::filesystem::path&) {
+  testing::FakeSecretService* service = testing::sharedFakeSecretService();
+  if (service == nullptr) return nullptr;
+  service->clear();
+  return std::make_unique<SecretServiceKeychain>();
+}
+#endif
+
+const BackendMaker kBackends[] = {
+    {"Memory", makeMemory},
+    {"File", makeFile},
+#ifdef YUMBORA_HAVE_LIBSECRET
+    {"SecretService", makeSecretService},
+#endif
 };
 
 class KeychainBackendContract : public ::testing::TestWithParam<BackendMaker> {
@@ -23,6 +52,10 @@ protected:
   testing::TemporaryDirectory directory;
   std::unique_ptr<KeychainBackend> keychain = GetParam().make(directory.path() / "keychain");
   const KeychainItemKey token{"com.yumbora", "x_token"};
+
+  void SetUp() override {
+    if (!keychain) GTEST_SKIP() << GetParam().name << " cannot run here";
+  }
 };
 
 TEST_P(KeychainBackendContract, LoadsNothingBeforeAnythingIsStored) {
@@ -93,12 +126,8 @@ TEST_P(KeychainBackendContract, KeepsEveryItemWrittenFromManyThreads) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Backends, KeychainBackendContract,
-    ::testing::Values(
-        BackendMaker{"Memory", [](const std::filesystem::path&) { return std::make_unique<MemoryKeychain>(); }},
-        BackendMaker{"File", [](const std::filesystem::path& path) { return std::make_unique<FileKeychain>(path); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Backends, KeychainBackendContract, ::testing::ValuesIn(kBackends),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace platform::security

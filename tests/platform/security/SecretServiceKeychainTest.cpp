@@ -2,11 +2,8 @@
 
 #include "platform/security/SecretServiceKeychain.h"
 
-#include <signal.h>
-#include <stdio.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gio/gio.h>
@@ -15,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/platform/security/FakeSecretService.h"
+#include "tests/platform/security/PrivateBus.h"
 #include "tests/platform/security/TemporaryDirectory.h"
 
 namespace platform::security {
@@ -34,10 +33,6 @@ protected:
   void TearDown() override {
     restore("DBUS_SESSION_BUS_ADDRESS", savedAddress_);
     restore("XDG_RUNTIME_DIR", savedRuntime_);
-    if (daemon_ > 0) {
-      ::kill(daemon_, SIGTERM);
-      ::waitpid(daemon_, nullptr, 0);
-    }
     if (listener_ >= 0) ::close(listener_);
   }
 
@@ -46,27 +41,6 @@ protected:
       ::setenv(name, value->c_str(), 1);
     else
       ::unsetenv(name);
-  }
-
-  // Starts a private session bus on which no Secret Service runs.
-  std::string startBus() {
-    int output[2];
-    if (::pipe(output) != 0) return {};
-    daemon_ = ::fork();
-    if (daemon_ == 0) {
-      ::dup2(output[1], STDOUT_FILENO);
-      ::close(output[0]);
-      ::freopen("/dev/null", "w", stderr);
-      ::execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1",
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(output[1]);
-    std::string address;
-    char c;
-    while (::read(output[0], &c, 1) == 1 && c != '\n') address += c;
-    ::close(output[0]);
-    return address;
   }
 
   // A socket that takes connections and never answers them.
@@ -83,7 +57,6 @@ protected:
 
   testing::TemporaryDirectory directory_;
   std::optional<std::string> savedAddress_, savedRuntime_;
-  pid_t daemon_ = -1;
   int listener_ = -1;
 };
 
@@ -102,17 +75,17 @@ TEST_F(SecretServiceDetection, ABusThatNeverAnswersIsGivenUpOn) {
 }
 
 TEST_F(SecretServiceDetection, ABusWithoutASecretServiceIsUnavailable) {
-  if (::access("/usr/bin/dbus-daemon", X_OK) != 0) GTEST_SKIP() << "dbus-daemon is not installed";
-  std::string address = startBus();
-  ASSERT_FALSE(address.empty());
+  testing::PrivateBus bus;
+  if (bus.address().empty()) GTEST_SKIP() << "no dbus-daemon";
+  const std::string& address = bus.address();
   ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
   EXPECT_FALSE(SecretServiceKeychain::isAvailable());
 }
 
 TEST_F(SecretServiceDetection, ABusWhereTheSecretServiceNameIsOwnedIsAvailable) {
-  if (::access("/usr/bin/dbus-daemon", X_OK) != 0) GTEST_SKIP() << "dbus-daemon is not installed";
-  std::string address = startBus();
-  ASSERT_FALSE(address.empty());
+  testing::PrivateBus bus;
+  if (bus.address().empty()) GTEST_SKIP() << "no dbus-daemon";
+  const std::string& address = bus.address();
   ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
 
   auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
@@ -128,6 +101,22 @@ TEST_F(SecretServiceDetection, ABusWhereTheSecretServiceNameIsOwnedIsAvailable) 
   EXPECT_TRUE(SecretServiceKeychain::isAvailable());
   g_dbus_connection_close_sync(owner, nullptr, nullptr);
   g_object_unref(owner);
+}
+
+TEST(SecretServiceKeychain, StoresItemsUnderItsSchemaWithServiceAndAccount) {
+  testing::FakeSecretService* service = testing::sharedFakeSecretService();
+  if (service == nullptr) GTEST_SKIP() << "no private bus";
+  service->clear();
+  SecretServiceKeychain keychain;
+  ASSERT_EQ(keychain.save({"com.yumbora", "x_token"}, bytesOf("tok")), KeychainStatus::Success);
+  EXPECT_EQ(toText(keychain.load({"com.yumbora", "x_token"}).value), "tok");
+
+  std::vector<testing::FakeSecretService::Item> items = service->items();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].secret, "tok");
+  EXPECT_EQ(items[0].attributes.at("xdg:schema"), "com.yumbora.Keychain");
+  EXPECT_EQ(items[0].attributes.at("service"), "com.yumbora");
+  EXPECT_EQ(items[0].attributes.at("account"), "x_token");
 }
 
 }  // namespace
