@@ -62,9 +62,9 @@ protected:
       auto sent = std::make_shared<int>(0);
       res.set_chunked_content_provider("text/plain", [sent](size_t, httplib::DataSink& sink) {
         // Slow but steady: longer in total than the idle time-out.
-        std::this_thread::sleep_for(250ms);
+        std::this_thread::sleep_for(200ms);
         sink.write("x", 1);
-        if (++*sent == 12) sink.done();
+        if (++*sent == 15) sink.done();
         return true;
       });
     });
@@ -365,11 +365,12 @@ TEST_F(URLSessionTest, AnIdleAnswerTimesOut) {
 
 TEST_F(URLSessionTest, ASlowButSteadyAnswerIsNotTimedOut) {
   URLSessionConfiguration shortIdle;
-  shortIdle.timeoutIntervalForRequest = 1;
+  // curl samples the transfer rate once a second; leave it room.
+  shortIdle.timeoutIntervalForRequest = 2;
   URLSession impatient(shortIdle);
   Outcome outcome = send(impatient, request("/trickle"));
   EXPECT_FALSE(outcome.error.has_value());
-  EXPECT_EQ(outcome.text(), std::string(12, 'x'));
+  EXPECT_EQ(outcome.text(), std::string(15, 'x'));
 }
 
 TEST_F(URLSessionTest, EndingASessionCancelsWhatIsInFlight) {
@@ -383,6 +384,21 @@ TEST_F(URLSessionTest, EndingASessionCancelsWhatIsInFlight) {
     ASSERT_TRUE(outcome.error.has_value());
     EXPECT_EQ(outcome.error->code(), Code::cancelled);
   }
+}
+
+TEST_F(URLSessionTest, ASessionLastHeldByItsOwnCallbackEndsCleanly) {
+  TaskRecorder recorder;
+  auto record = recorder.completion();
+  auto holder = std::make_shared<std::shared_ptr<URLSessionDataTask>>();
+  *holder = session->dataTask(request("/stall"), [holder, record](auto body, auto response, auto error) {
+    record(std::move(body), std::move(response), std::move(error));
+    holder->reset();  // the last hold on the session's engine goes here
+  });
+  (*holder)->resume();
+  session.reset();
+  holder.reset();
+  ASSERT_TRUE(recorder.waitFor(1));
+  EXPECT_EQ(recorder.only().error->code(), Code::cancelled);
 }
 
 }  // namespace
