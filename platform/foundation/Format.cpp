@@ -1,5 +1,7 @@
 #include "platform/foundation/Format.h"
 
+#include <locale.h>
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -111,8 +113,27 @@ std::string specification(const Conversion& conversion, std::string_view length)
   return spec;
 }
 
+// Switches this thread to the C locale while it lives, so a process locale set
+// by a library never turns the decimal point into a comma.
+class PosixNumbers {
+public:
+  PosixNumbers() {
+    static const locale_t posix = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (posix) previous_ = uselocale(posix);
+  }
+  ~PosixNumbers() {
+    if (previous_) uselocale(previous_);
+  }
+  PosixNumbers(const PosixNumbers&) = delete;
+  PosixNumbers& operator=(const PosixNumbers&) = delete;
+
+private:
+  locale_t previous_ = static_cast<locale_t>(0);
+};
+
 template <typename Value>
 std::string printed(const std::string& spec, Value value) {
+  const PosixNumbers numbers;
   const int size = std::snprintf(nullptr, 0, spec.c_str(), value);
   if (size <= 0) return "";
   std::string out(static_cast<std::size_t>(size) + 1, '\0');

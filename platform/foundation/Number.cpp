@@ -38,7 +38,7 @@ bool startsWithBlank(std::string_view text) {
 
 template <typename Number, typename Parse>
 std::optional<Number> parseWhole(std::string_view text, Parse parse) {
-  if (text.empty() || startsWithBlank(text)) return std::nullopt;
+  if (text.empty() || startsWithBlank(text) || posixLocale() == static_cast<locale_t>(0)) return std::nullopt;
   const std::string terminated(text);  // embedded NULs end the parse early and so fail below
   char* end = nullptr;
   const Number value = parse(terminated.c_str(), &end, posixLocale());

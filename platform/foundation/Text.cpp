@@ -84,6 +84,10 @@ void forEachCharacterEnd(std::string_view text, Visit&& visit) {
 
 // The byte range [begin, end) of characters [from, from + length).
 std::pair<std::size_t, std::size_t> byteRange(std::string_view text, std::size_t from, std::size_t length) {
+  if (isPlainAscii(text)) {
+    const std::size_t begin = std::min(from, text.size());
+    return {begin, begin + std::min(length, text.size() - begin)};
+  }
   std::size_t index = 0;
   std::size_t begin = from == 0 ? 0 : text.size();
   std::size_t end = text.size();
@@ -174,6 +178,7 @@ bool isValidUTF8(std::string_view text) {
 }
 
 std::size_t characterCount(std::string_view text) {
+  if (isPlainAscii(text)) return text.size();
   std::size_t count = 0;
   forEachCharacterEnd(text, [&](std::size_t) {
     ++count;
