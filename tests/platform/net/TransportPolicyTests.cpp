@@ -49,6 +49,8 @@ TEST(TransportPolicy, WhichURLsMayBeOpened) {
            {"http://0.0.0.0:8780/", Code::appTransportSecurityRequiresSecureConnection},
            {"http://10.1.2.3/", Code::appTransportSecurityRequiresSecureConnection},
            {"http://127.0.0.1.example.test/", Code::appTransportSecurityRequiresSecureConnection},
+           {"http://127.0.0.1@api.example.test/", Code::appTransportSecurityRequiresSecureConnection},
+           {"http://localhost:80@api.example.test/", Code::appTransportSecurityRequiresSecureConnection},
            {"ftp://127.0.0.1/file", Code::unsupportedURL},
            {"file:///etc/passwd", Code::unsupportedURL},
            {"quillmere://payment.success", Code::unsupportedURL},
