@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "platform/foundation/DateRegion.h"
 
@@ -80,7 +81,7 @@ const DateFormatter::Engine* DateFormatter::engine() const {
 
 std::string DateFormatter::string(Date date) const {
   const Engine* ready = engine();
-  if (!ready) return "";
+  if (!ready || !std::isfinite(date.timeIntervalSince1970())) return "";
   icu::UnicodeString text;
   ready->format->format(date.timeIntervalSince1970() * kMillisecondsPerSecond, text);
   std::string out;

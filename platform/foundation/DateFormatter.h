@@ -19,7 +19,8 @@ namespace platform::foundation {
 // 2000-01-01 00:00:00 in the formatter's zone, so "10:30" read with "HH:mm" is
 // half past ten on that day. A wall-clock time that a clock change skips reads
 // as nothing; one that happens twice reads as the later. An unknown zone
-// identifier acts as GMT; pattern letters that mean nothing write nothing.
+// identifier acts as GMT; pattern letters that mean nothing write nothing, and
+// a date that is not finite (or beyond ICU's range) writes "".
 // A formatter is used from one thread at a time; make one per use.
 class DateFormatter {
 public:

@@ -105,7 +105,10 @@ std::string asText(const FormatArgument::Value& value) {
 }
 
 std::string specification(const Conversion& conversion, std::string_view length) {
-  std::string spec = "%" + conversion.flags;
+  std::string flags = conversion.flags;
+  // C leaves "#" on decimal conversions undefined.
+  if (std::string_view("diu").find(conversion.kind) != std::string_view::npos) std::erase(flags, '#');
+  std::string spec = "%" + flags;
   if (conversion.width) spec += std::to_string(*conversion.width);
   if (conversion.precision) spec += "." + std::to_string(*conversion.precision);
   spec += length;

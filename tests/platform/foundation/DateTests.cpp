@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -130,6 +131,8 @@ TEST_F(DateTest, InvalidInputsNeverCrash) {
   unknownZone.setTimeZone("Mars/Olympus");
   EXPECT_EQ(unknownZone.string(utc("2024-07-01T12:00:00Z")), "12:00") << "an unknown zone acts as GMT";
   EXPECT_EQ(DateFormatter("yyyy").date("2024\xFF"), std::nullopt);
+  EXPECT_EQ(DateFormatter("yyyy").string(Date(std::nan(""))), "");
+  EXPECT_EQ(DateFormatter("yyyy").string(Date(1e300)), "");
 }
 
 TEST_F(DateTest, SettingsChangeTheOutput) {

@@ -69,6 +69,7 @@ TEST(Format, IntegerPatterns) {
       {format("%u", 7u), "7"},
       {format("%x|%X|%o", 255, 255, 8), "ff|FF|10"},
       {format("%5d|%-5d|%+d", 42, 42, 42), "   42|42   |+42"},
+      {format("%#d|%#x", 5, 255), "5|0xff"},
       {format("%d %@ free on %d %@", 1, "Cola", 2, "Pizza"), "1 Cola free on 2 Pizza"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
