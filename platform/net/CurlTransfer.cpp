@@ -120,6 +120,7 @@ bool CurlTransfer::prepare() {
   std::string bodyLength = std::to_string(body ? body->size() : 0);
   const HTTPHeaderFields& fields = request_.allHTTPHeaderFields();
   for (const auto& [name, value] : fields.fields()) {
+    if (name.empty()) continue;
     std::string line = singleLine(name);
     std::string text = singleLine(value);
     // A body's length is what it is: a stated length that disagrees would
