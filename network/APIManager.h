@@ -1,0 +1,135 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "config/BuildConfig.h"
+#include "network/AnswerFillerRuns.h"
+#include "network/DecodeModel.h"
+#include "network/FailureMessages.h"
+#include "network/HTTPMethod.h"
+#include "network/Multipart.h"
+#include "network/NetworkManager.h"
+#include "network/RequestBuilding.h"
+#include "network/ResponseHandler.h"
+#include "network/SessionExpiry.h"
+#include "network/UntypedResponseHandler.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Log.h"
+#include "platform/net/URLSession.h"
+
+namespace yumbora {
+
+// The one client of the service API. Make a fresh instance for each call.
+class APIManager {
+public:
+  // Called exactly once per request: a message (empty on success), the decoded
+  // record and the parsed JSON. Success is told by the record's presence.
+  template <class T>
+  using Completion =
+      std::function<void(std::string message, std::optional<T> record, std::optional<platform::foundation::Json> json)>;
+
+  const std::string boundary{kMultipartBoundary};
+
+  // Sends one request and decodes a T (a record, a shared reference record or
+  // a list) from the answer, or from its "data" member. Refused with
+  // "No Internet" while the path is not satisfied and with "Invalid URL" when
+  // no URL can be made; both complete before this returns. Every other outcome
+  // completes on the URL session's callback queue, except an HTTP 401 and
+  // other error statuses, which complete on the main queue.
+  template <class T>
+  void requestBuilder(const platform::foundation::Json& parameters,
+                      const std::optional<std::vector<platform::foundation::Json>>& files,
+                      const std::vector<std::string>& pathComponents, std::string_view url, HTTPMethod method,
+                      BodyType bodyType, bool decodeFromData, Completion<T> completion) const;
+
+  // Sends a query, a form body or (with `multipart`: "keys", "names" and
+  // "files" as parallel lists) a multipart body, and completes on the main
+  // queue with a message and the JSON (see untypedResponseHandler).
+  void uploadMultipart(const platform::foundation::Json& parameters,
+                       const std::optional<platform::foundation::Json>& multipart, std::string_view url,
+                       const std::optional<std::vector<std::string>>& pathComponents, std::string_view method,
+                       UploadCompletion completion) const;
+
+  template <class T>
+  static void responseHandler(std::optional<platform::net::Bytes> body,
+                              std::optional<platform::net::HTTPURLResponse> response,
+                              std::optional<platform::net::URLError> error,
+                              const platform::foundation::Json& parameters, const RequestCell& request,
+                              const Completion<T>& completion, bool decodeFromData);
+
+  static std::string unscrambleAnswerText(std::string_view text) { return yumbora::unscrambleAnswerText(text); }
+  static const config::AnswerFillerTable& answerFillerRuns() { return config::answerFillerTable(); }
+
+  Bytes multipartFieldPart(const platform::foundation::Json& value, std::string_view name) const {
+    return yumbora::multipartFieldPart(value, name, boundary);
+  }
+  Bytes multipartFilePart(const platform::foundation::Json& fileDescription) const {
+    return yumbora::multipartFilePart(fileDescription, boundary);
+  }
+  static std::string mimeTypeForPath(std::string_view path) { return yumbora::mimeTypeForPath(path); }
+};
+
+template <class T>
+void APIManager::requestBuilder(const platform::foundation::Json& parameters,
+                                const std::optional<std::vector<platform::foundation::Json>>& files,
+                                const std::vector<std::string>& pathComponents, std::string_view url, HTTPMethod method,
+                                BodyType bodyType, bool decodeFromData, Completion<T> completion) const {
+  if (!NetworkManager::shared().isSatisfied()) {
+    platform::foundation::logLine(FailureMessage::noInternet);
+    completion(std::string(FailureMessage::noInternet), std::nullopt, std::nullopt);
+    return;
+  }
+  auto built = buildServiceRequest(parameters, files, pathComponents, url, method, bodyType, boundary);
+  if (auto* failure = std::get_if<std::string>(&built)) {
+    completion(*failure, std::nullopt, std::nullopt);
+    return;
+  }
+  auto cell = std::make_shared<std::optional<platform::net::URLRequest>>(std::get<platform::net::URLRequest>(built));
+  auto task = platform::net::URLSession::shared().dataTask(
+      **cell, [parameters, cell, completion = std::move(completion), decodeFromData](
+                  std::optional<platform::net::Bytes> body, std::optional<platform::net::HTTPURLResponse> response,
+                  std::optional<platform::net::URLError> error) {
+        responseHandler<T>(std::move(body), std::move(response), std::move(error), parameters, cell, completion,
+                           decodeFromData);
+      });
+  task->resume();
+}
+
+template <class T>
+void APIManager::responseHandler(std::optional<platform::net::Bytes> body,
+                                 std::optional<platform::net::HTTPURLResponse> response,
+                                 std::optional<platform::net::URLError> error,
+                                 const platform::foundation::Json& parameters, const RequestCell& request,
+                                 const Completion<T>& completion, bool decodeFromData) {
+  using Route = TypedAnswer::Route;
+  TypedAnswer answer = handleTypedAnswer(parameters, request, std::move(body), response, error, decodeFromData);
+  switch (answer.route) {
+    case Route::Fail:
+      completion(std::move(answer.message), std::nullopt, std::nullopt);
+      return;
+    case Route::DecodeRecord: {
+      auto record = decodeModel<T>(answer.json);
+      completion(std::string(), std::move(record), std::move(answer.json));
+      return;
+    }
+    case Route::SessionExpired:
+      platform::foundation::DispatchQueue::main().async(
+          [json = std::move(answer.json), message = std::move(answer.message), completion] {
+            sessionExpired(json);
+            completion(message, std::nullopt, std::nullopt);
+          });
+      return;
+    case Route::ServiceFailure:
+      platform::foundation::DispatchQueue::main().async(
+          [json = std::move(answer.json), completion] { reportFailureMessage(json, completion); });
+      return;
+  }
+}
+
+}  // namespace yumbora

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "config/BuildConfig.h"
+#include "network/APIManager.h"
+#include "network/AnswerFillerRuns.h"
+#include "network/AnswerRestoration.h"
+#include "network/EasyAES.h"
+#include "platform/foundation/Text.h"
+#include "platform/security/Base64.h"
+
+namespace yumbora {
+namespace {
+
+namespace text = platform::foundation::text;
+using platform::security::Bytes;
+
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string randomBase64(std::mt19937& random, std::size_t length) {
+  std::string out;
+  for (std::size_t i = 0; i < length; ++i) out += kAlphabet[random() % kAlphabet.size()];
+  return out;
+}
+
+std::string encryptForAnswer(std::string_view plain) {
+  return *EasyAES(config::answerKey(), 256, config::answerIV()).encrypt(std::string(plain));
+}
+
+Bytes bytes(std::string_view value) { return platform::security::toBytes(value); }
+std::string asText(const Bytes& value) { return platform::security::toText(value); }
+
+TEST(AnswerFillerRunsTest, ScrambleThenUnscrambleGivesRandomTextsBack) {
+  std::mt19937 random(42);
+  for (int round = 0; round < 300; ++round) {
+    const std::size_t length = 71 + random() % 400;
+    const std::string plain = randomBase64(random, length);
+    const std::string filler = randomBase64(random, answerFillerCharacterCount());
+    const std::string scrambled = scrambleAnswerText(plain, filler);
+    ASSERT_EQ(scrambled.size(), plain.size() + answerFillerCharacterCount());
+    ASSERT_EQ(APIManager::unscrambleAnswerText(scrambled), plain) << plain;
+  }
+}
+
+TEST(AnswerFillerRunsTest, RemovesExactlyTheRunsAtTheTablePlaces) {
+  // Filler of one letter that the plain text never holds shows where each run went.
+  const std::string plain(100, 'a');
+  const std::string scrambled = scrambleAnswerText(plain, std::string(answerFillerCharacterCount(), '#'));
+  const auto& table = APIManager::answerFillerRuns();
+  EXPECT_EQ(scrambled.substr(0, static_cast<std::size_t>(table.leadingLength)),
+            std::string(static_cast<std::size_t>(table.leadingLength), '#'));
+  const std::size_t endRunStart = scrambled.size() - static_cast<std::size_t>(table.fromEnd.distance) -
+                                  static_cast<std::size_t>(table.fromEnd.length) + 1;
+  EXPECT_EQ(scrambled.substr(endRunStart, static_cast<std::size_t>(table.fromEnd.length)),
+            std::string(static_cast<std::size_t>(table.fromEnd.length), '#'));
+  EXPECT_EQ(std::count(scrambled.begin(), scrambled.end(), '#'), static_cast<long>(answerFillerCharacterCount()));
+  EXPECT_EQ(unscrambleAnswerText(scrambled), plain);
+}
+
+TEST(AnswerFillerRunsTest, OnlyTextsOfEightyEightCharactersOrMoreAreUnscrambled) {
+  std::mt19937 random(1);
+  const std::string short87 = randomBase64(random, 87);
+  EXPECT_EQ(unscrambleAnswerText(short87), short87);
+  const std::string long88 = randomBase64(random, 88);
+  EXPECT_EQ(unscrambleAnswerText(long88).size(), 88 - answerFillerCharacterCount());
+}
+
+TEST(AnswerFillerRunsTest, PositionsCountCharactersNotBytes) {
+  // 87 two-byte characters are 174 bytes but still too short to unscramble.
+  std::string accented;
+  for (int i = 0; i < 87; ++i) accented += "\xC3\xA9";
+  EXPECT_EQ(unscrambleAnswerText(accented), accented);
+
+  // A CR LF pair is one character, so 87 pairs and nothing else stay as they are.
+  std::string lines;
+  for (int i = 0; i < 87; ++i) lines += "\r\n";
+  EXPECT_EQ(unscrambleAnswerText(lines), lines);
+
+  // Multi-byte filler and text are cut at character boundaries.
+  std::mt19937 random(3);
+  std::string plain;
+  for (int i = 0; i < 90; ++i)
+    plain += (i % 3 == 0) ? std::string("\xF0\x9F\x8D\x95") : std::string(1, kAlphabet[random() % 64]);
+  std::string filler;
+  for (std::size_t i = 0; i < answerFillerCharacterCount(); ++i) filler += i % 2 ? "\xC3\xA9" : "\r\n";
+  const std::string scrambled = scrambleAnswerText(plain, filler);
+  EXPECT_EQ(text::characterCount(scrambled), text::characterCount(plain) + answerFillerCharacterCount());
+  EXPECT_EQ(unscrambleAnswerText(scrambled), plain);
+}
+
+TEST(AnswerFillerRunsTest, DropFirstCharacters) {
+  struct Case {
+    const char* input;
+    std::size_t count;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"12/34", 0, "12/34"}, {"12/34", 2, "/34"}, {"12/34", 5, ""}, {"\xC3\xA9\xC3\xA9x", 1, "\xC3\xA9x"}, {"", 0, ""},
+  };
+  for (const auto& c : cases) {
+    std::string value = c.input;
+    dropFirstCharacters(value, c.count);
+    EXPECT_EQ(value, c.expected) << c.input << " " << c.count;
+  }
+}
+
+TEST(AnswerRestorationTest, RestoresShortAndLongAnswers) {
+  struct Case {
+    const char* what;
+    std::string json;
+  };
+  const Case cases[] = {
+      {"unscrambled, under 88 characters", R"({"message":"ok","data":[1,2]})"},
+      {"scrambled",
+       R"({"message":"ok","data":{"restaurants":[{"id":1,"name":"Luigi's"},{"id":2,"name":"Kebab King"}]}})"},
+      {"multi-byte plain text", "{\"name\":\"Caf\xC3\xA9 \xF0\x9F\x8D\x95\"}"},
+  };
+  std::mt19937 random(5);
+  for (const auto& c : cases) {
+    std::string body = encryptForAnswer(c.json);
+    if (body.size() + answerFillerCharacterCount() >= kScrambledAnswerMinimumLength) {
+      body = scrambleAnswerText(body, randomBase64(random, answerFillerCharacterCount()));
+      ASSERT_GE(body.size(), 88u);
+    } else {
+      ASSERT_LT(body.size(), 88u);
+    }
+    EXPECT_EQ(asText(restoreAnswerBody(bytes(body))), c.json) << c.what;
+  }
+}
+
+TEST(AnswerRestorationTest, BodiesThatDoNotDecryptBecomeEmpty) {
+  std::mt19937 random(9);
+  const std::string cases[] = {
+      R"({"message":"plain JSON sent by mistake"})",
+      "",
+      randomBase64(random, 88),
+      encryptForAnswer("{}") + "=",
+      "not base64 at all, but long enough to be unscrambled first............................",
+  };
+  for (const auto& body : cases) EXPECT_TRUE(restoreAnswerBody(bytes(body)).empty()) << body;
+}
+
+TEST(AnswerRestorationTest, BodyThatIsNotUtf8IsLeftAsItCame) {
+  const Bytes body{0xFF, 0xFE, '{', '}', 0xC3};
+  EXPECT_EQ(restoreAnswerBody(body), body);
+}
+
+}  // namespace
+}  // namespace yumbora
