@@ -25,8 +25,8 @@ struct Size {
 };
 
 struct Rect {
-  Point origin;
-  Size size;
+  Point origin{};
+  Size size{};
 
   double minX() const { return origin.x; }
   double minY() const { return origin.y; }
@@ -114,8 +114,8 @@ inline constexpr UnitPoint bottomTrailing{1, 1};
 
 // What a parent offers a child: a length per axis, or nothing for "your ideal size".
 struct ProposedSize {
-  std::optional<double> width;
-  std::optional<double> height;
+  std::optional<double> width{};
+  std::optional<double> height{};
 
   static ProposedSize unspecified() { return {}; }
   static ProposedSize zero() { return {0.0, 0.0}; }

@@ -13,6 +13,7 @@
 namespace platform::ui {
 
 class TextLayout;
+struct DisplayList;
 
 // The drawing commands that layout emits for a painter. Everything is in window points, top-left origin; the
 // painter scales to pixels. Push commands nest and are closed by the matching Pop, in stack order.
@@ -23,26 +24,26 @@ enum class CornerStyle { Circular, Continuous };
 struct Shape {
   enum class Kind { Rect, RoundedRect, Ellipse, Capsule, Path };
   Kind kind = Kind::Rect;
-  Rect rect;
+  Rect rect{};
   // RoundedRect only; already clamped to half the shorter side.
   double cornerRadius = 0;
   CornerStyle cornerStyle = CornerStyle::Circular;
   // Path only, in window points.
-  Path path;
+  Path path{};
   FillRule fillRule = FillRule::NonZero;
 };
 
 struct GradientStop {
-  Color color;
+  Color color{};
   double location = 0;  // 0...1 along the gradient line
 };
 
 // Start and end are unit points of `bounds` (they may lie outside 0...1).
 struct LinearGradient {
-  std::vector<GradientStop> stops;
+  std::vector<GradientStop> stops{};
   UnitPoint startPoint = unit_point::top;
   UnitPoint endPoint = unit_point::bottom;
-  Rect bounds;
+  Rect bounds{};
 };
 
 using Paint = std::variant<Color, LinearGradient>;
@@ -55,7 +56,7 @@ struct StrokeStyle {
   LineCap lineCap = LineCap::Butt;
   LineJoin lineJoin = LineJoin::Miter;
   double miterLimit = 10;
-  std::vector<double> dash;
+  std::vector<double> dash{};
   double dashPhase = 0;
 };
 
@@ -63,7 +64,7 @@ struct ImageSource {
   enum class Kind { Asset, Symbol, Url, Bytes };
   Kind kind = Kind::Asset;
   // Asset or symbol name, or the URL.
-  std::string name;
+  std::string name{};
   std::shared_ptr<const std::vector<std::uint8_t>> bytes;
   friend bool operator==(const ImageSource& a, const ImageSource& b) {
     return a.kind == b.kind && a.name == b.name && a.bytes == b.bytes;
@@ -77,33 +78,33 @@ enum class ContentMode { Original, Fit, Fill, Stretch };
 namespace draw {
 
 struct Fill {
-  Shape shape;
-  Paint paint;
+  Shape shape{};
+  Paint paint{};
 };
 
 struct Stroke {
-  Shape shape;
-  Paint paint;
-  StrokeStyle style;
+  Shape shape{};
+  Paint paint{};
+  StrokeStyle style{};
 };
 
 // A text laid out by Pango; `origin` is the top-left of the layout's logical box.
 struct Text {
-  std::shared_ptr<const TextLayout> layout;
-  Point origin;
+  std::shared_ptr<const TextLayout> layout{};
+  Point origin{};
 };
 
 struct Image {
-  ImageSource source;
-  Rect frame;
+  ImageSource source{};
+  Rect frame{};
   ContentMode mode = ContentMode::Original;
   // Template images are drawn as `tint` masked by the image's alpha.
   bool isTemplate = false;
-  Color tint;
+  Color tint{};
 };
 
 struct PushClip {
-  Shape shape;
+  Shape shape{};
   bool antialias = true;
 };
 struct PopClip {};
@@ -116,25 +117,25 @@ struct PopOpacity {};
 
 // The commands up to the matching PopShadow cast one shadow of the group.
 struct PushShadow {
-  Color color;
+  Color color{};
   double radius = 0;
-  Point offset;
+  Point offset{};
 };
 struct PopShadow {};
 
 // The commands up to PopMask are shown through the alpha of `mask`.
 struct PushMask {
-  std::shared_ptr<const struct DisplayList> mask;
+  std::shared_ptr<const DisplayList> mask{};
 };
 struct PopMask {};
 
 // Applied about `anchor` (window points): translate, then scale, then rotate (radians, clockwise).
 struct PushTransform {
-  Point translation;
+  Point translation{};
   double scaleX = 1;
   double scaleY = 1;
   double rotation = 0;
-  Point anchor;
+  Point anchor{};
 };
 struct PopTransform {};
 
@@ -145,9 +146,9 @@ using DrawCommand = std::variant<draw::Fill, draw::Stroke, draw::Text, draw::Ima
                                  draw::PopMask, draw::PushTransform, draw::PopTransform>;
 
 struct DisplayList {
-  Size size;  // the window, in points
+  Size size{};  // the window, in points
   Color background = Color::rgb(1, 1, 1);
-  std::vector<DrawCommand> commands;
+  std::vector<DrawCommand> commands{};
 
   template <class Command>
   void add(Command c) {

@@ -12,12 +12,12 @@ enum class FillRule { NonZero, EvenOdd };
 struct Path {
   enum class Op { MoveTo, LineTo, QuadTo, CurveTo, Close };
   struct Element {
-    Op op;
+    Op op{};
     Point p1;  // end point (MoveTo, LineTo) or first control point
     Point p2;  // end point (QuadTo) or second control point
     Point p3;  // end point (CurveTo)
   };
-  std::vector<Element> elements;
+  std::vector<Element> elements{};
 
   Path& move(Point p) { return add({Op::MoveTo, p, {}, {}}); }
   Path& line(Point p) { return add({Op::LineTo, p, {}, {}}); }

@@ -11,15 +11,15 @@ namespace platform::ui {
 
 // One run of an attributed text; unset attributes come from the text's environment.
 struct TextRun {
-  std::string text;
-  std::optional<Font> font;
-  std::optional<Color> color;
+  std::string text{};
+  std::optional<Font> font{};
+  std::optional<Color> color{};
   bool underline = false;
   bool strikethrough = false;
 };
 
 struct AttributedText {
-  std::vector<TextRun> runs;
+  std::vector<TextRun> runs{};
 
   AttributedText() = default;
   AttributedText(std::string plain) { runs.push_back(TextRun{.text = std::move(plain)}); }
@@ -27,7 +27,7 @@ struct AttributedText {
   AttributedText(std::vector<TextRun> r) : runs(std::move(r)) {}
 
   std::string plainText() const {
-    std::string s;
+    std::string s{};
     for (const auto& r : runs) s += r.text;
     return s;
   }
@@ -47,7 +47,7 @@ struct ParagraphStyle {
   bool underline = false;
   bool strikethrough = false;
   TextAlignment alignment = TextAlignment::Leading;
-  std::optional<int> lineLimit;
+  std::optional<int> lineLimit{};
   double minimumScaleFactor = 1;
   TruncationMode truncation = TruncationMode::Tail;
   double lineSpacing = 0;

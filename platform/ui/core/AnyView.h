@@ -1,0 +1,526 @@
+#pragma once
+
+#include <any>
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/core/EnvironmentValues.h"
+#include "platform/ui/core/LayoutDefaults.h"
+#include "platform/ui/core/ViewContent.h"
+#include "platform/ui/render/DisplayList.h"
+#include "platform/ui/state/DynamicProperty.h"
+
+namespace platform::ui {
+
+class AnyView;
+struct ShapeSpec;
+struct GestureSpec;
+
+template <class T>
+concept CompositeView = requires(const T& v) {
+  {v.body()};
+}
+&&std::copy_constructible<T>;
+
+// Types that turn into a view of their own accord (Text, shapes, gradients, images).
+template <class T>
+concept ConvertibleView = requires(const T& v) {
+  { v.makeView() } -> std::same_as<AnyView>;
+};
+
+enum class ContentModeOption { Fit, Fill };
+
+// The options of frame(): fixed lengths, or minimum / ideal / maximum bounds (kInfinity for "unlimited").
+struct FrameOptions {
+  std::optional<double> width{};
+  std::optional<double> height{};
+  std::optional<double> minWidth{};
+  std::optional<double> idealWidth{};
+  std::optional<double> maxWidth{};
+  std::optional<double> minHeight{};
+  std::optional<double> idealHeight{};
+  std::optional<double> maxHeight{};
+  Alignment alignment = alignment::center;
+};
+
+struct ShadowOptions {
+  Color color = Color::rgb(0, 0, 0, 0.33);
+  double radius = 0;
+  double x = 0;
+  double y = 0;
+};
+
+// The modifiers every view has. They return new views and never change the one they are called on.
+template <class Derived>
+class ViewModifiers {
+public:
+  // Layout
+  AnyView padding(double length = kStandardPadding) const;
+  AnyView padding(Edge edges, double length = kStandardPadding) const;
+  AnyView padding(EdgeInsets insets) const;
+  AnyView frame(std::optional<double> width, std::optional<double> height,
+                Alignment alignment = alignment::center) const;
+  AnyView frame(const FrameOptions& options) const;
+  AnyView fixedSize(bool horizontal = true, bool vertical = true) const;
+  AnyView layoutPriority(double priority) const;
+  AnyView aspectRatio(std::optional<double> ratio, ContentModeOption mode = ContentModeOption::Fit) const;
+  AnyView offset(double x, double y = 0) const;
+  AnyView overlay(const AnyView& content, Alignment alignment = alignment::center) const;
+  AnyView background(const AnyView& content, Alignment alignment = alignment::center) const;
+  AnyView ignoresSafeArea(Edge edges = AllEdges) const;
+  AnyView hidden() const;
+
+  // Drawing
+  AnyView opacity(double value) const;
+  AnyView rotationEffect(double degrees, UnitPoint anchor = unit_point::center) const;
+  AnyView scaleEffect(double scale, UnitPoint anchor = unit_point::center) const;
+  AnyView scaleEffect(double x, double y, UnitPoint anchor = unit_point::center) const;
+  AnyView shadow(const ShadowOptions& options) const;
+  AnyView shadow(const Color& color, double radius, double x = 0, double y = 0) const;
+  AnyView clipShape(const ShapeSpec& shape) const;
+  AnyView clipped() const;
+  AnyView cornerRadius(double radius) const;
+  AnyView mask(const AnyView& mask) const;
+  AnyView contentShape(const ShapeSpec& shape) const;
+  AnyView allowsHitTesting(bool enabled) const;
+
+  // Environment
+  AnyView font(const Font& font) const;
+  AnyView fontWeight(FontWeight weight) const;
+  AnyView foregroundColor(const Color& color) const;
+  AnyView foregroundStyle(const Color& color) const;
+  AnyView tint(const Color& color) const;
+  AnyView multilineTextAlignment(TextAlignment alignment) const;
+  AnyView lineLimit(std::optional<int> lines, bool reservesSpace = false) const;
+  AnyView minimumScaleFactor(double factor) const;
+  AnyView truncationMode(TruncationMode mode) const;
+  AnyView lineSpacing(double spacing) const;
+  AnyView underline(bool active = true) const;
+  AnyView strikethrough(bool active = true) const;
+  AnyView disabled(bool disabled) const;
+  AnyView scrollDisabled(bool disabled) const;
+  AnyView keyboardType(KeyboardType type) const;
+  AnyView submitLabel(SubmitLabel label) const;
+  AnyView textContentType(std::string type) const;
+  AnyView textInputAutocapitalization(TextInputAutocapitalization mode) const;
+  AnyView autocorrectionDisabled(bool disabled = true) const;
+  AnyView onSubmit(std::function<void()> action) const;
+  AnyView refreshable(std::function<void()> action) const;
+  AnyView environment(std::function<void(EnvironmentValues&)> change) const;
+  template <class T>
+  AnyView environmentObject(std::shared_ptr<T> object) const;
+
+  // Identity, lifecycle and events
+  AnyView id(const std::string& identity) const;
+  AnyView id(long long identity) const;
+  AnyView accessibilityIdentifier(std::string identifier) const;
+  AnyView accessibilityLabel(std::string label) const;
+  AnyView onAppear(std::function<void()> action) const;
+  AnyView onDisappear(std::function<void()> action) const;
+  AnyView task(std::function<void(const CancellationToken&)> action) const;
+  AnyView task(const std::string& id, std::function<void(const CancellationToken&)> action) const;
+  template <class T>
+  AnyView onChange(const T& value, std::function<void(const T&)> action) const;
+  template <class Publisher, class F>
+  AnyView onReceive(const Publisher& publisher, F action) const;
+  AnyView focused(const FocusBinding& binding) const;
+
+  // Gestures
+  AnyView onTapGesture(std::function<void()> action) const;
+  AnyView onTapGesture(int count, std::function<void()> action) const;
+  AnyView gesture(const GestureSpec& gesture) const;
+  AnyView simultaneousGesture(const GestureSpec& gesture) const;
+  AnyView highPriorityGesture(const GestureSpec& gesture) const;
+
+  // Animations land at their end state at once; these exist so screens read as written.
+  AnyView animation(std::optional<double> duration = {}) const;
+  AnyView transition() const;
+
+private:
+  AnyView self() const;
+};
+
+// A type-erased view value. Copying shares the (immutable) content.
+class AnyView : public ViewModifiers<AnyView> {
+public:
+  AnyView();
+  explicit AnyView(std::shared_ptr<const ViewContent> content) : content_(std::move(content)) {}
+  AnyView(const Color& color);
+  template <ConvertibleView T>
+  AnyView(const T& value) : AnyView(value.makeView()) {}
+  template <CompositeView T>
+  requires(!std::derived_from<T, AnyView>) && (!ConvertibleView<T>)AnyView(T value);
+
+  const ViewContent& content() const { return *content_; }
+  const std::shared_ptr<const ViewContent>& contentPointer() const { return content_; }
+  // The built-in this view is, or null for a composite view.
+  template <class P>
+  const P* as() const {
+    return dynamic_cast<const P*>(content_.get());
+  }
+
+private:
+  std::shared_ptr<const ViewContent> content_;
+};
+
+// The base of the app's own views, giving them the modifiers: `struct TextX : View<TextX> { ... body() ... }`.
+template <class Derived>
+struct View : ViewModifiers<Derived> {};
+
+namespace detail {
+
+template <class T>
+class CompositeContent final : public ViewContent {
+public:
+  explicit CompositeContent(T value) : value_(std::move(value)) {}
+  std::type_index type() const override { return typeid(T); }
+  bool isComposite() const override { return true; }
+  AnyView body() const override { return AnyView(value_.body()); }
+  void collect(std::vector<DynamicProperty*> properties) {
+    // Keep only the properties that live inside this value (not those of views it merely refers to).
+    auto begin = reinterpret_cast<const char*>(&value_), end = begin + sizeof(T);
+    for (auto* p : properties) {
+      auto at = reinterpret_cast<const char*>(p);
+      if (at >= begin && at < end) properties_.push_back(p);
+    }
+  }
+
+private:
+  T value_;
+};
+
+// Built-in modifiers, implemented beside their views.
+AnyView padding(const AnyView& v, EdgeInsets insets);
+AnyView frame(const AnyView& v, const FrameOptions& options);
+AnyView fixedSize(const AnyView& v, bool horizontal, bool vertical);
+AnyView layoutPriority(const AnyView& v, double priority);
+AnyView aspectRatio(const AnyView& v, std::optional<double> ratio, ContentModeOption mode);
+AnyView overlay(const AnyView& v, const AnyView& content, Alignment alignment, bool behind);
+AnyView ignoresSafeArea(const AnyView& v, Edge edges);
+AnyView hidden(const AnyView& v);
+AnyView transform(const AnyView& v, draw::PushTransform transform, UnitPoint anchor);
+AnyView opacity(const AnyView& v, double value);
+AnyView shadow(const AnyView& v, const ShadowOptions& options);
+AnyView clipShape(const AnyView& v, const ShapeSpec& shape);
+AnyView clipped(const AnyView& v);
+AnyView cornerRadius(const AnyView& v, double radius);
+AnyView mask(const AnyView& v, const AnyView& mask);
+AnyView contentShape(const AnyView& v, const ShapeSpec& shape);
+AnyView allowsHitTesting(const AnyView& v, bool enabled);
+AnyView environment(const AnyView& v, std::function<void(EnvironmentValues&)> change);
+AnyView identity(const AnyView& v, const std::string& id);
+AnyView accessibility(const AnyView& v, std::string identifier, std::string label);
+AnyView lifecycle(const AnyView& v, std::function<void()> appear, std::function<void()> disappear);
+AnyView task(const AnyView& v, std::string id, std::function<void(const CancellationToken&)> action);
+// Compares `value` with the node's last one at every update and calls `action` when it differs.
+AnyView onChange(const AnyView& v, std::any value, std::function<bool(const std::any&, const std::any&)> equal,
+                 std::function<void(const std::any&)> action);
+// Calls `subscribe` while the view is in the tree; the subscription it returns ends on disappear.
+AnyView onReceive(const AnyView& v, std::function<Subscription()> subscribe);
+AnyView focused(const AnyView& v, const FocusBinding& binding);
+AnyView tapGesture(const AnyView& v, int count, std::function<void()> action);
+AnyView gesture(const AnyView& v, const GestureSpec& gesture, int priority);
+
+}  // namespace detail
+
+template <CompositeView T>
+requires(!std::derived_from<T, AnyView>) && (!ConvertibleView<T>)AnyView::AnyView(T value) {
+  PropertyCollector collector;
+  auto content = std::make_shared<detail::CompositeContent<T>>(std::move(value));
+  content->collect(collector.take());
+  content_ = std::move(content);
+}
+
+template <class D>
+AnyView ViewModifiers<D>::self() const {
+  if constexpr (std::is_same_v<D, AnyView>)
+    return static_cast<const AnyView&>(*this);
+  else
+    return AnyView(static_cast<const D&>(*this));
+}
+
+template <class D>
+AnyView ViewModifiers<D>::padding(double length) const {
+  return detail::padding(self(), EdgeInsets::all(length));
+}
+template <class D>
+AnyView ViewModifiers<D>::padding(Edge edges, double length) const {
+  return detail::padding(self(), EdgeInsets::on(edges, length));
+}
+template <class D>
+AnyView ViewModifiers<D>::padding(EdgeInsets insets) const {
+  return detail::padding(self(), insets);
+}
+template <class D>
+AnyView ViewModifiers<D>::frame(std::optional<double> width, std::optional<double> height, Alignment a) const {
+  return detail::frame(self(), FrameOptions{.width = width, .height = height, .alignment = a});
+}
+template <class D>
+AnyView ViewModifiers<D>::frame(const FrameOptions& options) const {
+  return detail::frame(self(), options);
+}
+template <class D>
+AnyView ViewModifiers<D>::fixedSize(bool horizontal, bool vertical) const {
+  return detail::fixedSize(self(), horizontal, vertical);
+}
+template <class D>
+AnyView ViewModifiers<D>::layoutPriority(double priority) const {
+  return detail::layoutPriority(self(), priority);
+}
+template <class D>
+AnyView ViewModifiers<D>::aspectRatio(std::optional<double> ratio, ContentModeOption mode) const {
+  return detail::aspectRatio(self(), ratio, mode);
+}
+template <class D>
+AnyView ViewModifiers<D>::offset(double x, double y) const {
+  return detail::transform(self(), draw::PushTransform{.translation = {x, y}}, unit_point::center);
+}
+template <class D>
+AnyView ViewModifiers<D>::overlay(const AnyView& content, Alignment a) const {
+  return detail::overlay(self(), content, a, false);
+}
+template <class D>
+AnyView ViewModifiers<D>::background(const AnyView& content, Alignment a) const {
+  return detail::overlay(self(), content, a, true);
+}
+template <class D>
+AnyView ViewModifiers<D>::ignoresSafeArea(Edge edges) const {
+  return detail::ignoresSafeArea(self(), edges);
+}
+template <class D>
+AnyView ViewModifiers<D>::hidden() const {
+  return detail::hidden(self());
+}
+template <class D>
+AnyView ViewModifiers<D>::opacity(double value) const {
+  return detail::opacity(self(), value);
+}
+template <class D>
+AnyView ViewModifiers<D>::rotationEffect(double degrees, UnitPoint anchor) const {
+  return detail::transform(self(), draw::PushTransform{.rotation = degrees * 3.14159265358979323846 / 180}, anchor);
+}
+template <class D>
+AnyView ViewModifiers<D>::scaleEffect(double scale, UnitPoint anchor) const {
+  return scaleEffect(scale, scale, anchor);
+}
+template <class D>
+AnyView ViewModifiers<D>::scaleEffect(double x, double y, UnitPoint anchor) const {
+  return detail::transform(self(), draw::PushTransform{.scaleX = x, .scaleY = y}, anchor);
+}
+template <class D>
+AnyView ViewModifiers<D>::shadow(const ShadowOptions& options) const {
+  return detail::shadow(self(), options);
+}
+template <class D>
+AnyView ViewModifiers<D>::shadow(const Color& color, double radius, double x, double y) const {
+  return detail::shadow(self(), ShadowOptions{color, radius, x, y});
+}
+template <class D>
+AnyView ViewModifiers<D>::clipShape(const ShapeSpec& shape) const {
+  return detail::clipShape(self(), shape);
+}
+template <class D>
+AnyView ViewModifiers<D>::clipped() const {
+  return detail::clipped(self());
+}
+template <class D>
+AnyView ViewModifiers<D>::cornerRadius(double radius) const {
+  return detail::cornerRadius(self(), radius);
+}
+template <class D>
+AnyView ViewModifiers<D>::mask(const AnyView& m) const {
+  return detail::mask(self(), m);
+}
+template <class D>
+AnyView ViewModifiers<D>::contentShape(const ShapeSpec& shape) const {
+  return detail::contentShape(self(), shape);
+}
+template <class D>
+AnyView ViewModifiers<D>::allowsHitTesting(bool enabled) const {
+  return detail::allowsHitTesting(self(), enabled);
+}
+template <class D>
+AnyView ViewModifiers<D>::font(const Font& f) const {
+  return environment([f](EnvironmentValues& e) { e.font = f; });
+}
+template <class D>
+AnyView ViewModifiers<D>::fontWeight(FontWeight w) const {
+  return environment([w](EnvironmentValues& e) { e.fontWeight = w; });
+}
+template <class D>
+AnyView ViewModifiers<D>::foregroundColor(const Color& c) const {
+  return environment([c](EnvironmentValues& e) { e.foregroundColor = c; });
+}
+template <class D>
+AnyView ViewModifiers<D>::foregroundStyle(const Color& c) const {
+  return foregroundColor(c);
+}
+template <class D>
+AnyView ViewModifiers<D>::id(long long identity) const {
+  return id(std::to_string(identity));
+}
+template <class D>
+AnyView ViewModifiers<D>::onTapGesture(std::function<void()> action) const {
+  return onTapGesture(1, std::move(action));
+}
+template <class D>
+AnyView ViewModifiers<D>::tint(const Color& c) const {
+  return environment([c](EnvironmentValues& e) { e.tint = c; });
+}
+template <class D>
+AnyView ViewModifiers<D>::multilineTextAlignment(TextAlignment a) const {
+  return environment([a](EnvironmentValues& e) { e.multilineTextAlignment = a; });
+}
+template <class D>
+AnyView ViewModifiers<D>::lineLimit(std::optional<int> lines, bool reservesSpace) const {
+  return environment([lines, reservesSpace](EnvironmentValues& e) {
+    e.lineLimit = lines;
+    e.lineLimitReservesSpace = reservesSpace;
+  });
+}
+template <class D>
+AnyView ViewModifiers<D>::minimumScaleFactor(double f) const {
+  return environment([f](EnvironmentValues& e) { e.minimumScaleFactor = f; });
+}
+template <class D>
+AnyView ViewModifiers<D>::truncationMode(TruncationMode m) const {
+  return environment([m](EnvironmentValues& e) { e.truncationMode = m; });
+}
+template <class D>
+AnyView ViewModifiers<D>::lineSpacing(double s) const {
+  return environment([s](EnvironmentValues& e) { e.lineSpacing = s; });
+}
+template <class D>
+AnyView ViewModifiers<D>::underline(bool active) const {
+  return environment([active](EnvironmentValues& e) { e.underline = active; });
+}
+template <class D>
+AnyView ViewModifiers<D>::strikethrough(bool active) const {
+  return environment([active](EnvironmentValues& e) { e.strikethrough = active; });
+}
+template <class D>
+AnyView ViewModifiers<D>::disabled(bool d) const {
+  // Disabling is inherited and cannot be undone below: a disabled container disables everything in it.
+  return environment([d](EnvironmentValues& e) { e.isEnabled = e.isEnabled && !d; });
+}
+template <class D>
+AnyView ViewModifiers<D>::scrollDisabled(bool d) const {
+  return environment([d](EnvironmentValues& e) { e.scrollDisabled = d; });
+}
+template <class D>
+AnyView ViewModifiers<D>::keyboardType(KeyboardType t) const {
+  return environment([t](EnvironmentValues& e) { e.keyboardType = t; });
+}
+template <class D>
+AnyView ViewModifiers<D>::submitLabel(SubmitLabel l) const {
+  return environment([l](EnvironmentValues& e) { e.submitLabel = l; });
+}
+template <class D>
+AnyView ViewModifiers<D>::textContentType(std::string t) const {
+  return environment([t](EnvironmentValues& e) { e.textContentType = t; });
+}
+template <class D>
+AnyView ViewModifiers<D>::textInputAutocapitalization(TextInputAutocapitalization m) const {
+  return environment([m](EnvironmentValues& e) { e.autocapitalization = m; });
+}
+template <class D>
+AnyView ViewModifiers<D>::autocorrectionDisabled(bool d) const {
+  return environment([d](EnvironmentValues& e) { e.autocorrectionDisabled = d; });
+}
+template <class D>
+AnyView ViewModifiers<D>::onSubmit(std::function<void()> action) const {
+  return environment([action](EnvironmentValues& e) { e.onSubmit = action; });
+}
+template <class D>
+AnyView ViewModifiers<D>::refreshable(std::function<void()> action) const {
+  return environment([action](EnvironmentValues& e) { e.refresh = action; });
+}
+template <class D>
+AnyView ViewModifiers<D>::environment(std::function<void(EnvironmentValues&)> change) const {
+  return detail::environment(self(), std::move(change));
+}
+template <class D>
+template <class T>
+AnyView ViewModifiers<D>::environmentObject(std::shared_ptr<T> object) const {
+  std::shared_ptr<ObservableObject> erased = object;
+  return environment([erased](EnvironmentValues& e) { e.objects[std::type_index(typeid(T))] = erased; });
+}
+template <class D>
+AnyView ViewModifiers<D>::id(const std::string& identity) const {
+  return detail::identity(self(), identity);
+}
+template <class D>
+AnyView ViewModifiers<D>::accessibilityIdentifier(std::string identifier) const {
+  return detail::accessibility(self(), std::move(identifier), {});
+}
+template <class D>
+AnyView ViewModifiers<D>::accessibilityLabel(std::string label) const {
+  return detail::accessibility(self(), {}, std::move(label));
+}
+template <class D>
+AnyView ViewModifiers<D>::onAppear(std::function<void()> action) const {
+  return detail::lifecycle(self(), std::move(action), nullptr);
+}
+template <class D>
+AnyView ViewModifiers<D>::onDisappear(std::function<void()> action) const {
+  return detail::lifecycle(self(), nullptr, std::move(action));
+}
+template <class D>
+AnyView ViewModifiers<D>::task(std::function<void(const CancellationToken&)> action) const {
+  return detail::task(self(), {}, std::move(action));
+}
+template <class D>
+AnyView ViewModifiers<D>::task(const std::string& id, std::function<void(const CancellationToken&)> action) const {
+  return detail::task(self(), id, std::move(action));
+}
+template <class D>
+template <class T>
+AnyView ViewModifiers<D>::onChange(const T& value, std::function<void(const T&)> action) const {
+  return detail::onChange(
+      self(), std::any(value),
+      [](const std::any& a, const std::any& b) { return std::any_cast<const T&>(a) == std::any_cast<const T&>(b); },
+      [action](const std::any& v) { action(std::any_cast<const T&>(v)); });
+}
+template <class D>
+template <class Publisher, class F>
+AnyView ViewModifiers<D>::onReceive(const Publisher& publisher, F action) const {
+  return detail::onReceive(self(), [publisher, action]() { return publisher.connect(action); });
+}
+template <class D>
+AnyView ViewModifiers<D>::focused(const FocusBinding& binding) const {
+  return detail::focused(self(), binding);
+}
+template <class D>
+AnyView ViewModifiers<D>::onTapGesture(int count, std::function<void()> action) const {
+  return detail::tapGesture(self(), count, std::move(action));
+}
+template <class D>
+AnyView ViewModifiers<D>::gesture(const GestureSpec& g) const {
+  return detail::gesture(self(), g, 0);
+}
+template <class D>
+AnyView ViewModifiers<D>::simultaneousGesture(const GestureSpec& g) const {
+  return detail::gesture(self(), g, -1);
+}
+template <class D>
+AnyView ViewModifiers<D>::highPriorityGesture(const GestureSpec& g) const {
+  return detail::gesture(self(), g, 1);
+}
+template <class D>
+AnyView ViewModifiers<D>::animation(std::optional<double>) const {
+  return self();
+}
+template <class D>
+AnyView ViewModifiers<D>::transition() const {
+  return self();
+}
+
+}  // namespace platform::ui

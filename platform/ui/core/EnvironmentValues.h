@@ -1,0 +1,103 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/text/AttributedText.h"
+#include "platform/ui/text/Font.h"
+
+namespace platform::ui {
+
+class ObservableObject;
+
+// Closes the presentation the view is in; does nothing where there is none.
+struct DismissAction {
+  std::function<void()> action;
+  void operator()() const {
+    if (action) action();
+  }
+};
+
+struct PresentationMode {
+  bool isPresented = false;
+  std::function<void()> dismissAction;
+  void dismiss() const {
+    if (dismissAction) dismissAction();
+  }
+};
+
+struct OpenURLAction {
+  std::function<void(const std::string&)> handler;
+  void operator()(const std::string& url) const {
+    if (handler) handler(url);
+  }
+};
+
+enum class KeyboardType { Default, EmailAddress, NumberPad, DecimalPad, PhonePad, URL, ASCIICapable };
+enum class SubmitLabel { Done, Go, Join, Next, Return, Search, Send, Continue };
+enum class TextInputAutocapitalization { Never, Words, Sentences, Characters };
+
+// One link between an input and a focus state: whether it holds this input, and how to say it does.
+struct FocusBinding {
+  std::function<bool()> isFocused;
+  std::function<void(bool)> setFocused;
+};
+
+// What a view inherits from its ancestors. Each modifier that sets a value applies to the views below it.
+struct EnvironmentValues {
+  std::optional<Font> font{};
+  std::optional<Color> foregroundColor{};
+  Color tint = colors::accent;
+  TextAlignment multilineTextAlignment = TextAlignment::Leading;
+  std::optional<int> lineLimit{};
+  bool lineLimitReservesSpace = false;
+  double minimumScaleFactor = 1;
+  TruncationMode truncationMode = TruncationMode::Tail;
+  double lineSpacing = 0;
+  bool underline = false;
+  bool strikethrough = false;
+  std::optional<FontWeight> fontWeight{};
+  bool isEnabled = true;
+  bool scrollDisabled = false;
+  // The axis of the nearest enclosing stack (spacers grow along it).
+  std::optional<Axis> stackAxis{};
+  bool pinnedSectionHeaders = false;
+
+  // Text input traits for the fields below.
+  KeyboardType keyboardType = KeyboardType::Default;
+  SubmitLabel submitLabel = SubmitLabel::Return;
+  std::string textContentType{};
+  TextInputAutocapitalization autocapitalization = TextInputAutocapitalization::Sentences;
+  bool autocorrectionDisabled = false;
+  std::function<void()> onSubmit;
+  std::vector<FocusBinding> focusBindings{};
+  std::function<void()> refresh;
+
+  DismissAction dismiss{};
+  PresentationMode presentationMode{};
+  OpenURLAction openURL{};
+
+  // The window's safe area, in window points.
+  EdgeInsets safeAreaInsets{};
+  Size windowSize{};
+
+  std::map<std::type_index, std::shared_ptr<ObservableObject>> objects;
+  // Values under keys of the app's own (the Environment<T>(key) form).
+  std::map<std::string, std::any> custom{};
+
+  template <class T>
+  std::shared_ptr<T> object() const {
+    auto it = objects.find(std::type_index(typeid(T)));
+    return it == objects.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+  }
+};
+
+}  // namespace platform::ui

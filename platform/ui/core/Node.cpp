@@ -1,0 +1,214 @@
+#include "platform/ui/core/Node.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/ui/core/Primitive.h"
+#include "platform/ui/core/ViewTree.h"
+#include "platform/ui/state/DynamicProperty.h"
+
+namespace platform::ui {
+
+namespace {
+thread_local Node* tEvaluating = nullptr;
+
+std::string demangledName(const std::type_index& type) {
+  int status = 0;
+  char* raw = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && raw ? raw : type.name();
+  std::free(raw);
+  auto templateStart = name.find('<');
+  auto lastColon = name.rfind("::", templateStart);
+  return lastColon == std::string::npos ? name : name.substr(lastColon + 2);
+}
+}  // namespace
+
+Node::Node(ViewTree& tree, Node* parent, AnyView view)
+    : tree_(tree), parent_(parent), depth_(parent ? parent->depth_ + 1 : 0), view_(std::move(view)) {}
+
+Node::~Node() { tree_.forget(this); }
+
+std::string Node::typeName() const {
+  return primitive_ ? primitive_->typeName() : demangledName(view_.content().type());
+}
+
+std::shared_ptr<PropertyStorage>& Node::slot(std::size_t index) {
+  if (slots_.size() <= index) slots_.resize(index + 1);
+  return slots_[index];
+}
+
+void Node::bindProperties() {
+  const auto& properties = view_.content().properties();
+  for (std::size_t i = 0; i < properties.size(); ++i) properties[i]->bind(*this, i);
+}
+
+void Node::update(AnyView view, const EnvironmentValues& inherited) {
+  const Primitive* previous = primitive_;
+  std::shared_ptr<const ViewContent> keepPrevious = view_.contentPointer();
+  view_ = std::move(view);
+  primitive_ = dynamic_cast<const Primitive*>(&view_.content());
+  inherited_ = inherited;
+  environment_ = inherited;
+  dirty_ = false;
+  invalidateLayout();
+  if (primitive_) {
+    primitive_->adjustEnvironment(environment_);
+    reconcileChildren(primitive_->childrenFor(*this));
+  } else {
+    bindProperties();
+    Node* outer = tEvaluating;
+    tEvaluating = this;
+    AnyView body = view_.content().body();
+    tEvaluating = outer;
+    reconcileChildren({std::move(body)});
+  }
+  bool first = !mounted_;
+  mounted_ = true;
+  if (primitive_) {
+    primitive_->didUpdate(*this, first ? nullptr : previous);
+    if (first) primitive_->didMount(*this);
+  }
+}
+
+void Node::rebuild() { update(view_, inherited_); }
+
+void Node::markDirty() {
+  if (dirty_) return;
+  dirty_ = true;
+  tree_.noteDirty(this);
+}
+
+std::string Node::identityKey(const AnyView& view, std::size_t position) const {
+  std::string key = view.content().type().name();
+  auto* p = dynamic_cast<const Primitive*>(&view.content());
+  std::string id = p ? p->identity() : std::string();
+  if (!id.empty()) return key + "#" + id;
+  return key + "@" + std::to_string(position);
+}
+
+void Node::reconcileChildren(std::vector<AnyView> views) {
+  std::multimap<std::string, std::unique_ptr<Node>> previous;
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    previous.emplace(identityKey(children_[i]->view_, i), std::move(children_[i]));
+  children_.clear();
+  children_.reserve(views.size());
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    auto it = previous.find(identityKey(views[i], i));
+    std::unique_ptr<Node> child;
+    if (it != previous.end()) {
+      child = std::move(it->second);
+      previous.erase(it);
+    } else {
+      child = std::make_unique<Node>(tree_, this, views[i]);
+    }
+    child->update(std::move(views[i]), environment_);
+    children_.push_back(std::move(child));
+  }
+  for (auto& [key, gone] : previous) gone->unmount();
+  invalidateLayout();
+}
+
+void Node::unmount() {
+  for (auto& child : children_) child->unmount();
+  if (primitive_) primitive_->willUnmount(*this);
+  for (auto& storage : slots_)
+    if (storage) storage->detach();
+  if (tree_.focused_ == this) tree_.focused_ = nullptr;
+  mounted_ = false;
+}
+
+// Layout
+
+void Node::invalidateLayout() {
+  sizeCache_.clear();
+  // An ancestor with an empty cache was invalidated since it was last measured, and so were its ancestors.
+  for (Node* n = parent_; n && !n->sizeCache_.empty(); n = n->parent_) n->sizeCache_.clear();
+  tree_.layoutNeeded_ = true;
+}
+
+bool Node::isTransparent() const {
+  if (primitive_) return primitive_->isTransparent();
+  return children_.size() == 1 && children_[0]->isTransparent();
+}
+
+std::vector<Node*> Node::layoutChildren() {
+  std::vector<Node*> out;
+  for (auto& child : children_) {
+    if (child->isTransparent()) {
+      Node* group = child.get();
+      while (!group->primitive_ && group->children_.size() == 1) group = group->children_[0].get();
+      auto inner = group->layoutChildren();
+      out.insert(out.end(), inner.begin(), inner.end());
+    } else {
+      out.push_back(child.get());
+    }
+  }
+  return out;
+}
+
+double Node::layoutPriority() const {
+  if (primitive_)
+    if (auto own = primitive_->layoutPriority()) return *own;
+  return children_.size() == 1 ? children_[0]->layoutPriority() : 0;
+}
+
+Size Node::measure(ProposedSize proposal) {
+  for (const auto& [p, size] : sizeCache_)
+    if (p == proposal) return size;
+  Size size;
+  if (primitive_)
+    size = primitive_->sizeThatFits(proposal, *this);
+  else if (!children_.empty())
+    size = children_[0]->measure(proposal);
+  sizeCache_.emplace_back(proposal, size);
+  return size;
+}
+
+void Node::place(Rect frame) {
+  frame_ = frame;
+  if (primitive_)
+    primitive_->place(frame, *this);
+  else if (!children_.empty())
+    children_[0]->place(frame);
+}
+
+// Drawing and hit testing
+
+void Node::draw(DisplayList& list) {
+  if (primitive_) {
+    primitive_->draw(*this, list);
+  } else {
+    for (auto& child : children_) child->draw(list);
+  }
+}
+
+bool Node::allowsHitTesting() const {
+  if (!environment_.isEnabled) return false;
+  return !primitive_ || primitive_->allowsHitTesting();
+}
+
+Node* Node::hitTest(Point point) {
+  if (!allowsHitTesting()) return nullptr;
+  if (primitive_) {
+    if (auto clip = primitive_->clipFor(*this); clip && !clip->rect.contains(point)) return nullptr;
+  }
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+    if (Node* hit = (*it)->hitTest(point)) return hit;
+  if (primitive_ && primitive_->hitsContent(*this) && frame_.contains(point)) return this;
+  return nullptr;
+}
+
+Node* currentlyEvaluatingNode() { return tEvaluating; }
+
+}  // namespace platform::ui
+
+namespace platform::ui {
+
+void markNodeDirty(Node* node) {
+  if (node) node->markDirty();
+}
+
+}  // namespace platform::ui

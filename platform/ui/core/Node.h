@@ -1,0 +1,110 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/core/EnvironmentValues.h"
+#include "platform/ui/render/DisplayList.h"
+
+namespace platform::ui {
+
+class Primitive;
+class ViewTree;
+
+// Storage a node keeps for one dynamic property of its view; detached when the node leaves the tree.
+class PropertyStorage {
+public:
+  virtual ~PropertyStorage() = default;
+  virtual void detach() {}
+};
+
+// A preference value of a subtree with its key's reduce step.
+struct PreferenceValue {
+  std::any value;
+  std::function<void(std::any& value, const std::any& next)> reduce;
+};
+
+// One view's place in the retained tree: its identity, state, environment, children and frame.
+class Node {
+public:
+  Node(ViewTree& tree, Node* parent, AnyView view);
+  ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  ViewTree& tree() const { return tree_; }
+  Node* parent() const { return parent_; }
+  const AnyView& view() const { return view_; }
+  // The built-in this node shows, or null for a composite view.
+  const Primitive* primitive() const { return primitive_; }
+  const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+  const EnvironmentValues& environment() const { return environment_; }
+  int depth() const { return depth_; }
+  // "VStack", "Text", or the composite view's own type name.
+  std::string typeName() const;
+
+  // Takes a new value of this view (same identity) and brings the subtree up to date.
+  void update(AnyView view, const EnvironmentValues& inherited);
+  // Re-evaluates this node with its current value (after its state changed).
+  void rebuild();
+  void markDirty();
+  bool isDirty() const { return dirty_; }
+  // Brings the children to `views`, keeping the nodes whose identity matches. Used by update and by views
+  // that build their children during layout (GeometryReader).
+  void reconcileChildren(std::vector<AnyView> views);
+
+  // Dynamic property storage by declaration slot.
+  std::shared_ptr<PropertyStorage>& slot(std::size_t index);
+  // Per-node data of the built-in (scroll offset, last compared value).
+  std::any& primitiveState() { return primitiveState_; }
+  const std::any& primitiveState() const { return primitiveState_; }
+
+  // Layout. Sizes are cached per proposal until the subtree changes.
+  Size measure(ProposedSize proposal);
+  void place(Rect frame);
+  Rect frame() const { return frame_; }
+  // The children a container lays out: Group and ForEach contribute theirs.
+  std::vector<Node*> layoutChildren();
+  double layoutPriority() const;
+  void invalidateLayout();
+  bool isTransparent() const;
+
+  void draw(DisplayList& list);
+  // The deepest node whose content is under `point`, in drawing order (last drawn first).
+  Node* hitTest(Point point);
+  bool allowsHitTesting() const;
+
+  // Preferences of this subtree, merged by their keys' reduce step.
+  std::map<std::type_index, PreferenceValue>& preferences() { return preferences_; }
+
+private:
+  friend class ViewTree;
+  void bindProperties();
+  void unmount();
+  std::string identityKey(const AnyView& view, std::size_t position) const;
+
+  ViewTree& tree_;
+  Node* parent_;
+  int depth_;
+  AnyView view_;
+  const Primitive* primitive_ = nullptr;
+  EnvironmentValues inherited_;
+  EnvironmentValues environment_;
+  std::vector<std::unique_ptr<Node>> children_;
+  std::vector<std::shared_ptr<PropertyStorage>> slots_;
+  std::any primitiveState_;
+  bool dirty_ = false;
+  bool mounted_ = false;
+
+  std::vector<std::pair<ProposedSize, Size>> sizeCache_;
+  Rect frame_;
+  std::map<std::type_index, PreferenceValue> preferences_;
+};
+
+}  // namespace platform::ui

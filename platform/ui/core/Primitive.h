@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/core/EnvironmentValues.h"
+#include "platform/ui/render/DisplayList.h"
+
+namespace platform::ui {
+
+class Node;
+
+// A built-in view: it lists its children and lays out, draws and hit-tests them. Its retained data (scroll
+// offset, last compared value) lives in its node, never in the value.
+class Primitive : public ViewContent {
+public:
+  std::type_index type() const override { return typeid(*this); }
+  // The name tree dumps and find-by-type use.
+  virtual std::string typeName() const = 0;
+  virtual std::vector<AnyView> children() const { return {}; }
+  // The children as the node's retained data decides them (GeometryReader builds its content for its size).
+  virtual std::vector<AnyView> childrenFor(Node&) const { return children(); }
+  // Explicit identity (ForEach ids, .id()); views with different identities are different views.
+  virtual std::string identity() const { return {}; }
+  // Group and ForEach: their children become the children of the enclosing container.
+  virtual bool isTransparent() const { return false; }
+  virtual void adjustEnvironment(EnvironmentValues&) const {}
+
+  // Layout: the default lays the children over each other, centred, like a ZStack.
+  virtual Size sizeThatFits(ProposedSize proposal, Node& node) const;
+  virtual void place(Rect bounds, Node& node) const;
+  virtual std::optional<double> layoutPriority() const { return std::nullopt; }
+
+  virtual void draw(Node& node, DisplayList& list) const;
+  // Whether a touch on the view's frame lands on it (text, shapes, images, controls), so a tap there reaches
+  // the gesture handlers around it.
+  virtual bool hitsContent(const Node&) const { return false; }
+  // Clip for drawing and hit testing of the children, or none.
+  virtual std::optional<Shape> clipFor(const Node&) const { return std::nullopt; }
+  virtual bool allowsHitTesting() const { return true; }
+
+  // Called after the node took this value (first time: previous is null), and when the node leaves.
+  virtual void didUpdate(Node&, const Primitive* /*previous*/) const {}
+  virtual void didMount(Node&) const {}
+  virtual void willUnmount(Node&) const {}
+
+  // After the children's preferences were merged into the node's: write or read its own.
+  virtual void resolvePreferences(Node&) const {}
+
+  // Extra words for the tree dump (texts, colours, fonts).
+  virtual std::string describe(const Node&) const { return {}; }
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,137 @@
+#include "platform/ui/core/ViewTree.h"
+
+#include <algorithm>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/core/Primitive.h"
+
+namespace platform::ui {
+
+namespace {
+// Appear and change callbacks may change state again; past this many rounds in one turn the rest waits for
+// the next turn, so a view that changes state on every update cannot hang the loop.
+constexpr int kMaxReconcileRounds = 8;
+
+void resolvePreferences(Node& node) {
+  auto& own = node.preferences();
+  own.clear();
+  for (auto& child : node.children()) {
+    resolvePreferences(*child);
+    for (auto& [key, value] : child->preferences()) {
+      auto it = own.find(key);
+      if (it == own.end())
+        own.emplace(key, value);
+      else
+        it->second.reduce(it->second.value, value.value);
+    }
+  }
+  if (node.primitive()) node.primitive()->resolvePreferences(node);
+}
+}  // namespace
+
+ViewTree::ViewTree(Size windowSize, EdgeInsets safeArea) : windowSize_(windowSize), safeArea_(safeArea) {}
+
+ViewTree::~ViewTree() {
+  *alive_ = false;
+  if (root_) root_->unmount();
+  root_.reset();
+}
+
+Rect ViewTree::safeRect() const {
+  return {{safeArea_.leading, safeArea_.top},
+          {windowSize_.width - safeArea_.horizontal(), windowSize_.height - safeArea_.vertical()}};
+}
+
+void ViewTree::setRoot(AnyView root) {
+  EnvironmentValues env;
+  env.safeAreaInsets = safeArea_;
+  env.windowSize = windowSize_;
+  if (!root_ || root_->identityKey(root_->view(), 0) != root_->identityKey(root, 0)) {
+    if (root_) root_->unmount();
+    root_ = std::make_unique<Node>(*this, nullptr, root);
+  }
+  root_->update(std::move(root), env);
+  runEvents();
+  update();
+}
+
+void ViewTree::noteDirty(Node* node) {
+  dirty_.push_back(node);
+  scheduleUpdate();
+}
+
+void ViewTree::forget(Node* node) {
+  dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), node), dirty_.end());
+  if (focused_ == node) focused_ = nullptr;
+}
+
+void ViewTree::setNeedsLayout() {
+  layoutNeeded_ = true;
+  scheduleUpdate();
+}
+
+void ViewTree::scheduleUpdate() {
+  if (scheduled_ || updating_) return;
+  scheduled_ = true;
+  std::weak_ptr<bool> alive = alive_;
+  platform::foundation::RunLoop::main().post([this, alive] {
+    if (alive.expired()) return;
+    scheduled_ = false;
+    update();
+  });
+}
+
+void ViewTree::enqueue(std::function<void()> event) { events_.push_back(std::move(event)); }
+
+void ViewTree::runEvents() {
+  while (!events_.empty()) {
+    auto batch = std::move(events_);
+    events_.clear();
+    for (auto& event : batch) event();
+  }
+}
+
+void ViewTree::update() {
+  if (updating_) return;
+  updating_ = true;
+  for (int round = 0; round < kMaxReconcileRounds && !dirty_.empty(); ++round) {
+    dirty_.clear();
+    // Top-down: rebuilding a node brings its whole subtree up to date, dirty descendants included.
+    std::function<void(Node*)> visit = [&](Node* n) {
+      if (n->isDirty()) {
+        n->rebuild();
+        return;
+      }
+      for (auto& c : n->children()) visit(c.get());
+    };
+    if (root_) visit(root_.get());
+    runEvents();
+  }
+  updating_ = false;
+  if (!dirty_.empty()) scheduleUpdate();
+  if (layoutNeeded_) layoutAndDraw();
+}
+
+void ViewTree::layoutAndDraw() {
+  layoutNeeded_ = false;
+  if (!root_) return;
+  updating_ = true;
+  Rect safe = safeRect();
+  root_->measure(ProposedSize::of(safe.size));
+  root_->place(safe);
+  resolvePreferences(*root_);
+  displayList_ = DisplayList{};
+  displayList_.size = windowSize_;
+  root_->draw(displayList_);
+  ++frameCount_;
+  // Views that build their content during layout (GeometryReader) laid it out in this same pass.
+  layoutNeeded_ = false;
+  updating_ = false;
+  runEvents();
+  if (onFrame) onFrame();
+  if (!dirty_.empty()) scheduleUpdate();
+}
+
+void ViewTree::setFocus(Node* node) { focused_ = node; }
+
+}  // namespace platform::ui

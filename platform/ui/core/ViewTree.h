@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/core/Node.h"
+#include "platform/ui/render/DisplayList.h"
+
+namespace platform::ui {
+
+// The retained tree of one window. A change marks the nodes that read it dirty; the next turn of the main
+// queue re-evaluates only those bodies, reconciles by identity, lays out and draws if anything changed.
+class ViewTree {
+public:
+  ViewTree(Size windowSize, EdgeInsets safeArea);
+  ~ViewTree();
+  ViewTree(const ViewTree&) = delete;
+  ViewTree& operator=(const ViewTree&) = delete;
+
+  void setRoot(AnyView root);
+  Node* root() const { return root_.get(); }
+  Size windowSize() const { return windowSize_; }
+  EdgeInsets safeArea() const { return safeArea_; }
+  // The area inside the safe insets, where the root is laid out.
+  Rect safeRect() const;
+
+  // Runs the pending update now (hosts call it on each main-queue turn; tests after a change).
+  void update();
+  bool needsUpdate() const { return !dirty_.empty() || layoutNeeded_; }
+  void setNeedsLayout();
+  const DisplayList& displayList() const { return displayList_; }
+  // Called after each update that drew a new display list.
+  std::function<void()> onFrame;
+  int frameCount() const { return frameCount_; }
+
+  // Work that follows a reconciliation (appear, disappear, change callbacks), run once it finished.
+  void enqueue(std::function<void()> event);
+
+  // Text input focus: the field that takes typed text, or null.
+  Node* focusedNode() const { return focused_; }
+  void setFocus(Node* node);
+
+  // The visible rect of the innermost scroll view being placed (pinned headers stick to it).
+  std::vector<Rect>& viewportStack() { return viewports_; }
+
+private:
+  friend class Node;
+  void noteDirty(Node* node);
+  void forget(Node* node);
+  void scheduleUpdate();
+  void runEvents();
+  void layoutAndDraw();
+
+  Size windowSize_;
+  EdgeInsets safeArea_;
+  std::unique_ptr<Node> root_;
+  std::vector<Node*> dirty_;
+  std::vector<std::function<void()>> events_;
+  std::vector<Rect> viewports_;
+  Node* focused_ = nullptr;
+  bool scheduled_ = false;
+  bool layoutNeeded_ = false;
+  bool updating_ = false;
+  int frameCount_ = 0;
+  DisplayList displayList_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace platform::ui

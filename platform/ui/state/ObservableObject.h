@@ -1,0 +1,60 @@
+#pragma once
+
+#include <utility>
+
+#include "platform/ui/state/Signal.h"
+
+namespace platform::ui {
+
+// A reference model whose published properties announce changes. Views holding one through StateObject,
+// ObservedObject or EnvironmentObject re-evaluate after each announcement.
+class ObservableObject {
+public:
+  virtual ~ObservableObject() = default;
+  // Announced before every assignment to a published property, equal values included.
+  const Signal<>& objectWillChange() const { return objectWillChange_; }
+  void sendWillChange() const { objectWillChange_.emit(); }
+
+private:
+  Signal<> objectWillChange_;
+};
+
+// A property of an ObservableObject: `Published<bool> inProgress{this, false};`
+template <class T>
+class Published {
+public:
+  Published(ObservableObject* owner, T initial = T{}) : owner_(owner), value_(std::move(initial)) {}
+  Published(const Published&) = delete;
+  Published& operator=(const Published&) = delete;
+
+  const T& get() const { return value_; }
+  const T& operator*() const { return value_; }
+  const T* operator->() const { return &value_; }
+  operator const T&() const { return value_; }
+
+  void set(T value) {
+    willSet_.emit(value);
+    if (owner_) owner_->sendWillChange();
+    value_ = std::move(value);
+  }
+  Published& operator=(T value) {
+    set(std::move(value));
+    return *this;
+  }
+  // Changes the value in place, announcing once.
+  template <class F>
+  void modify(F&& change) {
+    T copy = value_;
+    change(copy);
+    set(std::move(copy));
+  }
+  // The new value, before each assignment (the projected publisher).
+  const Signal<T>& publisher() const { return willSet_; }
+
+private:
+  ObservableObject* owner_;
+  T value_;
+  Signal<T> willSet_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include "platform/ui/core/Node.h"
+#include "platform/ui/state/Binding.h"
+#include "platform/ui/state/DynamicProperty.h"
+
+namespace platform::ui {
+
+void markNodeDirty(Node* node);
+
+// A value owned by the view's place in the tree. The initial value seeds it once, when the view first
+// appears; later values of the view (a parent re-evaluating with new inputs) keep the stored value.
+template <class T>
+class State : public DynamicProperty {
+public:
+  State() : State(T{}) {}
+  State(T initial) : storage_(std::make_shared<Storage>(std::move(initial))) {}
+
+  const T& get() const { return storage_->value; }
+  const T& operator*() const { return storage_->value; }
+  const T* operator->() const { return &storage_->value; }
+  operator const T&() const { return storage_->value; }
+
+  // Views are values, so setting is allowed on a const view, as the platform's nonmutating setter.
+  void set(T value) const {
+    storage_->value = std::move(value);
+    markNodeDirty(storage_->owner);
+  }
+  const State& operator=(T value) const {
+    set(std::move(value));
+    return *this;
+  }
+  State& operator=(const State&) = default;
+  State(const State&) = default;
+  State(State&&) noexcept = default;
+
+  template <class F>
+  void modify(F&& change) const {
+    change(storage_->value);
+    markNodeDirty(storage_->owner);
+  }
+  // The projected binding ($value).
+  Binding<T> binding() const {
+    auto storage = storage_;
+    return Binding<T>([storage] { return storage->value; },
+                      [storage](T v) {
+                        storage->value = std::move(v);
+                        markNodeDirty(storage->owner);
+                      });
+  }
+
+  void bind(Node& node, std::size_t index) override {
+    auto& slot = node.slot(index);
+    if (auto kept = std::dynamic_pointer_cast<Storage>(slot)) {
+      storage_ = kept;
+    } else {
+      storage_->owner = &node;
+      slot = storage_;
+    }
+  }
+
+private:
+  struct Storage : PropertyStorage {
+    explicit Storage(T v) : value(std::move(v)) {}
+    void detach() override { owner = nullptr; }
+    T value;
+    Node* owner = nullptr;
+  };
+  std::shared_ptr<Storage> storage_;
+};
+
+}  // namespace platform::ui

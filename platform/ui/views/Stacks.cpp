@@ -1,0 +1,370 @@
+#include "platform/ui/views/Stacks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "platform/ui/core/Node.h"
+#include "platform/ui/core/Primitive.h"
+#include "platform/ui/core/ViewTree.h"
+
+namespace platform::ui {
+
+namespace {
+
+class StackView final : public Primitive {
+public:
+  StackView(Axis axis, StackOptions options, std::vector<AnyView> children, bool fillsAcross = false,
+            bool pinned = false)
+      : axis_(axis), options_(options), children_(std::move(children)), fillsAcross_(fillsAcross), pinned_(pinned) {}
+
+  std::string typeName() const override {
+    const char* base = axis_ == Axis::Vertical ? "VStack" : "HStack";
+    return fillsAcross_ ? std::string("Lazy") + base : base;
+  }
+  std::vector<AnyView> children() const override { return children_; }
+  void adjustEnvironment(EnvironmentValues& e) const override {
+    e.stackAxis = axis_;
+    if (fillsAcross_) e.pinnedSectionHeaders = pinned_;
+  }
+
+  Size sizeThatFits(ProposedSize proposal, Node& node) const override {
+    auto items = node.layoutChildren();
+    auto sizes = distribute(proposal, items);
+    double total = spacing() * (items.empty() ? 0 : double(items.size() - 1));
+    double acrossMax = 0;
+    for (auto s : sizes) {
+      total += along(s, axis_);
+      acrossMax = std::max(acrossMax, across(s, axis_));
+    }
+    Axis other = axis_ == Axis::Horizontal ? Axis::Vertical : Axis::Horizontal;
+    if (fillsAcross_ && proposal.along(other) && std::isfinite(*proposal.along(other)))
+      acrossMax = std::max(acrossMax, *proposal.along(other));
+    return sizeAlong(axis_, total, acrossMax);
+  }
+
+  void place(Rect bounds, Node& node) const override {
+    auto items = node.layoutChildren();
+    auto sizes = distribute(ProposedSize::of(bounds.size), items);
+    double cursor = axis_ == Axis::Horizontal ? bounds.minX() : bounds.minY();
+    double acrossLength = across(bounds.size, axis_);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      Size s = sizes[i];
+      double offsetAcross = (acrossLength - across(s, axis_)) * options_.alignment.value;
+      Point origin = axis_ == Axis::Horizontal ? Point{cursor, bounds.minY() + offsetAcross}
+                                               : Point{bounds.minX() + offsetAcross, cursor};
+      items[i]->place({origin, s});
+      cursor += along(s, axis_) + spacing();
+    }
+  }
+
+private:
+  double spacing() const { return options_.spacing.value_or(kDefaultStackSpacing); }
+
+  ProposedSize offer(std::optional<double> alongLength, const ProposedSize& proposal) const {
+    ProposedSize p = proposal;
+    p.along(axis_) = alongLength;
+    return p;
+  }
+
+  // The size each child takes: the least flexible first, within each layout priority from the highest, each
+  // offered an equal share of what is left.
+  std::vector<Size> distribute(const ProposedSize& proposal, const std::vector<Node*>& items) const {
+    std::vector<Size> sizes(items.size());
+    auto alongOffer = proposal.along(axis_);
+    if (!alongOffer) {
+      for (std::size_t i = 0; i < items.size(); ++i) sizes[i] = items[i]->measure(offer(std::nullopt, proposal));
+      return sizes;
+    }
+    double remaining = *alongOffer - spacing() * (items.empty() ? 0 : double(items.size() - 1));
+    std::vector<double> minimum(items.size()), flexibility(items.size()), priority(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      minimum[i] = along(items[i]->measure(offer(0.0, proposal)), axis_);
+      flexibility[i] = along(items[i]->measure(offer(kInfinity, proposal)), axis_) - minimum[i];
+      priority[i] = items[i]->layoutPriority();
+    }
+    std::vector<std::size_t> order(items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      if (priority[a] != priority[b]) return priority[a] > priority[b];
+      return flexibility[a] < flexibility[b];
+    });
+    std::size_t i = 0;
+    while (i < order.size()) {
+      std::size_t groupEnd = i;
+      while (groupEnd < order.size() && priority[order[groupEnd]] == priority[order[i]]) ++groupEnd;
+      // Lower priorities keep at least their minimum lengths.
+      double reserved = 0;
+      for (std::size_t j = groupEnd; j < order.size(); ++j) reserved += minimum[order[j]];
+      double groupRemaining = remaining - reserved;
+      for (std::size_t k = i; k < groupEnd; ++k) {
+        std::size_t index = order[k];
+        double share = std::max(0.0, groupRemaining) / double(groupEnd - k);
+        sizes[index] = items[index]->measure(offer(share, proposal));
+        groupRemaining -= along(sizes[index], axis_);
+        remaining -= along(sizes[index], axis_);
+      }
+      i = groupEnd;
+    }
+    return sizes;
+  }
+
+  Axis axis_;
+  StackOptions options_;
+  std::vector<AnyView> children_;
+  bool fillsAcross_;
+  bool pinned_;
+};
+
+class ZStackView final : public Primitive {
+public:
+  ZStackView(Alignment alignment, std::vector<AnyView> children)
+      : alignment_(alignment), children_(std::move(children)) {}
+  std::string typeName() const override { return "ZStack"; }
+  std::vector<AnyView> children() const override { return children_; }
+  void adjustEnvironment(EnvironmentValues& e) const override { e.stackAxis.reset(); }
+  void place(Rect bounds, Node& node) const override {
+    for (Node* child : node.layoutChildren()) {
+      Size s = child->measure(ProposedSize::of(bounds.size));
+      child->place({{bounds.minX() + (bounds.width() - s.width) * alignment_.horizontal,
+                     bounds.minY() + (bounds.height() - s.height) * alignment_.vertical},
+                    s});
+    }
+  }
+
+private:
+  Alignment alignment_;
+  std::vector<AnyView> children_;
+};
+
+class SpacerView final : public Primitive {
+public:
+  explicit SpacerView(std::optional<double> minLength) : minLength_(minLength.value_or(kDefaultSpacerMinLength)) {}
+  std::string typeName() const override { return "Spacer"; }
+  Size sizeThatFits(ProposedSize p, Node& node) const override {
+    auto axis = node.environment().stackAxis;
+    auto grow = [&](std::optional<double> offered) { return std::max(minLength_, offered.value_or(minLength_)); };
+    if (!axis) return {grow(p.width), grow(p.height)};
+    return sizeAlong(*axis, grow(p.along(*axis)), 0);
+  }
+
+private:
+  double minLength_;
+};
+
+class DividerView final : public Primitive {
+public:
+  std::string typeName() const override { return "Divider"; }
+  Size sizeThatFits(ProposedSize p, Node& node) const override {
+    // A divider runs across its stack: a horizontal line in a VStack (or outside any stack).
+    bool vertical = node.environment().stackAxis == Axis::Horizontal;
+    if (vertical) return {kDividerThickness, p.height.value_or(kUnspecifiedShapeLength)};
+    return {p.width.value_or(kUnspecifiedShapeLength), kDividerThickness};
+  }
+  void draw(Node& node, DisplayList& list) const override {
+    list.add(draw::Fill{Shape{.rect = node.frame()}, Color::rgb(0.235, 0.235, 0.263, 0.29)});
+  }
+};
+
+class GroupView final : public Primitive {
+public:
+  explicit GroupView(std::vector<AnyView> children) : children_(std::move(children)) {}
+  std::string typeName() const override { return children_.empty() ? "EmptyView" : "Group"; }
+  std::vector<AnyView> children() const override { return children_; }
+  bool isTransparent() const override { return true; }
+
+private:
+  std::vector<AnyView> children_;
+};
+
+class SectionView final : public Primitive {
+public:
+  SectionView(AnyView header, std::vector<AnyView> content, AnyView footer)
+      : header_(std::move(header)), content_(std::move(content)), footer_(std::move(footer)) {}
+  std::string typeName() const override { return "Section"; }
+  std::vector<AnyView> children() const override {
+    std::vector<AnyView> all{header_};
+    all.push_back(Group(content_));
+    all.push_back(footer_);
+    return all;
+  }
+  void adjustEnvironment(EnvironmentValues& e) const override { e.stackAxis = Axis::Vertical; }
+  Size sizeThatFits(ProposedSize p, Node& node) const override {
+    Size total;
+    for (Node* item : node.layoutChildren()) {
+      Size s = item->measure({p.width, std::nullopt});
+      total.height += s.height;
+      total.width = std::max(total.width, s.width);
+    }
+    if (p.width && std::isfinite(*p.width)) total.width = std::max(total.width, *p.width);
+    return total;
+  }
+  void place(Rect bounds, Node& node) const override {
+    auto items = node.layoutChildren();
+    double y = bounds.minY();
+    for (Node* item : items) {
+      Size s = item->measure({bounds.width(), std::nullopt});
+      item->place({{bounds.minX(), y}, s});
+      y += s.height;
+    }
+    // A pinned header stays at the top of the visible area until its section scrolls past.
+    auto& viewports = node.tree().viewportStack();
+    Node* header = node.children().empty() ? nullptr : node.children()[0].get();
+    if (node.environment().pinnedSectionHeaders && header && !viewports.empty()) {
+      Rect f = header->frame();
+      double top = std::clamp(viewports.back().minY(), f.minY(), std::max(f.minY(), bounds.maxY() - f.height()));
+      if (top != f.minY()) header->place({{f.minX(), top}, f.size});
+    }
+  }
+  void draw(Node& node, DisplayList& list) const override {
+    // The header last, so a pinned header covers the rows under it.
+    const auto& kids = node.children();
+    for (std::size_t i = 1; i < kids.size(); ++i) kids[i]->draw(list);
+    if (!kids.empty()) kids[0]->draw(list);
+  }
+
+private:
+  AnyView header_;
+  std::vector<AnyView> content_;
+  AnyView footer_;
+};
+
+class GridView final : public Primitive {
+public:
+  GridView(std::vector<GridItem> columns, GridOptions options, std::vector<AnyView> children)
+      : columns_(std::move(columns)), options_(options), children_(std::move(children)) {}
+  std::string typeName() const override { return "LazyVGrid"; }
+  std::vector<AnyView> children() const override { return children_; }
+  void adjustEnvironment(EnvironmentValues& e) const override { e.stackAxis = Axis::Vertical; }
+
+  Size sizeThatFits(ProposedSize p, Node& node) const override {
+    auto widths = columnWidths(p.width);
+    double width = std::accumulate(widths.begin(), widths.end(), 0.0) + columnGaps(widths);
+    double height = 0;
+    for (double h : rowHeights(node, widths)) height += h;
+    auto rows = rowHeights(node, widths);
+    if (!rows.empty()) height += rowSpacing() * double(rows.size() - 1);
+    return {p.width && std::isfinite(*p.width) ? std::max(width, *p.width) : width, height};
+  }
+
+  void place(Rect bounds, Node& node) const override {
+    auto widths = columnWidths(bounds.width());
+    auto items = node.layoutChildren();
+    auto rows = rowHeights(node, widths);
+    double used = std::accumulate(widths.begin(), widths.end(), 0.0) + columnGaps(widths);
+    double x0 = bounds.minX() + (bounds.width() - used) * options_.alignment.value;
+    double y = bounds.minY();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      double x = x0;
+      for (std::size_t c = 0; c < widths.size(); ++c) {
+        std::size_t index = r * widths.size() + c;
+        if (index >= items.size()) break;
+        Size s = items[index]->measure({widths[c], std::nullopt});
+        const GridItem& column = columns_[std::min(c, columns_.size() - 1)];
+        items[index]->place({{x + (widths[c] - s.width) * column.alignment.horizontal,
+                              y + (rows[r] - s.height) * column.alignment.vertical},
+                             s});
+        x += widths[c] + gapAfter(c);
+      }
+      y += rows[r] + rowSpacing();
+    }
+  }
+
+private:
+  double rowSpacing() const { return options_.spacing.value_or(kDefaultStackSpacing); }
+  double gapAfter(std::size_t c) const {
+    return columns_.empty() ? 0 : columns_[std::min(c, columns_.size() - 1)].spacing.value_or(kDefaultStackSpacing);
+  }
+  double columnGaps(const std::vector<double>& widths) const {
+    double gaps = 0;
+    for (std::size_t c = 0; c + 1 < widths.size(); ++c) gaps += gapAfter(c);
+    return gaps;
+  }
+
+  std::vector<double> columnWidths(std::optional<double> offered) const {
+    std::vector<double> widths;
+    for (const auto& column : columns_) {
+      if (column.kind != GridItem::Kind::Adaptive) {
+        widths.push_back(column.kind == GridItem::Kind::Fixed ? column.minimum : -1);
+        continue;
+      }
+      // An adaptive column becomes as many columns of at least its minimum as fit.
+      double available = offered && std::isfinite(*offered) ? *offered : column.minimum;
+      double gap = column.spacing.value_or(kDefaultStackSpacing);
+      int count = std::max(1, int(std::floor((available + gap) / (column.minimum + gap))));
+      for (int i = 0; i < count; ++i) widths.push_back(-1);
+    }
+    double fixed = 0;
+    int flexible = 0;
+    for (double w : widths) w >= 0 ? fixed += w : ++flexible;
+    double total = offered && std::isfinite(*offered) ? *offered : 0;
+    double share = flexible ? std::max(0.0, (total - fixed - columnGaps(widths)) / flexible) : 0;
+    std::size_t logical = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+      const GridItem& column = columns_[std::min(logical, columns_.size() - 1)];
+      if (widths[i] < 0) widths[i] = std::clamp(share, column.minimum, std::max(column.minimum, column.maximum));
+      if (column.kind != GridItem::Kind::Adaptive) ++logical;
+    }
+    return widths;
+  }
+
+  std::vector<double> rowHeights(Node& node, const std::vector<double>& widths) const {
+    auto items = node.layoutChildren();
+    std::vector<double> rows;
+    if (widths.empty()) return rows;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      std::size_t c = i % widths.size();
+      if (c == 0) rows.push_back(0);
+      rows.back() = std::max(rows.back(), items[i]->measure({widths[c], std::nullopt}).height);
+    }
+    return rows;
+  }
+
+  std::vector<GridItem> columns_;
+  GridOptions options_;
+  std::vector<AnyView> children_;
+};
+
+}  // namespace
+
+AnyView VStack(std::vector<AnyView> children) { return VStack({}, std::move(children)); }
+AnyView VStack(StackOptions options, std::vector<AnyView> children) {
+  return AnyView(std::make_shared<StackView>(Axis::Vertical, options, std::move(children)));
+}
+AnyView HStack(std::vector<AnyView> children) { return HStack({}, std::move(children)); }
+AnyView HStack(StackOptions options, std::vector<AnyView> children) {
+  return AnyView(std::make_shared<StackView>(Axis::Horizontal, options, std::move(children)));
+}
+AnyView ZStack(std::vector<AnyView> children) { return ZStack({}, std::move(children)); }
+AnyView ZStack(ZStackOptions options, std::vector<AnyView> children) {
+  return AnyView(std::make_shared<ZStackView>(options.alignment, std::move(children)));
+}
+AnyView LazyVStack(LazyStackOptions o, std::vector<AnyView> children) {
+  return AnyView(std::make_shared<StackView>(Axis::Vertical, StackOptions{o.alignment, o.spacing}, std::move(children),
+                                             true, o.pinnedViews == PinnedViews::SectionHeaders));
+}
+AnyView LazyHStack(LazyStackOptions o, std::vector<AnyView> children) {
+  return AnyView(std::make_shared<StackView>(Axis::Horizontal, StackOptions{o.alignment, o.spacing},
+                                             std::move(children), false, false));
+}
+AnyView Section(std::vector<AnyView> content, AnyView header, AnyView footer) {
+  return AnyView(std::make_shared<SectionView>(std::move(header), std::move(content), std::move(footer)));
+}
+AnyView LazyVGrid(std::vector<GridItem> columns, GridOptions options, std::vector<AnyView> children) {
+  return AnyView(std::make_shared<GridView>(std::move(columns), options, std::move(children)));
+}
+AnyView Spacer(std::optional<double> minLength) { return AnyView(std::make_shared<SpacerView>(minLength)); }
+AnyView Divider() { return AnyView(std::make_shared<DividerView>()); }
+AnyView EmptyView() { return AnyView(); }
+AnyView Group(std::vector<AnyView> children) { return AnyView(std::make_shared<GroupView>(std::move(children))); }
+AnyView If(bool condition, const AnyView& then, const AnyView& otherwise) {
+  return condition ? then.id("if-true") : otherwise.id("if-false");
+}
+
+// The empty view is a group without children.
+AnyView::AnyView() {
+  static const auto empty = std::make_shared<const GroupView>(std::vector<AnyView>{});
+  content_ = empty;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,129 @@
+#include "platform/ui/views/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/core/Node.h"
+#include "platform/ui/core/Primitive.h"
+#include "platform/ui/text/TextLayout.h"
+#include "platform/ui/views/TextStyle.h"
+
+namespace platform::ui {
+
+Text Text::font(const Font& f) const {
+  return eachRun([&](TextRun& r) { r.font = f; });
+}
+Text Text::foregroundColor(const Color& c) const {
+  return eachRun([&](TextRun& r) { r.color = c; });
+}
+Text Text::bold() const { return fontWeight(FontWeight::Bold); }
+Text Text::fontWeight(FontWeight w) const {
+  Text t = *this;
+  t.weight_ = w;
+  return t;
+}
+Text Text::italic() const {
+  Text t = *this;
+  t.italic_ = true;
+  return t;
+}
+Text Text::underline(bool active) const {
+  return eachRun([&](TextRun& r) { r.underline = active; });
+}
+Text Text::strikethrough(bool active) const {
+  return eachRun([&](TextRun& r) { r.strikethrough = active; });
+}
+
+ParagraphStyle paragraphStyle(const EnvironmentValues& e) {
+  ParagraphStyle style;
+  style.font = e.font.value_or(Font::body());
+  if (e.fontWeight) style.font.weight = *e.fontWeight;
+  style.color = e.foregroundColor.value_or(colors::primary);
+  style.underline = e.underline;
+  style.strikethrough = e.strikethrough;
+  style.alignment = e.multilineTextAlignment;
+  style.lineLimit = e.lineLimit;
+  style.minimumScaleFactor = e.minimumScaleFactor;
+  style.truncation = e.truncationMode;
+  style.lineSpacing = e.lineSpacing;
+  return style;
+}
+
+double lineHeight(const Font& font) {
+  return TextLayout::make(AttributedText("Ag"), ParagraphStyle{.font = font}, {})->size().height;
+}
+
+class TextView final : public Primitive {
+public:
+  explicit TextView(Text text) : text_(std::move(text)) {}
+  std::string typeName() const override { return "Text"; }
+  bool hitsContent(const Node&) const override { return true; }
+
+  ParagraphStyle style(const Node& node) const {
+    ParagraphStyle s = paragraphStyle(node.environment());
+    if (text_.weight_) s.font.weight = *text_.weight_;
+    if (text_.italic_) s.font.italic = true;
+    return s;
+  }
+  AttributedText runs(const ParagraphStyle& s) const {
+    AttributedText t = text_.attributed();
+    for (auto& run : t.runs) {
+      if (run.font && text_.weight_) run.font->weight = *text_.weight_;
+      if (run.font && text_.italic_) run.font->italic = true;
+      (void)s;
+    }
+    return t;
+  }
+  std::shared_ptr<const TextLayout> layout(ProposedSize p, const Node& node) const {
+    ParagraphStyle s = style(node);
+    std::optional<double> width = p.width;
+    if (width && !std::isfinite(*width)) width.reset();
+    auto l = TextLayout::make(runs(s), s, width, p.height);
+    return l;
+  }
+  Size sizeThatFits(ProposedSize p, Node& node) const override {
+    auto l = layout(p, node);
+    Size s = l->size();
+    ParagraphStyle st = style(node);
+    if (st.lineLimit && node.environment().lineLimitReservesSpace)
+      s.height = std::max(s.height, lineHeight(st.font) * *st.lineLimit);
+    return s;
+  }
+  void place(Rect bounds, Node& node) const override {
+    node.primitiveState() = layout(ProposedSize::of(bounds.size), node);
+  }
+  void draw(Node& node, DisplayList& list) const override {
+    auto* l = std::any_cast<std::shared_ptr<const TextLayout>>(&node.primitiveState());
+    if (!l || !*l) return;
+    list.add(draw::Text{*l, node.frame().origin + (*l)->drawOffset()});
+  }
+  std::string describe(const Node& node) const override {
+    ParagraphStyle s = style(node);
+    const auto& first = text_.attributed().runs;
+    Font f = !first.empty() && first[0].font ? *first[0].font : s.font;
+    Color c = !first.empty() && first[0].color ? *first[0].color : s.color;
+    std::string out = "\"" + text_.attributed().plainText() + "\" font=" + f.displayName() +
+                      " color=" + (c.name.empty() ? c.hexString() : c.name);
+    bool underline = s.underline || (!first.empty() && first[0].underline);
+    if (underline) out += " underline";
+    if (s.strikethrough || (!first.empty() && first[0].strikethrough)) out += " strikethrough";
+    if (auto* l = std::any_cast<std::shared_ptr<const TextLayout>>(&node.primitiveState()); l && *l) {
+      out += " lines=" + std::to_string((*l)->lineCount());
+      if ((*l)->isTruncated()) out += " truncated";
+    }
+    return out;
+  }
+  const Text& text() const { return text_; }
+
+private:
+  Text text_;
+};
+
+AnyView Text::makeView() const { return AnyView(std::make_shared<TextView>(*this)); }
+
+std::string plainTextOf(const Primitive* p) {
+  if (auto* t = dynamic_cast<const TextView*>(p)) return t->text().attributed().plainText();
+  return {};
+}
+
+}  // namespace platform::ui
