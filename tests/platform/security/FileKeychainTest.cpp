@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
+#include "tests/platform/security/ScopedEnvironment.h"
 #include "tests/platform/security/TemporaryDirectory.h"
 
 namespace platform::security {
@@ -152,14 +152,9 @@ TEST_F(FileKeychainTest, ReportsAStoreItCannotReachOrWrite) {
 
 TEST(FileKeychainDirectory, LivesInTheAppDataFolder) {
   testing::TemporaryDirectory data;
-  const char* saved = std::getenv("YUMBORA_DATA_DIR");
-  std::string previous = saved != nullptr ? saved : "";
-  ::setenv("YUMBORA_DATA_DIR", data.path().c_str(), 1);
+  testing::ScopedEnvironment environment;
+  environment.set("YUMBORA_DATA_DIR", data.path().c_str());
   EXPECT_EQ(FileKeychain::defaultDirectory(), data.path() / "keychain");
-  if (saved != nullptr)
-    ::setenv("YUMBORA_DATA_DIR", previous.c_str(), 1);
-  else
-    ::unsetenv("YUMBORA_DATA_DIR");
 }
 
 }  // namespace

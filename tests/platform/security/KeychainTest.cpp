@@ -2,44 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
-
 #include "platform/security/FileKeychain.h"
 #include "platform/security/MemoryKeychain.h"
+#include "tests/platform/security/ScopedEnvironment.h"
 #include "tests/platform/security/TemporaryDirectory.h"
 
 namespace platform::security {
 namespace {
 
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnvironment {
-public:
-  void set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
-    if (value != nullptr)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedEnvironment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second)
-        ::setenv(it->first.c_str(), it->second->c_str(), 1);
-      else
-        ::unsetenv(it->first.c_str());
-    }
-  }
-
-private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 TEST(Keychain, FallsBackToTheFileStoreWithoutASecretService) {
   testing::TemporaryDirectory data;
-  ScopedEnvironment environment;
+  testing::ScopedEnvironment environment;
   environment.set("DBUS_SESSION_BUS_ADDRESS", nullptr);
   environment.set("XDG_RUNTIME_DIR", nullptr);
   environment.set("YUMBORA_DATA_DIR", data.path().c_str());

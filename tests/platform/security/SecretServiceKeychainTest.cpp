@@ -9,11 +9,11 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "tests/platform/security/FakeSecretService.h"
 #include "tests/platform/security/PrivateBus.h"
+#include "tests/platform/security/ScopedEnvironment.h"
 #include "tests/platform/security/TemporaryDirectory.h"
 
 namespace platform::security {
@@ -23,25 +23,12 @@ using namespace std::chrono_literals;
 
 class SecretServiceDetection : public ::testing::Test {
 protected:
-  void SetUp() override {
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address != nullptr) savedAddress_ = address;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr) savedRuntime_ = runtime;
-    ::unsetenv("XDG_RUNTIME_DIR");
-  }
+  void SetUp() override { environment_.set("XDG_RUNTIME_DIR", nullptr); }
   void TearDown() override {
-    restore("DBUS_SESSION_BUS_ADDRESS", savedAddress_);
-    restore("XDG_RUNTIME_DIR", savedRuntime_);
     if (listener_ >= 0) ::close(listener_);
   }
 
-  static void restore(const char* name, const std::optional<std::string>& value) {
-    if (value)
-      ::setenv(name, value->c_str(), 1);
-    else
-      ::unsetenv(name);
-  }
+  void useBus(const std::string& address) { environment_.set("DBUS_SESSION_BUS_ADDRESS", address.c_str()); }
 
   // A socket that takes connections and never answers them.
   std::string silentSocket() {
@@ -55,22 +42,22 @@ protected:
     return "unix:path=" + path;
   }
 
+  testing::ScopedEnvironment environment_;
   testing::TemporaryDirectory directory_;
-  std::optional<std::string> savedAddress_, savedRuntime_;
   int listener_ = -1;
 };
 
 TEST_F(SecretServiceDetection, NoSessionBusMeansUnavailable) {
-  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  environment_.set("DBUS_SESSION_BUS_ADDRESS", nullptr);
   EXPECT_FALSE(SecretServiceKeychain::isAvailable());
-  ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (directory_.path() / "none").string()).c_str(), 1);
+  useBus("unix:path=" + (directory_.path() / "none").string());
   EXPECT_FALSE(SecretServiceKeychain::isAvailable());
 }
 
 TEST_F(SecretServiceDetection, ABusThatNeverAnswersIsGivenUpOn) {
   std::string address = silentSocket();
   ASSERT_FALSE(address.empty());
-  ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+  useBus(address);
   EXPECT_FALSE(SecretServiceKeychain::isAvailable(100ms));
 }
 
@@ -78,7 +65,7 @@ TEST_F(SecretServiceDetection, ABusWithoutASecretServiceIsUnavailable) {
   testing::PrivateBus bus;
   if (bus.address().empty()) GTEST_SKIP() << "no dbus-daemon";
   const std::string& address = bus.address();
-  ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+  useBus(address);
   EXPECT_FALSE(SecretServiceKeychain::isAvailable());
 }
 
@@ -86,7 +73,7 @@ TEST_F(SecretServiceDetection, ABusWhereTheSecretServiceNameIsOwnedIsAvailable) 
   testing::PrivateBus bus;
   if (bus.address().empty()) GTEST_SKIP() << "no dbus-daemon";
   const std::string& address = bus.address();
-  ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+  useBus(address);
 
   auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
