@@ -1,6 +1,7 @@
 #include "platform/security/FileKeychain.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +80,39 @@ bool ensurePrivateDirectory(const std::filesystem::path& directory) {
   if (error) return false;
   return ::chmod(directory.c_str(), S_IRWXU) == 0;
 }
+
+// An exclusive lock on one store, held for one whole operation, so instances
+// and processes sharing the folder never lose each other's writes.
+class StoreLock {
+public:
+  enum class State { Held, StoreMissing, Failed };
+
+  // A reader does not create the folder: no folder means no items.
+  StoreLock(const std::filesystem::path& directory, bool createFolder) {
+    if (createFolder && !ensurePrivateDirectory(directory)) return;
+    fd_ = ::open((directory / "items.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd_ < 0) {
+      if (errno == ENOENT) state_ = State::StoreMissing;
+      return;
+    }
+    int locked;
+    do {
+      locked = ::flock(fd_, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked == 0) state_ = State::Held;
+  }
+  ~StoreLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  StoreLock(const StoreLock&) = delete;
+  StoreLock& operator=(const StoreLock&) = delete;
+
+  State state() const { return state_; }
+
+private:
+  int fd_ = -1;
+  State state_ = State::Failed;
+};
 
 void appendNumber(Bytes& out, std::size_t number) {
   auto value = static_cast<std::uint32_t>(number);
@@ -180,8 +214,6 @@ FileKeychain::ReadOutcome FileKeychain::readItems(Items& items) {
 }
 
 KeychainStatus FileKeychain::writeItems(const Items& items, ReadOutcome previous) {
-  if (!ensurePrivateDirectory(directory_)) return KeychainStatus::IoError;
-
   Bytes key;
   FileRead keyRead = readWholeFile(keyPath(), key);
   if (keyRead == FileRead::Failed) return KeychainStatus::IoError;
@@ -208,7 +240,8 @@ KeychainStatus FileKeychain::writeItems(const Items& items, ReadOutcome previous
 }
 
 KeychainStatus FileKeychain::add(const KeychainItemKey& key, ByteView value) {
-  std::lock_guard lock(mutex_);
+  StoreLock lock(directory_, true);
+  if (lock.state() != StoreLock::State::Held) return KeychainStatus::NotAvailable;
   Items items;
   ReadOutcome outcome = readItems(items);
   if (outcome == ReadOutcome::Unavailable) return KeychainStatus::NotAvailable;
@@ -217,7 +250,8 @@ KeychainStatus FileKeychain::add(const KeychainItemKey& key, ByteView value) {
 }
 
 KeychainStatus FileKeychain::save(const KeychainItemKey& key, ByteView value) {
-  std::lock_guard lock(mutex_);
+  StoreLock lock(directory_, true);
+  if (lock.state() != StoreLock::State::Held) return KeychainStatus::NotAvailable;
   Items items;
   ReadOutcome outcome = readItems(items);
   if (outcome == ReadOutcome::Unavailable) return KeychainStatus::NotAvailable;
@@ -226,7 +260,9 @@ KeychainStatus FileKeychain::save(const KeychainItemKey& key, ByteView value) {
 }
 
 KeychainLoadResult FileKeychain::load(const KeychainItemKey& key) {
-  std::lock_guard lock(mutex_);
+  StoreLock lock(directory_, false);
+  if (lock.state() == StoreLock::State::StoreMissing) return {};
+  if (lock.state() != StoreLock::State::Held) return {KeychainStatus::NotAvailable, {}};
   Items items;
   if (readItems(items) == ReadOutcome::Unavailable) return {KeychainStatus::NotAvailable, {}};
   auto found = items.find(key);
@@ -235,7 +271,9 @@ KeychainLoadResult FileKeychain::load(const KeychainItemKey& key) {
 }
 
 KeychainStatus FileKeychain::remove(const KeychainItemKey& key) {
-  std::lock_guard lock(mutex_);
+  StoreLock lock(directory_, false);
+  if (lock.state() == StoreLock::State::StoreMissing) return KeychainStatus::ItemNotFound;
+  if (lock.state() != StoreLock::State::Held) return KeychainStatus::NotAvailable;
   Items items;
   ReadOutcome outcome = readItems(items);
   if (outcome == ReadOutcome::Unavailable) return KeychainStatus::NotAvailable;

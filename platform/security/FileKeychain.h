@@ -2,15 +2,15 @@
 
 #include <filesystem>
 #include <map>
-#include <mutex>
 
 #include "platform/security/KeychainBackend.h"
 
 namespace platform::security {
 
 // Items kept in one encrypted file in a private directory (0700):
-//   items      the items, sealed with AES-256-GCM (0600)
-//   items.key  a random 32-byte key made on first use (0600)
+//   items       the items, sealed with AES-256-GCM (0600)
+//   items.key   a random 32-byte key made on first use (0600)
+//   items.lock  locked for each whole operation, across processes too
 // GCM both hides the values and detects a damaged or altered file, which then
 // reads as no items; it is moved aside to "items.corrupt" on the next write
 // rather than overwritten. Writes go to a temporary file that is synced and
@@ -39,7 +39,6 @@ private:
   KeychainStatus writeItems(const Items& items, ReadOutcome previous);
 
   std::filesystem::path directory_;
-  std::mutex mutex_;
 };
 
 }  // namespace platform::security

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "tests/platform/security/ScopedEnvironment.h"
 #include "tests/platform/security/TemporaryDirectory.h"
@@ -64,14 +65,38 @@ TEST_F(FileKeychainTest, KeepsItsFilesPrivateWhateverTheUmask) {
   EXPECT_EQ(permissions(directory), 0700u);
   EXPECT_EQ(permissions(keychain.itemsPath()), 0600u);
   EXPECT_EQ(permissions(keychain.keyPath()), 0600u);
+  EXPECT_EQ(permissions(directory / "items.lock"), 0600u);
 }
 
-TEST_F(FileKeychainTest, LeavesOnlyItsTwoFilesBehind) {
+TEST_F(FileKeychainTest, InstancesSharingAFolderKeepEachOthersItems) {
+  FileKeychain other(directory);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([&, i] {
+      FileKeychain& writer = i % 2 == 0 ? keychain : other;
+      std::string account = "account-" + std::to_string(i);
+      writer.save({"shared", account}, bytesOf(account));
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int i = 0; i < 8; ++i) {
+    std::string account = "account-" + std::to_string(i);
+    EXPECT_EQ(toText(FileKeychain(directory).load({"shared", account}).value), account);
+  }
+}
+
+TEST_F(FileKeychainTest, ReadingCreatesNothing) {
+  EXPECT_FALSE(keychain.load(password).found());
+  EXPECT_EQ(keychain.remove(password), KeychainStatus::ItemNotFound);
+  EXPECT_FALSE(fs::exists(directory));
+}
+
+TEST_F(FileKeychainTest, LeavesOnlyItsOwnFilesBehind) {
   for (int i = 0; i < 5; ++i) keychain.save(password, bytesOf(std::to_string(i)));
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"items", "items.key"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"items", "items.key", "items.lock"}));
 }
 
 TEST_F(FileKeychainTest, StoresNothingInTheClear) {

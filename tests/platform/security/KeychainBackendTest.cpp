@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <thread>
 
 #include "platform/security/FileKeychain.h"
@@ -23,6 +24,8 @@ struct BackendMaker {
   // Gives nothing when the backend cannot run here.
   std::function<std::unique_ptr<KeychainBackend>(const std::filesystem::path&)> make;
 };
+
+void PrintTo(const BackendMaker& maker, std::ostream* out) { *out << maker.name; }
 
 std::unique_ptr<KeychainBackend> makeMemory(const std::filesystem::path&) { return std::make_unique<MemoryKeychain>(); }
 
