@@ -20,6 +20,9 @@
 #ifndef YUMBORA_SERVICE_SEED_DIR
 #define YUMBORA_SERVICE_SEED_DIR "service/seed"
 #endif
+#ifndef YUMBORA_SERVICE_MEDIA_DIR
+#define YUMBORA_SERVICE_MEDIA_DIR "service/media"
+#endif
 
 namespace standin {
 
@@ -87,6 +90,7 @@ struct Service::Impl {
   explicit Impl(ServiceOptions o) : options(std::move(o)), outbox(options.echoOutbox) {
     if (!options.clock) options.clock = systemSeconds;
     if (options.seedDir.empty()) options.seedDir = defaultSeedDir();
+    if (options.mediaDir.empty()) options.mediaDir = defaultMediaDir();
   }
 
   void open() {
@@ -108,7 +112,7 @@ struct Service::Impl {
   void configureServer() {
     server.set_payload_max_length(options.maxBodyBytes);
     server.set_keep_alive_timeout(5);
-    if (!options.mediaDir.empty()) server.set_mount_point("/media", options.mediaDir.string());
+    if (std::filesystem::is_directory(options.mediaDir)) server.set_mount_point("/media", options.mediaDir.string());
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
       dispatch(request, response);
     };
@@ -251,5 +255,6 @@ TestScript& Service::testScript() { return impl_->script; }
 Outbox& Service::outbox() { return impl_->outbox; }
 
 std::filesystem::path Service::defaultSeedDir() { return YUMBORA_SERVICE_SEED_DIR; }
+std::filesystem::path Service::defaultMediaDir() { return YUMBORA_SERVICE_MEDIA_DIR; }
 
 }  // namespace standin

@@ -54,6 +54,7 @@ public:
   Outbox& outbox();
 
   static std::filesystem::path defaultSeedDir();
+  static std::filesystem::path defaultMediaDir();
 
 private:
   struct Impl;

@@ -42,6 +42,10 @@ TEST_F(CatalogueTest, RestaurantRecordsAreCompleteAndLinkTheirImagesHere) {
   EXPECT_FALSE(reply.json["payment_methods"].empty());
   EXPECT_FALSE(reply.json["surcharges"].empty());
   EXPECT_EQ(reply.json["image_url"], service->baseUrl() + "/media/restaurant-1-logo.png");
+  auto logo = client->Get("/media/restaurant-1-logo.png");
+  ASSERT_TRUE(logo);
+  EXPECT_EQ(logo->status, 200);
+  EXPECT_EQ(logo->body.substr(1, 3), "PNG") << "drawn at build time";
   EXPECT_EQ(get(api("restaurants/999")).status, 404);
   EXPECT_EQ(get(api("restaurants/abc")).status, 404);
 }
