@@ -14,6 +14,9 @@ endfunction()
 # One test executable per folder under tests/, labelled with the folder's path
 # ("platform/ui" -> "platform-ui").
 function(yumbora_test folder)
+  if(NOT YUMBORA_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
   string(REPLACE "/" "-" label ${folder})
   string(REPLACE "/" "_" name ${folder})
