@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ui/core/ViewModifiers.h"
+
 namespace platform::ui {
 
 // An sRGB colour with straight (not premultiplied) alpha, components 0...1.
-struct Color {
+struct Color : ViewModifiers<Color> {
   double red = 0;
   double green = 0;
   double blue = 0;
@@ -14,11 +16,13 @@ struct Color {
   // The asset name this colour was looked up by, kept for tree dumps; empty for literal colours.
   std::string name;
 
-  static Color rgb(double r, double g, double b, double a = 1) { return {r, g, b, a, {}}; }
+  Color() = default;
+  Color(double r, double g, double b, double a = 1) : red(r), green(g), blue(b), alpha(a) {}
+  static Color rgb(double r, double g, double b, double a = 1) { return Color(r, g, b, a); }
   static Color hex(std::uint32_t rgb, double a = 1) {
-    return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, a, {}};
+    return Color(((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, a);
   }
-  static Color white(double w, double a = 1) { return {w, w, w, a, {}}; }
+  static Color white(double w, double a = 1) { return Color(w, w, w, a); }
 
   Color opacity(double factor) const {
     Color c = *this;

@@ -11,6 +11,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/core/InputTraits.h"
 #include "platform/ui/text/AttributedText.h"
 #include "platform/ui/text/Font.h"
 
@@ -40,10 +41,6 @@ struct OpenURLAction {
     if (handler) handler(url);
   }
 };
-
-enum class KeyboardType { Default, EmailAddress, NumberPad, DecimalPad, PhonePad, URL, ASCIICapable };
-enum class SubmitLabel { Done, Go, Join, Next, Return, Search, Send, Continue };
-enum class TextInputAutocapitalization { Never, Words, Sentences, Characters };
 
 // One link between an input and a focus state: whether it holds this input, and how to say it does.
 struct FocusBinding {

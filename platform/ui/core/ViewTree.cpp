@@ -117,8 +117,10 @@ void ViewTree::layoutAndDraw() {
   if (!root_) return;
   updating_ = true;
   Rect safe = safeRect();
-  root_->measure(ProposedSize::of(safe.size));
-  root_->place(safe);
+  // The root takes its own size, centred in the safe area.
+  Size size = root_->measure(ProposedSize::of(safe.size));
+  root_->place(
+      {{safe.minX() + (safe.width() - size.width) / 2, safe.minY() + (safe.height() - size.height) / 2}, size});
   resolvePreferences(*root_);
   displayList_ = DisplayList{};
   displayList_.size = windowSize_;

@@ -6,6 +6,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/text/Font.h"
+#include "platform/ui/text/TextEnums.h"
 
 namespace platform::ui {
 
@@ -36,9 +37,6 @@ struct AttributedText {
     return *this;
   }
 };
-
-enum class TextAlignment { Leading, Center, Trailing };
-enum class TruncationMode { Head, Middle, Tail };
 
 // How a paragraph of text is set, as the Text view's modifiers and environment give it.
 struct ParagraphStyle {

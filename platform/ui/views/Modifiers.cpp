@@ -105,8 +105,10 @@ public:
   }
   static double answer(std::optional<double> offer, std::optional<double> ideal, double child, std::optional<double> lo,
                        std::optional<double> hi) {
-    double lower = lo.value_or(child);
-    double upper = std::max(lower, hi.value_or(child));
+    // A missing bound is the child's size; a given maximum wins over a larger child.
+    double upper = hi ? *hi : std::max(child, lo.value_or(child));
+    double lower = lo ? *lo : std::min(child, upper);
+    upper = std::max(upper, lower);
     double wanted = offer ? *offer : ideal.value_or(child);
     if (!offer && !ideal) wanted = child;
     return std::clamp(wanted, lower, upper);

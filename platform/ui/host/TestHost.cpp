@@ -1,0 +1,268 @@
+#include "platform/ui/host/TestHost.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/core/Primitive.h"
+#include "platform/ui/views/Controls.h"
+#include "platform/ui/views/Modifiers.h"
+#include "platform/ui/views/ScrollView.h"
+#include "platform/ui/views/TextField.h"
+#include "platform/ui/views/TextStyle.h"
+
+namespace platform::ui {
+
+namespace {
+PngWriter& pngWriter() {
+  static PngWriter writer;
+  return writer;
+}
+
+platform::foundation::RunLoop& loop() { return platform::foundation::RunLoop::main(); }
+
+void collect(Node* node, const std::function<bool(const Node&)>& match, std::vector<Node*>& out) {
+  if (match(*node)) out.push_back(node);
+  for (auto& child : node->children()) collect(child.get(), match, out);
+}
+
+std::string number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", std::abs(v) < 1e-9 ? 0.0 : v);
+  return buf;
+}
+
+void dumpNode(const Node& node, int depth, std::ostringstream& out) {
+  Rect f = node.frame();
+  out << std::string(depth * 2, ' ') << node.typeName() << " (" << number(f.minX()) << ", " << number(f.minY()) << ", "
+      << number(f.width()) << ", " << number(f.height()) << ")";
+  if (node.primitive()) {
+    std::string extra = node.primitive()->describe(node);
+    if (!extra.empty()) out << " " << extra;
+  }
+  out << "\n";
+  for (auto& child : node.children()) dumpNode(*child, depth + 1, out);
+}
+}  // namespace
+
+void installPngWriter(PngWriter writer) { pngWriter() = std::move(writer); }
+
+TestHost::TestHost(Size window, EdgeInsets safeArea) : tree_(window, safeArea) {
+  if (!loop().clock().isVirtual()) loop().useVirtualClock();
+  loop().bindToCurrentThread();
+}
+
+TestHost::TestHost(AnyView root) : TestHost() { show(std::move(root)); }
+
+TestHost::~TestHost() = default;
+
+void TestHost::show(AnyView root) {
+  tree_.setRoot(std::move(root));
+  settle();
+}
+
+void TestHost::settle() {
+  for (int round = 0; round < 16; ++round) {
+    loop().runUntilIdle();
+    if (!tree_.needsUpdate()) break;
+    tree_.update();
+  }
+}
+
+void TestHost::advance(platform::foundation::Duration span) {
+  loop().runFor(span);
+  settle();
+}
+
+std::vector<Node*> TestHost::findAll(const std::function<bool(const Node&)>& match) const {
+  std::vector<Node*> out;
+  if (tree_.root()) collect(tree_.root(), match, out);
+  return out;
+}
+
+Node* TestHost::findText(const std::string& text) const {
+  auto found = findAll([&](const Node& n) {
+    if (plainTextOf(n.primitive()) == text) return true;
+    auto* field = dynamic_cast<const TextFieldView*>(n.primitive());
+    return field && (field->placeholder() == text || (!field->text().empty() && field->text() == text));
+  });
+  return found.empty() ? nullptr : found.front();
+}
+
+Node* TestHost::findIdentifier(const std::string& identifier) const {
+  auto found = findAll([&](const Node& n) {
+    auto* a = dynamic_cast<const AccessibilityView*>(n.primitive());
+    return a && (a->identifier() == identifier || (a->identifier().empty() && a->label() == identifier));
+  });
+  return found.empty() ? nullptr : found.front();
+}
+
+std::vector<Node*> TestHost::findAllType(const std::string& typeName) const {
+  return findAll([&](const Node& n) { return n.typeName() == typeName; });
+}
+
+Node* TestHost::findType(const std::string& typeName, std::size_t index) const {
+  auto found = findAllType(typeName);
+  return index < found.size() ? found[index] : nullptr;
+}
+
+std::vector<Node*> TestHost::chainAt(Point point) const {
+  std::vector<Node*> chain;
+  if (!tree_.root()) return chain;
+  for (Node* n = tree_.root()->hitTest(point); n; n = n->parent()) chain.push_back(n);
+  return chain;
+}
+
+void TestHost::focus(Node* field) {
+  Node* previous = tree_.focusedNode();
+  if (previous == field) return;
+  if (previous)
+    for (const auto& b : previous->environment().focusBindings) b.setFocused(false);
+  tree_.setFocus(field);
+  if (field)
+    for (const auto& b : field->environment().focusBindings) b.setFocused(true);
+}
+
+bool TestHost::tap(Point point) {
+  settle();
+  auto chain = chainAt(point);
+  if (chain.empty()) return false;
+  bool handled = false;
+  for (Node* n : chain)
+    if (dynamic_cast<const TextFieldView*>(n->primitive())) {
+      focus(n);
+      handled = true;
+      break;
+    }
+  const GestureView* high = nullptr;
+  Node* nearest = nullptr;
+  std::vector<const GestureView*> simultaneous;
+  for (Node* n : chain) {
+    const Primitive* p = n->primitive();
+    if (auto* g = dynamic_cast<const GestureView*>(p)) {
+      if (g->gesture().kind != GestureSpec::Kind::Tap) continue;
+      if (g->priority() > 0 && !high) high = g;
+      if (g->priority() < 0) simultaneous.push_back(g);
+      if (g->priority() == 0 && !nearest) nearest = n;
+    } else if ((dynamic_cast<const ButtonView*>(p) || dynamic_cast<const ToggleView*>(p)) && !nearest) {
+      nearest = n;
+    }
+  }
+  if (high) {
+    if (high->gesture().onTap) high->gesture().onTap();
+    handled = true;
+  } else if (nearest) {
+    const Primitive* p = nearest->primitive();
+    if (auto* b = dynamic_cast<const ButtonView*>(p)) b->press();
+    if (auto* t = dynamic_cast<const ToggleView*>(p)) t->toggle();
+    if (auto* g = dynamic_cast<const GestureView*>(p); g && g->gesture().onTap) g->gesture().onTap();
+    handled = true;
+  }
+  for (auto* g : simultaneous) {
+    if (g->gesture().onTap) g->gesture().onTap();
+    handled = true;
+  }
+  settle();
+  return handled;
+}
+
+bool TestHost::tap(const Node* element) {
+  if (!element) return false;
+  return tap(element->frame().center());
+}
+
+bool TestHost::drag(Point from, Point to) {
+  settle();
+  auto chain = chainAt(from);
+  Point translation = to - from;
+  double distance = std::hypot(translation.x, translation.y);
+  const GestureView* chosen = nullptr;
+  std::vector<const GestureView*> simultaneous;
+  for (Node* n : chain) {
+    auto* g = dynamic_cast<const GestureView*>(n->primitive());
+    if (!g || g->gesture().kind != GestureSpec::Kind::Drag || distance < g->gesture().minimumDistance) continue;
+    if (g->priority() < 0)
+      simultaneous.push_back(g);
+    else if (!chosen || g->priority() > 0)
+      chosen = chosen && chosen->priority() > 0 ? chosen : g;
+  }
+  if (chosen) simultaneous.insert(simultaneous.begin(), chosen);
+  if (!simultaneous.empty()) {
+    Point middle{from.x + translation.x / 2, from.y + translation.y / 2};
+    for (auto* g : simultaneous) {
+      if (g->gesture().onChanged) {
+        g->gesture().onChanged({from, middle, middle - from});
+        g->gesture().onChanged({from, to, translation});
+      }
+      if (g->gesture().onEndedDrag) g->gesture().onEndedDrag({from, to, translation});
+    }
+    settle();
+    return true;
+  }
+  // No drag gesture: the drag scrolls the nearest scroll view, or pulls it to refresh at the top.
+  for (Node* n : chain) {
+    if (!dynamic_cast<const ScrollViewImpl*>(n->primitive())) continue;
+    auto state = ScrollViewImpl::scrollState(*n);
+    if (state.offset.y <= 0 && translation.y >= kPullToRefreshDistance && n->environment().refresh &&
+        !n->environment().scrollDisabled) {
+      n->environment().refresh();
+      settle();
+      return true;
+    }
+    bool moved = ScrollViewImpl::scroll(*n, {-translation.x, -translation.y});
+    settle();
+    return moved;
+  }
+  return false;
+}
+
+bool TestHost::scroll(const Node* element, Point delta) {
+  settle();
+  for (auto* n = const_cast<Node*>(element); n; n = n->parent()) {
+    if (!dynamic_cast<const ScrollViewImpl*>(n->primitive())) continue;
+    bool moved = ScrollViewImpl::scroll(*n, delta);
+    settle();
+    return moved;
+  }
+  return false;
+}
+
+bool TestHost::type(const std::string& text) {
+  Node* field = tree_.focusedNode();
+  auto* view = field ? dynamic_cast<const TextFieldView*>(field->primitive()) : nullptr;
+  if (!view || !field->environment().isEnabled) return false;
+  view->setText(view->text() + text);
+  settle();
+  return true;
+}
+
+bool TestHost::clearText() {
+  Node* field = tree_.focusedNode();
+  auto* view = field ? dynamic_cast<const TextFieldView*>(field->primitive()) : nullptr;
+  if (!view) return false;
+  view->setText("");
+  settle();
+  return true;
+}
+
+bool TestHost::submit() {
+  Node* field = tree_.focusedNode();
+  if (!field || !dynamic_cast<const TextFieldView*>(field->primitive())) return false;
+  if (auto action = field->environment().onSubmit) action();
+  settle();
+  return true;
+}
+
+std::string TestHost::dump() const {
+  std::ostringstream out;
+  if (tree_.root()) dumpNode(*tree_.root(), 0, out);
+  return out.str();
+}
+
+bool TestHost::writePng(const std::string& path, double scale) const {
+  auto& writer = pngWriter();
+  return writer && writer(tree_.displayList(), scale, path);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/core/LayoutDefaults.h"
+#include "platform/ui/core/Node.h"
+#include "platform/ui/core/ViewTree.h"
+
+namespace platform::ui {
+
+// Turns a display list into a PNG file at `scale` pixels per point. The painter installs one.
+using PngWriter = std::function<bool(const DisplayList& list, double scale, const std::string& path)>;
+void installPngWriter(PngWriter writer);
+
+// A headless window at device size for tests and automation: it shows a view, finds elements, performs
+// touches and typing, runs the main loop on a virtual clock, and dumps the laid-out tree.
+class TestHost {
+public:
+  explicit TestHost(Size window = {kDeviceWidth, kDeviceHeight},
+                    EdgeInsets safeArea = {kSafeAreaTop, 0, kSafeAreaBottom, 0});
+  explicit TestHost(AnyView root);
+  ~TestHost();
+
+  void show(AnyView root);
+  ViewTree& tree() { return tree_; }
+
+  // Runs the main queue until nothing is due and brings the tree up to date.
+  void settle();
+  // Moves the virtual clock on, running what falls due, then settles.
+  void advance(platform::foundation::Duration span);
+
+  // Lookups return the first match in drawing order.
+  Node* findText(const std::string& text) const;
+  Node* findIdentifier(const std::string& identifier) const;
+  Node* findType(const std::string& typeName, std::size_t index = 0) const;
+  std::vector<Node*> findAllType(const std::string& typeName) const;
+  std::vector<Node*> findAll(const std::function<bool(const Node&)>& match) const;
+
+  // Touches. Each returns whether something handled it, and settles afterwards.
+  bool tap(Point point);
+  bool tap(const Node* element);
+  bool tapText(const std::string& text) { return tap(findText(text)); }
+  bool tapIdentifier(const std::string& identifier) { return tap(findIdentifier(identifier)); }
+  bool drag(Point from, Point to);
+  // Scrolls the scroll view under `element` (or containing it) by `delta` points of content.
+  bool scroll(const Node* element, Point delta);
+
+  // Typing goes to the focused field.
+  bool type(const std::string& text);
+  bool clearText();
+  bool submit();
+  Node* focusedField() const { return tree_.focusedNode(); }
+
+  // One line per node: type, frame and what it shows (texts, colours, fonts by name).
+  std::string dump() const;
+  const DisplayList& displayList() const { return tree_.displayList(); }
+  bool writePng(const std::string& path, double scale = 1) const;
+
+private:
+  std::vector<Node*> chainAt(Point point) const;
+  void focus(Node* field);
+
+  ViewTree tree_;
+};
+
+}  // namespace platform::ui

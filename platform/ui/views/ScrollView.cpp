@@ -1,0 +1,84 @@
+#include "platform/ui/views/ScrollView.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/ui/core/Node.h"
+#include "platform/ui/core/ViewTree.h"
+#include "platform/ui/views/Stacks.h"
+
+namespace platform::ui {
+
+ProposedSize ScrollViewImpl::contentOffer(ProposedSize p) const {
+  if (isVertical()) p.height.reset();
+  if (isHorizontal()) p.width.reset();
+  return p;
+}
+
+Size ScrollViewImpl::sizeThatFits(ProposedSize p, Node& node) const {
+  Size content = node.children()[0]->measure(contentOffer(p));
+  return p.replacingUnspecified(content);
+}
+
+ScrollViewImpl::Offset ScrollViewImpl::scrollState(const Node& node) {
+  auto* state = std::any_cast<Offset>(&node.primitiveState());
+  return state ? *state : Offset{};
+}
+
+void ScrollViewImpl::place(Rect bounds, Node& node) const {
+  Node& content = *node.children()[0];
+  Size size = content.measure(contentOffer(ProposedSize::of(bounds.size)));
+  Offset state = scrollState(node);
+  state.contentSize = size;
+  state.offset.x = std::clamp(state.offset.x, 0.0, std::max(0.0, size.width - bounds.width()));
+  state.offset.y = std::clamp(state.offset.y, 0.0, std::max(0.0, size.height - bounds.height()));
+  node.primitiveState() = state;
+  // Content narrower than the view along a fixed axis is centred, as the platform does.
+  double x = isHorizontal() ? bounds.minX() - state.offset.x : bounds.minX() + (bounds.width() - size.width) / 2;
+  double y = isVertical() ? bounds.minY() - state.offset.y : bounds.minY() + (bounds.height() - size.height) / 2;
+  auto& viewports = node.tree().viewportStack();
+  viewports.push_back(bounds);
+  content.place({{x, y}, size});
+  viewports.pop_back();
+}
+
+std::optional<Shape> ScrollViewImpl::clipFor(const Node& node) const { return Shape{.rect = node.frame()}; }
+
+void ScrollViewImpl::draw(Node& node, DisplayList& list) const {
+  list.add(draw::PushClip{Shape{.rect = node.frame()}});
+  node.children()[0]->draw(list);
+  list.add(draw::PopClip{});
+}
+
+std::string ScrollViewImpl::describe(const Node& node) const {
+  Offset s = scrollState(node);
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "content=(%g,%g) offset=(%g,%g)", s.contentSize.width, s.contentSize.height,
+                s.offset.x, s.offset.y);
+  return buf;
+}
+
+bool ScrollViewImpl::scroll(Node& node, Point delta) {
+  auto* impl = dynamic_cast<const ScrollViewImpl*>(node.primitive());
+  if (!impl || node.environment().scrollDisabled) return false;
+  Offset state = scrollState(node);
+  Size viewport = node.frame().size;
+  Point before = state.offset;
+  if (impl->isHorizontal())
+    state.offset.x = std::clamp(state.offset.x + delta.x, 0.0, std::max(0.0, state.contentSize.width - viewport.width));
+  if (impl->isVertical())
+    state.offset.y =
+        std::clamp(state.offset.y + delta.y, 0.0, std::max(0.0, state.contentSize.height - viewport.height));
+  if (state.offset == before) return false;
+  node.primitiveState() = state;
+  node.tree().setNeedsLayout();
+  return true;
+}
+
+AnyView ScrollView(std::vector<AnyView> content) { return ScrollView({}, std::move(content)); }
+AnyView ScrollView(ScrollOptions options, std::vector<AnyView> content) {
+  AnyView stacked = options.axes == ScrollAxes::Horizontal ? HStack(std::move(content)) : VStack(std::move(content));
+  return AnyView(std::make_shared<ScrollViewImpl>(options, std::move(stacked)));
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/UI.h"
+#include "platform/ui/host/TestHost.h"
+#include "tests/platform/ui/Printers.h"
+
+namespace platform::ui {
+namespace {
+
+constexpr double kLarge = kInfinity;
+
+// A window with no safe area, so frames read in the offer's own coordinates.
+struct Window {
+  explicit Window(Size size = {390, 844}) : host(size, EdgeInsets{}) {}
+  Rect show(const AnyView& view) {
+    host.show(view);
+    return host.tree().root()->frame();
+  }
+  Rect frameOf(const std::string& identifier) {
+    Node* n = host.findIdentifier(identifier);
+    EXPECT_NE(n, nullptr) << identifier;
+    return n ? n->frame() : Rect{};
+  }
+  TestHost host;
+};
+
+AnyView box(const std::string& id, std::optional<double> w, std::optional<double> h) {
+  return Color::rgb(0, 0, 1).frame(w, h).accessibilityIdentifier(id);
+}
+
+struct ShareCase {
+  const char* name;
+  std::vector<AnyView> children;
+  std::vector<double> widths;
+};
+
+TEST(StackLayout, HStackSharesSpaceLeastFlexibleFirst) {
+  std::vector<ShareCase> cases = {
+      {"equal colours split evenly",
+       {Color::rgb(1, 0, 0).accessibilityIdentifier("0"), Color::rgb(0, 1, 0).accessibilityIdentifier("1"),
+        Color::rgb(0, 0, 1).accessibilityIdentifier("2")},
+       {100, 100, 100}},
+      {"fixed frame keeps its width, the rest share",
+       {box("0", 60, {}), Color::rgb(0, 1, 0).accessibilityIdentifier("1"),
+        Color::rgb(0, 0, 1).accessibilityIdentifier("2")},
+       {60, 120, 120}},
+      {"a capped frame is placed before an unlimited colour",
+       {Color::rgb(1, 0, 0).frame({.maxWidth = 50}).accessibilityIdentifier("0"),
+        Color::rgb(0, 1, 0).accessibilityIdentifier("1")},
+       {50, 250}},
+      {"layout priority takes what it wants first",
+       {Color::rgb(1, 0, 0).accessibilityIdentifier("0"),
+        Color::rgb(0, 1, 0).frame({.minWidth = 10}).layoutPriority(1).accessibilityIdentifier("1")},
+       {0, 300}},
+      {"spacers share what fixed views leave",
+       {box("0", 100, 10), Spacer().accessibilityIdentifier("1"), box("2", 100, 10)},
+       {100, 100, 100}},
+  };
+  for (auto& c : cases) {
+    Window w({300, 100});
+    w.show(HStack({.spacing = 0}, c.children));
+    for (std::size_t i = 0; i < c.widths.size(); ++i)
+      EXPECT_DOUBLE_EQ(w.frameOf(std::to_string(i)).width(), c.widths[i]) << c.name << " child " << i;
+  }
+}
+
+TEST(StackLayout, DefaultSpacingAlignmentAndTextAgainstColour) {
+  Window w({300, 100});
+  w.show(VStack({.alignment = Leading}, {box("a", 50, 10), box("b", 80, 10)}));
+  // The stack is 80 wide and centred in the window; its children align to its leading edge.
+  EXPECT_EQ(w.frameOf("a"), (Rect{{110, 36}, {50, 10}}));
+  EXPECT_EQ(w.frameOf("b"), (Rect{{110, 36 + 10 + kDefaultStackSpacing}, {80, 10}}));
+
+  // Text is less flexible than a colour, so it gets its ideal width and the colour the rest.
+  w.show(HStack({.spacing = 0},
+                {Text("Hi").accessibilityIdentifier("t"), Color::rgb(0, 0, 0).accessibilityIdentifier("c")}));
+  double textWidthNow = w.frameOf("t").width();
+  EXPECT_NEAR(textWidthNow, platform::ui::textWidth("Hi", Font::body()), 0.01);
+  EXPECT_DOUBLE_EQ(w.frameOf("c").width(), 300 - textWidthNow);
+}
+
+struct FrameCase {
+  const char* name;
+  AnyView view;
+  Size offer;
+  Size expected;
+};
+
+TEST(FrameLayout, FramesClampAndFill) {
+  AnyView buttonX = Text("Continue").padding().frame({.maxWidth = kLarge, .maxHeight = 50});
+  AnyView buttonTextX = Text("Forgot password?").frame({.maxWidth = kLarge, .maxHeight = kLarge});
+  std::vector<FrameCase> cases = {
+      {"a 50-high text button offered 80 is 50 high and full width", buttonX, {390, 80}, {390, 50}},
+      {"a text button with unlimited frame fills a tall container", buttonTextX, {390, 600}, {390, 600}},
+      {"fixed frame answers its lengths whatever the child", Color::rgb(0, 0, 0).frame(30, 40), {390, 600}, {30, 40}},
+      {"min frame raises a small child",
+       Color::rgb(0, 0, 0).frame(10, 10).frame({.minWidth = 60, .minHeight = 20}),
+       {390, 600},
+       {60, 20}},
+      {"a maximum smaller than the child wins",
+       Color::rgb(0, 0, 0).frame(10, 80).frame({.maxHeight = 50}),
+       {390, 600},
+       {10, 50}},
+      {"overlay keeps the primary's size",
+       Color::rgb(0, 0, 0).frame(100, 50).overlay(Color::rgb(1, 0, 0).frame(300, 300)),
+       {390, 600},
+       {100, 50}},
+      {"background keeps the primary's size",
+       Text("A").frame(100, 50).background(Color::rgb(1, 0, 0).frame(300, 300)),
+       {390, 600},
+       {100, 50}},
+      {"negative padding answers less than the child",
+       Color::rgb(0, 0, 0).frame(100, 50).padding(-10),
+       {390, 600},
+       {80, 30}},
+      {"padding on chosen edges", Color::rgb(0, 0, 0).frame(100, 50).padding(Horizontal, 16), {390, 600}, {132, 50}},
+      {"offset does not change layout", Color::rgb(0, 0, 0).frame(100, 50).offset(30, 30), {390, 600}, {100, 50}},
+  };
+  for (auto& c : cases) {
+    TestHost host({c.offer.width, c.offer.height}, EdgeInsets{});
+    host.show(c.view);
+    EXPECT_EQ(host.tree().root()->frame().size, c.expected) << c.name;
+  }
+}
+
+TEST(FrameLayout, UnlimitedFrameUnderUnspecifiedProposalTakesTheChildsSize) {
+  TestHost host({390, 844}, EdgeInsets{});
+  host.show(Color::rgb(0, 0, 0).frame(40, 20).frame({.maxWidth = kLarge}));
+  EXPECT_EQ(host.tree().root()->measure(ProposedSize::unspecified()), (Size{40, 20}));
+  EXPECT_EQ(host.tree().root()->measure({200.0, std::nullopt}), (Size{200, 20}));
+}
+
+TEST(FrameLayout, NegativePaddingDrawsTheChildBeyondItsFrame) {
+  Window w({200, 200});
+  w.show(box("child", 100, 50).padding(-10).accessibilityIdentifier("padded"));
+  Rect padded = w.frameOf("padded"), child = w.frameOf("child");
+  EXPECT_EQ(padded.size, (Size{80, 30}));
+  EXPECT_EQ(child.origin, (Point{padded.minX() - 10, padded.minY() - 10}));
+}
+
+TEST(FrameLayout, AlignmentPlacesTheChild) {
+  struct Case {
+    Alignment alignment;
+    Point origin;
+  };
+  for (auto c : {Case{alignment::topLeading, {0, 0}}, Case{alignment::center, {40, 40}},
+                 Case{alignment::bottomTrailing, {80, 80}}, Case{alignment::leading, {0, 40}}}) {
+    Window w({100, 100});
+    w.show(box("c", 20, 20).frame({.maxWidth = kLarge, .maxHeight = kLarge, .alignment = c.alignment}));
+    EXPECT_EQ(w.frameOf("c").origin, c.origin);
+  }
+}
+
+TEST(GeometryReaderLayout, ChildAtTopLeadingAndFramesInBothSpaces) {
+  TestHost host;  // device window with its safe area
+  GeometryProxy seen;
+  host.show(VStack({.spacing = 0}, {Color::rgb(0, 0, 0).frame({}, 100), GeometryReader([&](const GeometryProxy& g) {
+                                      seen = g;
+                                      return AnyView(box("inner", 20, 20));
+                                    })}));
+  EXPECT_EQ(seen.size, (Size{390, 844 - 47 - 34 - 100}));
+  EXPECT_EQ(seen.frame(CoordinateSpace::Global), (Rect{{0, 147}, seen.size}));
+  EXPECT_EQ(seen.frame(CoordinateSpace::Local), (Rect{{0, 0}, seen.size}));
+  EXPECT_EQ(host.findIdentifier("inner")->frame(), (Rect{{0, 147}, {20, 20}}));
+}
+
+TEST(ScrollViewLayout, ContentHeightAndScrolling) {
+  TestHost host({390, 844}, EdgeInsets{});
+  host.show(ScrollView({ForEach(10, [](int i) {
+              return box("row" + std::to_string(i), {}, 100);
+            })}).accessibilityIdentifier("scroll"));
+  Node* scroll = host.findType("ScrollView");
+  ASSERT_NE(scroll, nullptr);
+  auto state = ScrollViewImpl::scrollState(*scroll);
+  EXPECT_DOUBLE_EQ(state.contentSize.height, 10 * 100 + 9 * kDefaultStackSpacing);
+  EXPECT_EQ(scroll->frame().size, (Size{390, 844}));
+  EXPECT_EQ(host.findIdentifier("row0")->frame().width(), 390);
+
+  EXPECT_TRUE(host.scroll(host.findIdentifier("row0"), {0, 150}));
+  EXPECT_DOUBLE_EQ(host.findIdentifier("row0")->frame().minY(), -150);
+  // Scrolling stops at the end of the content.
+  host.scroll(scroll, {0, 10000});
+  EXPECT_DOUBLE_EQ(ScrollViewImpl::scrollState(*scroll).offset.y, state.contentSize.height - 844);
+}
+
+TEST(ScrollViewLayout, DisabledScrollingDoesNotMove) {
+  TestHost host({390, 844}, EdgeInsets{});
+  host.show(ScrollView({box("tall", {}, 2000)}).scrollDisabled(true));
+  EXPECT_FALSE(host.scroll(host.findIdentifier("tall"), {0, 100}));
+}
+
+TEST(TextFieldLayout, VerticalFieldGrowsToItsLineLimitThenStays) {
+  std::string text;
+  Binding<std::string> binding([&] { return text; }, [&](std::string v) { text = std::move(v); });
+  auto field = TextField("Notes", binding, Axis::Vertical).lineLimit(10).accessibilityIdentifier("notes");
+  double line = lineHeight(Font::body());
+  struct Case {
+    int lines;
+    double height;
+  };
+  for (auto c : {Case{1, line}, Case{3, 3 * line}, Case{10, 10 * line}, Case{12, 10 * line}}) {
+    text.clear();
+    for (int i = 0; i < c.lines; ++i) text += (i ? "\nline " : "line ") + std::to_string(i);
+    TestHost host({390, 844}, EdgeInsets{});
+    host.show(VStack({field}));
+    EXPECT_NEAR(host.findIdentifier("notes")->frame().height(), c.height, 0.01) << c.lines << " lines";
+  }
+}
+
+TEST(ShapeLayout, RoundedCornersAreClampedToHalfTheShorterSide) {
+  struct Case {
+    double radius;
+    Size size;
+    double drawn;
+  };
+  for (auto c : {Case{40, {100, 30}, 15}, Case{10, {100, 30}, 10}, Case{25, {50, 50}, 25}, Case{-5, {50, 50}, 0}}) {
+    TestHost host({390, 844}, EdgeInsets{});
+    host.show(RoundedRectangle(c.radius, CornerStyle::Continuous)
+                  .fill(Color::rgb(1, 0, 0))
+                  .frame(c.size.width, c.size.height));
+    const auto& commands = host.displayList().commands;
+    ASSERT_EQ(commands.size(), 1u);
+    const auto& fill = std::get<draw::Fill>(commands[0]);
+    EXPECT_DOUBLE_EQ(fill.shape.cornerRadius, c.drawn) << c.radius;
+    EXPECT_EQ(fill.shape.cornerStyle, CornerStyle::Continuous);
+  }
+}
+
+TEST(SafeAreaLayout, RootSitsInsideTheSafeAreaAndIgnoringGrowsToTheEdges) {
+  TestHost host;
+  host.show(ZStack({Color::rgb(1, 1, 1).accessibilityIdentifier("inside"),
+                    Color::rgb(0, 0, 0).accessibilityIdentifier("full").ignoresSafeArea(),
+                    Color::rgb(0, 0, 0).accessibilityIdentifier("top").ignoresSafeArea(Top)}));
+  EXPECT_EQ(host.findIdentifier("inside")->frame(), (Rect{{0, 47}, {390, 763}}));
+  EXPECT_EQ(host.findIdentifier("full")->frame(), (Rect{{0, 0}, {390, 844}}));
+  EXPECT_EQ(host.findIdentifier("top")->frame(), (Rect{{0, 0}, {390, 810}}));
+}
+
+TEST(GridLayout, FlexibleColumnsShareTheWidth) {
+  Window w({300, 600});
+  std::vector<GridItem> columns(3, GridItem::flexible());
+  w.show(LazyVGrid(columns, {.spacing = 10}, {ForEach(5, [](int i) { return box(std::to_string(i), {}, 40); })}));
+  double column = (300 - 2 * kDefaultStackSpacing) / 3;
+  EXPECT_NEAR(w.frameOf("0").width(), column, 1e-9);
+  EXPECT_NEAR(w.frameOf("4").minX(), column + kDefaultStackSpacing, 1e-9);
+  EXPECT_NEAR(w.frameOf("4").minY() - w.frameOf("0").minY(), 50, 1e-9);
+}
+
+TEST(PinnedHeaders, HeaderSticksToTheTopWhileItsSectionScrolls) {
+  TestHost host({390, 844}, EdgeInsets{});
+  host.show(ScrollView({LazyVStack({.spacing = 0, .pinnedViews = PinnedViews::SectionHeaders},
+                                   {Section({box("rows", {}, 2000)}, box("header", {}, 40))})}));
+  host.scroll(host.findIdentifier("rows"), {0, 500});
+  EXPECT_DOUBLE_EQ(host.findIdentifier("header")->frame().minY(), 0);
+  EXPECT_DOUBLE_EQ(host.findIdentifier("rows")->frame().minY(), 40 - 500);
+}
+
+}  // namespace
+}  // namespace platform::ui
