@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/render/ImageProvider.h"
+
+namespace platform::ui {
+
+// The app's resources: named colours from `<folder>/colors.json` ({"Name": "#RRGGBB" or "#RRGGBBAA"}) and
+// named images and symbols from `<folder>/images/` (an SVG, or a PNG / JPEG with an optional @2x or @3x
+// suffix). A name that isn't there gives nothing and is logged once.
+class ResourceCatalog final : public AssetCatalog, public ImageProvider {
+public:
+  explicit ResourceCatalog(std::string folder);
+
+  // The resources of this build (YUMBORA_RESOURCES overrides where they are).
+  static std::string defaultFolder();
+  // Makes a catalogue of `folder` the one layout and painting use.
+  static std::shared_ptr<ResourceCatalog> install(std::string folder = defaultFolder());
+
+  std::optional<Size> imageSize(const ImageSource& source) const override;
+  std::optional<Color> color(const std::string& name) const override;
+  std::shared_ptr<const ImageData> image(const ImageSource& source) const override;
+
+  const std::string& folder() const { return folder_; }
+
+private:
+  std::shared_ptr<const ImageData> named(const std::string& name) const;
+  void logMissingOnce(const std::string& what, const std::string& name) const;
+
+  std::string folder_;
+  std::map<std::string, Color> colors_;
+  BytesImageProvider bytes_;
+  mutable std::mutex mutex_;
+  mutable std::map<std::string, std::shared_ptr<const ImageData>> images_;
+  mutable std::set<std::string> missing_;
+};
+
+// "#RRGGBB" or "#RRGGBBAA" (the hash optional); nothing for any other text.
+std::optional<Color> parseHexColor(const std::string& text);
+
+}  // namespace platform::ui

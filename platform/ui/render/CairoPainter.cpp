@@ -1,0 +1,282 @@
+#include "platform/ui/render/CairoPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <pango/pangocairo.h>
+
+#include "platform/ui/render/CairoPainterShadow.h"
+#include "platform/ui/render/CairoPainterShapes.h"
+#include "platform/ui/text/TextLayout.h"
+
+namespace platform::ui {
+
+namespace {
+
+void setColor(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
+
+void setPaint(cairo_t* cr, const Paint& paint) {
+  if (const auto* color = std::get_if<Color>(&paint)) return setColor(cr, *color);
+  const auto& gradient = std::get<LinearGradient>(paint);
+  const Rect& b = gradient.bounds;
+  cairo_pattern_t* pattern = cairo_pattern_create_linear(
+      b.minX() + gradient.startPoint.x * b.width(), b.minY() + gradient.startPoint.y * b.height(),
+      b.minX() + gradient.endPoint.x * b.width(), b.minY() + gradient.endPoint.y * b.height());
+  for (const auto& stop : gradient.stops)
+    cairo_pattern_add_color_stop_rgba(pattern, std::clamp(stop.location, 0.0, 1.0), stop.color.red, stop.color.green,
+                                      stop.color.blue, stop.color.alpha);
+  if (gradient.stops.empty()) cairo_pattern_add_color_stop_rgba(pattern, 0, 0, 0, 0, 0);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_set_source(cr, pattern);
+  cairo_pattern_destroy(pattern);
+}
+
+cairo_line_cap_t cairoCap(LineCap cap) {
+  switch (cap) {
+    case LineCap::Round:
+      return CAIRO_LINE_CAP_ROUND;
+    case LineCap::Square:
+      return CAIRO_LINE_CAP_SQUARE;
+    case LineCap::Butt:
+      break;
+  }
+  return CAIRO_LINE_CAP_BUTT;
+}
+
+cairo_line_join_t cairoJoin(LineJoin join) {
+  switch (join) {
+    case LineJoin::Round:
+      return CAIRO_LINE_JOIN_ROUND;
+    case LineJoin::Bevel:
+      return CAIRO_LINE_JOIN_BEVEL;
+    case LineJoin::Miter:
+      break;
+  }
+  return CAIRO_LINE_JOIN_MITER;
+}
+
+// Where an image of `own` size goes in `frame` for a content mode.
+Rect placeImage(Size own, const Rect& frame, ContentMode mode) {
+  if (mode == ContentMode::Stretch || own.width <= 0 || own.height <= 0) return frame;
+  Size drawn = own;
+  if (mode != ContentMode::Original) {
+    const double sx = frame.width() / own.width, sy = frame.height() / own.height;
+    const double s = mode == ContentMode::Fit ? std::min(sx, sy) : std::max(sx, sy);
+    drawn = {own.width * s, own.height * s};
+  }
+  return {{frame.midX() - drawn.width / 2, frame.midY() - drawn.height / 2}, drawn};
+}
+
+// Walks one display list's commands, keeping the open groups (clips, opacity, shadows, masks, transforms) on a
+// stack. A pop that doesn't close the innermost open group is ignored; groups left open are closed at the end.
+class PaintSession {
+public:
+  PaintSession(cairo_t* cr, const ImageProvider& images) : cr_(cr), images_(images) {}
+
+  void run(const std::vector<DrawCommand>& commands) {
+    for (const auto& command : commands) std::visit([this](const auto& c) { apply(c); }, command);
+    while (!open_.empty()) close();
+  }
+
+private:
+  enum class Group { Clip, Opacity, Shadow, Mask, Transform };
+  struct Open {
+    Group group;
+    double opacity = 1;
+    draw::PushShadow shadow{};
+    std::shared_ptr<const DisplayList> mask{};
+    cairo_t* parent = nullptr;
+  };
+
+  void apply(const draw::Fill& c) {
+    appendShapePath(cr_, c.shape);
+    setPaint(cr_, c.paint);
+    cairo_set_fill_rule(cr_,
+                        c.shape.fillRule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr_);
+  }
+
+  void apply(const draw::Stroke& c) {
+    if (!(c.style.lineWidth > 0)) return;
+    appendShapePath(cr_, c.shape);
+    setPaint(cr_, c.paint);
+    cairo_set_line_width(cr_, c.style.lineWidth);
+    cairo_set_line_cap(cr_, cairoCap(c.style.lineCap));
+    cairo_set_line_join(cr_, cairoJoin(c.style.lineJoin));
+    cairo_set_miter_limit(cr_, std::max(1.0, c.style.miterLimit));
+    const bool dashed = std::any_of(c.style.dash.begin(), c.style.dash.end(), [](double d) { return d > 0; }) &&
+                        std::none_of(c.style.dash.begin(), c.style.dash.end(), [](double d) { return d < 0; });
+    cairo_set_dash(cr_, dashed ? c.style.dash.data() : nullptr, dashed ? int(c.style.dash.size()) : 0,
+                   c.style.dashPhase);
+    cairo_stroke(cr_);
+    cairo_set_dash(cr_, nullptr, 0, 0);
+  }
+
+  void apply(const draw::Text& c) {
+    if (!c.layout || !c.layout->pangoLayout()) return;
+    cairo_move_to(cr_, c.origin.x, c.origin.y);
+    pango_cairo_show_layout(cr_, c.layout->pangoLayout());
+    cairo_new_path(cr_);
+  }
+
+  void apply(const draw::Image& c) {
+    auto image = images_.image(c.source);
+    if (!image) return;
+    const Rect target = placeImage(image->size(), c.frame, c.mode);
+    if (!c.isTemplate) return image->draw(cr_, target);
+    cairo_push_group(cr_);
+    image->draw(cr_, target);
+    cairo_pattern_t* alpha = cairo_pop_group(cr_);
+    setColor(cr_, c.tint);
+    cairo_mask(cr_, alpha);
+    cairo_pattern_destroy(alpha);
+  }
+
+  void apply(const draw::PushClip& c) {
+    cairo_save(cr_);
+    appendShapePath(cr_, c.shape);
+    cairo_set_fill_rule(cr_,
+                        c.shape.fillRule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_set_antialias(cr_, c.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_clip(cr_);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    open_.push_back({Group::Clip});
+  }
+
+  void apply(const draw::PushOpacity& c) {
+    cairo_push_group(cr_);
+    open_.push_back({Group::Opacity, std::clamp(c.opacity, 0.0, 1.0)});
+  }
+
+  // The group is recorded first so its drawn extent is known; only that area is blurred.
+  void apply(const draw::PushShadow& c) {
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* cr = cairo_create(recording);
+    cairo_surface_destroy(recording);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr_, &matrix);
+    cairo_set_matrix(cr, &matrix);
+    Open open{Group::Shadow};
+    open.shadow = c;
+    open.parent = cr_;
+    open_.push_back(open);
+    cr_ = cr;
+  }
+
+  void apply(const draw::PushMask& c) {
+    cairo_push_group(cr_);
+    Open open{Group::Mask};
+    open.mask = c.mask;
+    open_.push_back(open);
+  }
+
+  void apply(const draw::PushTransform& c) {
+    cairo_save(cr_);
+    cairo_translate(cr_, c.anchor.x + c.translation.x, c.anchor.y + c.translation.y);
+    cairo_rotate(cr_, c.rotation);
+    // A zero scale makes the matrix singular, which would put the context in an error state for good.
+    cairo_scale(cr_, std::abs(c.scaleX) < 1e-9 ? 1e-9 : c.scaleX, std::abs(c.scaleY) < 1e-9 ? 1e-9 : c.scaleY);
+    cairo_translate(cr_, -c.anchor.x, -c.anchor.y);
+    open_.push_back({Group::Transform});
+  }
+
+  void apply(const draw::PopClip&) { closeIf(Group::Clip); }
+  void apply(const draw::PopOpacity&) { closeIf(Group::Opacity); }
+  void apply(const draw::PopShadow&) { closeIf(Group::Shadow); }
+  void apply(const draw::PopMask&) { closeIf(Group::Mask); }
+  void apply(const draw::PopTransform&) { closeIf(Group::Transform); }
+
+  void closeIf(Group group) {
+    if (!open_.empty() && open_.back().group == group) close();
+  }
+
+  void close() {
+    Open open = std::move(open_.back());
+    open_.pop_back();
+    switch (open.group) {
+      case Group::Clip:
+      case Group::Transform:
+        cairo_restore(cr_);
+        break;
+      case Group::Opacity:
+        cairo_pop_group_to_source(cr_);
+        cairo_paint_with_alpha(cr_, open.opacity);
+        break;
+      case Group::Mask:
+        closeMask(open);
+        break;
+      case Group::Shadow:
+        closeShadow(open);
+        break;
+    }
+  }
+
+  void closeMask(const Open& open) {
+    cairo_pattern_t* content = cairo_pop_group(cr_);
+    cairo_push_group(cr_);
+    if (open.mask) PaintSession(cr_, images_).run(open.mask->commands);
+    cairo_pattern_t* mask = cairo_pop_group(cr_);
+    cairo_set_source(cr_, content);
+    cairo_mask(cr_, mask);
+    cairo_pattern_destroy(mask);
+    cairo_pattern_destroy(content);
+  }
+
+  void closeShadow(const Open& open) {
+    cairo_surface_t* recording = cairo_get_target(cr_);
+    cairo_surface_reference(recording);
+    cairo_destroy(cr_);
+    cr_ = open.parent;
+    double dx = open.shadow.offset.x, dy = open.shadow.offset.y;
+    cairo_user_to_device_distance(cr_, &dx, &dy);
+    double unitX = 1, unitY = 0;
+    cairo_user_to_device_distance(cr_, &unitX, &unitY);
+    const double pixelsPerPoint = std::hypot(unitX, unitY);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    if (!open.shadow.color.isClear())
+      paintShadow(cr_, recording, open.shadow.color, std::max(0.0, open.shadow.radius) * pixelsPerPoint, dx, dy);
+    cairo_set_source_surface(cr_, recording, 0, 0);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_surface_destroy(recording);
+  }
+
+  cairo_t* cr_;
+  const ImageProvider& images_;
+  std::vector<Open> open_;
+};
+
+}  // namespace
+
+void CairoPainter::paint(const DisplayList& list, cairo_t* cr, double scale) const {
+  cairo_save(cr);
+  cairo_scale(cr, scale, scale);
+  cairo_rectangle(cr, 0, 0, list.size.width, list.size.height);
+  setColor(cr, list.background);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  PaintSession(cr, images_).run(list.commands);
+  cairo_restore(cr);
+}
+
+cairo_surface_t* CairoPainter::render(const DisplayList& list, double scale) const {
+  if (!(scale > 0)) return nullptr;
+  const int width = int(std::ceil(list.size.width * scale)), height = int(std::ceil(list.size.height * scale));
+  if (width <= 0 || height <= 0) return nullptr;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  cairo_t* cr = cairo_create(surface);
+  paint(list, cr, scale);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  return surface;
+}
+
+}  // namespace platform::ui

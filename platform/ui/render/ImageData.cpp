@@ -1,0 +1,125 @@
+#include "platform/ui/render/ImageData.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <librsvg/rsvg.h>
+
+namespace platform::ui {
+
+namespace {
+
+bool looksLikeSvg(std::span<const std::uint8_t> bytes) {
+  std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 512));
+  return head.find("<svg") != std::string_view::npos || head.find("<?xml") != std::string_view::npos;
+}
+
+// gdk-pixbuf keeps straight RGBA bytes; Cairo wants premultiplied native-endian ARGB words.
+cairo_surface_t* surfaceFromPixbuf(GdkPixbuf* pixbuf) {
+  const int width = gdk_pixbuf_get_width(pixbuf);
+  const int height = gdk_pixbuf_get_height(pixbuf);
+  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+  const int srcStride = gdk_pixbuf_get_rowstride(pixbuf);
+  const bool hasAlpha = gdk_pixbuf_get_has_alpha(pixbuf);
+  const guchar* src = gdk_pixbuf_read_pixels(pixbuf);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  cairo_surface_flush(surface);
+  unsigned char* dst = cairo_image_surface_get_data(surface);
+  const int dstStride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y) {
+    const guchar* in = src + static_cast<std::ptrdiff_t>(y) * srcStride;
+    auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * dstStride);
+    for (int x = 0; x < width; ++x, in += channels) {
+      const std::uint32_t a = hasAlpha ? in[3] : 255;
+      auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+      out[x] = (a << 24) | (pre(in[0]) << 16) | (pre(in[1]) << 8) | pre(in[2]);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  return surface;
+}
+
+}  // namespace
+
+std::shared_ptr<const ImageData> ImageData::decode(std::span<const std::uint8_t> bytes, double pixelsPerPoint) {
+  if (bytes.empty()) return nullptr;
+  if (pixelsPerPoint <= 0) pixelsPerPoint = 1;
+  std::shared_ptr<ImageData> image(new ImageData);
+  if (looksLikeSvg(bytes)) {
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(bytes.data(), bytes.size(), &error);
+    if (!handle) {
+      g_clear_error(&error);
+      return nullptr;
+    }
+    double width = 0, height = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
+      RsvgRectangle viewport{0, 0, 100, 100}, ink{}, logical{};
+      if (rsvg_handle_get_geometry_for_layer(handle, nullptr, &viewport, &ink, &logical, nullptr))
+        width = logical.width, height = logical.height;
+    }
+    if (!(width > 0 && height > 0)) {
+      g_object_unref(handle);
+      return nullptr;
+    }
+    image->svg_ = handle;
+    image->size_ = {width, height};
+    return image;
+  }
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  GError* error = nullptr;
+  bool ok = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &error);
+  ok = gdk_pixbuf_loader_close(loader, ok ? &error : nullptr) && ok;
+  g_clear_error(&error);
+  GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  cairo_surface_t* surface = pixbuf ? surfaceFromPixbuf(pixbuf) : nullptr;
+  g_object_unref(loader);
+  if (!surface) return nullptr;
+  image->raster_ = surface;
+  image->size_ = {cairo_image_surface_get_width(surface) / pixelsPerPoint,
+                  cairo_image_surface_get_height(surface) / pixelsPerPoint};
+  return image;
+}
+
+std::shared_ptr<const ImageData> ImageData::load(const std::string& path, double pixelsPerPoint) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return decode(bytes, pixelsPerPoint);
+}
+
+ImageData::~ImageData() {
+  if (raster_) cairo_surface_destroy(raster_);
+  if (svg_) g_object_unref(svg_);
+}
+
+void ImageData::draw(cairo_t* cr, const Rect& target) const {
+  if (!(target.width() > 0 && target.height() > 0)) return;
+  cairo_save(cr);
+  cairo_translate(cr, target.minX(), target.minY());
+  cairo_scale(cr, target.width() / size_.width, target.height() / size_.height);
+  if (svg_) {
+    // The document's own size as the viewport, so a stretch distorts it like a raster instead of letterboxing.
+    RsvgRectangle viewport{0, 0, size_.width, size_.height};
+    rsvg_handle_render_document(svg_, cr, &viewport, nullptr);
+  } else {
+    cairo_scale(cr, size_.width / cairo_image_surface_get_width(raster_),
+                size_.height / cairo_image_surface_get_height(raster_));
+    cairo_set_source_surface(cr, raster_, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(raster_), cairo_image_surface_get_height(raster_));
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace platform::ui
