@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -190,6 +192,24 @@ TEST_F(UserDefaultsTest, FileThatIsNotAStoreIsLeftUntouched) {
   std::ifstream in(file);
   std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(contents, junk);
+}
+
+TEST_F(UserDefaultsTest, AWriteSurvivesAProcessThatEndsWithoutClosing) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto* defaults = new UserDefaults(file);  // never closed: the process just ends
+    bool stored = defaults->set("userData", Json{{"id", 5}, {"email", "a@b.c"}}) && defaults->set("is_login", true);
+    _exit(stored ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+
+  UserDefaults defaults(file);
+  EXPECT_EQ(defaults.dictionary("userData"), (Json{{"id", 5}, {"email", "a@b.c"}}));
+  EXPECT_EQ(defaults.boolean("is_login"), true);
 }
 
 TEST_F(UserDefaultsTest, UsesWriteAheadLoggingAndSeesOtherConnectionsWrites) {
