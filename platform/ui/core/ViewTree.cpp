@@ -134,6 +134,15 @@ void ViewTree::layoutAndDraw() {
   if (!dirty_.empty()) scheduleUpdate();
 }
 
-void ViewTree::setFocus(Node* node) { focused_ = node; }
+void ViewTree::setFocus(Node* node) {
+  Node* previous = focused_;
+  if (previous == node) return;
+  focused_ = node;
+  // Every focus state tied to the input that lost focus lets go of it; those of the new input take it.
+  if (previous)
+    for (const auto& b : previous->environment().focusBindings) b.setFocused(false);
+  if (node)
+    for (const auto& b : node->environment().focusBindings) b.setFocused(true);
+}
 
 }  // namespace platform::ui

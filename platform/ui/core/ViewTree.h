@@ -38,7 +38,8 @@ public:
   // Work that follows a reconciliation (appear, disappear, change callbacks), run once it finished.
   void enqueue(std::function<void()> event);
 
-  // Text input focus: the field that takes typed text, or null.
+  // Text input focus: the field that takes typed text, or null. Moving it updates the focus states tied to
+  // the inputs that lose and take it.
   Node* focusedNode() const { return focused_; }
   void setFocus(Node* node);
 

@@ -114,15 +114,7 @@ std::vector<Node*> TestHost::chainAt(Point point) const {
   return chain;
 }
 
-void TestHost::focus(Node* field) {
-  Node* previous = tree_.focusedNode();
-  if (previous == field) return;
-  if (previous)
-    for (const auto& b : previous->environment().focusBindings) b.setFocused(false);
-  tree_.setFocus(field);
-  if (field)
-    for (const auto& b : field->environment().focusBindings) b.setFocused(true);
-}
+void TestHost::focus(Node* field) { tree_.setFocus(field); }
 
 bool TestHost::tap(Point point) {
   settle();

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UI.h"
+#include "platform/ui/host/TestHost.h"
+#include "tests/platform/ui/Printers.h"
+
+namespace platform::ui {
+namespace {
+
+TEST(Taps, ButtonsInsideAScrolledListAndWithoutAnAction) {
+  std::vector<int> tapped;
+  std::vector<AnyView> rows;
+  for (int i = 0; i < 30; ++i)
+    rows.push_back(Button("Row " + std::to_string(i), [&, i] { tapped.push_back(i); }).frame({}, 60));
+  TestHost host(ScrollView(rows));
+  host.scroll(host.findText("Row 0"), {0, 600});
+  EXPECT_TRUE(host.tapText("Row 12"));
+  EXPECT_EQ(tapped, (std::vector<int>{12}));
+
+  TestHost empty(Button("Nothing", nullptr));
+  EXPECT_TRUE(empty.tapText("Nothing"));
+  EXPECT_FALSE(empty.tap(Point{5, 60}));
+}
+
+TEST(Taps, HighPriorityBeatsTheChildAndSimultaneousRunsAlongside) {
+  std::vector<std::string> log;
+  auto button = Button("Pay", [&] { log.push_back("button"); });
+  struct Case {
+    const char* name;
+    AnyView view;
+    std::vector<std::string> expected;
+  };
+  std::vector<Case> cases = {
+      {"plain", button, {"button"}},
+      {"high priority on parent",
+       VStack({button}).highPriorityGesture(TapGesture().onEnded([&] { log.push_back("parent"); })),
+       {"parent"}},
+      {"simultaneous on parent",
+       VStack({button}).simultaneousGesture(TapGesture().onEnded([&] { log.push_back("parent"); })),
+       {"button", "parent"}},
+      {"tap gesture on the text itself", VStack({Text("Pay").onTapGesture([&] { log.push_back("text"); })}), {"text"}},
+  };
+  for (auto& c : cases) {
+    log.clear();
+    TestHost host(c.view);
+    host.tapText("Pay");
+    EXPECT_EQ(log, c.expected) << c.name;
+  }
+}
+
+TEST(Taps, ContentShapeMakesEmptyAreasTappableAndHitTestingCanBeOff) {
+  int taps = 0;
+  auto gap = HStack({Text("Left"), Spacer(), Text("Right")}).frame(300, 40);
+  TestHost plain(gap.onTapGesture([&] { ++taps; }));
+  plain.tap(Point{195, 47 + 763 / 2.0});
+  EXPECT_EQ(taps, 0);
+  TestHost shaped(gap.contentShape(Rectangle()).onTapGesture([&] { ++taps; }));
+  shaped.tap(Point{195, 47 + 763 / 2.0});
+  EXPECT_EQ(taps, 1);
+  TestHost off(Button("Off", [&] { ++taps; }).allowsHitTesting(false));
+  off.tapText("Off");
+  EXPECT_EQ(taps, 1);
+}
+
+TEST(Drags, MinimumDistanceAndEndTranslation) {
+  std::vector<Point> ended;
+  int changes = 0;
+  auto target = Color::rgb(0, 0, 0).frame(200, 200).gesture(
+      DragGesture(20).onChange([&](const DragValue&) { ++changes; }).onEnded([&](const DragValue& v) {
+        ended.push_back(v.translation);
+      }));
+  TestHost host(target);
+  Point centre{195, 47 + 763 / 2.0};
+  EXPECT_FALSE(host.drag(centre, centre + Point{5, 5}));
+  EXPECT_TRUE(ended.empty());
+  EXPECT_TRUE(host.drag(centre, centre + Point{-60, 30}));
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0], (Point{-60, 30}));
+  EXPECT_GE(changes, 1);
+}
+
+TEST(Drags, PullToRefreshAtTheTopOfAScrollView) {
+  int refreshes = 0;
+  TestHost host(ScrollView({Color::rgb(0, 0, 0).frame({}, 2000).accessibilityIdentifier("content")}).refreshable([&] {
+    ++refreshes;
+  }));
+  Point start{195, 200};
+  host.drag(start, start + Point{0, 100});
+  EXPECT_EQ(refreshes, 1);
+  // A drag up scrolls instead; pulling down then only scrolls back.
+  host.drag(start + Point{0, 300}, start);
+  EXPECT_EQ(ScrollViewImpl::scrollState(*host.findType("ScrollView")).offset.y, 300);
+  host.drag(start, start + Point{0, 100});
+  EXPECT_EQ(refreshes, 1);
+}
+
+enum class Field { Email, Password };
+
+struct SignIn : View<SignIn> {
+  State<std::string> email;
+  State<std::string> password;
+  FocusState<std::optional<Field>> focus;
+  FocusState<bool> anyEditing;
+  std::shared_ptr<std::vector<std::string>> log;
+  AnyView body() const {
+    auto f = focus;
+    auto l = log;
+    auto e = email;
+    return VStack({TextField("Email", email.binding())
+                       .focused(focus.equals(Field::Email))
+                       .focused(anyEditing.binding())
+                       .submitLabel(SubmitLabel::Next)
+                       .keyboardType(KeyboardType::EmailAddress)
+                       .onSubmit([f] { f.set(Field::Password); }),
+                   SecureField("Password", password.binding()).focused(focus.equals(Field::Password)).onSubmit([l, e] {
+                     l->push_back("sign in " + *e);
+                   }),
+                   Text(*focus == Field::Email      ? "editing email"
+                        : *focus == Field::Password ? "editing password"
+                                                    : "idle"),
+                   Text(*anyEditing ? "any on" : "any off")});
+  }
+};
+
+TEST(Focus, TapsSubmitsAndProgrammaticMovesFollowTheFocusState) {
+  auto log = std::make_shared<std::vector<std::string>>();
+  TestHost host(SignIn{{}, {}, {}, {}, false, log});
+  EXPECT_NE(host.findText("idle"), nullptr);
+  EXPECT_FALSE(host.type("ignored"));
+  host.tapText("Email");
+  EXPECT_NE(host.findText("editing email"), nullptr);
+  EXPECT_NE(host.findText("any on"), nullptr) << "both bindings of the input follow it";
+  EXPECT_EQ(host.focusedField()->environment().keyboardType, KeyboardType::EmailAddress);
+  host.type("ann@example.com");
+  host.submit();
+  EXPECT_NE(host.findText("editing password"), nullptr);
+  EXPECT_NE(host.findText("any off"), nullptr);
+  EXPECT_EQ(host.focusedField(), host.findText("Password"));
+  host.type("secret");
+  EXPECT_NE(host.dump().find("text=\"\u2022\u2022\u2022\u2022\u2022\u2022\""), std::string::npos);
+  host.submit();
+  EXPECT_EQ(*log, (std::vector<std::string>{"sign in ann@example.com"}));
+}
+
+TEST(Toggles, TapFlipsTheBinding) {
+  bool on = false;
+  TestHost host(Toggle("Notifications", Binding<bool>([&] { return on; }, [&](bool v) { on = v; })));
+  host.tapText("Notifications");
+  EXPECT_TRUE(on);
+  EXPECT_EQ(host.findType("Toggle")->frame().height(), kToggleHeight);
+}
+
+struct HeightKey {
+  using Value = double;
+  static Value defaultValue() { return 0; }
+  static void reduce(Value& value, const Value& next) { value = std::max(value, next); }
+};
+
+TEST(PreferencesTest, ChildrenValuesAreReducedAndReportedWhenTheyChange) {
+  std::vector<double> reported;
+  struct Screen : View<Screen> {
+    State<double> tall{40};
+    std::vector<double>* reported;
+    AnyView body() const {
+      auto t = tall;
+      auto* r = reported;
+      return onPreferenceChange<HeightKey>(
+          VStack({preference<HeightKey>(Text("a"), 20), preference<HeightKey>(Text("b"), *tall),
+                  Button("grow", [t] { t.set(90); })}),
+          [r](const double& v) { r->push_back(v); });
+    }
+  };
+  TestHost host(Screen{{}, 40, &reported});
+  EXPECT_EQ(reported, (std::vector<double>{40}));
+  host.tapText("grow");
+  EXPECT_EQ(reported, (std::vector<double>{40, 90}));
+}
+
+TEST(TreeDump, ShowsFramesTextsColoursAndFonts) {
+  TestHost host(VStack({Text("Hello").font(Font::custom("Fredoka-SemiBold", 16)).foregroundColor(Color::hex(0x00AA55)),
+                        RoundedRectangle(25, CornerStyle::Continuous).fill(Color::hex(0xFF0000)).frame(100, 50)})
+                    .accessibilityIdentifier("stack"));
+  std::string dump = host.dump();
+  for (const char* expected : {"VStack (", "\"Hello\" font=Fredoka-SemiBold 16 color=#00AA55",
+                               "RoundedRectangle (145, ", "fill=#FF0000 radius=25 continuous", "identifier=stack"})
+    EXPECT_NE(dump.find(expected), std::string::npos) << expected << "\n" << dump;
+}
+
+TEST(TestHostClock, AdvanceRunsDelayedWorkOnTheVirtualClock) {
+  struct Delayed : View<Delayed> {
+    State<std::string> status{"waiting"};
+    AnyView body() const {
+      auto s = status;
+      return Text(*status).onAppear(
+          [s] { platform::foundation::RunLoop::main().postDelayed(std::chrono::seconds(30), [s] { s.set("done"); }); });
+    }
+  };
+  TestHost host(Delayed{});
+  host.advance(std::chrono::seconds(29));
+  EXPECT_NE(host.findText("waiting"), nullptr);
+  host.advance(std::chrono::seconds(1));
+  EXPECT_NE(host.findText("done"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform::ui
