@@ -235,6 +235,14 @@ std::optional<bool> UserDefaults::boolean(std::string_view key) const {
   return stored->get<bool>();
 }
 
+bool UserDefaults::flag(std::string_view key) const {
+  auto stored = value(key);
+  if (!stored) return false;
+  if (stored->is_boolean()) return stored->get<bool>();
+  if (stored->is_number()) return stored->get<double>() != 0;
+  return false;
+}
+
 std::optional<UserDefaults::Bytes> UserDefaults::bytes(std::string_view key) const {
   auto stored = value(key);
   if (!stored || !stored->is_binary()) return std::nullopt;

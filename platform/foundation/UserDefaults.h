@@ -45,6 +45,9 @@ public:
   std::optional<double> number(std::string_view key) const;
   std::optional<bool> boolean(std::string_view key) const;
   std::optional<Bytes> bytes(std::string_view key) const;
+  // The Bool lookup: a stored boolean as it is, a number true when non-zero,
+  // anything else (a missing key included) false.
+  bool flag(std::string_view key) const;
   std::optional<Json> array(std::string_view key) const;
   std::optional<Json> dictionary(std::string_view key) const;
 

@@ -118,6 +118,26 @@ TEST_F(UserDefaultsTest, TypedReadsGiveNothingForAnotherKind) {
   EXPECT_EQ(defaults.bytes("missing"), std::nullopt);
 }
 
+TEST_F(UserDefaultsTest, FlagLookupIsFalseUnlessTrueOrNonZero) {
+  UserDefaults defaults(file);
+  const std::pair<Json, bool> cases[] = {
+      {true, true},
+      {false, false},
+      {1, true},
+      {0, false},
+      {0.5, true},
+      {"true", false},
+      {"", false},
+      {Json::object(), false},
+      {Json::array({1}), false},
+  };
+  for (const auto& [stored, expected] : cases) {
+    defaults.set("is_login", stored);
+    EXPECT_EQ(defaults.flag("is_login"), expected) << stored.dump();
+  }
+  EXPECT_FALSE(defaults.flag("is_welecome"));
+}
+
 TEST_F(UserDefaultsTest, NothingRemovesAndLaterSetsReplace) {
   UserDefaults defaults(file);
   EXPECT_TRUE(defaults.set("selected_payment_mode", "COD"));
