@@ -44,7 +44,7 @@ public:
   // Nesting depth of the record being filled; lists stay empty past a limit
   // so that self-nesting records end.
   int depth = 0;
-  static constexpr int kMaxDepth = 4;
+  static constexpr int kMaxDepth = 6;
 
 private:
   std::int64_t counter_ = 0;

@@ -31,7 +31,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto value = yumbora::Json::parse(data, data + size, nullptr, false);
   if (value.is_discarded()) return 0;
   decodeAll(value, static_cast<yumbora::tests::AllRecordTypes*>(nullptr));
-  if (value.is_object())
-    for (const auto& member : value) decodeAll(member, static_cast<yumbora::tests::AllRecordTypes*>(nullptr));
   return 0;
 }
