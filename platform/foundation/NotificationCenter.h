@@ -67,8 +67,8 @@ public:
   // With `object`, only notifications whose object equals it are delivered.
   ObserverToken addObserver(std::string name, Block block, std::optional<Json> object = std::nullopt);
   NotificationObservation observe(std::string name, Block block, std::optional<Json> object = std::nullopt);
-  // An observer removed while a post is under way is not called after this
-  // returns on the posting thread.
+  // Once this returns the observer is not called again, even by a post that is
+  // under way (a call already running on another thread may still finish).
   void removeObserver(ObserverToken token);
 
   void post(const Notification& notification);
