@@ -152,7 +152,9 @@ std::vector<Node*> Node::layoutChildren() {
 double Node::layoutPriority() const {
   if (primitive_)
     if (auto own = primitive_->layoutPriority()) return *own;
-  return children_.size() == 1 ? children_[0]->layoutPriority() : 0;
+  std::optional<std::size_t> index = primitive_ ? primitive_->priorityChild() : std::nullopt;
+  if (!index && children_.size() == 1) index = 0;
+  return index && *index < children_.size() ? children_[*index]->layoutPriority() : 0;
 }
 
 Size Node::measure(ProposedSize proposal) {

@@ -33,6 +33,9 @@ public:
   virtual Size sizeThatFits(ProposedSize proposal, Node& node) const;
   virtual void place(Rect bounds, Node& node) const;
   virtual std::optional<double> layoutPriority() const { return std::nullopt; }
+  // The child whose layout priority this view passes on when it has none of its own (the only child, or
+  // the primary view of an overlay or background).
+  virtual std::optional<std::size_t> priorityChild() const { return std::nullopt; }
 
   virtual void draw(Node& node, DisplayList& list) const;
   // Whether a touch on the view's frame lands on it (text, shapes, images, controls), so a tap there reaches

@@ -1,6 +1,7 @@
 #include "platform/ui/core/ViewTree.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/core/Primitive.h"
@@ -91,9 +92,18 @@ void ViewTree::runEvents() {
   }
 }
 
+namespace {
+// Clears a flag however the scope ends (a body that throws must not leave the tree stuck).
+struct FlagScope {
+  explicit FlagScope(bool& flag) : flag(flag) { flag = true; }
+  ~FlagScope() { flag = false; }
+  bool& flag;
+};
+}  // namespace
+
 void ViewTree::update() {
   if (updating_) return;
-  updating_ = true;
+  std::optional<FlagScope> scope(std::in_place, updating_);
   for (int round = 0; round < kMaxReconcileRounds && !dirty_.empty(); ++round) {
     dirty_.clear();
     // Top-down: rebuilding a node brings its whole subtree up to date, dirty descendants included.
@@ -107,7 +117,7 @@ void ViewTree::update() {
     if (root_) visit(root_.get());
     runEvents();
   }
-  updating_ = false;
+  scope.reset();
   if (!dirty_.empty()) scheduleUpdate();
   if (layoutNeeded_) layoutAndDraw();
 }
@@ -115,7 +125,7 @@ void ViewTree::update() {
 void ViewTree::layoutAndDraw() {
   layoutNeeded_ = false;
   if (!root_) return;
-  updating_ = true;
+  std::optional<FlagScope> scope(std::in_place, updating_);
   Rect safe = safeRect();
   // The root takes its own size, centred in the safe area.
   Size size = root_->measure(ProposedSize::of(safe.size));
@@ -128,7 +138,7 @@ void ViewTree::layoutAndDraw() {
   ++frameCount_;
   // Views that build their content during layout (GeometryReader) laid it out in this same pass.
   layoutNeeded_ = false;
-  updating_ = false;
+  scope.reset();
   runEvents();
   if (onFrame) onFrame();
   if (!dirty_.empty()) scheduleUpdate();

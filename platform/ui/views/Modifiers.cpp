@@ -198,17 +198,15 @@ public:
   std::vector<AnyView> children() const override {
     return behind_ ? std::vector<AnyView>{secondary_, primary_} : std::vector<AnyView>{primary_, secondary_};
   }
+  std::optional<std::size_t> priorityChild() const override { return behind_ ? 1 : 0; }
   Node& primary(Node& node) const { return *node.children()[behind_ ? 1 : 0]; }
   Node& secondary(Node& node) const { return *node.children()[behind_ ? 0 : 1]; }
   Size sizeThatFits(ProposedSize p, Node& node) const override { return primary(node).measure(p); }
   void place(Rect b, Node& node) const override {
-    Size s = primary(node).measure(ProposedSize::of(b.size));
     primary(node).place(b);
-    (void)s;
     Size second = secondary(node).measure(ProposedSize::of(b.size));
     placeAligned(secondary(node), second, b, alignment_);
   }
-  std::optional<double> layoutPriority() const override { return std::nullopt; }
 
 private:
   AnyView primary_, secondary_;
@@ -352,7 +350,6 @@ public:
     node.children()[0]->draw(list);
     list.add(draw::PopMask{});
   }
-  Node* hitTestChild(Node& node, Point p) const { return node.children()[0]->hitTest(p); }
 
 private:
   AnyView content_, mask_;
@@ -384,7 +381,6 @@ public:
       : Wrapper(std::move(child)), change_(std::move(change)) {}
   std::string typeName() const override { return "Environment"; }
   void adjustEnvironment(EnvironmentValues& e) const override { change_(e); }
-  bool isTransparentTo() const { return true; }
 
 private:
   std::function<void(EnvironmentValues&)> change_;

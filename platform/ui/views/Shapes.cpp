@@ -58,10 +58,7 @@ const char* kindName(const ShapeSpec& s) {
 }
 
 // Shapes and colours take the whole offer; an unspecified axis gives the platform's small default.
-Size greedy(ProposedSize p) {
-  auto length = [](std::optional<double> v) { return v ? (std::isfinite(*v) ? *v : *v) : kUnspecifiedShapeLength; };
-  return {length(p.width), length(p.height)};
-}
+Size greedy(ProposedSize p) { return p.replacingUnspecified({kUnspecifiedShapeLength, kUnspecifiedShapeLength}); }
 
 class ShapeView final : public Primitive {
 public:

@@ -65,12 +65,12 @@ public:
     if (text_.italic_) s.font.italic = true;
     return s;
   }
-  AttributedText runs(const ParagraphStyle& s) const {
+  // Runs with fonts of their own still take the text's weight and italics.
+  AttributedText runs() const {
     AttributedText t = text_.attributed();
     for (auto& run : t.runs) {
       if (run.font && text_.weight_) run.font->weight = *text_.weight_;
       if (run.font && text_.italic_) run.font->italic = true;
-      (void)s;
     }
     return t;
   }
@@ -78,8 +78,7 @@ public:
     ParagraphStyle s = style(node);
     std::optional<double> width = p.width;
     if (width && !std::isfinite(*width)) width.reset();
-    auto l = TextLayout::make(runs(s), s, width, p.height);
-    return l;
+    return TextLayout::make(runs(), s, width, p.height);
   }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
     auto l = layout(p, node);

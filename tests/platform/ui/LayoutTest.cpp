@@ -55,6 +55,13 @@ TEST(StackLayout, HStackSharesSpaceLeastFlexibleFirst) {
        {Color::rgb(1, 0, 0).accessibilityIdentifier("0"),
         Color::rgb(0, 1, 0).frame({.minWidth = 10}).layoutPriority(1).accessibilityIdentifier("1")},
        {0, 300}},
+      {"priority passes through a background",
+       {Color::rgb(1, 0, 0).accessibilityIdentifier("0"), Color::rgb(0, 1, 0)
+                                                              .frame({.minWidth = 10})
+                                                              .layoutPriority(1)
+                                                              .background(Color::rgb(0, 0, 0))
+                                                              .accessibilityIdentifier("1")},
+       {0, 300}},
       {"spacers share what fixed views leave",
        {box("0", 100, 10), Spacer().accessibilityIdentifier("1"), box("2", 100, 10)},
        {100, 100, 100}},
