@@ -51,6 +51,12 @@ TEST_F(ServerTest, RefusesMalformedAndOversizedRequestsAndKeepsServing) {
   client = std::make_unique<httplib::Client>("127.0.0.1", service->port());
   EXPECT_EQ(get(api("site-settings/")).status, 200);
 
+  auto longAddress = get(api("site-settings/") + "?q=" + std::string(10000, 'a'));
+  EXPECT_EQ(longAddress.status, 400) << longAddress.raw;
+  EXPECT_FALSE(longAddress.message().empty());
+  client = std::make_unique<httplib::Client>("127.0.0.1", service->port());
+  EXPECT_EQ(get(api("site-settings/")).status, 200);
+
   auto badJson = toReply(client->Post(api("users/login/"), "[1,2", "application/json"));
   EXPECT_EQ(badJson.status, 400);
 }
