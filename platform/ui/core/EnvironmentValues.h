@@ -67,6 +67,8 @@ struct EnvironmentValues {
   // The axis of the nearest enclosing stack (spacers grow along it).
   std::optional<Axis> stackAxis{};
   bool pinnedSectionHeaders = false;
+  // Inside a lazy stack or grid, views appear when they first come into the visible area.
+  bool insideLazyContainer = false;
 
   // Text input traits for the fields below.
   KeyboardType keyboardType = KeyboardType::Default;

@@ -402,11 +402,28 @@ public:
   LifecycleView(AnyView child, std::function<void()> appear, std::function<void()> disappear)
       : Wrapper(std::move(child)), appear_(std::move(appear)), disappear_(std::move(disappear)) {}
   std::string typeName() const override { return appear_ ? "OnAppear" : "OnDisappear"; }
+  // Whether the view has appeared: at once, or inside a lazy container when first placed in view.
+  static bool& appeared(Node& node) {
+    if (!node.primitiveState().has_value()) node.primitiveState() = false;
+    return std::any_cast<bool&>(node.primitiveState());
+  }
   void didMount(Node& node) const override {
+    if (node.environment().insideLazyContainer) return;
+    appeared(node) = true;
+    if (appear_) node.tree().enqueue(appear_);
+  }
+  void place(Rect b, Node& node) const override {
+    Wrapper::place(b, node);
+    if (appeared(node) || !node.environment().insideLazyContainer) return;
+    auto& viewports = node.tree().viewportStack();
+    Rect visible = viewports.empty() ? Rect{{0, 0}, node.tree().windowSize()} : viewports.back();
+    if (!visible.intersects(b) && !(b.size.width == 0 || b.size.height == 0 ? visible.contains(b.origin) : false))
+      return;
+    appeared(node) = true;
     if (appear_) node.tree().enqueue(appear_);
   }
   void willUnmount(Node& node) const override {
-    if (disappear_) node.tree().enqueue(disappear_);
+    if (appeared(node) && disappear_) node.tree().enqueue(disappear_);
   }
 
 private:

@@ -14,18 +14,25 @@ namespace {
 
 class StackView final : public Primitive {
 public:
-  StackView(Axis axis, StackOptions options, std::vector<AnyView> children, bool fillsAcross = false,
-            bool pinned = false)
-      : axis_(axis), options_(options), children_(std::move(children)), fillsAcross_(fillsAcross), pinned_(pinned) {}
+  StackView(Axis axis, StackOptions options, std::vector<AnyView> children, bool lazy = false, bool pinned = false)
+      : axis_(axis),
+        options_(options),
+        children_(std::move(children)),
+        lazy_(lazy),
+        fillsAcross_(lazy && axis == Axis::Vertical),
+        pinned_(pinned) {}
 
   std::string typeName() const override {
     const char* base = axis_ == Axis::Vertical ? "VStack" : "HStack";
-    return fillsAcross_ ? std::string("Lazy") + base : base;
+    return lazy_ ? std::string("Lazy") + base : base;
   }
   std::vector<AnyView> children() const override { return children_; }
   void adjustEnvironment(EnvironmentValues& e) const override {
     e.stackAxis = axis_;
-    if (fillsAcross_) e.pinnedSectionHeaders = pinned_;
+    if (lazy_) {
+      e.pinnedSectionHeaders = pinned_;
+      e.insideLazyContainer = true;
+    }
   }
 
   Size sizeThatFits(ProposedSize proposal, Node& node) const override {
@@ -112,6 +119,7 @@ private:
   Axis axis_;
   StackOptions options_;
   std::vector<AnyView> children_;
+  bool lazy_;
   bool fillsAcross_;
   bool pinned_;
 };
@@ -235,7 +243,10 @@ public:
       : columns_(std::move(columns)), options_(options), children_(std::move(children)) {}
   std::string typeName() const override { return "LazyVGrid"; }
   std::vector<AnyView> children() const override { return children_; }
-  void adjustEnvironment(EnvironmentValues& e) const override { e.stackAxis = Axis::Vertical; }
+  void adjustEnvironment(EnvironmentValues& e) const override {
+    e.stackAxis = Axis::Vertical;
+    e.insideLazyContainer = true;
+  }
 
   Size sizeThatFits(ProposedSize p, Node& node) const override {
     auto widths = columnWidths(p.width);
@@ -345,7 +356,7 @@ AnyView LazyVStack(LazyStackOptions o, std::vector<AnyView> children) {
 }
 AnyView LazyHStack(LazyStackOptions o, std::vector<AnyView> children) {
   return AnyView(std::make_shared<StackView>(Axis::Horizontal, StackOptions{o.alignment, o.spacing},
-                                             std::move(children), false, false));
+                                             std::move(children), true, false));
 }
 AnyView Section(std::vector<AnyView> content, AnyView header, AnyView footer) {
   return AnyView(std::make_shared<SectionView>(std::move(header), std::move(content), std::move(footer)));

@@ -267,3 +267,78 @@ TEST(PinnedHeaders, HeaderSticksToTheTopWhileItsSectionScrolls) {
 
 }  // namespace
 }  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+TEST(LazyStacks, RowsAppearWhenTheyComeIntoView) {
+  auto appeared = std::make_shared<std::vector<int>>();
+  auto rows = [appeared](bool lazy) {
+    auto content = ForEach(50, [appeared](int i) {
+      return Color::rgb(0, 0, 0).frame({}, 100).onAppear([appeared, i] { appeared->push_back(i); });
+    });
+    return ScrollView({lazy ? LazyVStack({}, {content}) : VStack({content})});
+  };
+  TestHost eager({390, 844}, EdgeInsets{});
+  eager.show(rows(false));
+  EXPECT_EQ(appeared->size(), 50u);
+
+  appeared->clear();
+  TestHost lazy({390, 844}, EdgeInsets{});
+  lazy.show(rows(true));
+  // Rows start every 108 points; those starting before 844 are visible.
+  EXPECT_EQ(*appeared, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  lazy.scroll(lazy.findType("ScrollView"), {0, 500});
+  EXPECT_EQ(appeared->size(), 13u);
+  EXPECT_EQ(appeared->back(), 12);
+}
+
+// A catalogue that knows a few image sizes.
+struct SizedImages final : AssetCatalog {
+  std::optional<Size> imageSize(const ImageSource& s) const override {
+    if (s.name == "square") return Size{40, 40};
+    if (s.name == "wide") return Size{200, 100};
+    return std::nullopt;
+  }
+  std::optional<Color> color(const std::string&) const override { return std::nullopt; }
+};
+
+TEST(ImageLayout, OwnSizeResizableFitAndFill) {
+  AssetCatalog::install(std::make_shared<SizedImages>());
+  struct Case {
+    const char* name;
+    AnyView view;
+    Size expected;
+  };
+  std::vector<Case> cases = {
+      {"own size whatever is offered", Image("square").frame(300, 300).accessibilityIdentifier("x"), {300, 300}},
+      {"resizable takes the offer", Image("square").resizable().frame(120, 60), {120, 60}},
+      {"fit keeps the aspect inside the offer", Image("wide").resizable().scaledToFit().frame(100, 100), {100, 100}},
+      {"unknown image has no size", Image("missing").fixedSize(), {0, 0}},
+  };
+  for (auto& c : cases) {
+    TestHost host({390, 844}, EdgeInsets{});
+    host.show(c.view);
+    EXPECT_EQ(host.tree().root()->frame().size, c.expected) << c.name;
+  }
+  TestHost host({390, 844}, EdgeInsets{});
+  host.show(Image("square").frame(300, 300));
+  EXPECT_EQ(host.findType("Image")->frame().size, (Size{40, 40}));
+  host.show(Image("wide").resizable().scaledToFit().frame(100, 100));
+  EXPECT_EQ(host.findType("Image")->frame().size, (Size{100, 50}));
+  host.show(Image("wide").resizable().scaledToFill().frame(100, 100));
+  EXPECT_EQ(host.findType("Image")->frame().size, (Size{200, 100}));
+  AssetCatalog::install(nullptr);
+}
+
+TEST(FixedSizeLayout, TextKeepsItsIdealWidthBeyondTheOffer) {
+  TestHost host({390, 844}, EdgeInsets{});
+  const std::string line = "A line that is much wider than its frame";
+  host.show(Text(line).fixedSize().frame(50, 30));
+  Node* text = host.findText(line);
+  EXPECT_NEAR(text->frame().width(), textWidth(line, Font::body()), 0.01);
+  EXPECT_EQ(host.tree().root()->frame().size, (Size{50, 30}));
+}
+
+}  // namespace
+}  // namespace platform::ui
