@@ -47,7 +47,6 @@ void untypedResponseHandler(std::optional<platform::net::Bytes> body,
     completion(std::string(kUploadSuccessMessage), std::move(*parsed.value));
     return;
   }
-  if (parsed && failureText.empty()) failureText = FailureMessage::noMessage;
   completion(failureText, std::nullopt);
 }
 

@@ -72,6 +72,8 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
   server_->Post(".*", handler);
   server_->Delete(".*", handler);
   server_->Put(".*", handler);
+  // One request per connection, so stopping never waits for an idle keep-alive.
+  server_->set_keep_alive_max_count(1);
   port_ = server_->bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
