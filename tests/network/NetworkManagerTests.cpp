@@ -48,15 +48,17 @@ TEST_F(NetworkManagerTest, EveryPathUpdatePostsAndLogsItsCostFlag) {
                           {PathStatus::unsatisfied, true},
                           {PathStatus::requiresConnection, false}};
   int expectedPosts = 0;
+  std::vector<std::string> expectedLines;
   for (const auto& path : updates) {
-    log_->clear();
     source->deliver(path);
     ++expectedPosts;
-    ASSERT_TRUE(runUntil([&] { return posts_ == expectedPosts; }));
+    expectedLines.push_back(path.isExpensive ? "true" : "false");
+    // The line is written after the post is scheduled, so wait for both.
+    ASSERT_TRUE(runUntil([&] { return posts_ == expectedPosts && log_->lines().size() == expectedLines.size(); }));
     EXPECT_EQ(manager.status(), path.status);
     EXPECT_EQ(manager.isReachableOnCellular(), path.isExpensive);
-    EXPECT_EQ(log_->lines(), std::vector<std::string>{path.isExpensive ? "true" : "false"});
   }
+  EXPECT_EQ(log_->lines(), expectedLines);
   EXPECT_EQ(posts_, 4);
 }
 
