@@ -75,7 +75,11 @@ bool ScrollViewImpl::scroll(Node& node, Point delta) {
   return true;
 }
 
-AnyView ScrollView(std::vector<AnyView> content) { return ScrollView({}, std::move(content)); }
+AnyView ScrollView(std::vector<AnyView> content) { return ScrollView(ScrollOptions{}, std::move(content)); }
+AnyView ScrollView(AnyView content) { return ScrollView(ScrollOptions{}, std::vector<AnyView>{std::move(content)}); }
+AnyView ScrollView(ScrollOptions options, AnyView content) {
+  return ScrollView(options, std::vector<AnyView>{std::move(content)});
+}
 AnyView ScrollView(ScrollOptions options, std::vector<AnyView> content) {
   AnyView stacked = options.axes == ScrollAxes::Horizontal ? HStack(std::move(content)) : VStack(std::move(content));
   return AnyView(std::make_shared<ScrollViewImpl>(options, std::move(stacked)));

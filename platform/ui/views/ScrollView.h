@@ -18,6 +18,8 @@ struct ScrollOptions {
 // Scrolls its content, which is stacked along the axis (a VStack for vertical, an HStack for horizontal).
 AnyView ScrollView(std::vector<AnyView> content);
 AnyView ScrollView(ScrollOptions options, std::vector<AnyView> content);
+AnyView ScrollView(AnyView content);
+AnyView ScrollView(ScrollOptions options, AnyView content);
 
 class ScrollViewImpl final : public Primitive {
 public:
