@@ -187,10 +187,7 @@ void Node::draw(DisplayList& list) {
   }
 }
 
-bool Node::allowsHitTesting() const {
-  if (!environment_.isEnabled) return false;
-  return !primitive_ || primitive_->allowsHitTesting();
-}
+bool Node::allowsHitTesting() const { return !primitive_ || primitive_->allowsHitTesting(); }
 
 Node* Node::hitTest(Point point) {
   if (!allowsHitTesting()) return nullptr;

@@ -121,6 +121,8 @@ bool TestHost::tap(Point point) {
   auto chain = chainAt(point);
   if (chain.empty()) return false;
   bool handled = false;
+  // A disabled control still takes the touch (nothing behind it gets it) but does nothing.
+  std::erase_if(chain, [](Node* n) { return !n->environment().isEnabled; });
   for (Node* n : chain)
     if (dynamic_cast<const TextFieldView*>(n->primitive())) {
       focus(n);
@@ -167,6 +169,7 @@ bool TestHost::tap(const Node* element) {
 bool TestHost::drag(Point from, Point to) {
   settle();
   auto chain = chainAt(from);
+  std::erase_if(chain, [](Node* n) { return !n->environment().isEnabled; });
   Point translation = to - from;
   double distance = std::hypot(translation.x, translation.y);
   const GestureView* chosen = nullptr;

@@ -166,6 +166,13 @@ TEST(EnvironmentValuesInheritance, FontColourAndDisabledFlowDown) {
   // An inner disabled(false) cannot re-enable what an outer disabled(true) disabled.
   host.tapText("inert");
   EXPECT_EQ(taps, 0);
+
+  // A disabled button over another still takes the touch.
+  int behind = 0;
+  TestHost stacked(ZStack({Button(Color::rgb(0, 0, 0).frame(100, 100), [&] { ++behind; }),
+                           Button(Color::rgb(1, 0, 0).frame(100, 100), [&] { ++taps; }).disabled(true)}));
+  stacked.tap(stacked.tree().root()->frame().center());
+  EXPECT_EQ(behind + taps, 0);
 }
 
 struct Lifecycle {
