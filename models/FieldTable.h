@@ -137,6 +137,12 @@ inline Json floatNumber(float value, const std::string& key) {
   return Json(widened);
 }
 
+// Adds a key the object does not hold yet. Rows write distinct keys, so the
+// ordered object's lookup on every insertion is skipped.
+inline void appendMember(Json& object, const std::string& key, Json value) {
+  object.get_ref<Json::object_t&>().emplace_back(key, std::move(value));
+}
+
 // Coders: how one member value is read, written, sampled and compared.
 
 struct IntCoder {
@@ -437,7 +443,7 @@ struct MemberRow final : FieldRow<R> {
     coder.decode(findMember(object, this->key), record.*member, this->key);
   }
   void encode(const R& record, Json& object) const override {
-    if (auto value = coder.encode(record.*member, this->key)) object[this->key] = std::move(*value);
+    if (auto value = coder.encode(record.*member, this->key)) appendMember(object, this->key, std::move(*value));
   }
   void fill(R& record, Sampler& sampler) const override { coder.fill(record.*member, sampler); }
   bool equal(const R& a, const R& b) const override { return coder.equal(a.*member, b.*member); }

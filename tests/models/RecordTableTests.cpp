@@ -147,3 +147,36 @@ TEST(RecordDecoding, ErrorNamesThePathToTheFault) {
 
 }  // namespace
 }  // namespace yumbora
+
+// A record declared outside the library's own files, as the envelope records
+// of later features are.
+namespace yumbora {
+
+struct EnvelopeForTest {
+  std::string message;
+  std::vector<std::shared_ptr<HelpModel>> data;
+  std::optional<std::int64_t> total;
+};
+
+YUMBORA_DECLARE_RECORD(EnvelopeForTest);
+
+using namespace fields;
+
+YUMBORA_DEFINE_RECORD(EnvelopeForTest, text("message", &EnvelopeForTest::message, 2),
+                      list("data", &EnvelopeForTest::data, Nested::Pass, 1),
+                      optionalInteger("total", &EnvelopeForTest::total, 3))
+
+namespace {
+
+TEST(RecordDeclaration, OtherLibrariesDeclareRecordsWithTheSameTables) {
+  auto envelope = decodeRecord<EnvelopeForTest>(Json::parse(R"({"message": 5, "data": [{"name": "Orders"}]})"));
+  EXPECT_EQ(envelope.message, "5");
+  ASSERT_EQ(envelope.data.size(), 1u);
+  EXPECT_EQ(envelope.data[0]->name, "Orders");
+  EXPECT_EQ(envelope.total, std::nullopt);
+  EXPECT_EQ(encodeRecord(envelope).dump(), R"({"data":[{"name":"Orders","id":0,"account_answer":[]}],"message":"5"})");
+  EXPECT_THROW(decodeRecord<EnvelopeForTest>(Json::parse(R"({"data": [1]})")), DecodingError);
+}
+
+}  // namespace
+}  // namespace yumbora

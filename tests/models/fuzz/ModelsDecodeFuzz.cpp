@@ -1,7 +1,10 @@
-// Decodes every record type from arbitrary JSON; a record that decodes must
-// also encode (or refuse with EncodingError) and decode again.
+// Decodes every record type, and lists of them, from arbitrary JSON. A
+// record that decodes must encode (a decoded record never holds a number
+// JSON cannot carry), and decoding what was written must write the same
+// JSON again.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <tuple>
 
 #include "tests/models/AllRecordTypes.h"
@@ -10,19 +13,26 @@ namespace {
 
 template <class T>
 void decodeAs(const yumbora::Json& value) {
+  T record;
   try {
-    auto record = yumbora::decodeRecord<T>(value);
-    auto encoded = yumbora::encodeRecord(record);
-    (void)yumbora::decodeRecord<T>(encoded);
+    record = yumbora::decodeRecord<T>(value);
   } catch (const yumbora::DecodingError&) {
-  } catch (const yumbora::EncodingError&) {
+    return;
+  }
+  try {
+    yumbora::Json written = yumbora::encodeRecord(record);
+    yumbora::Json rewritten = yumbora::encodeRecord(yumbora::decodeRecord<T>(written));
+    if (written != rewritten) std::abort();
+  } catch (const std::exception&) {
+    std::abort();
   }
 }
 
 template <class... Types>
 void decodeAll(const yumbora::Json& value, std::tuple<Types...>*) {
-  (decodeAs<Types>(value), ...);
-  (decodeAs<std::vector<Types>>(value), ...);
+  // Other shapes fail at once; the tests cover them.
+  if (value.is_object()) (decodeAs<Types>(value), ...);
+  if (value.is_array()) (decodeAs<std::vector<Types>>(value), ...);
 }
 
 }  // namespace
