@@ -51,7 +51,10 @@ void APIManager::uploadMultipart(const Json& parameters, const std::optional<Jso
 
   std::optional<Bytes> body;
   if (method == "GET") {
-    if (!query.empty()) text += "?" + query;
+    if (!query.empty()) {
+      text += '?';
+      text += query;
+    }
   } else if (!multipart) {
     body = Bytes(query.begin(), query.end());
   } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 
 #include "network/ValueText.h"
@@ -33,7 +34,12 @@ const std::map<std::string, std::string, std::less<>>& mimeTypes() {
 }
 }  // namespace
 
-void appendText(Bytes& bytes, std::string_view text) { bytes.insert(bytes.end(), text.begin(), text.end()); }
+void appendText(Bytes& bytes, std::string_view text) {
+  if (text.empty()) return;
+  const std::size_t at = bytes.size();
+  bytes.resize(at + text.size());
+  std::memcpy(bytes.data() + at, text.data(), text.size());
+}
 
 Bytes multipartFieldPart(const platform::foundation::Json& value, std::string_view name, std::string_view boundary) {
   Bytes bytes;

@@ -62,7 +62,10 @@ std::string appendPathComponents(std::string_view url, const std::vector<std::st
   if (components.empty()) return text;
   if (trimTrailingSlash) {
     if (!text.empty() && text.back() == '/') text.pop_back();
-    for (const auto& component : components) text += "/" + platform::foundation::percentEncodePathSegment(component);
+    for (const auto& component : components) {
+      text += '/';
+      text += platform::foundation::percentEncodePathSegment(component);
+    }
     return text;
   }
   if (text.empty() || text.back() != '/') text += '/';
@@ -98,7 +101,8 @@ std::variant<URLRequest, std::string> buildServiceRequest(const Json& parameters
                                                           std::string_view boundary) {
   std::string text = appendPathComponents(url, pathComponents);
   if (method == HTTPMethod::GET && parameters.is_object() && !parameters.empty()) {
-    text += "?" + encodedParameterList(parameters);
+    text += '?';
+    text += encodedParameterList(parameters);
   }
   auto resolved = usableURL(text);
   if (!resolved) return std::string(FailureMessage::invalidURL);

@@ -1,0 +1,96 @@
+// The cost of turning a service answer body into parsed JSON: unscrambling,
+// Base64 and AES-256 decryption and parsing, beside the AES decryption alone.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "config/BuildConfig.h"
+#include "network/AnswerFillerRuns.h"
+#include "network/AnswerRestoration.h"
+#include "network/EasyAES.h"
+#include "platform/foundation/JsonText.h"
+#include "platform/security/Aes.h"
+#include "platform/security/Base64.h"
+
+namespace {
+
+using platform::foundation::Json;
+
+// A restaurant list of about `size` bytes of JSON text.
+std::string answerJson(std::size_t size) {
+  Json restaurants = Json::array();
+  Json answer = {{"message", "Restaurants found"}, {"data", {{"restaurants", restaurants}}}};
+  std::size_t length = 0;
+  for (int id = 1; length < size; ++id) {
+    Json restaurant = {{"id", id},
+                       {"restaurant_name", "Restaurant number " + std::to_string(id)},
+                       {"address", std::to_string(id) + " High Street, Testford"},
+                       {"zipcode", "TE1 1ST"},
+                       {"rating", 4.5},
+                       {"is_open", true},
+                       {"delivery_charge", "1.99"}};
+    length += restaurant.dump().size() + 1;
+    answer["data"]["restaurants"].push_back(std::move(restaurant));
+  }
+  return answer.dump();
+}
+
+struct Answer {
+  std::string json;
+  std::string body;                  // what the service sends
+  platform::security::Bytes cipher;  // the same answer's raw cipher text
+};
+
+Answer makeAnswer(std::size_t size) {
+  Answer answer;
+  answer.json = answerJson(size);
+  yumbora::EasyAES aes(yumbora::config::answerKey(), 256, yumbora::config::answerIV());
+  std::string base64 = *aes.encrypt(answer.json);
+  answer.cipher = *platform::security::Base64::decode(base64);
+  answer.body = yumbora::scrambleAnswerText(base64, std::string(yumbora::answerFillerCharacterCount(), 'Q'));
+  return answer;
+}
+
+const Answer& answerOf(std::size_t size) {
+  static const Answer small = makeAnswer(10 * 1024);
+  static const Answer large = makeAnswer(1024 * 1024);
+  return size <= 10 * 1024 ? small : large;
+}
+
+void RestoreAndParse(benchmark::State& state) {
+  const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
+  const platform::security::Bytes body = platform::security::toBytes(answer.body);
+  for (auto _ : state) {
+    auto restored = yumbora::restoreAnswerBody(body);
+    auto parsed = platform::foundation::parseJson(platform::security::toText(restored), {.allowFragments = false});
+    if (!parsed) state.SkipWithError("the answer did not parse");
+    benchmark::DoNotOptimize(parsed);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
+}
+
+void RestoreOnly(benchmark::State& state) {
+  const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
+  const platform::security::Bytes body = platform::security::toBytes(answer.body);
+  for (auto _ : state) benchmark::DoNotOptimize(yumbora::restoreAnswerBody(body));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
+}
+
+void RawAesDecrypt(benchmark::State& state) {
+  const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
+  const auto key = platform::security::bytesOf(yumbora::config::answerKey()).first(32);
+  const auto iv = platform::security::bytesOf(yumbora::config::answerIV()).first(16);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        platform::security::Aes::decrypt(key, iv, answer.cipher, platform::security::AesPadding::Pkcs7));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.cipher.size()));
+}
+
+BENCHMARK(RestoreAndParse)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RestoreOnly)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawAesDecrypt)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
