@@ -8,6 +8,7 @@
 #include "platform/ui/core/LayoutDefaults.h"
 #include "platform/ui/core/ViewTree.h"
 #include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/state/Animation.h"
 #include "platform/ui/state/Binding.h"
 #include "platform/ui/state/EnvironmentObject.h"
 #include "platform/ui/state/FocusState.h"

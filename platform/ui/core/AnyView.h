@@ -424,7 +424,12 @@ AnyView ViewModifiers<D>::highPriorityGesture(const GestureSpec& g) const {
   return detail::gesture(self(), g, 1);
 }
 template <class D>
-AnyView ViewModifiers<D>::animation(std::optional<double>) const {
+AnyView ViewModifiers<D>::animation(const Animation&) const {
+  return self();
+}
+template <class D>
+template <class T>
+AnyView ViewModifiers<D>::animation(const Animation&, const T&) const {
   return self();
 }
 template <class D>

@@ -8,6 +8,7 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/core/InputTraits.h"
 #include "platform/ui/core/LayoutDefaults.h"
+#include "platform/ui/state/Animation.h"
 #include "platform/ui/state/CancellationToken.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/TextEnums.h"
@@ -108,7 +109,9 @@ public:
   AnyView highPriorityGesture(const GestureSpec& gesture) const;
 
   // Animations land at their end state at once; these exist so screens read as written.
-  AnyView animation(std::optional<double> duration = {}) const;
+  AnyView animation(const Animation& animation) const;
+  template <class T>
+  AnyView animation(const Animation& animation, const T& value) const;
   AnyView transition() const;
 
 private:
