@@ -13,8 +13,6 @@
 namespace platform::ui {
 
 namespace {
-thread_local Node* tEvaluating = nullptr;
-
 std::string demangledName(const std::type_index& type) {
   int status = 0;
   char* raw = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
@@ -47,6 +45,7 @@ void Node::bindProperties() {
 
 void Node::update(AnyView view, const EnvironmentValues& inherited) {
   const Primitive* previous = primitive_;
+  // Keeps the previous value alive until didUpdate has compared against it.
   std::shared_ptr<const ViewContent> keepPrevious = view_.contentPointer();
   view_ = std::move(view);
   primitive_ = dynamic_cast<const Primitive*>(&view_.content());
@@ -59,11 +58,7 @@ void Node::update(AnyView view, const EnvironmentValues& inherited) {
     reconcileChildren(primitive_->childrenFor(*this));
   } else {
     bindProperties();
-    Node* outer = tEvaluating;
-    tEvaluating = this;
-    AnyView body = view_.content().body();
-    tEvaluating = outer;
-    reconcileChildren({std::move(body)});
+    reconcileChildren({view_.content().body()});
   }
   bool first = !mounted_;
   mounted_ = true;
@@ -199,8 +194,6 @@ Node* Node::hitTest(Point point) {
   if (primitive_ && primitive_->hitsContent(*this) && frame_.contains(point)) return this;
   return nullptr;
 }
-
-Node* currentlyEvaluatingNode() { return tEvaluating; }
 
 }  // namespace platform::ui
 
