@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/ui/core/LayoutDefaults.h"
+#include "platform/ui/host/TestHost.h"
+
+namespace platform::ui {
+
+struct WindowOptions {
+  Size size{kDeviceWidth, kDeviceHeight};
+  EdgeInsets safeArea{kSafeAreaTop, 0, kSafeAreaBottom, 0};
+  // Pixels per point of the window (1, 2 or 3).
+  double scale = 1;
+  std::string title = "Yumbora";
+};
+
+// The app in an SDL2 window at device size. The mouse acts as a finger: a press and release in place is a tap,
+// one that moved is a drag (delivered on release); the wheel scrolls. Typed text goes to the focused field,
+// Return submits it and Backspace removes its last character. The window is redrawn whenever the tree drew a
+// new frame. It also runs under SDL_VIDEODRIVER=dummy, with no display.
+//
+// Touches and typing go through the same element lookup and gesture rules as the headless host; the main
+// loop's clock is moved on by the time that really passed, so timers run as they would on a device.
+class WindowHost {
+public:
+  explicit WindowHost(WindowOptions options = {});
+  ~WindowHost();
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // Opens the window; false (with `error()`) when SDL can't.
+  bool open();
+  const std::string& error() const { return error_; }
+
+  void show(AnyView root);
+  // The element lookup, touches and typing the window uses (and the automation protocol drives).
+  TestHost& host() { return *host_; }
+
+  // Handles every pending event, runs what fell due and redraws if anything changed. False once the window
+  // was asked to close.
+  bool step();
+  // Steps until the window is closed, waiting for events between frames.
+  void run();
+  void requestClose() { open_ = false; }
+
+  // Handles one event (tests push theirs through SDL_PushEvent or call this directly).
+  void handle(const SDL_Event& event);
+  int framesPresented() const { return framesPresented_; }
+  SDL_Window* window() const { return window_; }
+
+private:
+  Point toPoints(int x, int y) const;
+  void present();
+  void backspace();
+
+  WindowOptions options_;
+  std::unique_ptr<TestHost> host_;
+  SDL_Window* window_ = nullptr;
+  bool open_ = false;
+  bool sdlStarted_ = false;
+  bool pressed_ = false;
+  Point pressPoint_{};
+  int presentedFrame_ = -1;
+  int framesPresented_ = 0;
+  std::uint64_t lastTicks_ = 0;
+  std::string error_;
+};
+
+}  // namespace platform::ui
