@@ -1,0 +1,58 @@
+#include "ui/Buttons.h"
+
+#include "ui/TextX.h"
+
+namespace yumbora {
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr double kRoundedButtonCornerRadius = 20;
+constexpr double kRoundedButtonIconShare = 0.8;
+
+std::vector<AnyView> iconAndText(const std::optional<Image>& icon, const std::string& text, const Color& color,
+                                 const Font& font) {
+  std::vector<AnyView> content;
+  if (icon) content.push_back(icon->renderingMode(RenderingMode::Original));
+  content.push_back(
+      TextX{.text = text, .textColor = color, .alignment = TextAlignment::Center, .font = font}.lineLimit(1));
+  return content;
+}
+
+}  // namespace
+
+AnyView ButtonTextX::body() const {
+  return Button(TextX{.text = text, .textColor = textColor, .font = font, .showUnderLine = showUnderLine}.frame(
+                    {.maxWidth = kInfinity, .maxHeight = kInfinity}),
+                action);
+}
+
+AnyView ButtonX::body() const {
+  if (image) return Button(Image(image->name).padding().frame({.maxWidth = kInfinity, .maxHeight = kInfinity}), action);
+  return Button(
+      TextX{.text = text, .textColor = textColor, .font = font, .showUnderLine = showUnderLine}.padding().frame(
+          {.maxWidth = kInfinity, .maxHeight = height}),
+      action);
+}
+
+AnyView ButtonTextWithIconX::body() const {
+  return Button(HStack(iconAndText(icon, text, textColor, font)), action).background(backgroundColor);
+}
+
+AnyView ButtonTextWithIconFullFrameX::body() const {
+  return Button(HStack({.alignment = Center}, iconAndText(icon, text, textColor, font))
+                    .frame({.maxWidth = kInfinity, .maxHeight = kInfinity}),
+                action)
+      .background(backgroundColor);
+}
+
+AnyView RoundedButton::body() const {
+  const double iconSide = kRoundedButtonIconShare * size;
+  return Button(Image(imageName.name).frame(iconSide, iconSide), buttonPressed)
+      .frame(size, size)
+      .background(backgroundColor)
+      .clipShape(RoundedRectangle(kRoundedButtonCornerRadius, CornerStyle::Continuous));
+}
+
+}  // namespace yumbora

@@ -1,0 +1,11 @@
+#include "ui/TextX.h"
+
+namespace yumbora {
+
+using namespace platform::ui;
+
+AnyView TextX::body() const {
+  return Text(text).underline(showUnderLine).font(font).foregroundColor(textColor).multilineTextAlignment(alignment);
+}
+
+}  // namespace yumbora

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/UI.h"
+
+namespace yumbora {
+
+// The app's standard text: given colour, font and alignment, optionally underlined in the text's colour. It wraps
+// onto as many lines as it needs and is never cut.
+struct TextX : platform::ui::View<TextX> {
+  std::string text;
+  platform::ui::Color textColor;
+  platform::ui::TextAlignment alignment = platform::ui::TextAlignment::Leading;
+  platform::ui::Font font;
+  bool showUnderLine = false;
+
+  platform::ui::AnyView body() const;
+};
+
+}  // namespace yumbora
