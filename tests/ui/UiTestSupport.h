@@ -16,7 +16,7 @@ public:
     static const std::map<std::string, platform::ui::Size> sizes = {{"icon20", {20, 20}},
                                                                     {"icon50", {50, 50}},
                                                                     {"ic_deleteAddon", {12, 12}},
-                                                                    {"star.fill", {10, 10}},
+
                                                                     {"multiply.circle.fill", {17, 17}},
                                                                     {"chevron.down", {12, 8}}};
     auto found = sizes.find(source.name);

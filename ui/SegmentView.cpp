@@ -1,0 +1,45 @@
+#include "ui/SegmentView.h"
+
+namespace yumbora {
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr double kHeight = 20;
+constexpr double kLineHeight = 5;
+constexpr double kIndicatorInset = 10;
+constexpr double kBottomPadding = 10;
+
+}  // namespace
+
+AnyView SegmentView::body() const {
+  const std::string current = selected.get();
+  const bool baseLine = defualtUnderline.get();
+  const Font selectedFont = fontSize.get();
+  auto tab = [&](const std::string& text) {
+    const bool isSelected = text == current;
+    std::vector<AnyView> lines = {Rectangle()
+                                      .fill(baseLine ? namedColor("DarkTextColor").opacity(0.5) : colors::clear)
+                                      .frame(std::nullopt, kLineHeight)};
+    if (isSelected) {
+      lines.push_back(Rectangle()
+                          .fill(namedColor("MainColor"))
+                          .frame(std::nullopt, kLineHeight)
+                          .padding(Horizontal, baseLine ? 0 : kIndicatorInset)
+                          .accessibilityIdentifier("Tab"));
+    }
+    const AnyView label =
+        isSelected ? AnyView(Text(text).font(selectedFont).foregroundColor(namedColor("MainColor")))
+                   : AnyView(Text(text).font(Font::custom("Gilroy-Regular", 20)).foregroundColor(colors::secondary));
+    auto choose = [binding = selected, text] { binding.set(text); };
+    return Button(VStack({.alignment = Center}, {label, ZStack(lines)}).frame(std::nullopt, kHeight), choose);
+  };
+  return HStack({.alignment = Center, .spacing = 0},
+                {ForEach(
+                    segmentList.get(), [](const std::string& t) { return t; }, tab)})
+      .padding(Bottom, kBottomPadding)
+      .frame(std::nullopt, kHeight);
+}
+
+}  // namespace yumbora
