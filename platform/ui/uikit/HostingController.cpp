@@ -1,0 +1,91 @@
+#include "platform/ui/uikit/HostingController.h"
+
+#include "platform/ui/uikit/Screen.h"
+
+namespace platform::ui::uikit {
+
+namespace {
+const char* const kHostingKey = "uikit.hostingController";
+}
+
+ViewTree& HostingView::tree() {
+  Size size = frame().size;
+  if (!tree_ || size != treeSize_) {
+    EdgeInsets safe{};
+    // A view filling the screen keeps the screen's safe area.
+    if (convertToRoot({0, 0}).y <= 0 && size.height >= Screen::main().bounds.height())
+      safe = Screen::main().safeAreaInsets;
+    tree_ = std::make_unique<ViewTree>(size, safe);
+    treeSize_ = size;
+    if (owner_) tree_->setRoot(owner_->wrappedRoot());
+  }
+  return *tree_;
+}
+
+void HostingView::layoutSubviews() {
+  if (!owner_) return;
+  tree().update();
+}
+
+void HostingView::drawContent(DisplayList& list, Rect frame) const {
+  if (!tree_) return;
+  list.add(draw::PushTransform{.translation = frame.origin});
+  for (const auto& c : tree_->displayList().commands) list.commands.push_back(c);
+  list.add(draw::PopTransform{});
+}
+
+HostingController::HostingController(AnyView rootView) : rootView_(std::move(rootView)) {}
+
+HostingController::~HostingController() {
+  if (isViewLoaded())
+    if (auto* v = dynamic_cast<HostingView*>(&view())) v->detach();
+}
+
+void HostingController::loadView() {
+  auto v = make<HostingView>(*this);
+  v->setFrame(Screen::main().bounds);
+  v->setBackgroundColor(colors::white);
+  setView(v);
+}
+
+ViewTree& HostingController::tree() {
+  auto* v = dynamic_cast<HostingView*>(&view());
+  return v->tree();
+}
+
+void HostingController::setRootView(AnyView rootView) {
+  rootView_ = std::move(rootView);
+  if (isViewLoaded()) tree().setRoot(wrappedRoot());
+}
+
+void HostingController::setEnvironment(std::function<void(EnvironmentValues&)> change) {
+  environment_ = std::move(change);
+  if (isViewLoaded()) tree().setRoot(wrappedRoot());
+}
+
+AnyView HostingController::wrappedRoot() {
+  std::weak_ptr<ViewController> weak = shared_from_this();
+  auto change = environment_;
+  return rootView_.environment([weak, change](EnvironmentValues& e) {
+    if (change) change(e);
+    auto close = [weak] {
+      auto self = weak.lock();
+      if (self && self->presentingViewController()) self->presentingViewController()->dismiss(true);
+    };
+    auto self = weak.lock();
+    bool presented = self && self->presentingViewController();
+    e.dismiss = DismissAction{close};
+    e.presentationMode = PresentationMode{presented, close};
+    e.custom[kHostingKey] = weak;
+  });
+}
+
+std::shared_ptr<HostingController> hostingController(const EnvironmentValues& environment) {
+  auto it = environment.custom.find(kHostingKey);
+  if (it == environment.custom.end()) return nullptr;
+  auto* weak = std::any_cast<std::weak_ptr<ViewController>>(&it->second);
+  if (!weak) return nullptr;
+  return std::dynamic_pointer_cast<HostingController>(weak->lock());
+}
+
+}  // namespace platform::ui::uikit

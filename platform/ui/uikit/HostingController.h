@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/core/ViewTree.h"
+#include "platform/ui/uikit/ViewController.h"
+
+namespace platform::ui::uikit {
+
+class HostingController;
+
+// The view of a hosting controller: a declarative tree laid out at the view's size and drawn in its place.
+class HostingView : public View {
+public:
+  explicit HostingView(HostingController& owner) : owner_(&owner) {}
+  std::string className() const override { return "HostingView"; }
+  // The tree, made at the view's present size (a new size makes a new tree).
+  ViewTree& tree();
+  void layoutSubviews() override;
+  void detach() { owner_ = nullptr; }
+
+protected:
+  void drawContent(DisplayList& list, Rect frame) const override;
+
+private:
+  HostingController* owner_;
+  std::unique_ptr<ViewTree> tree_;
+  Size treeSize_{};
+};
+
+// Puts a declarative view inside a controller. Its views can close the presentation the controller is in
+// (dismiss, presentation mode) and read the environment handed down from where it was made.
+class HostingController : public ViewController {
+public:
+  explicit HostingController(AnyView rootView);
+  ~HostingController() override;
+  std::string className() const override { return "UIHostingController"; }
+
+  void setRootView(AnyView rootView);
+  const AnyView& rootView() const { return rootView_; }
+  // Settings applied to the environment of the root view (shared objects and values of the enclosing tree).
+  void setEnvironment(std::function<void(EnvironmentValues&)> change);
+  // The tree showing the root view (loads the view).
+  ViewTree& tree();
+
+  void loadView() override;
+
+private:
+  friend class HostingView;
+  AnyView wrappedRoot();
+  AnyView rootView_;
+  std::function<void(EnvironmentValues&)> environment_;
+};
+
+// The hosting controller a declarative view was placed in, from its environment; null outside one.
+std::shared_ptr<HostingController> hostingController(const EnvironmentValues& environment);
+
+}  // namespace platform::ui::uikit

@@ -1,0 +1,120 @@
+#include "platform/ui/uikit/Representable.h"
+
+#include "platform/ui/core/Node.h"
+#include "platform/ui/core/Primitive.h"
+#include "platform/ui/core/ViewTree.h"
+#include "platform/ui/uikit/HostingController.h"
+
+namespace platform::ui::uikit {
+
+namespace {
+
+struct Represented {
+  RepresentableContext context;
+  std::shared_ptr<ViewController> controller;
+  std::shared_ptr<View> view;
+};
+
+std::shared_ptr<Represented> stateOf(const Node& node) {
+  auto* s = std::any_cast<std::shared_ptr<Represented>>(&node.primitiveState());
+  return s ? *s : nullptr;
+}
+
+class RepresentableView final : public Primitive {
+public:
+  explicit RepresentableView(RepresentableSpec spec) : spec_(std::move(spec)) {}
+  std::type_index type() const override { return spec_.type; }
+  std::string typeName() const override {
+    return spec_.makeController ? "ViewControllerRepresentable" : "ViewRepresentable";
+  }
+  bool hitsContent(const Node&) const override { return true; }
+
+  void didUpdate(Node& node, const Primitive* previous) const override {
+    auto state = stateOf(node);
+    if (!previous || !state) {
+      state = std::make_shared<Represented>();
+      node.primitiveState() = state;
+      if (spec_.makeCoordinator) state->context.coordinator = spec_.makeCoordinator();
+      state->context.environment = node.environment();
+      if (spec_.makeController) {
+        state->controller = spec_.makeController(state->context);
+        if (!state->controller) return;
+        if (auto host = hostingController(node.environment())) host->addChild(state->controller);
+        state->view = state->controller->viewPointer();
+        std::weak_ptr<ViewController> weak = state->controller;
+        // Appearing waits until the reconciliation that made the controller has finished.
+        node.tree().enqueue([weak] {
+          if (auto c = weak.lock()) {
+            c->beginAppearanceTransition(true, false);
+            c->endAppearanceTransition();
+          }
+        });
+      } else if (spec_.makeView) {
+        state->view = spec_.makeView(state->context);
+      }
+      return;
+    }
+    state->context.environment = node.environment();
+    if (state->controller && spec_.updateController) spec_.updateController(*state->controller, state->context);
+    if (!state->controller && state->view && spec_.updateView) spec_.updateView(*state->view, state->context);
+  }
+
+  void willUnmount(Node& node) const override {
+    auto state = stateOf(node);
+    if (!state) return;
+    if (auto c = state->controller) {
+      c->beginAppearanceTransition(false, false);
+      c->endAppearanceTransition();
+      if (spec_.dismantleController) spec_.dismantleController(*c, state->context.coordinator);
+      c->removeFromParent();
+    } else if (state->view && spec_.dismantleView) {
+      spec_.dismantleView(*state->view, state->context.coordinator);
+    }
+    node.primitiveState().reset();
+  }
+
+  Size sizeThatFits(ProposedSize proposal, Node& node) const override {
+    auto state = stateOf(node);
+    Size own = state && state->view ? state->view->intrinsicContentSize().value_or(Size{}) : Size{};
+    return proposal.replacingUnspecified(own);
+  }
+
+  void place(Rect bounds, Node& node) const override {
+    if (auto state = stateOf(node); state && state->view) {
+      state->view->setFrame(bounds);
+      state->view->layoutIfNeeded();
+    }
+  }
+
+  void draw(Node& node, DisplayList& list) const override {
+    if (auto state = stateOf(node); state && state->view) state->view->draw(list, node.frame().origin);
+  }
+
+  std::string describe(const Node& node) const override {
+    auto state = stateOf(node);
+    if (!state) return {};
+    if (state->controller) return state->controller->className();
+    return state->view ? state->view->className() : std::string();
+  }
+
+private:
+  RepresentableSpec spec_;
+};
+
+}  // namespace
+
+AnyView makeRepresentable(RepresentableSpec spec) {
+  return AnyView(std::make_shared<RepresentableView>(std::move(spec)));
+}
+
+std::shared_ptr<View> representedView(const Node& node) {
+  auto s = stateOf(node);
+  return s ? s->view : nullptr;
+}
+
+std::shared_ptr<ViewController> representedController(const Node& node) {
+  auto s = stateOf(node);
+  return s ? s->controller : nullptr;
+}
+
+}  // namespace platform::ui::uikit
