@@ -9,6 +9,7 @@
 #include "network/EasyAES.h"
 #include "platform/foundation/Text.h"
 #include "platform/security/Base64.h"
+#include "service/AnswerScrambler.h"
 
 namespace yumbora {
 namespace {
@@ -40,6 +41,15 @@ TEST(AnswerFillerRunsTest, ScrambleThenUnscrambleGivesRandomTextsBack) {
     const std::string scrambled = scrambleAnswerText(plain, filler);
     ASSERT_EQ(scrambled.size(), plain.size() + answerFillerCharacterCount());
     ASSERT_EQ(APIManager::unscrambleAnswerText(scrambled), plain) << plain;
+  }
+}
+
+TEST(AnswerFillerRunsTest, UndoesTheServiceScrambler) {
+  std::mt19937 random(11);
+  const auto& scrambler = standin::AnswerScrambler::configured();
+  for (std::size_t length = 71; length < 300; length += 7) {
+    const std::string plain = randomBase64(random, length);
+    EXPECT_EQ(unscrambleAnswerText(scrambler.scramble(plain)), plain) << length;
   }
 }
 
