@@ -87,7 +87,7 @@ public:
     record["phone_number"] = text(call, "phone_number");
     record["referred_by"] = text(call, "referred_by");
     record["device_id"] = text(call, "device_id");
-    auto id = context_.store.addCustomer(username, PasswordHash::make(password), record);
+    auto id = context_.store.addCustomer(username, PasswordHash::make(password, context_.passwordIterations), record);
     return signedIn(call, *context_.store.customer(id));
   }
 
@@ -169,7 +169,7 @@ public:
       return Answer::failure(403, "Please verify the code sent to you before choosing a new password.");
     }
     if (password.size() < kMinimumPassword) return Answer::failure(422, "The password must be at least 6 characters.");
-    context_.store.setPasswordHash(customer->id, PasswordHash::make(password));
+    context_.store.setPasswordHash(customer->id, PasswordHash::make(password, context_.passwordIterations));
     context_.sessions.closeAll(customer->id);
     if (call.caller) call.issuedTokens = context_.sessions.open(customer->id);
     Json answer = call.caller ? customer->record : accountSummary(customer->record);
@@ -225,7 +225,7 @@ private:
     record["first_name"] = text(call, "first_name");
     record["social_id"] = socialId;
     record["contact_type"] = type;
-    auto id = context_.store.addCustomer(key, PasswordHash::make(randomHex(32)), record);
+    auto id = context_.store.addCustomer(key, PasswordHash::make(randomHex(32), context_.passwordIterations), record);
     return signedIn(call, *context_.store.customer(id));
   }
 

@@ -9,7 +9,8 @@
 
 namespace standin {
 
-Seeder::Seeder(Store& store, std::filesystem::path folder) : store_(store), folder_(std::move(folder)) {}
+Seeder::Seeder(Store& store, std::filesystem::path folder, int passwordIterations)
+    : store_(store), folder_(std::move(folder)), passwordIterations_(passwordIterations) {}
 
 Json Seeder::read(const std::string& name) const {
   auto path = folder_ / name;
@@ -48,7 +49,7 @@ void Seeder::seed() {
       for (const auto& customer : customers) {
         const auto& record = customer.at("record");
         store_.addCustomer(record.at("username").get<std::string>(),
-                           PasswordHash::make(customer.at("password").get<std::string>()), record);
+                           PasswordHash::make(customer.at("password").get<std::string>(), passwordIterations_), record);
       }
     }
     store_.markSeeded();

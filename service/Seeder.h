@@ -13,7 +13,7 @@ namespace standin {
 //                     the service keeps (restaurant, category, menu, ...)
 class Seeder {
 public:
-  Seeder(Store& store, std::filesystem::path folder);
+  Seeder(Store& store, std::filesystem::path folder, int passwordIterations);
 
   // Throws std::runtime_error naming the file when a seed file is unreadable.
   void seed();
@@ -23,6 +23,7 @@ private:
 
   Store& store_;
   std::filesystem::path folder_;
+  int passwordIterations_;
 };
 
 }  // namespace standin

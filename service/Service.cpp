@@ -101,8 +101,9 @@ struct Service::Impl {
     Sessions::createTables(*db);
     store = std::make_unique<Store>(*db);
     sessions = std::make_unique<Sessions>(*db, options.clock, options.lifetimes);
-    if (!store->isSeeded()) Seeder(*store, options.seedDir).seed();
-    context = std::make_unique<ServiceContext>(ServiceContext{*store, *sessions, outbox, options.clock});
+    if (!store->isSeeded()) Seeder(*store, options.seedDir, options.passwordIterations).seed();
+    context = std::make_unique<ServiceContext>(
+        ServiceContext{*store, *sessions, outbox, options.clock, options.passwordIterations});
     registerAccountEndpoints(router, *context);
     registerSettingsEndpoints(router, *context);
     registerCatalogueEndpoints(router, *context);
@@ -111,7 +112,8 @@ struct Service::Impl {
 
   void configureServer() {
     server.set_payload_max_length(options.maxBodyBytes);
-    server.set_keep_alive_timeout(5);
+    // stop() waits for idle kept-alive connections, so keep them briefly.
+    server.set_keep_alive_timeout(1);
     if (std::filesystem::is_directory(options.mediaDir)) server.set_mount_point("/media", options.mediaDir.string());
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
       dispatch(request, response);

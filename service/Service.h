@@ -6,6 +6,7 @@
 #include <string>
 
 #include "service/Outbox.h"
+#include "service/PasswordHash.h"
 #include "service/Sessions.h"
 #include "service/TestScript.h"
 
@@ -20,7 +21,8 @@ struct ServiceOptions {
   std::size_t maxBodyBytes = 1 << 20;  // larger requests are refused with 400
   Clock clock;                         // empty: the system clock
   SessionLifetimes lifetimes;
-  bool echoOutbox = false;  // print one-time codes to the console
+  bool echoOutbox = false;                             // print one-time codes to the console
+  int passwordIterations = PasswordHash::kIterations;  // PBKDF2 work factor of new hashes
 };
 
 // The stand-in service on loopback (127.0.0.1).

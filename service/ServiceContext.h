@@ -14,6 +14,7 @@ struct ServiceContext {
   Sessions& sessions;
   Outbox& outbox;
   Clock clock;
+  int passwordIterations;
 };
 
 // Each registers one family of endpoints on the router.

@@ -94,6 +94,8 @@ protected:
                                      outcome->record = std::move(record);
                                      outcome->json = std::move(json);
                                      ++outcome->calls;
+                                     // Wakes the main loop, which waits for work of its own.
+                                     platform::foundation::RunLoop::main().post([] {});
                                    });
     EXPECT_TRUE(runUntil([&] { return outcome->calls.load() > 0; })) << url;
     settle();

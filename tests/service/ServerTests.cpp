@@ -121,6 +121,7 @@ TEST(ServiceOutsideTestMode, IgnoresScripts) {
   TempFolder data;
   ServiceOptions options;
   options.dataDir = data.path();
+  options.passwordIterations = 1000;
   Service service(options);
   service.start();
   service.testScript().set("site-settings/", {.status = 500});

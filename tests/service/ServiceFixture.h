@@ -54,6 +54,7 @@ protected:
     ServiceOptions o;
     o.dataDir = data.path();
     o.testMode = true;
+    o.passwordIterations = 1000;  // the production work factor costs most of a second per hash
     o.clock = [this] { return now; };
     return o;
   }
