@@ -1,0 +1,84 @@
+#include "platform/ui/remote/DecodedImage.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <cstring>
+
+namespace platform::ui::remote {
+
+namespace {
+
+constexpr std::size_t kMaxFrames = 300;
+// What browsers use for frames that ask for no delay.
+constexpr int kMinimumFrameDelayMs = 20;
+
+enum class Format { Png, Jpeg, Gif, Unknown };
+
+Format sniff(std::span<const std::uint8_t> b) {
+  static const std::uint8_t png[] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+  if (b.size() >= 8 && std::memcmp(b.data(), png, 8) == 0) return Format::Png;
+  if (b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff) return Format::Jpeg;
+  if (b.size() >= 6 && (std::memcmp(b.data(), "GIF87a", 6) == 0 || std::memcmp(b.data(), "GIF89a", 6) == 0))
+    return Format::Gif;
+  return Format::Unknown;
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> encodePng(GdkPixbuf* pixbuf) {
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  GError* error = nullptr;
+  if (!gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "png", &error, nullptr)) {
+    if (error) g_error_free(error);
+    return nullptr;
+  }
+  auto out = std::make_shared<std::vector<std::uint8_t>>(buffer, buffer + size);
+  g_free(buffer);
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<const DecodedImage> DecodedImage::decode(std::span<const std::uint8_t> bytes) {
+  Format format = sniff(bytes);
+  if (format == Format::Unknown) return nullptr;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  GError* error = nullptr;
+  bool ok = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &error);
+  ok = gdk_pixbuf_loader_close(loader, ok ? &error : nullptr) && ok;
+  if (error) g_error_free(error);
+  GdkPixbufAnimation* animation = ok ? gdk_pixbuf_loader_get_animation(loader) : nullptr;
+  if (!animation) {
+    g_object_unref(loader);
+    return nullptr;
+  }
+  auto image = std::make_shared<DecodedImage>();
+  image->size = {double(gdk_pixbuf_animation_get_width(animation)), double(gdk_pixbuf_animation_get_height(animation))};
+  if (format != Format::Gif || gdk_pixbuf_animation_is_static_image(animation)) {
+    // Still pictures keep their own bytes; the painter decodes them.
+    image->frames.push_back({std::make_shared<std::vector<std::uint8_t>>(bytes.begin(), bytes.end()), 0});
+  } else {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    GTimeVal time{0, 0};
+    GdkPixbufAnimationIter* iter = gdk_pixbuf_animation_get_iter(animation, &time);
+    GdkPixbuf* first = nullptr;
+    while (image->frames.size() < kMaxFrames) {
+      GdkPixbuf* frame = gdk_pixbuf_animation_iter_get_pixbuf(iter);
+      if (!frame || (first && frame == first)) break;
+      if (!first) first = frame;
+      int delay = gdk_pixbuf_animation_iter_get_delay_time(iter);
+      auto png = encodePng(frame);
+      if (!png) break;
+      image->frames.push_back({png, delay < 0 ? 0 : std::max(delay, kMinimumFrameDelayMs) / 1000.0});
+      if (delay < 0) break;
+      g_time_val_add(&time, std::max(delay, kMinimumFrameDelayMs) * 1000L);
+      gdk_pixbuf_animation_iter_advance(iter, &time);
+    }
+    g_object_unref(iter);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+  }
+  g_object_unref(loader);
+  if (image->frames.empty()) return nullptr;
+  return image;
+}
+
+}  // namespace platform::ui::remote

@@ -1,0 +1,49 @@
+#include "platform/ui/remote/ImageViewLoading.h"
+
+#include <cstdint>
+#include <map>
+
+namespace platform::ui::remote {
+
+namespace {
+
+struct Pending {
+  std::weak_ptr<uikit::View> view;
+  std::uint64_t generation = 0;
+};
+
+// Main thread only: the latest request of each image view.
+std::map<const uikit::View*, Pending>& requests() {
+  static std::map<const uikit::View*, Pending> all;
+  return all;
+}
+
+std::uint64_t nextGeneration() {
+  static std::uint64_t g = 0;
+  return ++g;
+}
+
+}  // namespace
+
+void setRemoteImage(uikit::ImageView& view, std::optional<std::string> url, std::optional<uikit::Image> placeholder,
+                    RemoteImageOptions options, RemoteImageLoader* loader) {
+  auto& all = requests();
+  std::erase_if(all, [](const auto& entry) { return entry.second.view.expired(); });
+  std::uint64_t generation = nextGeneration();
+  all[&view] = Pending{view.shared_from_this(), generation};
+  view.setImage(placeholder);
+  if (!url || !isLoadableImageURL(*url)) return;
+  std::weak_ptr<uikit::View> weak = view.shared_from_this();
+  const uikit::View* key = &view;
+  (loader ? *loader : RemoteImageLoader::shared())
+      .load(*url, options, [weak, key, generation](const RemoteImageResult& result) {
+        auto v = weak.lock();
+        if (!v || !result.image || result.image->frames.empty()) return;
+        auto it = requests().find(key);
+        if (it == requests().end() || it->second.generation != generation) return;
+        auto* imageView = static_cast<uikit::ImageView*>(v.get());
+        imageView->setImage(uikit::Image::fromBytes(result.image->frames.front().bytes, result.image->size));
+      });
+}
+
+}  // namespace platform::ui::remote

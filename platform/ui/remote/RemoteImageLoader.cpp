@@ -1,0 +1,133 @@
+#include "platform/ui/remote/RemoteImageLoader.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Url.h"
+#include "platform/net/URLRequest.h"
+#include "platform/net/URLSession.h"
+
+namespace platform::ui::remote {
+
+namespace {
+
+std::shared_ptr<RemoteImageLoader>& sharedSlot() {
+  static std::shared_ptr<RemoteImageLoader> loader;
+  return loader;
+}
+
+std::string schemeOf(const std::string& url) {
+  auto colon = url.find(':');
+  if (colon == std::string::npos) return {};
+  std::string s = url.substr(0, colon);
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+void post(std::function<void()> task) { platform::foundation::RunLoop::main().post(std::move(task)); }
+
+}  // namespace
+
+bool isLoadableImageURL(const std::string& url) {
+  std::string scheme = schemeOf(url);
+  return (scheme == "http" || scheme == "https") && platform::foundation::Url::parse(url).has_value();
+}
+
+RemoteImageLoader::RemoteImageLoader(std::shared_ptr<RemoteImageCache> cache, RemoteImageLimits limits,
+                                     platform::net::URLSession* session)
+    : cache_(std::move(cache)), limits_(limits), session_(session) {}
+
+RemoteImageLoader& RemoteImageLoader::shared() {
+  auto& slot = sharedSlot();
+  if (!slot)
+    slot = std::make_shared<RemoteImageLoader>(std::make_shared<RemoteImageCache>(
+        platform::foundation::Files::appDataDirectory() / "Caches" / "RemoteImages"));
+  return *slot;
+}
+
+void RemoteImageLoader::setShared(std::shared_ptr<RemoteImageLoader> loader) { sharedSlot() = std::move(loader); }
+
+void RemoteImageLoader::load(const std::string& url, RemoteImageOptions options, Completion completion) {
+  auto fail = [&](RemoteImageError e) {
+    post([completion, e] {
+      if (completion) completion({nullptr, e, RemoteImageSource::Network});
+    });
+  };
+  std::string scheme = schemeOf(url);
+  if (!platform::foundation::Url::parse(url)) return fail(RemoteImageError::InvalidURL);
+  if (scheme != "http" && scheme != "https") return fail(RemoteImageError::UnsupportedScheme);
+
+  std::optional<RemoteImageResult> cached;
+  if (auto image = cache_->memoryImage(url)) {
+    cached = RemoteImageResult{image, std::nullopt, RemoteImageSource::Memory};
+  } else if (auto bytes = cache_->diskBytes(url)) {
+    if (auto decoded = DecodedImage::decode(*bytes)) {
+      cache_->store(url, decoded, *bytes);
+      cached = RemoteImageResult{decoded, std::nullopt, RemoteImageSource::Disk};
+    } else {
+      // A damaged file is dropped and fetched again.
+      cache_->remove(url);
+    }
+  }
+  if (cached) {
+    post([completion, result = *cached] {
+      if (completion) completion(result);
+    });
+    if (!options.refreshCached) return;
+    auto first = cached->image;
+    // The refreshed answer is only passed on when it differs from what was shown.
+    completion = [completion, first](const RemoteImageResult& fresh) {
+      if (!fresh.image || !first || first->frames.empty() || fresh.image->frames.empty()) return;
+      if (*fresh.image->frames.front().bytes == *first->frames.front().bytes) return;
+      if (completion) completion(fresh);
+    };
+  }
+  auto& waiters = waiting_[url];
+  waiters.push_back(std::move(completion));
+  if (waiters.size() == 1) fetch(url);
+}
+
+void RemoteImageLoader::fetch(const std::string& url) {
+  ++networkLoads_;
+  platform::net::URLRequest request(url, platform::net::CachePolicy::reloadIgnoringLocalCacheData,
+                                    limits_.timeoutSeconds);
+  auto& session = session_ ? *session_ : platform::net::URLSession::shared();
+  std::weak_ptr<bool> alive = alive_;
+  auto cache = cache_;
+  std::size_t maximum = limits_.maximumBytes;
+  auto task = session.dataTask(
+      request, [this, alive, cache, url, maximum](std::optional<platform::net::Bytes> body,
+                                                  std::optional<platform::net::HTTPURLResponse> response,
+                                                  std::optional<platform::net::URLError> error) {
+        RemoteImageResult result;
+        if (error || !response || !body) {
+          result.error = RemoteImageError::Network;
+        } else if (response->statusCode() < 200 || response->statusCode() > 299) {
+          result.error = RemoteImageError::HTTPStatus;
+        } else if (body->size() > maximum) {
+          result.error = RemoteImageError::TooLarge;
+        } else if (auto decoded = DecodedImage::decode(*body)) {
+          cache->store(url, decoded, *body);
+          result.image = decoded;
+        } else {
+          result.error = RemoteImageError::NotAnImage;
+        }
+        post([this, alive, url, result] {
+          if (alive.lock()) finish(url, result);
+        });
+      });
+  task->resume();
+}
+
+void RemoteImageLoader::finish(const std::string& url, const RemoteImageResult& result) {
+  auto it = waiting_.find(url);
+  if (it == waiting_.end()) return;
+  auto completions = std::move(it->second);
+  waiting_.erase(it);
+  for (auto& c : completions)
+    if (c) c(result);
+}
+
+}  // namespace platform::ui::remote

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/remote/DecodedImage.h"
+#include "platform/ui/remote/RemoteImageCache.h"
+
+namespace platform::net {
+class URLSession;
+}
+
+namespace platform::ui::remote {
+
+struct RemoteImageLimits {
+  std::size_t maximumBytes = 20 * 1024 * 1024;
+  double timeoutSeconds = 30;
+};
+
+struct RemoteImageOptions {
+  // Also ask the server when a copy is cached: the cached picture comes first, a changed one after it.
+  bool refreshCached = false;
+};
+
+enum class RemoteImageError { InvalidURL, UnsupportedScheme, Network, HTTPStatus, TooLarge, NotAnImage };
+
+enum class RemoteImageSource { Memory, Disk, Network };
+
+struct RemoteImageResult {
+  std::shared_ptr<const DecodedImage> image;  // null on failure
+  std::optional<RemoteImageError> error;
+  RemoteImageSource source = RemoteImageSource::Network;
+};
+
+// Loads pictures over http and https through the net layer, within a size limit and a time-out, and keeps
+// them in a memory and disk cache. Completions run on the main run loop, never inside load().
+class RemoteImageLoader {
+public:
+  using Completion = std::function<void(const RemoteImageResult&)>;
+
+  RemoteImageLoader(std::shared_ptr<RemoteImageCache> cache, RemoteImageLimits limits = {},
+                    platform::net::URLSession* session = nullptr);
+
+  static RemoteImageLoader& shared();
+  static void setShared(std::shared_ptr<RemoteImageLoader> loader);
+
+  // Main thread. Requests for a URL already on its way share its answer.
+  void load(const std::string& url, RemoteImageOptions options, Completion completion);
+
+  RemoteImageCache& cache() { return *cache_; }
+  const RemoteImageLimits& limits() const { return limits_; }
+  // Requests sent to the network so far.
+  std::size_t networkLoads() const { return networkLoads_; }
+
+private:
+  void fetch(const std::string& url);
+  void finish(const std::string& url, const RemoteImageResult& result);
+
+  std::shared_ptr<RemoteImageCache> cache_;
+  RemoteImageLimits limits_;
+  platform::net::URLSession* session_;
+  std::map<std::string, std::vector<Completion>> waiting_;
+  std::size_t networkLoads_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// Whether `url` is an absolute http or https address the loader would try.
+bool isLoadableImageURL(const std::string& url);
+
+}  // namespace platform::ui::remote
