@@ -61,6 +61,23 @@ TEST_F(ServerTest, RefusesMalformedAndOversizedRequestsAndKeepsServing) {
   EXPECT_EQ(badJson.status, 400);
 }
 
+TEST_F(ServerTest, ReadsFieldsFromEveryBodyKind) {
+  httplib::MultipartFormDataItems parts{{"username", "diner@yumbora.test", "", ""},
+                                        {"password", "demo-diner-1", "", ""},
+                                        {"role_id", "5", "", ""},
+                                        {"photo", "\x89PNG", "photo.jpeg", "image/jpeg"}};
+  EXPECT_EQ(toReply(client->Post(api("users/login/"), parts)).status, 200) << "multipart fields";
+  EXPECT_EQ(toReply(client->Post(api("users/login/"),
+                                 R"({"username":"diner@yumbora.test","password":"demo-diner-1","role_id":5})",
+                                 "application/json"))
+                .status,
+            200)
+      << "JSON body";
+  EXPECT_EQ(postForm(api("users/login/"), "username=diner%40yumbora.test&password=demo-diner-1&role_id=5").status, 200)
+      << "form body";
+  EXPECT_EQ(toReply(client->Post(api("users/login/"), "username=x", "text/plain")).status, 400) << "unknown body kind";
+}
+
 TEST_F(ServerTest, ScriptedAnswersTakeThePlaceOfTheEndpoint) {
   struct Case {
     const char* what;
