@@ -139,10 +139,12 @@ void NetworkTest::SetUp() {
   pathSource_ = std::make_shared<platform::net::ScriptedPathSource>();
   NetworkManager::replaceShared(std::make_unique<NetworkManager>(pathSource_));
   NetworkManager::shared().startMonitoring();
-  pathSource_->deliver(platform::net::PathStatus::satisfied);
-  ASSERT_TRUE(runUntil([] { return NetworkManager::shared().isSatisfied(); }));
-  settle();
   log_ = std::make_unique<platform::foundation::LogCapture>();
+  pathSource_->deliver(platform::net::PathStatus::satisfied);
+  // The monitor logs the path after announcing it; wait for that line too.
+  ASSERT_TRUE(runUntil([this] { return NetworkManager::shared().isSatisfied() && log_->count("false") == 1; }));
+  settle();
+  log_->clear();
 }
 
 void NetworkTest::TearDown() {
