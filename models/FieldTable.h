@@ -279,8 +279,9 @@ struct ReferenceCoder {
       throw error.under(key);
     }
   }
+  // A required instance that is missing is written as the default record.
   std::optional<Json> encode(const Value& v, const std::string&) const {
-    if (!v) return std::nullopt;
+    if (!v) return optional ? std::nullopt : std::optional<Json>(encodeRecord(T{}));
     return encodeRecord(*v);
   }
   void fill(Value& v, Sampler& s) const {

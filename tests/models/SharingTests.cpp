@@ -34,5 +34,13 @@ TEST(RecordSharing, EachDecodeMakesNewInstances) {
   EXPECT_EQ(second[0]->purpose, "");
 }
 
+TEST(RecordSharing, MissingInstanceOfAReferenceMemberIsWrittenAsTheDefault) {
+  OrderTimesModel times;
+  times.pickup = nullptr;
+  Json encoded = encodeRecord(times);
+  EXPECT_EQ(encoded["pickup"], Json({{"dayaftertomorrow", ""}, {"tomorrow", ""}, {"today", ""}}));
+  EXPECT_NE(decodeRecord<OrderTimesModel>(encoded).pickup, nullptr);
+}
+
 }  // namespace
 }  // namespace yumbora
