@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "config/BuildConfig.h"
 #include "network/APIManager.h"
 #include "network/NetworkManager.h"
@@ -251,6 +253,16 @@ TEST_F(RequestBuildingTest, UnusableURLCompletesOnceAtOnceAndSendsNothing) {
   EXPECT_FALSE(result->json);
   settle();
   EXPECT_EQ(result->calls, 1);
+  EXPECT_TRUE(server_.received().empty());
+}
+
+TEST_F(RequestBuildingTest, ParametersWithoutJsonFormCompleteOnceAtOnce) {
+  auto result = makeTypedResult<TestItem>();
+  APIManager().requestBuilder<TestItem>(Json{{"amount", std::nan("")}}, std::nullopt, {}, server_.url("/api/"),
+                                        HTTPMethod::POST, BodyType::json, false, result->completion(result));
+  EXPECT_EQ(result->calls, 1);
+  EXPECT_EQ(result->message, "The parameters could not be written as JSON.");
+  settle();
   EXPECT_TRUE(server_.received().empty());
 }
 
