@@ -1,0 +1,30 @@
+#include "ui/Decorations.h"
+
+#include "ui/TextX.h"
+
+namespace yumbora {
+
+using namespace platform::ui;
+
+AnyView CardShadowBackground(const AnyView& content) {
+  return content.padding()
+      .background(colors::white)
+      .clipShape(RoundedRectangle(10, CornerStyle::Continuous))
+      .shadow(colors::gray.opacity(0.3), 3, 0, 0);
+}
+
+AnyView DividerWithText::body() const {
+  auto line = [] { return VStack({Divider().background(namedColor("DarkTextColor"))}); };
+  return VStack({HStack({line(),
+                         TextX{.text = "OR",
+                               .textColor = namedColor("DarkTextColor"),
+                               .font = Font::custom("Gilroy-Regular", 14)},
+                         line()})})
+      .padding();
+}
+
+AnyView NormalDivider::body() const {
+  return VStack({HStack({VStack({Divider().overlay(colors::gray)})}).padding(EdgeInsets{0, 30, 0, 30})});
+}
+
+}  // namespace yumbora
