@@ -45,7 +45,10 @@ void writePlain(httplib::Response& response, int status, const std::string& mess
 // Reads the parameters of a request: the query, then the body's fields.
 std::optional<Params> readParams(const httplib::Request& request) {
   Params params;
-  for (const auto& [name, value] : request.params) params[name] = value;
+  for (const auto& [name, value] : request.params) {
+    if (!isValidUtf8(name) || !isValidUtf8(value)) return std::nullopt;
+    params[name] = value;
+  }
   if (request.method == "GET" || (request.body.empty() && request.files.empty())) return params;
   auto type = request.get_header_value("Content-Type");
   if (type.starts_with("application/x-www-form-urlencoded")) {
@@ -151,7 +154,7 @@ struct Service::Impl {
     if (!json.is_object() || !json.contains("endpoint") || !json["endpoint"].is_string())
       return writePlain(response, 400, "A script needs a text \"endpoint\".");
     auto endpoint = json["endpoint"].get<std::string>();
-    if (json.value("clear", false)) {
+    if (json.contains("clear") && json["clear"] == true) {
       script.clear(endpoint);
     } else {
       auto answer = ScriptedAnswer::fromJson(json);

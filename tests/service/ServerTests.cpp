@@ -57,6 +57,8 @@ TEST_F(ServerTest, RefusesMalformedAndOversizedRequestsAndKeepsServing) {
   client = std::make_unique<httplib::Client>("127.0.0.1", service->port());
   EXPECT_EQ(get(api("site-settings/")).status, 200);
 
+  EXPECT_EQ(get(api("site-settings/") + "?name=%ff").status, 400) << "query that is not UTF-8";
+
   auto badJson = toReply(client->Post(api("users/login/"), "[1,2", "application/json"));
   EXPECT_EQ(badJson.status, 400);
 }
@@ -129,6 +131,12 @@ TEST_F(ServerTest, ScriptsCanBeSetOverHttp) {
   auto reply = get(api("dietaries/"));
   EXPECT_EQ(reply.status, 500);
   EXPECT_EQ(reply.message(), "over http");
+
+  auto clear = client->Post("/test-mode/script", R"({"endpoint":"dietaries/","status":503})", "application/json");
+  EXPECT_EQ(clear->status, 204);
+  EXPECT_EQ(client->Post("/test-mode/script", R"({"endpoint":"dietaries/","clear":true})", "application/json")->status,
+            204);
+  EXPECT_EQ(get(api("dietaries/")).status, 200) << "cleared";
 
   auto refused = client->Post("/test-mode/script", R"({"endpoint":"dietaries/","status":"500"})", "application/json");
   EXPECT_EQ(refused->status, 400);
