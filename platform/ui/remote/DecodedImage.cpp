@@ -23,6 +23,39 @@ Format sniff(std::span<const std::uint8_t> b) {
   return Format::Unknown;
 }
 
+// The number of frames of a GIF, from its blocks; zero when the data is cut short or malformed.
+std::size_t gifFrameCount(std::span<const std::uint8_t> b) {
+  std::size_t at = 13;
+  if (b.size() < at) return 0;
+  if (b[10] & 0x80) at += 3u * (1u << ((b[10] & 0x07) + 1));
+  auto skipSubBlocks = [&]() {
+    while (at < b.size()) {
+      std::size_t length = b[at++];
+      if (length == 0) return true;
+      at += length;
+    }
+    return false;
+  };
+  std::size_t frames = 0;
+  while (at < b.size()) {
+    std::uint8_t block = b[at++];
+    if (block == 0x3b) return frames;
+    if (block == 0x21) {
+      if (++at > b.size() || !skipSubBlocks()) return 0;
+    } else if (block == 0x2c) {
+      if (at + 9 > b.size()) return 0;
+      std::uint8_t packed = b[at + 8];
+      at += 9;
+      if (packed & 0x80) at += 3u * (1u << ((packed & 0x07) + 1));
+      if (++at > b.size() || !skipSubBlocks()) return 0;
+      ++frames;
+    } else {
+      return 0;
+    }
+  }
+  return frames;
+}
+
 std::shared_ptr<const std::vector<std::uint8_t>> encodePng(GdkPixbuf* pixbuf) {
   gchar* buffer = nullptr;
   gsize size = 0;
@@ -60,11 +93,10 @@ std::shared_ptr<const DecodedImage> DecodedImage::decode(std::span<const std::ui
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     GTimeVal time{0, 0};
     GdkPixbufAnimationIter* iter = gdk_pixbuf_animation_get_iter(animation, &time);
-    GdkPixbuf* first = nullptr;
-    while (image->frames.size() < kMaxFrames) {
+    std::size_t count = std::min(gifFrameCount(bytes), kMaxFrames);
+    while (image->frames.size() < count) {
       GdkPixbuf* frame = gdk_pixbuf_animation_iter_get_pixbuf(iter);
-      if (!frame || (first && frame == first)) break;
-      if (!first) first = frame;
+      if (!frame) break;
       int delay = gdk_pixbuf_animation_iter_get_delay_time(iter);
       auto png = encodePng(frame);
       if (!png) break;
