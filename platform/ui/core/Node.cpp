@@ -174,7 +174,22 @@ void Node::place(Rect frame) {
 
 // Drawing and hit testing
 
+namespace {
+// How far beyond a scroll view's bounds views are still drawn (shadows and small offsets reach out).
+constexpr double kCullMargin = 100;
+
+bool outside(const Rect& frame, const Rect& visible) {
+  Rect grown{{visible.minX() - kCullMargin, visible.minY() - kCullMargin},
+             {visible.width() + 2 * kCullMargin, visible.height() + 2 * kCullMargin}};
+  if (frame.width() <= 0 || frame.height() <= 0) return !grown.contains(frame.origin);
+  return !grown.intersects(frame);
+}
+}  // namespace
+
 void Node::draw(DisplayList& list) {
+  // Group and ForEach nodes are never placed, so only their children can be judged.
+  const auto& culls = tree_.drawingCullStack();
+  if (!culls.empty() && !isTransparent() && outside(frame_, culls.back())) return;
   if (primitive_) {
     primitive_->draw(*this, list);
   } else {

@@ -45,6 +45,8 @@ public:
 
   // The visible rect of the innermost scroll view being placed (pinned headers stick to it).
   std::vector<Rect>& viewportStack() { return viewports_; }
+  // While a scroll view draws its content, what lies far outside it is not drawn.
+  std::vector<Rect>& drawingCullStack() { return culls_; }
 
 private:
   friend class Node;
@@ -60,6 +62,7 @@ private:
   std::vector<Node*> dirty_;
   std::vector<std::function<void()>> events_;
   std::vector<Rect> viewports_;
+  std::vector<Rect> culls_;
   Node* focused_ = nullptr;
   bool scheduled_ = false;
   bool layoutNeeded_ = false;

@@ -17,6 +17,7 @@ struct TextRun {
   std::optional<Color> color{};
   bool underline = false;
   bool strikethrough = false;
+  friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
 struct AttributedText {
@@ -32,6 +33,7 @@ struct AttributedText {
     for (const auto& r : runs) s += r.text;
     return s;
   }
+  friend bool operator==(const AttributedText&, const AttributedText&) = default;
   AttributedText& operator+=(const AttributedText& other) {
     runs.insert(runs.end(), other.runs.begin(), other.runs.end());
     return *this;
@@ -50,6 +52,7 @@ struct ParagraphStyle {
   TruncationMode truncation = TruncationMode::Tail;
   double lineSpacing = 0;
   double kerning = 0;
+  friend bool operator==(const ParagraphStyle&, const ParagraphStyle&) = default;
 };
 
 }  // namespace platform::ui

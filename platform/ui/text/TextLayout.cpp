@@ -3,6 +3,8 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
 
 #include "platform/ui/text/FontTable.h"
 
@@ -165,9 +167,20 @@ PangoLayout* TextLayout::copyInto(PangoContext* ctx) const {
 }
 
 Size textSize(const std::string& text, const Font& font) {
+  // Screens measure the same short texts over and over (labels, prices); keep the answers.
+  static std::map<std::pair<std::string, std::string>, Size> measured;
+  constexpr std::size_t kMaxMeasured = 4096;
+  char options[64];
+  std::snprintf(options, sizeof options, "%d/%d/%d/%.3f", int(font.weight), int(font.design), int(font.italic),
+                font.size);
+  auto key = std::make_pair(text, font.postScriptName + "|" + options);
+  if (auto it = measured.find(key); it != measured.end()) return it->second;
   ParagraphStyle style;
   style.font = font;
-  return TextLayout::make(AttributedText(text), style, std::nullopt)->size();
+  Size size = TextLayout::make(AttributedText(text), style, std::nullopt)->size();
+  if (measured.size() >= kMaxMeasured) measured.clear();
+  measured.emplace(std::move(key), size);
+  return size;
 }
 
 double textWidth(const std::string& text, const Font& font) { return textSize(text, font).width; }

@@ -46,7 +46,10 @@ std::optional<Shape> ScrollViewImpl::clipFor(const Node& node) const { return Sh
 
 void ScrollViewImpl::draw(Node& node, DisplayList& list) const {
   list.add(draw::PushClip{Shape{.rect = node.frame()}});
+  auto& culls = node.tree().drawingCullStack();
+  culls.push_back(node.frame());
   node.children()[0]->draw(list);
+  culls.pop_back();
   list.add(draw::PopClip{});
 }
 

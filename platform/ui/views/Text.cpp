@@ -49,9 +49,7 @@ ParagraphStyle paragraphStyle(const EnvironmentValues& e) {
   return style;
 }
 
-double lineHeight(const Font& font) {
-  return TextLayout::make(AttributedText("Ag"), ParagraphStyle{.font = font}, {})->size().height;
-}
+double lineHeight(const Font& font) { return textSize("Ag", font).height; }
 
 class TextView final : public Primitive {
 public:
@@ -74,11 +72,42 @@ public:
     }
     return t;
   }
-  std::shared_ptr<const TextLayout> layout(ProposedSize p, const Node& node) const {
+  // Layouts made for this node, reused while its text and style stay the same: shaping is what text costs.
+  struct Cache {
+    AttributedText text;
+    ParagraphStyle style;
+    std::shared_ptr<const TextLayout> ideal;
+    std::vector<std::pair<ProposedSize, std::shared_ptr<const TextLayout>>> byProposal;
+    std::shared_ptr<const TextLayout> placed;
+  };
+  static constexpr std::size_t kCachedProposals = 8;
+
+  Cache& cache(Node& node) const {
     ParagraphStyle s = style(node);
-    std::optional<double> width = p.width;
-    if (width && !std::isfinite(*width)) width.reset();
-    return TextLayout::make(runs(), s, width, p.height);
+    AttributedText t = runs();
+    auto* c = std::any_cast<Cache>(&node.primitiveState());
+    if (!c || !(c->style == s) || !(c->text == t)) {
+      node.primitiveState() = Cache{std::move(t), std::move(s), nullptr, {}, nullptr};
+      c = std::any_cast<Cache>(&node.primitiveState());
+    }
+    return *c;
+  }
+
+  std::shared_ptr<const TextLayout> layout(ProposedSize p, Node& node) const {
+    Cache& c = cache(node);
+    if (p.width && !std::isfinite(*p.width)) p.width.reset();
+    if (p.height && !std::isfinite(*p.height)) p.height.reset();
+    if (!c.ideal) c.ideal = TextLayout::make(c.text, c.style, std::nullopt);
+    // A one-line text offered at least its ideal width lays out as the ideal.
+    Size ideal = c.ideal->size();
+    bool fitsIdeal = c.ideal->lineCount() <= 1 && c.style.minimumScaleFactor >= 1;
+    if (!p.width || (fitsIdeal && *p.width >= ideal.width && (!p.height || *p.height >= ideal.height))) return c.ideal;
+    for (const auto& [proposal, made] : c.byProposal)
+      if (proposal == p) return made;
+    auto made = TextLayout::make(c.text, c.style, p.width, p.height);
+    if (c.byProposal.size() >= kCachedProposals) c.byProposal.erase(c.byProposal.begin());
+    c.byProposal.emplace_back(p, made);
+    return made;
   }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
     auto l = layout(p, node);
@@ -89,12 +118,15 @@ public:
     return s;
   }
   void place(Rect bounds, Node& node) const override {
-    node.primitiveState() = layout(ProposedSize::of(bounds.size), node);
+    auto placed = layout(ProposedSize::of(bounds.size), node);
+    cache(node).placed = std::move(placed);
+  }
+  static std::shared_ptr<const TextLayout> placedLayout(const Node& node) {
+    auto* c = std::any_cast<Cache>(&node.primitiveState());
+    return c ? c->placed : nullptr;
   }
   void draw(Node& node, DisplayList& list) const override {
-    auto* l = std::any_cast<std::shared_ptr<const TextLayout>>(&node.primitiveState());
-    if (!l || !*l) return;
-    list.add(draw::Text{*l, node.frame().origin + (*l)->drawOffset()});
+    if (auto l = placedLayout(node)) list.add(draw::Text{l, node.frame().origin + l->drawOffset()});
   }
   std::string describe(const Node& node) const override {
     ParagraphStyle s = style(node);
@@ -106,9 +138,9 @@ public:
     bool underline = s.underline || (!first.empty() && first[0].underline);
     if (underline) out += " underline";
     if (s.strikethrough || (!first.empty() && first[0].strikethrough)) out += " strikethrough";
-    if (auto* l = std::any_cast<std::shared_ptr<const TextLayout>>(&node.primitiveState()); l && *l) {
-      out += " lines=" + std::to_string((*l)->lineCount());
-      if ((*l)->isTruncated()) out += " truncated";
+    if (auto l = placedLayout(node)) {
+      out += " lines=" + std::to_string(l->lineCount());
+      if (l->isTruncated()) out += " truncated";
     }
     return out;
   }

@@ -193,6 +193,20 @@ TEST(ScrollViewLayout, ContentHeightAndScrolling) {
   EXPECT_DOUBLE_EQ(ScrollViewImpl::scrollState(*scroll).offset.y, state.contentSize.height - 844);
 }
 
+TEST(ScrollViewLayout, RowsFarOutsideTheViewAreNotDrawn) {
+  TestHost host({390, 844}, EdgeInsets{});
+  host.show(ScrollView({ForEach(100, [](int i) { return box("row" + std::to_string(i), {}, 100); })}));
+  auto fills = [&] {
+    std::size_t n = 0;
+    for (const auto& c : host.displayList().commands) n += std::holds_alternative<draw::Fill>(c);
+    return n;
+  };
+  // Rows start every 108 points: those within 100 points of the 844-point view are drawn.
+  EXPECT_EQ(fills(), 9u);
+  host.scroll(host.findType("ScrollView"), {0, 5000});
+  EXPECT_EQ(fills(), 11u);
+}
+
 TEST(ScrollViewLayout, DisabledScrollingDoesNotMove) {
   TestHost host({390, 844}, EdgeInsets{});
   host.show(ScrollView({box("tall", {}, 2000)}).scrollDisabled(true));
