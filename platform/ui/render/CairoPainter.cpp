@@ -68,6 +68,36 @@ Rect placeImage(Size own, const Rect& frame, ContentMode mode) {
   return {{frame.midX() - drawn.width / 2, frame.midY() - drawn.height / 2}, drawn};
 }
 
+Rect shapeBounds(const Shape& shape) {
+  if (shape.kind != Shape::Kind::Path) return shape.rect;
+  if (shape.path.empty()) return {};
+  double x0 = kInfinity, y0 = kInfinity, x1 = -kInfinity, y1 = -kInfinity;
+  auto grow = [&](Point p) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  };
+  for (const auto& e : shape.path.elements) {
+    switch (e.op) {
+      case Path::Op::CurveTo:
+        grow(e.p3);
+        [[fallthrough]];
+      case Path::Op::QuadTo:
+        grow(e.p2);
+        [[fallthrough]];
+      case Path::Op::MoveTo:
+      case Path::Op::LineTo:
+        grow(e.p1);
+        break;
+      case Path::Op::Close:
+        break;
+    }
+  }
+  return {{x0, y0}, {x1 - x0, y1 - y0}};
+}
+
+Rect outset(const Rect& r, double by) {
+  return {{r.minX() - by, r.minY() - by}, {r.width() + 2 * by, r.height() + 2 * by}};
+}
+
 // Walks one display list's commands, keeping the open groups (clips, opacity, shadows, masks, transforms) on a
 // stack. A pop that doesn't close the innermost open group is ignored; groups left open are closed at the end.
 class PaintSession {
@@ -89,7 +119,16 @@ private:
     cairo_t* parent = nullptr;
   };
 
+  // Whether anything inside `bounds` (user space) could show through the current clip. Long screens draw
+  // mostly outside their scroll view's clip, so skipping those commands saves most of a frame.
+  bool visible(const Rect& bounds) const {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+    return bounds.minX() <= x1 && bounds.maxX() >= x0 && bounds.minY() <= y1 && bounds.maxY() >= y0;
+  }
+
   void apply(const draw::Fill& c) {
+    if (!visible(shapeBounds(c.shape))) return;
     appendShapePath(cr_, c.shape);
     setPaint(cr_, c.paint);
     cairo_set_fill_rule(cr_,
@@ -99,6 +138,7 @@ private:
 
   void apply(const draw::Stroke& c) {
     if (!(c.style.lineWidth > 0)) return;
+    if (!visible(outset(shapeBounds(c.shape), c.style.lineWidth * std::max(1.0, c.style.miterLimit)))) return;
     appendShapePath(cr_, c.shape);
     setPaint(cr_, c.paint);
     cairo_set_line_width(cr_, c.style.lineWidth);
@@ -115,6 +155,10 @@ private:
 
   void apply(const draw::Text& c) {
     if (!c.layout || !c.layout->pangoLayout()) return;
+    // Glyphs may reach past the logical box (italics, accents); half a line height either way covers them.
+    const Size size = c.layout->size();
+    const double slack = 0.5 * size.height / std::max(1, c.layout->lineCount()) + 2;
+    if (!visible(outset({c.origin - c.layout->drawOffset(), size}, slack))) return;
     cairo_move_to(cr_, c.origin.x, c.origin.y);
     pango_cairo_show_layout(cr_, c.layout->pangoLayout());
     cairo_new_path(cr_);
@@ -124,6 +168,7 @@ private:
     auto image = images_.image(c.source);
     if (!image) return;
     const Rect target = placeImage(image->size(), c.frame, c.mode);
+    if (!visible(target)) return;
     if (!c.isTemplate) return image->draw(cr_, target);
     cairo_push_group(cr_);
     image->draw(cr_, target);

@@ -97,28 +97,92 @@ std::shared_ptr<const ImageData> ImageData::load(const std::string& path, double
 }
 
 ImageData::~ImageData() {
+  for (auto& cached : svgRasters_) cairo_surface_destroy(cached.surface);
   if (raster_) cairo_surface_destroy(raster_);
   if (svg_) g_object_unref(svg_);
 }
 
+namespace {
+constexpr std::size_t kCachedSvgSizes = 8;
+constexpr int kLargestCachedSide = 4096;
+
+void drawSurface(cairo_t* cr, cairo_surface_t* surface, const Rect& target) {
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  cairo_save(cr);
+  cairo_translate(cr, target.minX(), target.minY());
+  cairo_scale(cr, target.width() / width, target.height() / height);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_rectangle(cr, 0, 0, width, height);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+}  // namespace
+
+cairo_surface_t* ImageData::svgRaster(const RasterKey& key) const {
+  std::lock_guard lock(cacheMutex_);
+  for (std::size_t i = 0; i < svgRasters_.size(); ++i) {
+    if (!(svgRasters_[i].key == key)) continue;
+    std::rotate(svgRasters_.begin(), svgRasters_.begin() + std::ptrdiff_t(i),
+                svgRasters_.begin() + std::ptrdiff_t(i) + 1);
+    return svgRasters_.front().surface;
+  }
+  const double width = key.width8 / 8.0, height = key.height8 / 8.0;
+  const double phaseX = key.phaseX8 / 8.0, phaseY = key.phaseY8 / 8.0;
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(std::ceil(phaseX + width)), int(std::ceil(phaseY + height)));
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  cairo_t* cr = cairo_create(surface);
+  cairo_translate(cr, phaseX, phaseY);
+  cairo_scale(cr, width / size_.width, height / size_.height);
+  RsvgRectangle viewport{0, 0, size_.width, size_.height};
+  rsvg_handle_render_document(svg_, cr, &viewport, nullptr);
+  cairo_destroy(cr);
+  if (svgRasters_.size() == kCachedSvgSizes) {
+    cairo_surface_destroy(svgRasters_.back().surface);
+    svgRasters_.pop_back();
+  }
+  svgRasters_.insert(svgRasters_.begin(), {key, surface});
+  return surface;
+}
+
 void ImageData::draw(cairo_t* cr, const Rect& target) const {
   if (!(target.width() > 0 && target.height() > 0)) return;
+  if (raster_) return drawSurface(cr, raster_, target);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  // Drawn upright, the document can come from the cache and be copied pixel for pixel; turned or skewed, it
+  // is drawn afresh.
+  const double pixelWidth = target.width() * m.xx, pixelHeight = target.height() * m.yy;
+  const bool upright = m.xy == 0 && m.yx == 0 && pixelWidth >= 1 && pixelHeight >= 1 &&
+                       pixelWidth <= kLargestCachedSide && pixelHeight <= kLargestCachedSide;
+  if (upright) {
+    double x = target.minX(), y = target.minY();
+    cairo_user_to_device(cr, &x, &y);
+    double wholeX = std::floor(x), wholeY = std::floor(y);
+    int phaseX8 = int(std::lround((x - wholeX) * 8)), phaseY8 = int(std::lround((y - wholeY) * 8));
+    if (phaseX8 == 8) wholeX += 1, phaseX8 = 0;
+    if (phaseY8 == 8) wholeY += 1, phaseY8 = 0;
+    const RasterKey key{int(std::lround(pixelWidth * 8)), int(std::lround(pixelHeight * 8)), phaseX8, phaseY8};
+    if (cairo_surface_t* cached = svgRaster(key)) {
+      cairo_save(cr);
+      cairo_identity_matrix(cr);
+      cairo_set_source_surface(cr, cached, wholeX, wholeY);
+      cairo_paint(cr);
+      cairo_restore(cr);
+      return;
+    }
+  }
   cairo_save(cr);
   cairo_translate(cr, target.minX(), target.minY());
   cairo_scale(cr, target.width() / size_.width, target.height() / size_.height);
-  if (svg_) {
-    // The document's own size as the viewport, so a stretch distorts it like a raster instead of letterboxing.
-    RsvgRectangle viewport{0, 0, size_.width, size_.height};
-    rsvg_handle_render_document(svg_, cr, &viewport, nullptr);
-  } else {
-    cairo_scale(cr, size_.width / cairo_image_surface_get_width(raster_),
-                size_.height / cairo_image_surface_get_height(raster_));
-    cairo_set_source_surface(cr, raster_, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(raster_), cairo_image_surface_get_height(raster_));
-    cairo_fill(cr);
-  }
+  // The document's own size as the viewport, so a stretch distorts it like a raster instead of letterboxing.
+  RsvgRectangle viewport{0, 0, size_.width, size_.height};
+  rsvg_handle_render_document(svg_, cr, &viewport, nullptr);
   cairo_restore(cr);
 }
 

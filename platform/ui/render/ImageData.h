@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <cairo.h>
 
@@ -33,9 +35,23 @@ public:
 
 private:
   ImageData() = default;
+  // The SVG drawn once at a device size and sub-pixel phase (in eighths of a pixel), since librsvg is slow to
+  // draw the same document again and again.
+  struct RasterKey {
+    int width8, height8, phaseX8, phaseY8;
+    friend bool operator==(const RasterKey&, const RasterKey&) = default;
+  };
+  cairo_surface_t* svgRaster(const RasterKey& key) const;
+
   cairo_surface_t* raster_ = nullptr;
   RsvgHandle* svg_ = nullptr;
   Size size_;
+  struct CachedRaster {
+    RasterKey key;
+    cairo_surface_t* surface;
+  };
+  mutable std::mutex cacheMutex_;
+  mutable std::vector<CachedRaster> svgRasters_;
 };
 
 }  // namespace platform::ui

@@ -1,0 +1,109 @@
+// Frame times of a synthetic 300-row screen (an image, two texts and a button a row), drawn by the Cairo
+// painter at device size: the first full render, and the update after one row's state changed.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/ui/UI.h"
+#include "platform/ui/assets/ResourceCatalog.h"
+#include "platform/ui/host/TestHost.h"
+#include "platform/ui/render/CairoPainter.h"
+
+namespace {
+
+using namespace platform::ui;
+
+constexpr int kRows = 300;
+// One frame of a 120 Hz display.
+constexpr double kFrameBudgetMs = 1000.0 / 120;
+
+// The state of the row the update benchmark changes.
+std::optional<State<int>> changedRow;
+
+struct Row : View<Row> {
+  explicit Row(int index) : index(index) {}
+  int index;
+  State<int> quantity{0};
+  AnyView body() const {
+    if (index == kRows / 2) changedRow = quantity;
+    auto q = quantity;
+    return HStack({.spacing = 12},
+                  {Image("placeholder").resizable().scaledToFill().frame(56, 56).clipShape(RoundedRectangle(8)),
+                   VStack({.alignment = Leading, .spacing = 4},
+                          {Text("Dish number " + std::to_string(index)).font(Font::custom("Gilroy-SemiBold", 16)),
+                           Text("Fresh, hot and ready in 20 minutes · " + std::to_string(*quantity) + " in basket")
+                               .font(Font::custom("Gilroy-Regular", 13))
+                               .foregroundColor(namedColor("DarkTextColor"))
+                               .lineLimit(2)}),
+                   Spacer(),
+                   Button(Text("Add").font(Font::custom("Fredoka-SemiBold", 14)).foregroundColor(colors::white),
+                          [q] { q.set(*q + 1); })
+                       .frame(64, 32)
+                       .background(Capsule().fill(namedColor("MainColor")))})
+        .padding(Horizontal, 16);
+  }
+};
+
+AnyView screen() {
+  std::vector<AnyView> rows;
+  rows.reserve(kRows);
+  for (int i = 0; i < kRows; ++i) rows.push_back(Row(i));
+  return ScrollView({VStack({.spacing = 12}, std::move(rows))});
+}
+
+void drawFrame(const TestHost& host, double scale) {
+  cairo_surface_t* surface = CairoPainter().render(host.displayList(), scale);
+  benchmark::DoNotOptimize(surface);
+  cairo_surface_destroy(surface);
+}
+
+void reportBudget(benchmark::State& state) {
+  state.counters["budget_ms"] = kFrameBudgetMs;
+  state.SetLabel("scale " + std::to_string(state.range(0)));
+}
+
+void BM_FirstRender(benchmark::State& state) {
+  const double scale = double(state.range(0));
+  for (auto _ : state) {
+    TestHost host(screen());
+    drawFrame(host, scale);
+  }
+  reportBudget(state);
+}
+
+void BM_UpdateAfterStateChange(benchmark::State& state) {
+  const double scale = double(state.range(0));
+  TestHost host(screen());
+  drawFrame(host, scale);
+  for (auto _ : state) {
+    changedRow->set(**changedRow + 1);
+    host.settle();
+    drawFrame(host, scale);
+  }
+  reportBudget(state);
+}
+
+// Painting alone, of the already laid-out screen: how the frame time splits between layout and drawing.
+void BM_DrawOnly(benchmark::State& state) {
+  const double scale = double(state.range(0));
+  TestHost host(screen());
+  for (auto _ : state) drawFrame(host, scale);
+  reportBudget(state);
+}
+
+BENCHMARK(BM_FirstRender)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateAfterStateChange)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawOnly)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ResourceCatalog::install();
+  benchmark::Initialize(&argc, argv);
+  std::printf("Frame budget of a 120 Hz display: %.1f ms\n", kFrameBudgetMs);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
