@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "service/Endpoints.h"
 #include "service/ServiceContext.h"
@@ -21,7 +22,7 @@ std::optional<double> parseNumber(const std::string* text) {
 }
 
 double milesBetween(double lat1, double lng1, double lat2, double lng2) {
-  constexpr double radians = M_PI / 180.0;
+  constexpr double radians = std::numbers::pi / 180.0;
   constexpr double earthMiles = 3958.8;
   double dLat = (lat2 - lat1) * radians;
   double dLng = (lng2 - lng1) * radians;

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "config/BuildConfig.h"
 #include "service/PasswordHash.h"
 #include "service/RecordKinds.h"
 
@@ -27,8 +28,15 @@ void Seeder::seed() {
   store_.begin();
   try {
     auto settings = read("settings.json");
-    if (settings.is_object())
+    if (settings.is_object()) {
+      // The publishable key is the build's, so the app and the stand-in agree.
+      if (settings.contains("site_settings") && settings["site_settings"].is_object()) {
+        auto key = std::string(yumbora::config::paymentPublishableKey());
+        settings["site_settings"]["stripe_publishkey"] = key;
+        settings["site_settings"]["stripe_publishkeyTest"] = key;
+      }
       for (const auto& [key, body] : settings.items()) store_.putSetting(key, body);
+    }
 
     for (const auto& kind : recordKinds()) {
       auto rows = read(kind.name + ".json");
