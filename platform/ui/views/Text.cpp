@@ -102,8 +102,14 @@ public:
     Size ideal = c.ideal->size();
     bool fitsIdeal = c.ideal->lineCount() <= 1 && c.style.minimumScaleFactor >= 1;
     if (!p.width || (fitsIdeal && *p.width >= ideal.width && (!p.height || *p.height >= ideal.height))) return c.ideal;
-    for (const auto& [proposal, made] : c.byProposal)
+    // Word wrapping gives the same lines for any width between the longest line and the width it was made
+    // for, so one layout serves the stack's share and the exact width it is then placed at.
+    for (const auto& [proposal, made] : c.byProposal) {
       if (proposal == p) return made;
+      bool sameHeight = proposal.height == p.height;
+      bool between = proposal.width && *p.width <= *proposal.width && *p.width >= made->size().width;
+      if (sameHeight && between && !made->isTruncated() && made->scale() == 1) return made;
+    }
     auto made = TextLayout::make(c.text, c.style, p.width, p.height);
     if (c.byProposal.size() >= kCachedProposals) c.byProposal.erase(c.byProposal.begin());
     c.byProposal.emplace_back(p, made);
