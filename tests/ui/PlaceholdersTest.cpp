@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/ui/UiTestSupport.h"
+#include "ui/NotFoundView.h"
+#include "ui/ShimmerView.h"
+
+namespace yumbora {
+namespace {
+
+using namespace platform::ui;
+using namespace std::chrono_literals;
+using testing_support::Window;
+
+TEST(ShimmerView, SweepsFromTheInitialPointsAndRestartsWithoutReversing) {
+  struct Case {
+    double seconds;
+    UnitPoint start, end;
+  };
+  const std::vector<Case> cases = {
+      {0, {-1.8, -1.2}, {0.0, -0.2}},  {0.5, {-0.4, -0.1}, {1.1, 1.0}},  {1.0, {-1.8, -1.2}, {0.0, -0.2}},
+      {1.5, {-0.4, -0.1}, {1.1, 1.0}}, {7.0, {-1.8, -1.2}, {0.0, -0.2}},
+  };
+  for (const auto& c : cases) {
+    const auto [start, end] = ShimmerView::pointsAt(c.seconds);
+    EXPECT_NEAR(start.x, c.start.x, 1e-6) << c.seconds;
+    EXPECT_NEAR(start.y, c.start.y, 1e-6) << c.seconds;
+    EXPECT_NEAR(end.x, c.end.x, 1e-6) << c.seconds;
+    EXPECT_NEAR(end.y, c.end.y, 1e-6) << c.seconds;
+  }
+  // Ease-in-out: slow at both ends, so a tenth of the time covers less than a tenth of the way.
+  const auto early = ShimmerView::pointsAt(0.1).first;
+  EXPECT_LT(early.x - -1.8, 0.1 * 2.8);
+  const auto late = ShimmerView::pointsAt(0.999).first;
+  EXPECT_NEAR(late.x, 1.0, 1e-3);
+}
+
+TEST(ShimmerView, FillsItsFrameAndSweepsOnlyWhileOnScreen) {
+  struct Switchable {
+    State<bool> visible{true};
+    AnyView body() const {
+      return VStack({If(visible.get(), ShimmerView().frame(120, 16).accessibilityIdentifier("shimmer")),
+                     Button("toggle", [v = visible] { v = !v.get(); })});
+    }
+  };
+  Window w;
+  auto& loop = platform::foundation::RunLoop::main();
+  w.host.settle();
+  const std::size_t idle = loop.pendingCount();
+  w.show(Switchable{});
+  EXPECT_EQ(w.frameOf("shimmer").size, (Size{120, 16}));
+  EXPECT_EQ(loop.pendingCount(), idle + 1);
+  const int frames = w.host.tree().frameCount();
+  w.host.advance(500ms);
+  EXPECT_GT(w.host.tree().frameCount(), frames) << "the sweep redraws";
+  w.host.tapText("toggle");
+  w.host.advance(100ms);
+  EXPECT_EQ(loop.pendingCount(), idle);
+}
+
+TEST(NotFoundView, LayoutWithAndWithoutTitle) {
+  const Font titleFont = Font::custom("Gilroy-SemiBold", 22);
+  struct Case {
+    const char* name;
+    std::string title;
+  };
+  for (const auto& c : {Case{"with title", "No orders yet"}, Case{"empty title", ""}}) {
+    Window w;
+    w.show(NotFoundView({"icon50"}, c.title, titleFont, "Your orders will show here"));
+    const Node* description = w.host.findText("Your orders will show here");
+    ASSERT_NE(description, nullptr);
+    const auto images = w.host.findAllType("Image");
+    ASSERT_EQ(images.size(), 2u);
+    const Node* illustration = images[0]->parent();
+    while (illustration && illustration->typeName() != "ZStack") illustration = illustration->parent();
+    ASSERT_NE(illustration, nullptr);
+    EXPECT_EQ(illustration->frame().size, (Size{200, 200})) << c.name;
+    if (c.title.empty()) {
+      EXPECT_EQ(w.host.findAllType("Text").size(), 1u) << "no empty heading line";
+      EXPECT_NEAR(description->frame().minY() - illustration->frame().maxY(), 40, 1e-9);
+    } else {
+      const Node* heading = w.host.findText(c.title);
+      ASSERT_NE(heading, nullptr);
+      EXPECT_NEAR(heading->frame().minY() - illustration->frame().maxY(), 40, 1e-9);
+      EXPECT_NEAR(description->frame().minY() - heading->frame().maxY(), 16, 1e-9);
+    }
+  }
+}
+
+TEST(NotFoundView, IconFitsItsBoxAndLongTextWrapsInsideThePaddings) {
+  Window w;
+  w.show(NotFoundView({"icon50"}, "", Font::custom("Gilroy-SemiBold", 22),
+                      "We could not find any restaurants that deliver to this postcode right now, please try another"));
+  const auto images = w.host.findAllType("Image");
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_EQ(images[1]->frame().size, (Size{120, 120})) << "square icon fits 120 by 153 without stretching";
+  const Node* description = w.host.findAllType("Text").front();
+  EXPECT_LE(description->frame().width(), 390 - 80);
+  EXPECT_GT(description->frame().height(), 18 * 2);
+}
+
+TEST(NotFoundView, HeadingIsViewStateButTheDescriptionFollows) {
+  Window w;
+  const Font font = Font::custom("Gilroy-SemiBold", 22);
+  w.show(NotFoundView({"icon50"}, "First", font, "one"));
+  w.show(NotFoundView({"icon20"}, "Second", font, "two"));
+  EXPECT_NE(w.host.findText("First"), nullptr);
+  EXPECT_EQ(w.host.findText("Second"), nullptr);
+  EXPECT_NE(w.host.findText("two"), nullptr);
+  EXPECT_NE(w.host.dump().find("asset=\"icon50\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace yumbora

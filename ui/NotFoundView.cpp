@@ -1,0 +1,26 @@
+#include "ui/NotFoundView.h"
+
+#include "ui/TextX.h"
+
+namespace yumbora {
+
+using namespace platform::ui;
+
+AnyView NotFoundView::body() const {
+  std::vector<AnyView> texts;
+  if (!title.get().empty()) {
+    texts.push_back(TextX{
+        .text = title.get(), .textColor = colors::black, .alignment = TextAlignment::Center, .font = titleFont.get()});
+  }
+  texts.push_back(AnyView(TextX{.text = description,
+                                .textColor = namedColor("DarkTextColor"),
+                                .alignment = TextAlignment::Center,
+                                .font = Font::custom("Gilroy-Medium", 18)})
+                      .padding(Horizontal, 40));
+  return VStack({.alignment = Center, .spacing = 40},
+                {ZStack({Image("ic_shadowseach").resizable().scaledToFit().frame(200, 200),
+                         Image(imgIcon.get().name).resizable().scaledToFit().frame(120, 153).offset(-5, 17)}),
+                 VStack({.alignment = Center, .spacing = 16}, texts)});
+}
+
+}  // namespace yumbora
