@@ -1,5 +1,7 @@
 #include "service/Store.h"
 
+#include <stdexcept>
+
 namespace standin {
 
 Store::Store(Database& db) : db_(db) {}
@@ -51,7 +53,9 @@ std::optional<Store::Customer> Store::customer(std::int64_t id) {
   auto found = db_.prepare("SELECT id, password_hash, record FROM customers WHERE id = ?");
   found.bind(1, id);
   if (!found.step()) return std::nullopt;
-  return Customer{found.integer(0), found.text(1), Json::parse(found.text(2), nullptr, false)};
+  auto record = Json::parse(found.text(2), nullptr, false);
+  if (!record.is_object()) throw std::runtime_error("stored customer record is unreadable");
+  return Customer{found.integer(0), found.text(1), std::move(record)};
 }
 
 std::optional<Store::Customer> Store::customerByEmail(const std::string& email) {
@@ -80,7 +84,11 @@ void Store::putRecord(std::string_view kind, std::int64_t id, std::optional<std:
 
 std::vector<Json> Store::readRecords(Database::Statement& statement) {
   std::vector<Json> out;
-  while (statement.step()) out.push_back(Json::parse(statement.text(0), nullptr, false));
+  // A stored body that no longer parses is left out rather than answered.
+  while (statement.step()) {
+    auto body = Json::parse(statement.text(0), nullptr, false);
+    if (!body.is_discarded()) out.push_back(std::move(body));
+  }
   return out;
 }
 

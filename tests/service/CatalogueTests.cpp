@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include "ServiceFixture.h"
 
 namespace standin::testing {
@@ -90,6 +92,29 @@ TEST_F(CatalogueTest, OffersHoldNineListsAndTheCallersOwnVouchers) {
   auto mine = get(api("restaurants/offer-all/"), {{"nopaginate", "1"}, {"restaurant_id", "2"}});
   ASSERT_EQ(mine.json["user_vouchers"].size(), 1u);
   EXPECT_FALSE(mine.json["user_vouchers"][0].contains("customer_id"));
+}
+
+TEST_F(CatalogueTest, CorruptStoredRecordsAreLeftOutNotAnswered) {
+  service.reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data.path() / "service.sqlite").c_str(), &db), SQLITE_OK);
+  for (const char* corruption :
+       {"UPDATE records SET body = '{\"restaurant_name\": ' WHERE kind = 'restaurant' AND id = 1",
+        "UPDATE customers SET record = 'not json'"})
+    ASSERT_EQ(sqlite3_exec(db, corruption, nullptr, nullptr, nullptr), SQLITE_OK) << corruption;
+  sqlite3_close(db);
+  startService();
+
+  auto nearby = postForm(api("restaurants/nearby/"), httplib::Params{{"postcode", "YB1 2AB"}});
+  ASSERT_EQ(nearby.status, 200);
+  for (const auto& restaurant : nearby.json["restaurants"]) EXPECT_NE(restaurant["id"], 1);
+  EXPECT_EQ(get(api("restaurants/1")).status, 404);
+  EXPECT_EQ(get(api("restaurants/2")).status, 200);
+
+  auto signedIn = signIn();
+  EXPECT_EQ(signedIn.status, 500) << "an unreadable account is an error, not a crash";
+  EXPECT_FALSE(signedIn.message().empty());
+  EXPECT_EQ(get(api("site-settings/")).status, 200) << "still serving";
 }
 
 TEST_F(CatalogueTest, ReviewsSettingsAndLookups) {
