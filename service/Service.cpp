@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <mutex>
@@ -88,6 +89,7 @@ struct Service::Impl {
   httplib::Server server;
   std::mutex dataLock;
   std::thread thread;
+  std::atomic<bool> listening{false};
   int port = 0;
 
   explicit Impl(ServiceOptions o) : options(std::move(o)), outbox(options.echoOutbox) {
@@ -239,9 +241,13 @@ Service::~Service() { stop(); }
 
 void Service::start() {
   impl_->bind();
-  impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+  impl_->listening = true;
+  impl_->thread = std::thread([this] {
+    impl_->server.listen_after_bind();
+    impl_->listening = false;
+  });
   // stop() only reaches a server that has begun listening.
-  while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!impl_->server.is_running() && impl_->listening) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void Service::wait() {
