@@ -177,6 +177,25 @@ TEST(CairoPainterClip, AntialiasedEdgesCoverPartly) {
   }
 }
 
+TEST(CairoPainterClip, WhatReachesIntoTheClipIsDrawnAndTheRestSkipped) {
+  ParagraphStyle style{.font = Font::system(20), .color = kBlack};
+  auto layout = TextLayout::make("Hello", style, std::nullopt);
+  // A scroll view's clip over rows 20...40; each command lies partly or wholly outside it.
+  auto out = render(canvas(200, 60,
+                           {draw::PushClip{rectShape(0, 20, 200, 20)}, draw::Fill{rectShape(0, 0, 20, 25), kRed},
+                            draw::Stroke{polyline({{40, 0}, {40, 21}}), kBlue, {.lineWidth = 4}},
+                            draw::Text{layout, {60, 38 - layout->size().height / 2}},
+                            draw::Fill{rectShape(150, 45, 20, 10), kBlack}, draw::PopClip{}}));
+  EXPECT_TRUE(near(out.at(10, 22), 255, 0, 0));
+  EXPECT_TRUE(isWhite(out.at(10, 18)));
+  EXPECT_TRUE(near(out.at(40, 20), 0, 0, 255, 40));
+  int inked = 0;
+  for (int y = 20; y < 40; ++y)
+    for (int x = 60; x < 60 + int(layout->size().width); ++x) inked += isWhite(out.at(x, y)) ? 0 : 1;
+  EXPECT_GT(inked, 10) << "the text's top half shows";
+  EXPECT_TRUE(isWhite(out.at(160, 50)));
+}
+
 TEST(CairoPainterClip, RoundedClipCutsTheCorners) {
   Shape circle{.kind = Shape::Kind::Ellipse, .rect = {{0, 0}, {40, 40}}};
   auto out =

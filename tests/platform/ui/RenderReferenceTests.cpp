@@ -37,6 +37,8 @@ struct Sample {
   AnyView (*view)();
 };
 
+void PrintTo(const Sample& sample, std::ostream* out) { *out << sample.name << " at " << sample.scale << "x"; }
+
 AnyView textWrapping() {
   return VStack({.alignment = Leading, .spacing = 8},
                 {Text("Fresh food from the kitchens of your town, brought to your door while it is still hot.")

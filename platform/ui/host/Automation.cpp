@@ -1,0 +1,156 @@
+#include "platform/ui/host/Automation.h"
+
+#include <chrono>
+#include <cmath>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+
+#include "platform/foundation/JsonText.h"
+#include "platform/ui/views/ScrollView.h"
+
+namespace platform::ui {
+
+namespace {
+
+using platform::foundation::Json;
+
+// A command that can't be carried out; its text is the answer's "error".
+struct CommandError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+double number(const Json& request, const char* key, std::optional<double> fallback = {}) {
+  auto it = request.find(key);
+  if (it == request.end() || it->is_null()) {
+    if (fallback) return *fallback;
+    throw CommandError(std::string("Missing \"") + key + "\".");
+  }
+  if (!it->is_number() || !std::isfinite(it->get<double>()))
+    throw CommandError(std::string("\"") + key + "\" must be a number.");
+  return it->get<double>();
+}
+
+std::string text(const Json& request, const char* key) {
+  auto it = request.find(key);
+  if (it == request.end()) throw CommandError(std::string("Missing \"") + key + "\".");
+  if (!it->is_string()) throw CommandError(std::string("\"") + key + "\" must be a text.");
+  return it->get<std::string>();
+}
+
+Point point(const Json& value, const char* key) {
+  if (!value.is_object()) throw CommandError(std::string("\"") + key + "\" must be an object with \"x\" and \"y\".");
+  return {number(value, "x"), number(value, "y")};
+}
+
+Json frameJson(const Rect& r) {
+  return Json{{"x", r.minX()}, {"y", r.minY()}, {"width", r.width()}, {"height", r.height()}};
+}
+
+bool hasSelector(const Json& request) {
+  return request.contains("text") || request.contains("identifier") || request.contains("type");
+}
+
+// The element a request names by text, accessibility identifier or type (with an index); null if none matches.
+Node* element(TestHost& host, const Json& request) {
+  if (request.contains("text")) return host.findText(text(request, "text"));
+  if (request.contains("identifier")) return host.findIdentifier(text(request, "identifier"));
+  if (request.contains("type")) {
+    const double index = number(request, "index", 0);
+    if (index < 0 || index != std::floor(index)) throw CommandError("\"index\" must be a whole number from 0.");
+    return host.findType(text(request, "type"), std::size_t(index));
+  }
+  throw CommandError("Name an element by \"text\", \"identifier\" or \"type\".");
+}
+
+Node* requiredElement(TestHost& host, const Json& request) {
+  Node* found = element(host, request);
+  if (!found) throw CommandError("No element matches.");
+  return found;
+}
+
+// The first scroll view in an element's subtree (an identifier usually sits on a wrapper around it), or null.
+const Node* scrollViewIn(const Node* node) {
+  if (dynamic_cast<const ScrollViewImpl*>(node->primitive())) return node;
+  for (const auto& child : node->children())
+    if (const Node* found = scrollViewIn(child.get())) return found;
+  return nullptr;
+}
+
+Json run(TestHost& host, const std::string& command, const Json& request) {
+  Json result = Json::object();
+  if (command == "find") {
+    Node* found = element(host, request);
+    result["found"] = found != nullptr;
+    if (found) {
+      result["type"] = found->typeName();
+      result["frame"] = frameJson(found->frame());
+    }
+  } else if (command == "tap") {
+    result["handled"] = hasSelector(request) ? host.tap(requiredElement(host, request))
+                                             : host.tap(Point{number(request, "x"), number(request, "y")});
+  } else if (command == "type") {
+    result["handled"] = host.type(text(request, "text"));
+  } else if (command == "clear") {
+    result["handled"] = host.clearText();
+  } else if (command == "submit") {
+    result["handled"] = host.submit();
+  } else if (command == "scroll") {
+    const Node* named = requiredElement(host, request);
+    // Without one inside, the host moves the scroll view that holds the element.
+    const Node* target = scrollViewIn(named) ? scrollViewIn(named) : named;
+    result["moved"] = host.scroll(target, {number(request, "dx", 0), number(request, "dy", 0)});
+  } else if (command == "drag") {
+    if (!request.contains("from") || !request.contains("to")) throw CommandError("Missing \"from\" or \"to\".");
+    result["handled"] = host.drag(point(request.at("from"), "from"), point(request.at("to"), "to"));
+  } else if (command == "advance") {
+    const double seconds = number(request, "seconds");
+    if (seconds < 0) throw CommandError("\"seconds\" must not be negative.");
+    host.advance(std::chrono::duration_cast<platform::foundation::Duration>(std::chrono::duration<double>(seconds)));
+  } else if (command == "settle") {
+    host.settle();
+  } else if (command == "dump") {
+    result["tree"] = host.dump();
+  } else if (command == "png") {
+    const double scale = number(request, "scale", 1);
+    if (scale < 1 || scale > 3) throw CommandError("\"scale\" must be from 1 to 3.");
+    if (!host.writePng(text(request, "path"), scale)) throw CommandError("The PNG could not be written.");
+  } else {
+    throw CommandError("Unknown command \"" + command + "\".");
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string Automation::answer(std::string_view line) {
+  Json reply = Json::object();
+  auto parsed = platform::foundation::parseJson(line);
+  if (!parsed || !parsed.value->is_object()) {
+    reply["ok"] = false;
+    reply["error"] = "The line is not a JSON object.";
+    return platform::foundation::compactJsonText(reply);
+  }
+  const Json& request = *parsed.value;
+  if (auto id = request.find("id"); id != request.end()) reply["id"] = *id;
+  try {
+    const Json result = run(host_, text(request, "command"), request);
+    reply["ok"] = true;
+    for (const auto& [key, value] : result.items()) reply[key] = value;
+  } catch (const CommandError& error) {
+    reply["ok"] = false;
+    reply["error"] = error.what();
+  }
+  return platform::foundation::compactJsonText(reply);
+}
+
+void Automation::serve(std::istream& in, std::ostream& out) {
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    out << answer(line) << '\n' << std::flush;
+  }
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/host/TestHost.h"
+
+namespace platform::ui {
+
+// The host's commands as JSON lines: each line on the input is one object with a "command" (and an optional
+// "id", echoed back), and gets exactly one JSON line in answer with "ok" and, on failure, an "error".
+//
+//   find    {"text" | "identifier" | "type" [, "index"]}  -> "found", "type", "frame"
+//   tap     an element as for find, or "x" and "y"        -> "handled"
+//   type    {"text"}; clear; submit                       -> "handled"
+//   scroll  an element and "dx", "dy" (points of content) -> "moved"
+//   drag    {"from": {"x", "y"}, "to": {"x", "y"}}        -> "handled"
+//   advance {"seconds"} moves the virtual clock on; settle runs what is due
+//   dump    -> "tree", the laid-out tree as text
+//   png     {"path" [, "scale": 1...3]} writes the window as a PNG
+class Automation {
+public:
+  explicit Automation(TestHost& host) : host_(host) {}
+
+  // The answer line (without its line break) to one command line.
+  std::string answer(std::string_view line);
+  // Answers every non-empty line of `in` on `out` until the input ends.
+  void serve(std::istream& in, std::ostream& out);
+
+private:
+  TestHost& host_;
+};
+
+}  // namespace platform::ui
