@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/URLSession.h"
+#include "platform/ui/host/TestHost.h"
+#include "platform/ui/remote/ImageViewLoading.h"
+#include "platform/ui/remote/RemoteImage.h"
+#include "platform/ui/remote/RemoteImageLoader.h"
+#include "platform/ui/views/Text.h"
+#include "tests/platform/net/LoopbackServer.h"
+
+namespace platform::ui::remote {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::foundation::RunLoop;
+
+std::string pngOf(int width, int height) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  std::string out;
+  cairo_surface_write_to_png_stream(
+      surface,
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &out);
+  cairo_surface_destroy(surface);
+  return out;
+}
+
+// Two 1 × 1 frames (red, then blue), a tenth of a second each, looping.
+const std::string kTwoFrameGif = std::string(
+    "GIF89a\x01\x00\x01\x00\x80\x00\x00"
+    "\xff\x00\x00\x00\x00\xff"
+    "\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00"
+    "\x21\xf9\x04\x00\x0a\x00\x00\x00"
+    "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00"
+    "\x21\xf9\x04\x00\x0a\x00\x00\x00"
+    "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x4c\x01\x00"
+    "\x3b",
+    6 + 7 + 6 + 19 + 8 + 15 + 8 + 15 + 1);
+
+struct RemoteImages : ::testing::Test {
+  nettest::LoopbackServer<> server;
+  std::map<std::string, std::atomic<int>> hits;
+  std::filesystem::path directory;
+  std::unique_ptr<platform::net::URLSession> session = std::make_unique<platform::net::URLSession>();
+  std::unique_ptr<RemoteImageLoader> loader;
+  const std::string png = pngOf(4, 2);
+  // Holds answers to /pic.png back while closed, so a test sees the view before the picture arrives.
+  std::mutex gateMutex;
+  std::condition_variable gateChanged;
+  bool gateOpen = true;
+  void setGate(bool open) {
+    {
+      std::lock_guard lock(gateMutex);
+      gateOpen = open;
+    }
+    gateChanged.notify_all();
+  }
+
+  void SetUp() override {
+    RunLoop::main().useVirtualClock();
+    RunLoop::main().bindToCurrentThread();
+    directory =
+        std::filesystem::temp_directory_path() / ("remote-images-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(directory);
+    for (const char* path : {"/pic.png", "/missing.png", "/big.png", "/text", "/anim.gif"}) hits[path] = 0;
+    auto& s = server.server();
+    s.Get("/pic.png", [this](const httplib::Request&, httplib::Response& r) {
+      std::unique_lock lock(gateMutex);
+      gateChanged.wait(lock, [this] { return gateOpen; });
+      ++hits["/pic.png"];
+      r.set_content(png, "image/png");
+    });
+    s.Get("/missing.png", [this](const httplib::Request&, httplib::Response& r) {
+      ++hits["/missing.png"];
+      r.status = 404;
+    });
+    s.Get("/big.png", [this](const httplib::Request&, httplib::Response& r) {
+      ++hits["/big.png"];
+      r.set_content(png + std::string(4096, '\0'), "image/png");
+    });
+    s.Get("/text", [this](const httplib::Request&, httplib::Response& r) {
+      ++hits["/text"];
+      r.set_content("hello", "text/plain");
+    });
+    s.Get("/anim.gif", [this](const httplib::Request&, httplib::Response& r) {
+      ++hits["/anim.gif"];
+      r.set_content(kTwoFrameGif, "image/gif");
+    });
+    server.start();
+    loader = makeLoader();
+  }
+  void TearDown() override {
+    setGate(true);
+    loader.reset();
+    RunLoop::main().runUntilIdle();
+    std::filesystem::remove_all(directory);
+  }
+
+  std::unique_ptr<RemoteImageLoader> makeLoader() {
+    return std::make_unique<RemoteImageLoader>(std::make_shared<RemoteImageCache>(directory),
+                                               RemoteImageLimits{.maximumBytes = 2048, .timeoutSeconds = 5},
+                                               session.get());
+  }
+
+  std::vector<RemoteImageResult> loadAll(RemoteImageLoader& l, const std::string& url, RemoteImageOptions o = {},
+                                         std::size_t expected = 1) {
+    std::vector<RemoteImageResult> results;
+    l.load(url, o, [&](const RemoteImageResult& r) { results.push_back(r); });
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return results.size() >= expected; }));
+    RunLoop::main().runUntilIdle();
+    return results;
+  }
+  RemoteImageResult load(const std::string& url) {
+    auto results = loadAll(*loader, url);
+    return results.empty() ? RemoteImageResult{} : results.front();
+  }
+};
+
+TEST_F(RemoteImages, LoadsPicturesAndRefusesWhatIsNotOne) {
+  struct Case {
+    std::string url;
+    std::optional<RemoteImageError> error;
+    int requests;
+  } cases[] = {
+      {server.url("/pic.png"), std::nullopt, 1},
+      {server.url("/missing.png"), RemoteImageError::HTTPStatus, 1},
+      {server.url("/big.png"), RemoteImageError::TooLarge, 1},
+      {server.url("/text"), RemoteImageError::NotAnImage, 1},
+      {"ftp://127.0.0.1/pic.png", RemoteImageError::UnsupportedScheme, 0},
+      {"file:///etc/hosts", RemoteImageError::UnsupportedScheme, 0},
+      {"no address at all", RemoteImageError::InvalidURL, 0},
+      {"http://127.0.0.1:1/closed.png", RemoteImageError::Network, 1},
+  };
+  std::size_t sent = 0;
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    RemoteImageResult r = load(c.url);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_EQ(r.image != nullptr, !c.error);
+    sent += std::size_t(c.requests);
+    EXPECT_EQ(loader->networkLoads(), sent);
+  }
+  auto r = load(server.url("/pic.png"));
+  ASSERT_NE(r.image, nullptr);
+  EXPECT_EQ(r.image->size, (Size{4, 2}));
+  EXPECT_FALSE(r.image->isAnimated());
+}
+
+TEST_F(RemoteImages, ASecondLoadComesFromTheMemoryAndThenTheDiskCache) {
+  std::string url = server.url("/pic.png");
+  EXPECT_EQ(load(url).source, RemoteImageSource::Network);
+  EXPECT_EQ(load(url).source, RemoteImageSource::Memory);
+  EXPECT_EQ(hits["/pic.png"], 1);
+  // A new loader over the same folder, as after a restart.
+  loader = makeLoader();
+  auto fromDisk = load(url);
+  EXPECT_EQ(fromDisk.source, RemoteImageSource::Disk);
+  ASSERT_NE(fromDisk.image, nullptr);
+  EXPECT_EQ(hits["/pic.png"], 1);
+}
+
+TEST_F(RemoteImages, ADamagedCacheFileIsFetchedAgain) {
+  std::string url = server.url("/pic.png");
+  load(url);
+  for (auto& entry : std::filesystem::directory_iterator(directory)) {
+    std::ofstream out(entry.path(), std::ios::binary | std::ios::trunc);
+    out << url << "\nnot a picture";
+  }
+  loader = makeLoader();
+  auto again = load(url);
+  EXPECT_EQ(again.source, RemoteImageSource::Network);
+  EXPECT_NE(again.image, nullptr);
+  EXPECT_EQ(hits["/pic.png"], 2);
+}
+
+TEST_F(RemoteImages, RefreshingACachedPictureAsksTheServerButRepeatsNothingUnchanged) {
+  std::string url = server.url("/pic.png");
+  load(url);
+  auto results = loadAll(*loader, url, {.refreshCached = true});
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return hits["/pic.png"] == 2 && loader->networkLoads() == 2; }));
+  RunLoop::main().runFor(10ms);
+  RunLoop::main().runUntil([] { return false; }, 200ms);
+  EXPECT_EQ(results.size(), 1u);
+  EXPECT_EQ(results.front().source, RemoteImageSource::Memory);
+}
+
+TEST_F(RemoteImages, RequestsForOneURLOnTheirWayShareOneDownload) {
+  std::string url = server.url("/pic.png");
+  int answers = 0;
+  for (int i = 0; i < 3; ++i) loader->load(url, {}, [&](const RemoteImageResult& r) { answers += r.image ? 1 : 0; });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return answers == 3; }));
+  EXPECT_EQ(hits["/pic.png"], 1);
+}
+
+TEST_F(RemoteImages, AnAnimatedGifKeepsEachFrameWithItsDelay) {
+  auto r = load(server.url("/anim.gif"));
+  ASSERT_NE(r.image, nullptr);
+  ASSERT_EQ(r.image->frames.size(), 2u);
+  EXPECT_TRUE(r.image->isAnimated());
+  EXPECT_DOUBLE_EQ(r.image->frames[0].duration, 0.1);
+  EXPECT_NE(*r.image->frames[0].bytes, *r.image->frames[1].bytes);
+}
+
+TEST_F(RemoteImages, TheViewShowsThePictureInPlaceOfItsPlaceholder) {
+  setGate(false);
+  TestHost host(AnyView(RemoteImage(server.url("/pic.png")).loader(loader.get()).placeholder(Text("Loading"))));
+  EXPECT_NE(host.findText("Loading"), nullptr);
+  EXPECT_EQ(shownRemoteImage(*host.findType("RemoteImage")), nullptr);
+  setGate(true);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] {
+    host.settle();
+    return host.findText("Loading") == nullptr;
+  }));
+  Node* node = host.findType("RemoteImage");
+  ASSERT_NE(node, nullptr);
+  ASSERT_NE(shownRemoteImage(*node), nullptr);
+  EXPECT_EQ(node->frame().size, (Size{4, 2}));
+  auto* image = host.findType("Image");
+  ASSERT_NE(image, nullptr);
+  bool drawn = false;
+  for (auto& c : host.displayList().commands)
+    if (auto* i = std::get_if<draw::Image>(&c)) drawn = i->source.kind == ImageSource::Kind::Bytes;
+  EXPECT_TRUE(drawn);
+}
+
+TEST_F(RemoteImages, AFailedOrOversizedPictureLeavesThePlaceholder) {
+  for (std::string path : {"/missing.png", "/big.png"}) {
+    SCOPED_TRACE(path);
+    std::size_t before = loader->networkLoads();
+    TestHost host(AnyView(RemoteImage(server.url(path)).loader(loader.get()).placeholder(Text("placeholder"))));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return hits[path] == 1; }));
+    RunLoop::main().runUntil([] { return false; }, 100ms);
+    host.settle();
+    EXPECT_EQ(loader->networkLoads(), before + 1);
+    EXPECT_NE(host.findText("placeholder"), nullptr);
+    EXPECT_EQ(shownRemoteImage(*host.findType("RemoteImage")), nullptr);
+  }
+  TestHost none(AnyView(RemoteImage(std::nullopt).loader(loader.get()).placeholder(Text("placeholder"))));
+  EXPECT_NE(none.findText("placeholder"), nullptr);
+}
+
+TEST_F(RemoteImages, AnAnimatedPicturePlaysOnTheRunLoopClock) {
+  TestHost host(AnyView(RemoteImage(server.url("/anim.gif")).loader(loader.get()).resizable().frame(50, 50)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] {
+    host.settle();
+    return shownRemoteImage(*host.findType("RemoteImage")) != nullptr;
+  }));
+  Node* node = host.findType("RemoteImage");
+  EXPECT_EQ(node->frame().size, (Size{50, 50}));
+  EXPECT_EQ(shownRemoteFrame(*node), 0u);
+  host.advance(100ms);
+  EXPECT_EQ(shownRemoteFrame(*node), 1u);
+  host.advance(100ms);
+  EXPECT_EQ(shownRemoteFrame(*node), 0u);
+}
+
+TEST_F(RemoteImages, AnImageViewShowsItsPlaceholderUntilItsLatestPictureArrives) {
+  auto view = uikit::make<uikit::ImageView>();
+  auto placeholder = uikit::Image::named("placeholder");
+  setRemoteImage(*view, server.url("/missing.png"), placeholder, {}, loader.get());
+  EXPECT_EQ(view->image(), placeholder);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return hits["/missing.png"] == 1; }));
+  RunLoop::main().runUntil([] { return false; }, 100ms);
+  EXPECT_EQ(view->image(), placeholder);
+
+  setRemoteImage(*view, server.url("/pic.png"), placeholder, {}, loader.get());
+  setRemoteImage(*view, std::string("not a url"), placeholder, {}, loader.get());
+  RunLoop::main().runUntil([&] { return hits["/pic.png"] == 1; });
+  RunLoop::main().runUntil([] { return false; }, 100ms);
+  EXPECT_EQ(view->image(), placeholder);
+
+  setRemoteImage(*view, server.url("/pic.png"), placeholder, {}, loader.get());
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !(view->image() == placeholder); }));
+  EXPECT_EQ(view->image()->source.kind, ImageSource::Kind::Bytes);
+  EXPECT_EQ(view->image()->size, (Size{4, 2}));
+}
+
+}  // namespace
+}  // namespace platform::ui::remote
