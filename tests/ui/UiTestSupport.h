@@ -13,12 +13,9 @@ namespace yumbora::testing_support {
 class FixedAssets final : public platform::ui::AssetCatalog {
 public:
   std::optional<platform::ui::Size> imageSize(const platform::ui::ImageSource& source) const override {
-    static const std::map<std::string, platform::ui::Size> sizes = {{"icon20", {20, 20}},
-                                                                    {"icon50", {50, 50}},
-                                                                    {"ic_deleteAddon", {12, 12}},
-
-                                                                    {"multiply.circle.fill", {17, 17}},
-                                                                    {"chevron.down", {12, 8}}};
+    static const std::map<std::string, platform::ui::Size> sizes = {
+        {"icon20", {20, 20}},       {"icon50", {50, 50}}, {"ic_deleteAddon", {12, 12}}, {"ic_shadowseach", {300, 300}},
+        {"ic_leftArrow", {24, 24}}, {"ic_QR", {24, 24}},  {"ic_notification", {24, 24}}};
     auto found = sizes.find(source.name);
     if (found == sizes.end()) return std::nullopt;
     return found->second;

@@ -1,0 +1,78 @@
+#include "ui/HeaderView.h"
+
+#include "ui/Buttons.h"
+#include "ui/TextX.h"
+
+namespace yumbora {
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr double kRoundButtonSize = 42;
+constexpr double kBandHeight = 12;
+// The system background colour of the light appearance.
+const Color kSystemBackground = colors::white;
+
+Font titleFont() { return Font::custom("Gilroy-SemiBold", 24); }
+
+std::function<void()> calling(const State<std::function<void()>>& action) {
+  return [action] {
+    if (action.get()) action.get()();
+  };
+}
+
+AnyView roundButton(const std::string& image, std::function<void()> action) {
+  return RoundedButton{.imageName = {image},
+                       .backgroundColor = namedColor("BGColor"),
+                       .size = kRoundButtonSize,
+                       .buttonPressed = std::move(action)};
+}
+
+AnyView withBackground(const AnyView& row) { return row.background(AnyView(kSystemBackground).ignoresSafeArea()); }
+
+AnyView withBand(const AnyView& row) {
+  return VStack({.alignment = Center}, {row}).padding(Bottom, kBandHeight).background(colors::gray.opacity(0.1));
+}
+
+}  // namespace
+
+AnyView HeaderView::layout() const {
+  const AnyView title = Text(headerTitle.get()).font(titleFont());
+  const AnyView back = Button(Image("ic_leftArrow"), calling(backToAction));
+  const EdgeInsets lined{kStandardPadding, 10, kStandardPadding, 10};
+  switch (headerType.get()) {
+    case HeaderTypes::normal:
+      return withBackground(HStack({HStack({.alignment = Center, .spacing = 16}, {back, title, Spacer(0)})})
+                                .padding(EdgeInsets{10, 10, 5, 10}));
+    case HeaderTypes::normalWithLiner:
+    case HeaderTypes::bottomLinder:
+      return withBand(withBackground(
+          HStack({HStack({.alignment = Center, .spacing = 16}, {back, title, Spacer(0)})}).padding(lined)));
+    case HeaderTypes::tabbarheader:
+      return withBand(withBackground(
+          HStack({title, Spacer(0),
+                  HStack({.alignment = Center, .spacing = 12}, {roundButton("ic_QR", calling(qrAction)),
+                                                                roundButton("ic_notification", calling(notiAction))})})
+              .padding(lined)));
+    case HeaderTypes::rightToLeft:
+      return withBackground(HStack({HStack({.alignment = Center, .spacing = 16}, {title, Spacer(0), back})})
+                                .padding(Vertical, kStandardPadding));
+    case HeaderTypes::center:
+      return HStack(
+                 {roundButton("ic_leftArrow", calling(backToAction)), Spacer(0),
+                  AnyView(TextX{.text = headerTitle.get(), .textColor = namedColor("TextColor"), .font = titleFont()})
+                      .padding(Trailing, 25),
+                  Spacer(0)})
+          .padding(Horizontal, 10);
+  }
+  return AnyView();
+}
+
+AnyView HeaderView::body() const {
+  return VStack({.alignment = Center}, {layout()})
+      .frame({.maxWidth = kInfinity, .alignment = alignment::leading})
+      .padding(Horizontal, -10);
+}
+
+}  // namespace yumbora

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/UI.h"
+
+namespace yumbora {
+
+enum class HeaderTypes { normal, normalWithLiner, bottomLinder, tabbarheader, rightToLeft, center };
+
+// The title bar screens draw at the top of their content. Every input is view state: a header already on screen
+// keeps the layout, title and closures it was first shown with.
+struct HeaderView : platform::ui::View<HeaderView> {
+  platform::ui::State<HeaderTypes> headerType;
+  platform::ui::State<std::string> headerTitle;
+  platform::ui::State<std::function<void()>> backToAction;
+  platform::ui::State<std::function<void()>> qrAction;
+  platform::ui::State<std::function<void()>> notiAction;
+
+  HeaderView(HeaderTypes headerType, std::string headerTitle, std::function<void()> backToAction = {},
+             std::function<void()> qrAction = {}, std::function<void()> notiAction = {})
+      : headerType(headerType),
+        headerTitle(std::move(headerTitle)),
+        backToAction(std::move(backToAction)),
+        qrAction(std::move(qrAction)),
+        notiAction(std::move(notiAction)) {}
+
+  platform::ui::AnyView body() const;
+
+private:
+  platform::ui::AnyView layout() const;
+};
+
+}  // namespace yumbora
