@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/render/ImageData.h"
+#include "tests/platform/ui/RenderSupport.h"
+
+namespace platform::ui {
+namespace {
+
+using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+bool near(testing::Pixel p, int r, int g, int b, int tolerance = 12) {
+  return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+// A 20 x 10 picture: red on the left half, blue on the right, in each format.
+Bytes pngPicture() {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 10);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_rectangle(cr, 0, 0, 10, 10);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0, 0, 1);
+  cairo_rectangle(cr, 10, 0, 10, 10);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>(testing::pngBytes(s));
+  cairo_surface_destroy(s);
+  return bytes;
+}
+
+Bytes jpegPicture() {
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 20, 10);
+  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) {
+      guchar* p = pixels + y * stride + x * 3;
+      p[0] = x < 10 ? 255 : 0, p[1] = 0, p[2] = x < 10 ? 0 : 255;
+    }
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  EXPECT_TRUE(gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "jpeg", nullptr, "quality", "100", nullptr));
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>(buffer, buffer + size);
+  g_free(buffer);
+  g_object_unref(pixbuf);
+  return bytes;
+}
+
+Bytes svgPicture() {
+  const std::string text =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
+      R"(<rect width="10" height="10" fill="#FF0000"/><rect x="10" width="10" height="10" fill="#0000FF"/></svg>)";
+  return std::make_shared<std::vector<std::uint8_t>>(text.begin(), text.end());
+}
+
+ImageSource bytesSource(Bytes bytes) { return {ImageSource::Kind::Bytes, "", std::move(bytes)}; }
+
+TEST(ImageDecoding, PngJpegAndSvgDecodeAndDraw) {
+  struct Case {
+    const char* format;
+    Bytes bytes;
+    bool vector;
+  };
+  const Case cases[] = {{"PNG", pngPicture(), false}, {"JPEG", jpegPicture(), false}, {"SVG", svgPicture(), true}};
+  for (const auto& c : cases) {
+    auto image = ImageData::decode(*c.bytes);
+    ASSERT_TRUE(image) << c.format;
+    EXPECT_EQ(image->size(), (Size{20, 10})) << c.format;
+    EXPECT_EQ(image->isVector(), c.vector) << c.format;
+    for (double scale : {1.0, 3.0}) {
+      auto out = testing::render(
+          testing::canvas(40, 40, {draw::Image{bytesSource(c.bytes), {{0, 0}, {40, 40}}, ContentMode::Stretch}}),
+          scale);
+      const int s = int(scale);
+      EXPECT_TRUE(near(out.at(5 * s, 20 * s), 255, 0, 0)) << c.format << " at " << scale;
+      EXPECT_TRUE(near(out.at(35 * s, 20 * s), 0, 0, 255)) << c.format << " at " << scale;
+    }
+  }
+}
+
+TEST(ImageDecoding, BytesThatAreNoPictureDrawNothing) {
+  const std::vector<std::vector<std::uint8_t>> cases = {{},
+                                                        {0x89, 'P', 'N', 'G'},
+                                                        {'<', 's', 'v', 'g', ' ', 'b', 'r', 'o', 'k', 'e', 'n'},
+                                                        std::vector<std::uint8_t>(64, 0xff)};
+  for (const auto& bytes : cases) {
+    EXPECT_EQ(ImageData::decode(bytes), nullptr) << bytes.size() << " bytes";
+    auto source = bytesSource(std::make_shared<std::vector<std::uint8_t>>(bytes));
+    auto out = testing::render(testing::canvas(10, 10, {draw::Image{source, {{0, 0}, {10, 10}}}}));
+    EXPECT_TRUE(near(out.at(5, 5), 255, 255, 255, 0));
+  }
+  const std::string sizeless = R"(<svg xmlns="http://www.w3.org/2000/svg" width="0" height="0"/>)";
+  EXPECT_EQ(ImageData::decode(std::vector<std::uint8_t>(sizeless.begin(), sizeless.end())), nullptr);
+}
+
+TEST(ImageDrawing, ContentModesPlaceThePictureInItsFrame) {
+  struct Case {
+    ContentMode mode;
+    int x, y;
+    bool red;  // else white
+  };
+  // A red 20 x 10 picture in a 40 x 40 frame: fit is 40 x 20 centred, fill 80 x 40 centred, original 20 x 10.
+  const Case cases[] = {
+      {ContentMode::Fit, 20, 5, false},      {ContentMode::Fit, 20, 15, true},
+      {ContentMode::Fill, 20, 5, true},      {ContentMode::Fill, 1, 38, true},
+      {ContentMode::Stretch, 1, 1, true},    {ContentMode::Original, 5, 20, false},
+      {ContentMode::Original, 20, 20, true}, {ContentMode::Original, 20, 12, false},
+  };
+  const std::string text = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
+                           R"(<rect width="20" height="10" fill="#FF0000"/></svg>)";
+  auto red = bytesSource(std::make_shared<std::vector<std::uint8_t>>(text.begin(), text.end()));
+  for (const auto& c : cases) {
+    auto out = testing::render(testing::canvas(40, 40, {draw::Image{red, {{0, 0}, {40, 40}}, c.mode}}));
+    EXPECT_TRUE(near(out.at(c.x, c.y), 255, c.red ? 0 : 255, c.red ? 0 : 255, 2))
+        << "mode " << int(c.mode) << " at " << c.x << ", " << c.y;
+  }
+}
+
+TEST(ImageDrawing, TemplatesTakeTheTintThroughTheirAlpha) {
+  const std::string text = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">)"
+                           R"(<circle cx="10" cy="10" r="8" fill="#FF0000"/></svg>)";
+  auto symbol = bytesSource(std::make_shared<std::vector<std::uint8_t>>(text.begin(), text.end()));
+  for (bool isTemplate : {true, false}) {
+    auto out = testing::render(testing::canvas(
+        20, 20, {draw::Image{symbol, {{0, 0}, {20, 20}}, ContentMode::Stretch, isTemplate, Color::rgb(0, 0.5, 0)}}));
+    EXPECT_TRUE(isTemplate ? near(out.at(10, 10), 0, 128, 0, 2) : near(out.at(10, 10), 255, 0, 0, 2)) << isTemplate;
+    EXPECT_TRUE(near(out.at(1, 1), 255, 255, 255, 0)) << isTemplate;
+  }
+}
+
+TEST(ImageDrawing, TheSameSvgStaysSharpAtEveryPositionAndSize) {
+  // Drawn from the cache at one sub-pixel position after another (eighths of a pixel), the picture matches a
+  // fresh drawing.
+  auto picture = ImageData::decode(*svgPicture());
+  ASSERT_TRUE(picture);
+  for (double x : {0.0, 0.25, 0.5, 3.75}) {
+    for (double scale : {1.0, 2.0}) {
+      cairo_surface_t* a = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 30);
+      cairo_surface_t* b = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 30);
+      cairo_t* cached = cairo_create(a);
+      cairo_scale(cached, scale, scale);
+      cairo_push_group(cached);
+      picture->draw(cached, {{x, 1}, {15, 9}});
+      cairo_pattern_destroy(cairo_pop_group(cached));
+      picture->draw(cached, {{x, 1}, {15, 9}});
+      cairo_destroy(cached);
+      cairo_t* turned = cairo_create(b);
+      // A rotation of a full turn takes the uncached path with the same pixels as the result.
+      cairo_scale(turned, scale, scale);
+      cairo_rotate(turned, 2 * M_PI);
+      picture->draw(turned, {{x, 1}, {15, 9}});
+      cairo_destroy(turned);
+      int worst = 0;
+      for (int yy = 0; yy < 30; ++yy)
+        for (int xx = 0; xx < 40; ++xx) {
+          const auto* pa = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(a) +
+                                                            yy * cairo_image_surface_get_stride(a));
+          const auto* pb = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(b) +
+                                                            yy * cairo_image_surface_get_stride(b));
+          for (int shift = 0; shift < 32; shift += 8)
+            worst = std::max(worst, std::abs(int((pa[xx] >> shift) & 0xff) - int((pb[xx] >> shift) & 0xff)));
+        }
+      cairo_surface_destroy(a);
+      cairo_surface_destroy(b);
+      EXPECT_LE(worst, 2) << "x " << x << " scale " << scale;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform::ui
