@@ -30,10 +30,10 @@ void setRemoteImage(uikit::ImageView& view, std::optional<std::string> url, std:
   auto& all = requests();
   std::erase_if(all, [](const auto& entry) { return entry.second.view.expired(); });
   std::uint64_t generation = nextGeneration();
-  all[&view] = Pending{view.shared_from_this(), generation};
+  all[&view] = Pending{view.weak_from_this(), generation};
   view.setImage(placeholder);
   if (!url || !isLoadableImageURL(*url)) return;
-  std::weak_ptr<uikit::View> weak = view.shared_from_this();
+  std::weak_ptr<uikit::View> weak = view.weak_from_this();
   const uikit::View* key = &view;
   (loader ? *loader : RemoteImageLoader::shared())
       .load(*url, options, [weak, key, generation](const RemoteImageResult& result) {

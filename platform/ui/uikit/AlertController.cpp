@@ -13,7 +13,7 @@ AlertController::AlertController(std::optional<std::string> title, std::optional
 
 bool AlertController::chooseAction(std::size_t index) {
   if (index >= actions_.size()) return false;
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   AlertAction chosen = actions_[index];
   dismiss(true, [chosen] {
     if (chosen.handler) chosen.handler(chosen);

@@ -32,7 +32,7 @@ void CollectionView::reloadData() {
   if (reloading_) return;
   reloading_ = true;
   loaded_ = true;
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   for (auto& [path, cell] : visible_) {
     cell->removeFromSuperview();
     pool_.recycle(cell);
@@ -136,7 +136,7 @@ void CollectionView::scrollToItem(IndexPath p, bool animated) {
 
 void CollectionView::tapItem(IndexPath p) {
   if (!valid(p) || !isUserInteractionEnabled()) return;
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   if (selected_ && *selected_ != p) {
     IndexPath old = *selected_;
     deselectItem(old);

@@ -23,7 +23,7 @@ std::vector<std::string> Control::actions(ControlEvent event) const {
 
 void Control::sendActions(ControlEvent event) {
   if (!enabled_) return;
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   // A copy: an action may add or remove targets.
   auto entries = entries_;
   for (auto& e : entries)

@@ -63,8 +63,18 @@ void HostingController::setEnvironment(std::function<void(EnvironmentValues&)> c
   if (isViewLoaded()) tree().setRoot(wrappedRoot());
 }
 
+void HostingController::inheritEnvironment(const EnvironmentValues& environment) {
+  auto objects = environment.objects;
+  auto custom = environment.custom;
+  custom.erase(kHostingKey);
+  setEnvironment([objects, custom](EnvironmentValues& e) {
+    for (auto& [type, object] : objects) e.objects[type] = object;
+    for (auto& [key, value] : custom) e.custom[key] = value;
+  });
+}
+
 AnyView HostingController::wrappedRoot() {
-  std::weak_ptr<ViewController> weak = shared_from_this();
+  std::weak_ptr<ViewController> weak = weak_from_this();
   auto change = environment_;
   return rootView_.environment([weak, change](EnvironmentValues& e) {
     if (change) change(e);

@@ -42,6 +42,8 @@ public:
   const AnyView& rootView() const { return rootView_; }
   // Settings applied to the environment of the root view (shared objects and values of the enclosing tree).
   void setEnvironment(std::function<void(EnvironmentValues&)> change);
+  // Shares the objects and the app's own values of `environment` (a representable's context) with the root.
+  void inheritEnvironment(const EnvironmentValues& environment);
   // The tree showing the root view (loads the view).
   ViewTree& tree();
 

@@ -29,7 +29,7 @@ bool PresentationStack::present(ViewController& presenter, std::shared_ptr<ViewC
                                   " which is already presenting");
     return false;
   }
-  auto keepPresenter = presenter.shared_from_this();
+  auto keepPresenter = presenter.weak_from_this().lock();
   presenter.presented_ = presented;
   presented->presenting_ = &presenter;
   presented->view().setFrame(frameFor(*presented));
@@ -50,8 +50,8 @@ void PresentationStack::dismiss(ViewController& presented, bool animated, std::f
     if (completion) completion();
     return;
   }
-  auto keep = presented.shared_from_this();
-  auto keepPresenter = presenter->shared_from_this();
+  auto keep = presented.weak_from_this().lock();
+  auto keepPresenter = presenter->weak_from_this().lock();
   // The topmost first: everything above goes with it.
   if (presented.presented_) dismiss(*presented.presented_, false, {});
   bool shows =

@@ -9,7 +9,7 @@ ScrollView::ScrollView(Rect frame) : View(frame) { setClipsToBounds(true); }
 void ScrollView::setContentOffset(Point offset, bool) {
   if (offset == offset_) return;
   offset_ = offset;
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   didScroll();
   if (delegate_) delegate_->scrollViewDidScroll(*this);
 }

@@ -57,7 +57,7 @@ void TableView::reloadData() {
   if (reloading_) return;
   reloading_ = true;
   loaded_ = true;
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   recycleAll();
   measure();
   tile();
@@ -220,7 +220,7 @@ void TableView::scrollToRow(IndexPath p, ScrollPosition position, bool animated)
 
 void TableView::tapRow(IndexPath p) {
   if (!allowsSelection_ || !validIndexPath(p) || !isUserInteractionEnabled()) return;
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   if (selected_ && *selected_ != p) {
     IndexPath old = *selected_;
     deselectRow(old, false);

@@ -121,23 +121,20 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
 void View::detachFromSuperview() {
   View* parent = superview_;
   if (!parent) return;
-  // Constraints of ancestors that name this view go with it, as on the platform.
-  for (View* a = parent; a; a = a->superview_) {
-    auto& list = a->constraints_;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [this](const auto& c) { return &c->firstItem() == this || c->secondItem() == this; }),
-               list.end());
-  }
-  auto self = shared_from_this();
+  // Constraints of ancestors that name this view or a view inside it go with it, as on the platform.
+  auto inside = [this](const View* v) { return v && v->isDescendant(*this); };
+  for (View* a = parent; a; a = a->superview_)
+    std::erase_if(a->constraints_, [&](const auto& c) { return inside(&c->firstItem()) || inside(c->secondItem()); });
+  auto keep = weak_from_this().lock();
   auto& siblings = parent->subviews_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+  std::erase_if(siblings, [this](const auto& s) { return s.get() == this; });
   superview_ = nullptr;
   parent->setNeedsLayout();
 }
 
 void View::removeFromSuperview() {
   if (!superview_) return;
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   detachFromSuperview();
   didMoveToSuperview();
 }

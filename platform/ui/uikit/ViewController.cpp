@@ -48,7 +48,7 @@ void ViewController::loadView() {
 void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
   if (appearing && (appearance_ == Appearance::Appeared || appearance_ == Appearance::Appearing)) return;
   if (!appearing && (appearance_ == Appearance::Disappeared || appearance_ == Appearance::Disappearing)) return;
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   loadViewIfNeeded();
   transitionAnimated_ = animated;
   appearance_ = appearing ? Appearance::Appearing : Appearance::Disappearing;
@@ -62,7 +62,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
 }
 
 void ViewController::endAppearanceTransition() {
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   if (appearance_ == Appearance::Appearing) {
     appearance_ = Appearance::Appeared;
     viewDidAppear(transitionAnimated_);
@@ -103,7 +103,7 @@ void ViewController::addChild(std::shared_ptr<ViewController> child) {
 
 void ViewController::removeFromParent() {
   if (!parent_) return;
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
   parent_ = nullptr;

@@ -77,7 +77,9 @@ TEST_F(UIKitHosting, AHostedSheetPresentedAsAFormSheetDismissesItselfFromInside)
   auto slots = std::make_shared<Slots>();
 
   auto sheet = std::make_shared<HostingController>(AnyView(TimeSlotSheet{}));
-  sheet->setEnvironment([slots](EnvironmentValues& e) { e.objects[typeid(Slots)] = slots; });
+  EnvironmentValues around;
+  around.objects[typeid(Slots)] = slots;
+  sheet->inheritEnvironment(around);
   sheet->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
   screen->present(sheet, true);
   ASSERT_EQ(screen->presentedViewController(), sheet.get());

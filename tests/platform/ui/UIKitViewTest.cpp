@@ -49,6 +49,14 @@ TEST(UIKitViewTree, MovingAViewTakesItFromItsFormerSuperviewAndDropsConstraintsN
   child->removeFromSuperview();
   EXPECT_EQ(child->superview(), nullptr);
   EXPECT_TRUE(second->subviews().empty());
+
+  // A constraint an ancestor holds on a view deeper inside the removed subtree goes too.
+  auto grandchild = make<View>();
+  second->addSubview(child);
+  child->addSubview(grandchild);
+  second->addConstraint(LayoutConstraint::fixed(*grandchild, LayoutAttribute::Width, 10));
+  child->removeFromSuperview();
+  EXPECT_TRUE(second->constraints().empty());
 }
 
 TEST(UIKitViewTree, HitTestSkipsHiddenTransparentAndNonInteractiveViews) {
