@@ -222,7 +222,9 @@ TEST(ResourceCatalogColors, HexTexts) {
   for (const auto& c : cases) {
     auto parsed = parseHexColor(c.text);
     EXPECT_EQ(parsed.has_value(), c.valid) << c.text;
-    if (parsed && c.valid) EXPECT_EQ(*parsed, c.color) << c.text;
+    if (parsed && c.valid) {
+      EXPECT_EQ(*parsed, c.color) << c.text;
+    }
   }
 }
 
