@@ -301,6 +301,32 @@ TEST_F(UIKitControllers, OpenURLRecordsWebAndPhoneAddressesOnly) {
   app.setApplicationIconBadgeNumber(0);
 }
 
+TEST_F(UIKitControllers, TheWindowDrawsTheRootAndEveryPresentationOverIt) {
+  Window window;
+  auto root = std::make_shared<ViewController>();
+  auto title = make<Label>(Rect{{16, 47}, {200, 30}});
+  title->setText("Basket");
+  root->view().addSubview(title);
+  window.setRootViewController(root);
+  window.makeKeyAndVisible();
+  auto sheet = std::make_shared<ViewController>();
+  sheet->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
+  root->present(sheet, false);
+  sheet->view().setBackgroundColor(colors::gray);
+  DisplayList list = window.draw();
+  std::size_t textAt = 0, sheetAt = 0;
+  for (std::size_t i = 0; i < list.commands.size(); ++i) {
+    if (std::holds_alternative<draw::Text>(list.commands[i])) textAt = i;
+    if (auto* f = std::get_if<draw::Fill>(&list.commands[i]))
+      if (f->shape.rect == sheet->view().frame()) sheetAt = i;
+  }
+  EXPECT_GT(textAt, 0u);
+  EXPECT_GT(sheetAt, textAt);
+  EXPECT_GT(sheet->view().frame().minY(), 47);
+  EXPECT_EQ(sheet->view().frame().maxY(), 844);
+  EXPECT_NE(root->view().dump().find("UILabel (16,47,200,30) text=\"Basket\""), std::string::npos);
+}
+
 TEST_F(UIKitControllers, PasteboardScreenAndSafeArea) {
   Pasteboard::general().setString("ORDER-42");
   EXPECT_EQ(Pasteboard::general().string(), "ORDER-42");
