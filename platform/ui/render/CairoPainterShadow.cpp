@@ -50,8 +50,15 @@ void paintShadow(cairo_t* cr, cairo_surface_t* group, const Color& color, double
   // The blur radius reads as about two standard deviations.
   const double sigma = radius / 2;
   const int margin = int(std::ceil(3 * sigma)) + 1;
-  const int x0 = int(std::floor(x)) - margin, y0 = int(std::floor(y)) - margin;
-  const int width = int(std::ceil(x + w)) + margin - x0, height = int(std::ceil(y + h)) + margin - y0;
+  // Only the part of the group whose shadow can land inside the clip is blurred, so a shadow on a long list
+  // costs what shows of it.
+  double clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+  cairo_clip_extents(cr, &clipX0, &clipY0, &clipX1, &clipY1);
+  const double x0f = std::max(x, clipX0 - dx - margin), y0f = std::max(y, clipY0 - dy - margin);
+  const double x1f = std::min(x + w, clipX1 - dx + margin), y1f = std::min(y + h, clipY1 - dy + margin);
+  if (!(x1f > x0f && y1f > y0f)) return;
+  const int x0 = int(std::floor(x0f)) - margin, y0 = int(std::floor(y0f)) - margin;
+  const int width = int(std::ceil(x1f)) + margin - x0, height = int(std::ceil(y1f)) + margin - y0;
   cairo_surface_t* alpha = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
   if (cairo_surface_status(alpha) != CAIRO_STATUS_SUCCESS) return cairo_surface_destroy(alpha);
   cairo_t* acr = cairo_create(alpha);

@@ -239,6 +239,21 @@ TEST(CairoPainterGroups, ShadowsFollowColourOffsetAndRadius) {
   EXPECT_TRUE(isWhite(doubled.at(90, 90)));
 }
 
+TEST(CairoPainterGroups, ShadowOfAGroupReachingPastTheWindowIsTheSameWhereItShows) {
+  const std::vector<DrawCommand> commands = {draw::PushShadow{kBlack, 12, {6, 8}},
+                                             draw::Fill{rectShape(10, 10, 30, 400), kRed}, draw::PopShadow{}};
+  auto tall = render(canvas(80, 500, commands));
+  auto cut = render(canvas(80, 60, commands));
+  int worst = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 80; ++x) {
+      const Pixel a = tall.at(x, y), b = cut.at(x, y);
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+  EXPECT_LE(worst, 1);
+  EXPECT_FALSE(isWhite(cut.at(45, 55))) << "the shadow shows to the right of the shape";
+}
+
 TEST(CairoPainterGroups, ClearShadowDrawsOnlyTheShape) {
   auto out = render(canvas(60, 60,
                            {draw::PushShadow{Color::rgb(0, 0, 0, 0), 5, {10, 10}},
