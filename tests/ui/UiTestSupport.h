@@ -14,8 +14,9 @@ class FixedAssets final : public platform::ui::AssetCatalog {
 public:
   std::optional<platform::ui::Size> imageSize(const platform::ui::ImageSource& source) const override {
     static const std::map<std::string, platform::ui::Size> sizes = {
-        {"icon20", {20, 20}},       {"icon50", {50, 50}}, {"ic_deleteAddon", {12, 12}}, {"ic_shadowseach", {300, 300}},
-        {"ic_leftArrow", {24, 24}}, {"ic_QR", {24, 24}},  {"ic_notification", {24, 24}}};
+        {"icon20", {20, 20}},           {"icon50", {50, 50}},           {"ic_deleteAddon", {12, 12}},
+        {"ic_shadowseach", {300, 300}}, {"ic_leftArrow", {24, 24}},     {"ic_QR", {24, 24}},
+        {"ic_notification", {24, 24}},  {"ic_password_show", {24, 24}}, {"ic_password_hide", {24, 24}}};
     auto found = sizes.find(source.name);
     if (found == sizes.end()) return std::nullopt;
     return found->second;
