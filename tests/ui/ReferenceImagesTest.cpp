@@ -1,0 +1,190 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/ui/UI.h"
+#include "platform/ui/assets/ResourceCatalog.h"
+#include "platform/ui/host/PngWriter.h"
+#include "platform/ui/host/TestHost.h"
+#include "ui/Buttons.h"
+#include "ui/Decorations.h"
+#include "ui/HeaderView.h"
+#include "ui/NotFoundView.h"
+#include "ui/PassWordFieldX.h"
+#include "ui/SegmentView.h"
+#include "ui/StarsRatingView.h"
+#include "ui/StepperView.h"
+#include "ui/TextFieldX.h"
+#include "ui/WrappingHStack.h"
+
+namespace yumbora {
+namespace {
+
+using namespace platform::ui;
+namespace fs = std::filesystem;
+
+// Each control is drawn by the test host in its main states and compared with its stored PNG in
+// tests/ui/reference/. Run with YUMBORA_UPDATE_REFERENCES=1 to write the current drawings as the new references.
+constexpr int kChannelTolerance = 16;
+
+fs::path referenceFolder() {
+  const char* data = std::getenv("YUMBORA_TEST_DATA");
+  return fs::path(data ? data : "tests") / "ui" / "reference";
+}
+
+bool updating() {
+  const char* flag = std::getenv("YUMBORA_UPDATE_REFERENCES");
+  return flag && std::string(flag) == "1";
+}
+
+const Font kLabelFont = Font::custom("Fredoka-SemiBold", 16);
+
+AnyView buttons() {
+  return VStack({.spacing = 12},
+                {ButtonX{.text = "Continue", .textColor = colors::white, .font = kLabelFont, .height = 50}.background(
+                     RoundedRectangle(25, CornerStyle::Continuous).fill(namedColor("MainColor"))),
+                 ButtonTextWithIconFullFrameX{.text = "Add card",
+                                              .textColor = colors::white,
+                                              .font = kLabelFont,
+                                              .icon = Image("ic_add"),
+                                              .backgroundColor = namedColor("MainColor")}
+                     .frame(std::nullopt, 44),
+                 HStack({RoundedButton{
+                             .imageName = {"ic_leftArrow"}, .backgroundColor = namedColor("BGColor"), .size = 42},
+                         RoundedButton{.imageName = {"ic_QR"}, .backgroundColor = namedColor("BGColor"), .size = 60},
+                         ButtonTextWithIconX{.text = "Reorder",
+                                             .textColor = colors::white,
+                                             .font = kLabelFont,
+                                             .backgroundColor = colors::black}})})
+      .padding(12);
+}
+
+AnyView steppersAndStars() {
+  return VStack({.spacing = 12}, {HStack({StepperView{.quantityNumber = Binding<std::int64_t>::constant(1)},
+                                          StepperView{.quantityNumber = Binding<std::int64_t>::constant(12)}}),
+                                  StarsRatingView(Binding<double>::constant(3.5), false, namedColor("MainColor"))
+                                      .scaleEffect(3)
+                                      .frame(200, 40),
+                                  SegmentView({"Active", "Completed"}, Binding<std::string>::constant("Completed"),
+                                              Font::custom("Gilroy-SemiBold", 20), true)})
+      .padding(12);
+}
+
+AnyView headers() {
+  return VStack(
+      {.spacing = 0},
+      {HeaderView(HeaderTypes::normal, "Settings"), HeaderView(HeaderTypes::normalWithLiner, "Payment"),
+       HeaderView(HeaderTypes::tabbarheader, "Hello"), HeaderView(HeaderTypes::center, "Verification Code"), Spacer()});
+}
+
+AnyView inputs() {
+  return VStack({.spacing = 12}, {TextFieldX(Binding<std::string>::constant(""), "Email", "email", true,
+                                             KeyboardType::EmailAddress, INT64_MAX),
+                                  TextFieldX(Binding<std::string>::constant("ann@example.com"), "Email", "email", true,
+                                             KeyboardType::EmailAddress, INT64_MAX),
+                                  PassWordFieldX(Binding<std::string>::constant("secret"), false, "Password")})
+      .padding(12);
+}
+
+AnyView decorations() {
+  return VStack({.spacing = 8},
+                {CardShadowBackground(Text("A card of content").font(Font::custom("Gilroy-Medium", 15))),
+                 DividerWithText(), NormalDivider(),
+                 WrappingHStack::collection(std::vector<std::string>{"Vegan", "Gluten free", "Halal", "Spicy", "Nuts"},
+                                            Leading, WrappingHStack::Spacing::constant(8), 8,
+                                            [](const std::string& t) {
+                                              return Text(t)
+                                                  .font(Font::custom("Gilroy-Medium", 14))
+                                                  .padding(EdgeInsets{4, 10, 4, 10})
+                                                  .background(Capsule().fill(namedColor("BGColor")));
+                                            })})
+      .padding(12);
+}
+
+AnyView emptyState() {
+  return NotFoundView({"ic_add"}, "No orders yet", Font::custom("Gilroy-SemiBold", 22),
+                      "Your orders will show here once you have placed one");
+}
+
+struct Sample {
+  const char* name;
+  Size window;
+  AnyView (*view)();
+};
+
+void PrintTo(const Sample& sample, std::ostream* out) { *out << sample.name; }
+
+const Sample kSamples[] = {
+    {"buttons", {300, 200}, buttons},         {"steppers-stars-segments", {300, 200}, steppersAndStars},
+    {"headers", {390, 330}, headers},         {"inputs", {320, 280}, inputs},
+    {"decorations", {300, 330}, decorations}, {"empty-state", {390, 480}, emptyState},
+};
+
+class ControlReference : public ::testing::TestWithParam<Sample> {
+protected:
+  static void SetUpTestSuite() {
+    ResourceCatalog::install();
+    installPngWriting();
+  }
+  static void TearDownTestSuite() {
+    AssetCatalog::install(nullptr);
+    ImageProvider::install(nullptr);
+  }
+};
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+TEST_P(ControlReference, MatchesTheStoredDrawing) {
+  const Sample& sample = GetParam();
+  TestHost host(sample.window, EdgeInsets{});
+  host.show(sample.view());
+  const std::string file = std::string(sample.name) + ".png";
+  const fs::path actualPath = fs::temp_directory_path() / ("yumbora-ui-actual-" + file);
+  ASSERT_TRUE(host.writePng(actualPath.string(), 2));
+  const fs::path referencePath = referenceFolder() / file;
+  if (updating()) {
+    fs::create_directories(referencePath.parent_path());
+    fs::copy_file(actualPath, referencePath, fs::copy_options::overwrite_existing);
+    GTEST_SKIP() << "wrote " << referencePath;
+  }
+  ASSERT_TRUE(fs::exists(referencePath)) << referencePath << " is missing; run with YUMBORA_UPDATE_REFERENCES=1";
+
+  Surface actual(cairo_image_surface_create_from_png(actualPath.c_str()), cairo_surface_destroy);
+  Surface expected(cairo_image_surface_create_from_png(referencePath.c_str()), cairo_surface_destroy);
+  ASSERT_EQ(cairo_surface_status(expected.get()), CAIRO_STATUS_SUCCESS) << referencePath;
+  const int width = cairo_image_surface_get_width(actual.get()), height = cairo_image_surface_get_height(actual.get());
+  ASSERT_EQ(width, cairo_image_surface_get_width(expected.get()));
+  ASSERT_EQ(height, cairo_image_surface_get_height(expected.get()));
+  int differing = 0, worst = 0;
+  for (int y = 0; y < height; ++y) {
+    auto rowOf = [y](cairo_surface_t* s) {
+      return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                    y * cairo_image_surface_get_stride(s));
+    };
+    const std::uint32_t *a = rowOf(actual.get()), *e = rowOf(expected.get());
+    for (int x = 0; x < width; ++x) {
+      int pixelWorst = 0;
+      for (int shift = 0; shift < 32; shift += 8)
+        pixelWorst = std::max(pixelWorst, std::abs(int((a[x] >> shift) & 0xff) - int((e[x] >> shift) & 0xff)));
+      worst = std::max(worst, pixelWorst);
+      differing += pixelWorst > kChannelTolerance ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(differing, 0) << differing << " pixels differ by up to " << worst << "; the drawing is in " << actualPath;
+  if (differing == 0) fs::remove(actualPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ControlReference, ::testing::ValuesIn(kSamples),
+                         [](const ::testing::TestParamInfo<Sample>& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace yumbora
