@@ -1,0 +1,36 @@
+#include "ui/SearchViews.h"
+
+#include "ui/InputModifiers.h"
+
+namespace yumbora {
+
+using namespace platform::ui;
+
+AnyView SearchViews::body() const {
+  const AnyView field = TextField(placeholderName, searchText)
+                            .submitLabel(SubmitLabel::Search)
+                            .onSubmit([tapped = onTapped] {
+                              if (tapped) tapped();
+                            })
+                            .font(font)
+                            .foregroundColor(namedColor(placeholderName.empty() ? "dartTextnew" : "TextColor"))
+                            .autocorrectionDisabled()
+                            .frame({.maxWidth = kInfinity})
+                            .padding(Trailing, 40);
+  const AnyView row = HStack({.alignment = Center},
+                             {Image("ic_searchicon").foregroundColor(colors::gray),
+                              TextFieldClearButton{.content = field,
+                                                   .fieldText = searchText,
+                                                   .isTextFieldFocused = isTextFieldFocused.State<bool>::binding()}});
+  return AnyView(FocusablePadding{.content = row})
+      .frame(std::nullopt, 50)
+      .background(namedColor("BGColor2"))
+      .clipShape(RoundedRectangle(50, CornerStyle::Continuous))
+      .focused(isTextFieldFocused.binding())
+      // Only the outline of a stroked shape takes touches.
+      .overlay(RoundedRectangle(25, CornerStyle::Continuous)
+                   .stroke(isTextFieldFocused.get() ? namedColor("MainColor") : colors::clear, 1)
+                   .allowsHitTesting(false));
+}
+
+}  // namespace yumbora

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/UI.h"
+
+namespace yumbora {
+
+// The pill-shaped search input: icon, field bound to the screen's search text, a clear button while focused, and
+// `onTapped` for the keyboard's search key. It filters nothing itself.
+struct SearchViews : platform::ui::View<SearchViews> {
+  platform::ui::Binding<std::string> searchText;
+  std::string placeholderName;
+  platform::ui::Font font;
+  std::function<void()> onCommit{};
+  platform::ui::FocusState<bool> isTextFieldFocused{false};
+  platform::ui::State<bool> isCleaderTextBtn;
+  std::function<void()> onTapped{};
+
+  SearchViews(platform::ui::Binding<std::string> searchText, std::string placeholderName, platform::ui::Font font,
+              std::function<void()> onCommit, bool isCleaderTextBtn, std::function<void()> onTapped)
+      : searchText(std::move(searchText)),
+        placeholderName(std::move(placeholderName)),
+        font(std::move(font)),
+        onCommit(std::move(onCommit)),
+        isCleaderTextBtn(isCleaderTextBtn),
+        onTapped(std::move(onTapped)) {}
+
+  platform::ui::AnyView body() const;
+};
+
+}  // namespace yumbora
