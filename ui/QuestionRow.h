@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "models/HelpRecords.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/uikit/Representable.h"
+#include "platform/ui/uikit/TextView.h"
+
+namespace yumbora {
+
+// Shows HTML text read-only in an imperative text view, every run in "Gilroy-Regular" 16 with its colours kept.
+// The text is read once, when the text view is made.
+struct TextView : platform::ui::uikit::ViewRepresentable<TextView> {
+  std::string text;
+  std::function<void(const std::string& url)> onInteractWithURL{};
+
+  struct Coordinator {
+    std::shared_ptr<const TextView> parent;
+    // A tapped link goes to the closure, never opened by the platform.
+    bool shouldInteractWith(const std::string& url) const;
+  };
+
+  Coordinator makeCoordinator() const { return Coordinator{std::make_shared<const TextView>(*this)}; }
+  std::shared_ptr<platform::ui::uikit::TextView> makeUIView(Context& context) const;
+  void updateUIView(platform::ui::uikit::TextView&, Context&) const {}
+};
+
+// A help question that unfolds its answer below it on a tap. The question and the folded state are view state.
+struct ExplandebleButtonView : platform::ui::View<ExplandebleButtonView> {
+  platform::ui::State<std::shared_ptr<QuestionModel>> questionModel;
+  platform::ui::State<std::string> text;
+  platform::ui::State<bool> isExpanded;
+
+  ExplandebleButtonView(std::shared_ptr<QuestionModel> questionModel, std::string text, bool isExpanded)
+      : questionModel(std::move(questionModel)), text(std::move(text)), isExpanded(isExpanded) {}
+
+  platform::ui::AnyView body() const;
+};
+
+}  // namespace yumbora
