@@ -16,24 +16,24 @@ std::vector<AnyView> iconAndText(const std::optional<Image>& icon, const std::st
   std::vector<AnyView> content;
   if (icon) content.push_back(icon->renderingMode(RenderingMode::Original));
   content.push_back(
-      TextX{.text = text, .textColor = color, .alignment = TextAlignment::Center, .font = font}.lineLimit(1));
+      AnyView(TextX{.text = text, .textColor = color, .alignment = TextAlignment::Center, .font = font}).lineLimit(1));
   return content;
 }
 
 }  // namespace
 
 AnyView ButtonTextX::body() const {
-  return Button(TextX{.text = text, .textColor = textColor, .font = font, .showUnderLine = showUnderLine}.frame(
-                    {.maxWidth = kInfinity, .maxHeight = kInfinity}),
+  return Button(AnyView(TextX{.text = text, .textColor = textColor, .font = font, .showUnderLine = showUnderLine})
+                    .frame({.maxWidth = kInfinity, .maxHeight = kInfinity}),
                 action);
 }
 
 AnyView ButtonX::body() const {
   if (image) return Button(Image(image->name).padding().frame({.maxWidth = kInfinity, .maxHeight = kInfinity}), action);
-  return Button(
-      TextX{.text = text, .textColor = textColor, .font = font, .showUnderLine = showUnderLine}.padding().frame(
-          {.maxWidth = kInfinity, .maxHeight = height}),
-      action);
+  return Button(AnyView(TextX{.text = text, .textColor = textColor, .font = font, .showUnderLine = showUnderLine})
+                    .padding()
+                    .frame({.maxWidth = kInfinity, .maxHeight = height}),
+                action);
 }
 
 AnyView ButtonTextWithIconX::body() const {

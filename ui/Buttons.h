@@ -10,7 +10,7 @@
 namespace yumbora {
 
 // A text button that takes all the space it is offered, its label centred.
-struct ButtonTextX : platform::ui::View<ButtonTextX> {
+struct ButtonTextX {
   std::string text;
   platform::ui::Color textColor;
   platform::ui::Font font;
@@ -22,7 +22,7 @@ struct ButtonTextX : platform::ui::View<ButtonTextX> {
 
 // A text button at most `height` high, or, with an image, an image button that ignores `height`; both take the
 // whole offered width.
-struct ButtonX : platform::ui::View<ButtonX> {
+struct ButtonX {
   std::string text;
   platform::ui::Color textColor;
   platform::ui::Font font;
@@ -35,7 +35,7 @@ struct ButtonX : platform::ui::View<ButtonX> {
 };
 
 // An icon in its own colours beside a one-line text, on a fill that hugs them.
-struct ButtonTextWithIconX : platform::ui::View<ButtonTextWithIconX> {
+struct ButtonTextWithIconX {
   std::string text;
   platform::ui::Color textColor;
   platform::ui::Font font;
@@ -47,7 +47,7 @@ struct ButtonTextWithIconX : platform::ui::View<ButtonTextWithIconX> {
 };
 
 // The same content centred in a fill that takes the whole offered frame.
-struct ButtonTextWithIconFullFrameX : platform::ui::View<ButtonTextWithIconFullFrameX> {
+struct ButtonTextWithIconFullFrameX {
   std::string text;
   platform::ui::Color textColor;
   platform::ui::Font font;
@@ -60,7 +60,7 @@ struct ButtonTextWithIconFullFrameX : platform::ui::View<ButtonTextWithIconFullF
 
 // A square image button clipped to continuous corners of radius 20 whatever its size; the icon sits at its own
 // size in a frame of 0.8 of the side.
-struct RoundedButton : platform::ui::View<RoundedButton> {
+struct RoundedButton {
   ImageResource imageName;
   platform::ui::Color backgroundColor;
   double size = 0;

@@ -8,7 +8,7 @@
 namespace yumbora {
 
 // Pads a text input and makes the whole padded area a tap target that gives the input focus.
-struct FocusablePadding : platform::ui::View<FocusablePadding> {
+struct FocusablePadding {
   platform::ui::AnyView content;
   platform::ui::Edge edges = platform::ui::AllEdges;
   std::optional<double> size{};
@@ -19,7 +19,7 @@ struct FocusablePadding : platform::ui::View<FocusablePadding> {
 
 // Lays a clear button over the trailing end of a field while it has focus; a tap empties the text and leaves the
 // focus where it is.
-struct TextFieldClearButton : platform::ui::View<TextFieldClearButton> {
+struct TextFieldClearButton {
   platform::ui::AnyView content;
   platform::ui::Binding<std::string> fieldText;
   // The field's own focus state, read through a binding.

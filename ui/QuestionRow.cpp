@@ -40,7 +40,7 @@ ui::AnyView ExplandebleButtonView::body() const {
           .frame({.maxWidth = ui::kInfinity})};
   if (expanded) {
     label.push_back(ui::VStack({.alignment = ui::Leading},
-                               {ui::AnyView(TextView{.text = answer}).frame({.minHeight = 100, .maxHeight = 500})}));
+                               {ui::AnyView(TextView(answer)).frame({.minHeight = 100, .maxHeight = 500})}));
   }
   auto toggle = [isExpanded = isExpanded] {
     ui::withAnimation(ui::Animation::easeInOut(), [&] { isExpanded = !isExpanded.get(); });

@@ -17,6 +17,9 @@ struct TextView : platform::ui::uikit::ViewRepresentable<TextView> {
   std::string text;
   std::function<void(const std::string& url)> onInteractWithURL{};
 
+  explicit TextView(std::string text, std::function<void(const std::string& url)> onInteractWithURL = {})
+      : text(std::move(text)), onInteractWithURL(std::move(onInteractWithURL)) {}
+
   struct Coordinator {
     std::shared_ptr<const TextView> parent;
     // A tapped link goes to the closure, never opened by the platform.

@@ -9,7 +9,7 @@ namespace yumbora {
 
 // Minus, count and plus on one brand-coloured pill. Minus never goes below 0; for items counted through their
 // options (`isAddon`) plus only asks the screen, and minus also tells it after subtracting.
-struct StepperView : platform::ui::View<StepperView> {
+struct StepperView {
   platform::ui::Binding<std::int64_t> quantityNumber;
   bool isAddon = false;
   std::function<void()> presentAddon{};

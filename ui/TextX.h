@@ -8,7 +8,7 @@ namespace yumbora {
 
 // The app's standard text: given colour, font and alignment, optionally underlined in the text's colour. It wraps
 // onto as many lines as it needs and is never cut.
-struct TextX : platform::ui::View<TextX> {
+struct TextX {
   std::string text;
   platform::ui::Color textColor;
   platform::ui::TextAlignment alignment = platform::ui::TextAlignment::Leading;

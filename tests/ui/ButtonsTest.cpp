@@ -84,11 +84,11 @@ TEST(Buttons, ImageButtonXShowsNoText) {
 
 TEST(Buttons, IconButtonHugsWhileFullFrameFills) {
   Window w({390, 200});
-  w.show(ButtonTextWithIconX{.text = "Reorder",
-                             .textColor = colors::white,
-                             .font = kFont,
-                             .icon = Image("icon20"),
-                             .backgroundColor = colors::blue}
+  w.show(AnyView(ButtonTextWithIconX{.text = "Reorder",
+                                     .textColor = colors::white,
+                                     .font = kFont,
+                                     .icon = Image("icon20"),
+                                     .backgroundColor = colors::blue})
              .accessibilityIdentifier("hug"));
   const Rect hug = w.frameOf("hug");
   EXPECT_LT(hug.width(), 200);

@@ -15,7 +15,7 @@ using testing_support::Window;
 bool borderShown(const Window& w) { return w.host.dump().find("stroke=MainColor") != std::string::npos; }
 
 struct NoteScreen {
-  State<std::string> note;
+  State<std::string> note{""};
   std::string placeholder = "Add your note...";
   AnyView body() const {
     return VStack({CustomTextView(note.binding(), false, placeholder).accessibilityIdentifier("box"),
@@ -60,7 +60,7 @@ TEST(CustomTextView, EmptyPlaceholderUsesTheSecondaryColour) {
 }
 
 struct BookingScreen {
-  State<std::string> notes;
+  State<std::string> notes{""};
   State<bool> shown{true};
   std::optional<std::string> placeholder = "Any special requests or notes for the restaurant...";
   AnyView body() const {

@@ -85,11 +85,11 @@ TEST(ExplandebleButtonView, KeepsTheQuestionItWasMadeWith) {
 
 TEST(TextViewCoordinator, LinksGoToTheClosureAndAreNeverOpened) {
   std::string tapped;
-  const TextView withClosure{.text = "<a href=\"https://example.com\">x</a>",
-                             .onInteractWithURL = [&tapped](const std::string& url) { tapped = url; }};
+  const TextView withClosure("<a href=\"https://example.com\">x</a>",
+                             [&tapped](const std::string& url) { tapped = url; });
   EXPECT_FALSE(withClosure.makeCoordinator().shouldInteractWith("https://example.com"));
   EXPECT_EQ(tapped, "https://example.com");
-  EXPECT_FALSE(TextView{.text = "x"}.makeCoordinator().shouldInteractWith("https://example.com"));
+  EXPECT_FALSE(TextView("x").makeCoordinator().shouldInteractWith("https://example.com"));
 }
 
 }  // namespace

@@ -46,13 +46,13 @@ const Font kLabelFont = Font::custom("Fredoka-SemiBold", 16);
 
 AnyView buttons() {
   return VStack({.spacing = 12},
-                {ButtonX{.text = "Continue", .textColor = colors::white, .font = kLabelFont, .height = 50}.background(
-                     RoundedRectangle(25, CornerStyle::Continuous).fill(namedColor("MainColor"))),
-                 ButtonTextWithIconFullFrameX{.text = "Add card",
-                                              .textColor = colors::white,
-                                              .font = kLabelFont,
-                                              .icon = Image("ic_add"),
-                                              .backgroundColor = namedColor("MainColor")}
+                {AnyView(ButtonX{.text = "Continue", .textColor = colors::white, .font = kLabelFont, .height = 50})
+                     .background(RoundedRectangle(25, CornerStyle::Continuous).fill(namedColor("MainColor"))),
+                 AnyView(ButtonTextWithIconFullFrameX{.text = "Add card",
+                                                      .textColor = colors::white,
+                                                      .font = kLabelFont,
+                                                      .icon = Image("ic_add"),
+                                                      .backgroundColor = namedColor("MainColor")})
                      .frame(std::nullopt, 44),
                  HStack({RoundedButton{
                              .imageName = {"ic_leftArrow"}, .backgroundColor = namedColor("BGColor"), .size = 42},

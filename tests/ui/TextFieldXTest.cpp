@@ -17,7 +17,7 @@ using testing_support::Window;
 
 // A screen that owns the text, shows it back as "mirror: ..." and records what the field reported.
 struct Screen {
-  State<std::string> text;
+  State<std::string> text{""};
   std::int64_t limit = INT64_MAX;
   std::string placeholder = "email";
   std::string title = "Email";
