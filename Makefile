@@ -32,8 +32,8 @@ bench: deps
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DYUMBORA_SANITIZE=ON -DYUMBORA_FUZZ=ON -DYUMBORA_TESTS=OFF >/dev/null
-	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	  -DYUMBORA_SANITIZE=ON -DYUMBORA_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 	@scripts/run-fuzzers $(FUZZ_DIR)
 
 format:

@@ -1,5 +1,5 @@
 // Runs a libFuzzer entry point without libFuzzer: every file of the seed corpus,
-// then a fixed number of seeded byte mutations of them. The real fuzzing runs
+// then a fixed number (--rounds=N) of seeded byte mutations of them. The real fuzzing runs
 // with `make fuzz` under clang.
 #include <cstdint>
 #include <cstdio>
@@ -7,14 +7,21 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 int main(int argc, char** argv) {
   std::vector<std::vector<std::uint8_t>> corpus;
+  long rounds = 20000;
   for (int i = 1; i < argc; ++i) {
-    std::filesystem::path root(argv[i]);
+    std::string arg(argv[i]);
+    if (arg.rfind("--rounds=", 0) == 0) {
+      rounds = std::stol(arg.substr(9));
+      continue;
+    }
+    std::filesystem::path root(arg);
     if (!std::filesystem::exists(root)) continue;
     for (auto& entry : std::filesystem::recursive_directory_iterator(root)) {
       if (!entry.is_regular_file()) continue;
@@ -26,7 +33,7 @@ int main(int argc, char** argv) {
   for (auto& input : corpus) LLVMFuzzerTestOneInput(input.data(), input.size());
 
   std::mt19937 random(20261216);
-  for (int round = 0; round < 20000; ++round) {
+  for (long round = 0; round < rounds; ++round) {
     auto input = corpus[random() % corpus.size()];
     int edits = 1 + random() % 8;
     for (int e = 0; e < edits; ++e) {
@@ -43,6 +50,6 @@ int main(int argc, char** argv) {
     }
     LLVMFuzzerTestOneInput(input.data(), input.size());
   }
-  std::printf("replayed %zu seeds and 20000 mutations\n", corpus.size());
+  std::printf("replayed %zu seeds and %ld mutations\n", corpus.size(), rounds);
   return 0;
 }
