@@ -8,7 +8,7 @@ std::string HTTPURLResponse::description(std::initializer_list<std::string_view>
   std::string text = url_ + " { Status Code: " + std::to_string(statusCode_) + ", Headers {";
   for (const auto& [name, value] : headers_.fields()) {
     bool hide = std::any_of(withheld.begin(), withheld.end(),
-                            [&name](std::string_view w) { return equalsIgnoringCase(w, name); });
+                            [&field = name](std::string_view w) { return equalsIgnoringCase(w, field); });
     text += " " + name + " = " + (hide ? std::string("<withheld>") : value) + ";";
   }
   text += " } }";
