@@ -14,8 +14,10 @@ namespace yumbora::tests {
 
 template <class R>
 struct DecodeCase {
+  DecodeCase(const char* json, bool fails = false, std::function<void(const R&)> check = {})
+      : json(json), fails(fails), check(std::move(check)) {}
   const char* json;
-  bool fails = false;
+  bool fails;
   std::function<void(const R&)> check;
 };
 
