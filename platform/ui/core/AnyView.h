@@ -113,7 +113,7 @@ AnyView fixedSize(const AnyView& v, bool horizontal, bool vertical);
 AnyView layoutPriority(const AnyView& v, double priority);
 AnyView aspectRatio(const AnyView& v, std::optional<double> ratio, ContentModeOption mode);
 AnyView overlay(const AnyView& v, const AnyView& content, Alignment alignment, bool behind);
-AnyView ignoresSafeArea(const AnyView& v, Edge edges);
+AnyView ignoresSafeArea(const AnyView& v, SafeAreaRegions regions, Edge edges);
 AnyView hidden(const AnyView& v);
 AnyView transform(const AnyView& v, draw::PushTransform transform, UnitPoint anchor);
 AnyView opacity(const AnyView& v, double value);
@@ -132,8 +132,11 @@ AnyView task(const AnyView& v, std::string id, std::function<void(const Cancella
 // Compares `value` with the node's last one at every update and calls `action` when it differs.
 AnyView onChange(const AnyView& v, std::any value, std::function<bool(const std::any&, const std::any&)> equal,
                  std::function<void(const std::any&)> action);
-// Calls `subscribe` while the view is in the tree; the subscription it returns ends on disappear.
-AnyView onReceive(const AnyView& v, std::function<Subscription()> subscribe);
+// While the view is in the tree, stays connected to the publisher `source` names through `subscribe`, whose
+// callback calls the action in `latest`; a new view value replaces the action, a different source reconnects.
+using ReceiveAction = std::shared_ptr<std::shared_ptr<void>>;
+AnyView onReceive(const AnyView& v, const void* source, std::shared_ptr<void> action,
+                  std::function<Subscription(ReceiveAction latest)> subscribe);
 AnyView focused(const AnyView& v, const FocusBinding& binding);
 AnyView tapGesture(const AnyView& v, int count, std::function<void()> action);
 AnyView gesture(const AnyView& v, const GestureSpec& gesture, int priority);
@@ -202,7 +205,11 @@ AnyView ViewModifiers<D>::background(const AnyView& content, Alignment a) const 
 }
 template <class D>
 AnyView ViewModifiers<D>::ignoresSafeArea(Edge edges) const {
-  return detail::ignoresSafeArea(self(), edges);
+  return detail::ignoresSafeArea(self(), SafeAreaRegions::All, edges);
+}
+template <class D>
+AnyView ViewModifiers<D>::ignoresSafeArea(SafeAreaRegions regions, Edge edges) const {
+  return detail::ignoresSafeArea(self(), regions, edges);
 }
 template <class D>
 AnyView ViewModifiers<D>::hidden() const {
@@ -401,7 +408,14 @@ AnyView ViewModifiers<D>::onChange(const T& value, std::function<void(const T&)>
 template <class D>
 template <class Publisher, class F>
 AnyView ViewModifiers<D>::onReceive(const Publisher& publisher, F action) const {
-  return detail::onReceive(self(), [publisher, action]() { return publisher.connect(action); });
+  return detail::onReceive(self(), publisher.identity(), std::make_shared<F>(std::move(action)),
+                           [publisher](detail::ReceiveAction latest) {
+                             return publisher.connect([latest](const auto&... values) {
+                               // The action may replace itself while it runs.
+                               std::shared_ptr<void> current = *latest;
+                               (*static_cast<F*>(current.get()))(values...);
+                             });
+                           });
 }
 template <class D>
 AnyView ViewModifiers<D>::focused(const FocusBinding& binding) const {

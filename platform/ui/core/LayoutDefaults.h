@@ -14,6 +14,8 @@ inline constexpr double kDeviceWidth = 390;
 inline constexpr double kDeviceHeight = 844;
 inline constexpr double kSafeAreaTop = 47;
 inline constexpr double kSafeAreaBottom = 34;
+// The on-screen keyboard a focused text input raises; it covers the bottom of the window.
+inline constexpr double kKeyboardHeight = 336;
 // Controls.
 inline constexpr double kToggleWidth = 51;
 inline constexpr double kToggleHeight = 31;

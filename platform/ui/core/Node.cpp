@@ -111,7 +111,7 @@ void Node::unmount() {
   if (primitive_) primitive_->willUnmount(*this);
   for (auto& storage : slots_)
     if (storage) storage->detach();
-  if (tree_.focused_ == this) tree_.focused_ = nullptr;
+  if (tree_.focused_ == this) tree_.dropFocus();
   mounted_ = false;
 }
 
@@ -197,15 +197,23 @@ void Node::draw(DisplayList& list) {
   }
 }
 
+Point Node::drawnPoint(Point laidOut) const {
+  for (const Node* n = parent_; n; n = n->parent_)
+    if (n->primitive_) laidOut = n->primitive_->fromChildSpace(*n, laidOut);
+  return laidOut;
+}
+
 bool Node::allowsHitTesting() const { return !primitive_ || primitive_->allowsHitTesting(); }
 
 Node* Node::hitTest(Point point) {
   if (!allowsHitTesting()) return nullptr;
+  Point inner = point;
   if (primitive_) {
     if (auto clip = primitive_->clipFor(*this); clip && !clip->rect.contains(point)) return nullptr;
+    inner = primitive_->toChildSpace(*this, point);
   }
   for (auto it = children_.rbegin(); it != children_.rend(); ++it)
-    if (Node* hit = (*it)->hitTest(point)) return hit;
+    if (Node* hit = (*it)->hitTest(inner)) return hit;
   if (primitive_ && primitive_->hitsContent(*this) && frame_.contains(point)) return this;
   return nullptr;
 }

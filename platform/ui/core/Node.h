@@ -78,6 +78,8 @@ public:
   void draw(DisplayList& list);
   // The deepest node whose content is under `point`, in drawing order (last drawn first).
   Node* hitTest(Point point);
+  // Where a point of this node's layout space is drawn, after the transforms of its ancestors.
+  Point drawnPoint(Point laidOut) const;
   bool allowsHitTesting() const;
 
   // Preferences of this subtree, merged by their keys' reduce step.

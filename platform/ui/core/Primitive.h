@@ -44,6 +44,10 @@ public:
   // Clip for drawing and hit testing of the children, or none.
   virtual std::optional<Shape> clipFor(const Node&) const { return std::nullopt; }
   virtual bool allowsHitTesting() const { return true; }
+  // Drawing transforms (offset, rotation, scale): a point where the view is drawn to the point in its
+  // children's layout space, and back.
+  virtual Point toChildSpace(const Node&, Point drawn) const { return drawn; }
+  virtual Point fromChildSpace(const Node&, Point laidOut) const { return laidOut; }
 
   // Called after the node took this value (first time: previous is null), and when the node leaves.
   virtual void didUpdate(Node&, const Primitive* /*previous*/) const {}

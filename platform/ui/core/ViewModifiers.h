@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +15,9 @@
 #include "platform/ui/text/TextEnums.h"
 
 namespace platform::ui {
+
+// What ignoresSafeArea reaches into: the window's own insets (status bar, home indicator), the keyboard, or both.
+enum class SafeAreaRegions : std::uint8_t { Container = 1, Keyboard = 2, All = 3 };
 
 class AnyView;
 struct Color;
@@ -44,6 +48,7 @@ public:
   AnyView overlay(const AnyView& content, Alignment alignment = alignment::center) const;
   AnyView background(const AnyView& content, Alignment alignment = alignment::center) const;
   AnyView ignoresSafeArea(Edge edges = AllEdges) const;
+  AnyView ignoresSafeArea(SafeAreaRegions regions, Edge edges = AllEdges) const;
   AnyView hidden() const;
 
   // Drawing

@@ -38,9 +38,16 @@ ViewTree::~ViewTree() {
   root_.reset();
 }
 
+EdgeInsets ViewTree::safeArea() const {
+  EdgeInsets insets = safeArea_;
+  insets.bottom = std::max(insets.bottom, keyboardHeight());
+  return insets;
+}
+
 Rect ViewTree::safeRect() const {
-  return {{safeArea_.leading, safeArea_.top},
-          {windowSize_.width - safeArea_.horizontal(), windowSize_.height - safeArea_.vertical()}};
+  EdgeInsets insets = safeArea();
+  return {{insets.leading, insets.top},
+          {windowSize_.width - insets.horizontal(), windowSize_.height - insets.vertical()}};
 }
 
 void ViewTree::setRoot(AnyView root) {
@@ -63,7 +70,7 @@ void ViewTree::noteDirty(Node* node) {
 
 void ViewTree::forget(Node* node) {
   dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), node), dirty_.end());
-  if (focused_ == node) focused_ = nullptr;
+  if (focused_ == node) dropFocus();
 }
 
 void ViewTree::setNeedsLayout() {
@@ -144,10 +151,17 @@ void ViewTree::layoutAndDraw() {
   if (!dirty_.empty()) scheduleUpdate();
 }
 
+void ViewTree::dropFocus() {
+  focused_ = nullptr;
+  // The keyboard goes down with the focus.
+  setNeedsLayout();
+}
+
 void ViewTree::setFocus(Node* node) {
   Node* previous = focused_;
   if (previous == node) return;
   focused_ = node;
+  if (!previous != !node) setNeedsLayout();
   // Every focus state tied to the input that lost focus lets go of it; those of the new input take it.
   if (previous)
     for (const auto& b : previous->environment().focusBindings) b.setFocused(false);

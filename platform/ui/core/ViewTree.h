@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/core/AnyView.h"
+#include "platform/ui/core/LayoutDefaults.h"
 #include "platform/ui/core/Node.h"
 #include "platform/ui/render/DisplayList.h"
 
@@ -22,9 +23,13 @@ public:
   void setRoot(AnyView root);
   Node* root() const { return root_.get(); }
   Size windowSize() const { return windowSize_; }
-  EdgeInsets safeArea() const { return safeArea_; }
+  // The safe insets, the keyboard's included while it shows; the window's own insets without it.
+  EdgeInsets safeArea() const;
+  EdgeInsets containerSafeArea() const { return safeArea_; }
   // The area inside the safe insets, where the root is laid out.
   Rect safeRect() const;
+  // The keyboard shows while a text input has the focus.
+  double keyboardHeight() const { return focused_ ? kKeyboardHeight : 0; }
 
   // Runs the pending update now (hosts call it on each main-queue turn; tests after a change).
   void update();
@@ -52,6 +57,7 @@ private:
   friend class Node;
   void noteDirty(Node* node);
   void forget(Node* node);
+  void dropFocus();
   void scheduleUpdate();
   void runEvents();
   void layoutAndDraw();

@@ -163,7 +163,7 @@ bool TestHost::tap(Point point) {
 
 bool TestHost::tap(const Node* element) {
   if (!element) return false;
-  return tap(element->frame().center());
+  return tap(element->drawnPoint(element->frame().center()));
 }
 
 bool TestHost::drag(Point from, Point to) {

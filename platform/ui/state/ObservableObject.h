@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 
+#include "platform/ui/state/MainQueue.h"
 #include "platform/ui/state/Signal.h"
 
 namespace platform::ui {
@@ -32,10 +34,11 @@ public:
   const T* operator->() const { return &value_; }
   operator const T&() const { return value_; }
 
+  // From another thread the assignment is posted to the main queue; it is dropped if the property is gone.
   void set(T value) {
-    willSet_.emit(value);
-    if (owner_) owner_->sendWillChange();
-    value_ = std::move(value);
+    onMainQueue([this, alive = std::weak_ptr<bool>(alive_), value = std::move(value)]() mutable {
+      if (!alive.expired()) assign(std::move(value));
+    });
   }
   Published& operator=(T value) {
     set(std::move(value));
@@ -44,17 +47,27 @@ public:
   // Changes the value in place, announcing once.
   template <class F>
   void modify(F&& change) {
-    T copy = value_;
-    change(copy);
-    set(std::move(copy));
+    onMainQueue([this, alive = std::weak_ptr<bool>(alive_), change = std::forward<F>(change)]() mutable {
+      if (alive.expired()) return;
+      T copy = value_;
+      change(copy);
+      assign(std::move(copy));
+    });
   }
   // The new value, before each assignment (the projected publisher).
   const Signal<T>& publisher() const { return willSet_; }
 
 private:
+  void assign(T value) {
+    willSet_.emit(value);
+    if (owner_) owner_->sendWillChange();
+    value_ = std::move(value);
+  }
+
   ObservableObject* owner_;
   T value_;
   Signal<T> willSet_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace platform::ui

@@ -56,6 +56,8 @@ public:
   }
 
   bool hasConnections() const { return !slots_->callbacks.empty(); }
+  // Copies share one identity.
+  const void* identity() const { return slots_.get(); }
 
 private:
   struct Slots {

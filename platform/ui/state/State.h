@@ -6,6 +6,7 @@
 #include "platform/ui/core/Node.h"
 #include "platform/ui/state/Binding.h"
 #include "platform/ui/state/DynamicProperty.h"
+#include "platform/ui/state/MainQueue.h"
 
 namespace platform::ui {
 
@@ -25,10 +26,7 @@ public:
   operator const T&() const { return storage_->value; }
 
   // Views are values, so setting is allowed on a const view, as the platform's nonmutating setter.
-  void set(T value) const {
-    storage_->value = std::move(value);
-    markNodeDirty(storage_->owner);
-  }
+  void set(T value) const { assign(storage_, std::move(value)); }
   const State& operator=(T value) const {
     set(std::move(value));
     return *this;
@@ -39,17 +37,15 @@ public:
 
   template <class F>
   void modify(F&& change) const {
-    change(storage_->value);
-    markNodeDirty(storage_->owner);
+    onMainQueue([storage = storage_, change = std::forward<F>(change)]() mutable {
+      change(storage->value);
+      markNodeDirty(storage->owner);
+    });
   }
   // The projected binding ($value).
   Binding<T> binding() const {
     auto storage = storage_;
-    return Binding<T>([storage] { return storage->value; },
-                      [storage](T v) {
-                        storage->value = std::move(v);
-                        markNodeDirty(storage->owner);
-                      });
+    return Binding<T>([storage] { return storage->value; }, [storage](T v) { assign(storage, std::move(v)); });
   }
 
   void bind(Node& node, std::size_t index) override {
@@ -69,6 +65,12 @@ private:
     T value;
     Node* owner = nullptr;
   };
+  static void assign(const std::shared_ptr<Storage>& storage, T value) {
+    onMainQueue([storage, value = std::move(value)]() mutable {
+      storage->value = std::move(value);
+      markNodeDirty(storage->owner);
+    });
+  }
   std::shared_ptr<Storage> storage_;
 };
 

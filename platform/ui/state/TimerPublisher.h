@@ -34,6 +34,9 @@ public:
     });
   }
 
+  // Copies share one identity.
+  const void* identity() const { return shared_.get(); }
+
 private:
   struct Shared {
     platform::foundation::Duration interval{};

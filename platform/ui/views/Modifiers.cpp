@@ -216,18 +216,26 @@ private:
 
 class SafeAreaView final : public Wrapper {
 public:
-  SafeAreaView(AnyView child, Edge edges) : Wrapper(std::move(child)), edges_(edges) {}
+  SafeAreaView(AnyView child, SafeAreaRegions regions, Edge edges)
+      : Wrapper(std::move(child)), regions_(regions), edges_(edges) {}
   std::string typeName() const override { return "IgnoresSafeArea"; }
   void place(Rect b, Node& node) const override {
     // Grows into the safe area on the chosen edges the view touches.
-    Rect safe = node.tree().safeRect();
-    Size window = node.tree().windowSize();
+    const ViewTree& tree = node.tree();
+    Rect safe = tree.safeRect();
+    Size window = tree.windowSize();
+    bool container = (std::uint8_t(regions_) & std::uint8_t(SafeAreaRegions::Container)) != 0;
+    bool keyboard = (std::uint8_t(regions_) & std::uint8_t(SafeAreaRegions::Keyboard)) != 0;
+    // Ignoring only the keyboard reaches down to the window's own inset; only the container, to the keyboard.
+    double keyboardTop = window.height - tree.keyboardHeight();
+    double containerBottom = window.height - tree.containerSafeArea().bottom;
+    double bottom = container && keyboard ? window.height : keyboard ? containerBottom : keyboardTop;
     constexpr double touch = 0.5;
     double minX = b.minX(), minY = b.minY(), maxX = b.maxX(), maxY = b.maxY();
-    if ((edges_ & Top) && minY <= safe.minY() + touch) minY = std::min(minY, 0.0);
-    if ((edges_ & Bottom) && maxY >= safe.maxY() - touch) maxY = std::max(maxY, window.height);
-    if ((edges_ & Leading) && minX <= safe.minX() + touch) minX = std::min(minX, 0.0);
-    if ((edges_ & Trailing) && maxX >= safe.maxX() - touch) maxX = std::max(maxX, window.width);
+    if (container && (edges_ & Top) && minY <= safe.minY() + touch) minY = std::min(minY, 0.0);
+    if ((edges_ & Bottom) && maxY >= safe.maxY() - touch) maxY = std::max(maxY, bottom);
+    if (container && (edges_ & Leading) && minX <= safe.minX() + touch) minX = std::min(minX, 0.0);
+    if (container && (edges_ & Trailing) && maxX >= safe.maxX() - touch) maxX = std::max(maxX, window.width);
     Rect grown{{minX, minY}, {maxX - minX, maxY - minY}};
     if (grown == b) {
       only(node).place(b);
@@ -238,6 +246,7 @@ public:
   }
 
 private:
+  SafeAreaRegions regions_;
   Edge edges_;
 };
 
@@ -260,11 +269,25 @@ public:
   }
   void draw(Node& node, DisplayList& list) const override {
     draw::PushTransform t = transform_;
-    Rect f = node.frame();
-    t.anchor = {f.minX() + f.width() * anchor_.x, f.minY() + f.height() * anchor_.y};
+    t.anchor = anchor(node);
     list.add(t);
     only(node).draw(list);
     list.add(draw::PopTransform{});
+  }
+  Point fromChildSpace(const Node& node, Point p) const override {
+    Point a = anchor(node);
+    double x = (p.x - a.x) * transform_.scaleX, y = (p.y - a.y) * transform_.scaleY;
+    double c = std::cos(transform_.rotation), s = std::sin(transform_.rotation);
+    return {a.x + transform_.translation.x + c * x - s * y, a.y + transform_.translation.y + s * x + c * y};
+  }
+  Point toChildSpace(const Node& node, Point p) const override {
+    Point a = anchor(node);
+    double x = p.x - a.x - transform_.translation.x, y = p.y - a.y - transform_.translation.y;
+    double c = std::cos(transform_.rotation), s = std::sin(transform_.rotation);
+    double rx = c * x + s * y, ry = -s * x + c * y;
+    // A view scaled to nothing covers no points.
+    if (std::abs(transform_.scaleX) < 1e-9 || std::abs(transform_.scaleY) < 1e-9) return {kInfinity, kInfinity};
+    return {a.x + rx / transform_.scaleX, a.y + ry / transform_.scaleY};
   }
   std::string describe(const Node&) const override {
     char buf[96];
@@ -274,6 +297,10 @@ public:
   }
 
 private:
+  Point anchor(const Node& node) const {
+    Rect f = node.frame();
+    return {f.minX() + f.width() * anchor_.x, f.minY() + f.height() * anchor_.y};
+  }
   draw::PushTransform transform_;
   UnitPoint anchor_;
 };
@@ -397,6 +424,15 @@ private:
   std::string id_;
 };
 
+// Whether a view placed at `b` inside a lazy container is in the visible area (the innermost scroll view's,
+// else the window), so it appears now.
+bool inView(Node& node, Rect b) {
+  auto& viewports = node.tree().viewportStack();
+  Rect visible = viewports.empty() ? Rect{{0, 0}, node.tree().windowSize()} : viewports.back();
+  if (b.size.width == 0 || b.size.height == 0) return visible.contains(b.origin) || visible.intersects(b);
+  return visible.intersects(b);
+}
+
 class LifecycleView final : public Wrapper {
 public:
   LifecycleView(AnyView child, std::function<void()> appear, std::function<void()> disappear)
@@ -414,11 +450,7 @@ public:
   }
   void place(Rect b, Node& node) const override {
     Wrapper::place(b, node);
-    if (appeared(node) || !node.environment().insideLazyContainer) return;
-    auto& viewports = node.tree().viewportStack();
-    Rect visible = viewports.empty() ? Rect{{0, 0}, node.tree().windowSize()} : viewports.back();
-    if (!visible.intersects(b) && !(b.size.width == 0 || b.size.height == 0 ? visible.contains(b.origin) : false))
-      return;
+    if (appeared(node) || !node.environment().insideLazyContainer || !inView(node, b)) return;
     appeared(node) = true;
     if (appear_) node.tree().enqueue(appear_);
   }
@@ -447,7 +479,15 @@ public:
       if (!token.isCancelled()) action(token);
     });
   }
-  void didMount(Node& node) const override { start(node); }
+  // Inside a lazy container the task starts when the view first comes into view.
+  void didMount(Node& node) const override {
+    if (!node.environment().insideLazyContainer) start(node);
+  }
+  void place(Rect b, Node& node) const override {
+    Wrapper::place(b, node);
+    if (node.primitiveState().has_value() || !node.environment().insideLazyContainer || !inView(node, b)) return;
+    start(node);
+  }
   void didUpdate(Node& node, const Primitive* previous) const override {
     if (!previous) return;
     auto* running = std::any_cast<Running>(&node.primitiveState());
@@ -490,14 +530,32 @@ private:
 
 class ReceiveView final : public Wrapper {
 public:
-  ReceiveView(AnyView child, std::function<Subscription()> subscribe)
-      : Wrapper(std::move(child)), subscribe_(std::move(subscribe)) {}
+  ReceiveView(AnyView child, const void* source, std::shared_ptr<void> action,
+              std::function<Subscription(detail::ReceiveAction)> subscribe)
+      : Wrapper(std::move(child)), source_(source), action_(std::move(action)), subscribe_(std::move(subscribe)) {}
   std::string typeName() const override { return "OnReceive"; }
-  void didMount(Node& node) const override { node.primitiveState() = std::make_shared<Subscription>(subscribe_()); }
+  struct Receiving {
+    const void* source = nullptr;
+    detail::ReceiveAction latest;
+    std::shared_ptr<Subscription> subscription;
+  };
+  void didUpdate(Node& node, const Primitive*) const override {
+    auto* receiving = std::any_cast<Receiving>(&node.primitiveState());
+    if (receiving && receiving->source == source_) {
+      *receiving->latest = action_;
+      return;
+    }
+    if (receiving) receiving->subscription.reset();
+    Receiving fresh{source_, std::make_shared<std::shared_ptr<void>>(action_), nullptr};
+    fresh.subscription = std::make_shared<Subscription>(subscribe_(fresh.latest));
+    node.primitiveState() = std::move(fresh);
+  }
   void willUnmount(Node& node) const override { node.primitiveState().reset(); }
 
 private:
-  std::function<Subscription()> subscribe_;
+  const void* source_;
+  std::shared_ptr<void> action_;
+  std::function<Subscription(detail::ReceiveAction)> subscribe_;
 };
 
 }  // namespace
@@ -543,7 +601,9 @@ AnyView aspectRatio(const AnyView& v, std::optional<double> r, ContentModeOption
 AnyView overlay(const AnyView& v, const AnyView& content, Alignment a, bool behind) {
   return make<LayeredView>(v, content, a, behind);
 }
-AnyView ignoresSafeArea(const AnyView& v, Edge edges) { return make<SafeAreaView>(v, edges); }
+AnyView ignoresSafeArea(const AnyView& v, SafeAreaRegions regions, Edge edges) {
+  return make<SafeAreaView>(v, regions, edges);
+}
 AnyView hidden(const AnyView& v) { return make<HiddenView>(v); }
 AnyView transform(const AnyView& v, draw::PushTransform t, UnitPoint anchor) {
   return make<TransformView>(v, t, anchor);
@@ -573,8 +633,9 @@ AnyView onChange(const AnyView& v, std::any value, std::function<bool(const std:
                  std::function<void(const std::any&)> action) {
   return make<ChangeView>(v, std::move(value), std::move(equal), std::move(action));
 }
-AnyView onReceive(const AnyView& v, std::function<Subscription()> subscribe) {
-  return make<ReceiveView>(v, std::move(subscribe));
+AnyView onReceive(const AnyView& v, const void* source, std::shared_ptr<void> action,
+                  std::function<Subscription(detail::ReceiveAction)> subscribe) {
+  return make<ReceiveView>(v, source, std::move(action), std::move(subscribe));
 }
 AnyView focused(const AnyView& v, const FocusBinding& binding) {
   return environment(v, [binding](EnvironmentValues& e) { e.focusBindings.push_back(binding); });
