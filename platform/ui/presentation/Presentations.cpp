@@ -1,0 +1,90 @@
+#include "platform/ui/presentation/Presentations.h"
+
+#include <algorithm>
+
+#include "platform/ui/core/Node.h"
+
+namespace platform::ui {
+
+namespace {
+// A large sheet leaves a strip of what is under it showing.
+constexpr double kLargeSheetTopGap = 10;
+}  // namespace
+
+double Detent::resolve(double windowHeight, double safeTop) const {
+  double largest = std::max(0.0, windowHeight - safeTop - kLargeSheetTopGap);
+  double h = largest;
+  switch (kind) {
+    case Kind::Height:
+      h = value;
+      break;
+    case Kind::Fraction:
+      h = windowHeight * value;
+      break;
+    case Kind::Medium:
+      h = windowHeight / 2;
+      break;
+    case Kind::Large:
+      break;
+  }
+  return std::clamp(h, 0.0, largest);
+}
+
+std::shared_ptr<PresentationEntry> Presentations::present(PresentationEntry entry) {
+  entry.serial = nextSerial_++;
+  entry.host = nullptr;
+  auto shared = std::make_shared<PresentationEntry>(std::move(entry));
+  entries_.push_back(shared);
+  changed();
+  return shared;
+}
+
+bool Presentations::contains(const PresentationEntry* entry) const {
+  return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e.get() == entry; });
+}
+
+void Presentations::dismiss(const PresentationEntry* entry, bool tellOwner) {
+  auto at = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.get() == entry; });
+  if (at == entries_.end()) return;
+  std::size_t from = static_cast<std::size_t>(at - entries_.begin());
+  std::vector<std::shared_ptr<PresentationEntry>> closing(entries_.begin() + static_cast<std::ptrdiff_t>(from),
+                                                          entries_.end());
+  entries_.resize(from);
+  for (auto it = closing.rbegin(); it != closing.rend(); ++it) {
+    auto& closed = **it;
+    closed.host = nullptr;
+    if ((tellOwner || &closed != entry) && closed.onClose) closed.onClose();
+    if (closed.onDismiss) closed.onDismiss();
+  }
+  changed();
+}
+
+void Presentations::dismissTop() {
+  if (!entries_.empty()) dismiss(entries_.back().get());
+}
+
+bool Presentations::dismissTopInteractively() {
+  if (entries_.empty()) return false;
+  auto& top = *entries_.back();
+  if (top.kind != PresentationKind::Sheet || top.interactiveDismissDisabled) return false;
+  dismiss(&top);
+  return true;
+}
+
+void Presentations::refresh(const PresentationEntry& entry) {
+  if (entry.host) entry.host->markDirty();
+}
+
+void Presentations::changed() {
+  if (root_) root_->markDirty();
+  if (onChange) onChange();
+}
+
+std::shared_ptr<Presentations> presentationsOf(const EnvironmentValues& environment) {
+  auto it = environment.custom.find(Presentations::kEnvironmentKey);
+  if (it == environment.custom.end()) return nullptr;
+  auto* stack = std::any_cast<std::shared_ptr<Presentations>>(&it->second);
+  return stack ? *stack : nullptr;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,122 @@
+#include "platform/ui/presentation/Presenting.h"
+
+#include "platform/ui/core/Node.h"
+#include "platform/ui/core/Primitive.h"
+
+namespace platform::ui {
+
+namespace {
+
+struct Shown {
+  std::shared_ptr<PresentationEntry> entry;
+  std::weak_ptr<Presentations> stack;
+};
+
+Shown& shownOf(Node& node) {
+  if (!node.primitiveState().has_value()) node.primitiveState() = std::make_shared<Shown>();
+  return *std::any_cast<std::shared_ptr<Shown>&>(node.primitiveState());
+}
+
+// The view a presentation hangs on: it lays out as its child and keeps the presentation in step with its flag.
+class PresentingView final : public Primitive {
+public:
+  PresentingView(AnyView child, Binding<bool> isPresented, PresentationEntry spec)
+      : child_(std::move(child)), isPresented_(std::move(isPresented)), spec_(std::move(spec)) {}
+  std::string typeName() const override { return "Presenting"; }
+  std::vector<AnyView> children() const override { return {child_}; }
+  Size sizeThatFits(ProposedSize p, Node& node) const override {
+    return node.children().empty() ? Size{} : node.children()[0]->measure(p);
+  }
+  void place(Rect bounds, Node& node) const override {
+    if (!node.children().empty()) node.children()[0]->place(bounds);
+  }
+  std::optional<std::size_t> priorityChild() const override { return 0; }
+
+  void didUpdate(Node& node, const Primitive*) const override {
+    Shown& shown = shownOf(node);
+    auto stack = presentationsOf(node.environment());
+    if (shown.entry && (shown.stack.lock() != stack || !stack->contains(shown.entry.get()))) shown.entry.reset();
+    bool wanted = isPresented_.get();
+    if (!stack) return;
+    if (wanted && !shown.entry) {
+      PresentationEntry entry = spec_;
+      entry.onClose = [flag = isPresented_] { flag.set(false); };
+      shown.entry = stack->present(std::move(entry));
+      shown.stack = stack;
+    } else if (!wanted && shown.entry) {
+      auto entry = std::move(shown.entry);
+      stack->dismiss(entry.get(), false);
+    } else if (wanted && shown.entry) {
+      // The owner's latest content and options, keeping the presentation itself.
+      auto& e = *shown.entry;
+      e.content = spec_.content;
+      e.title = spec_.title;
+      e.message = spec_.message;
+      e.buttons = spec_.buttons;
+      e.onDismiss = spec_.onDismiss;
+      e.interactiveDismissDisabled = spec_.interactiveDismissDisabled;
+      stack->refresh(e);
+    }
+  }
+  void willUnmount(Node& node) const override {
+    Shown& shown = shownOf(node);
+    if (auto stack = shown.stack.lock(); stack && shown.entry) stack->dismiss(shown.entry.get(), false);
+    shown.entry.reset();
+  }
+
+private:
+  AnyView child_;
+  Binding<bool> isPresented_;
+  PresentationEntry spec_;
+};
+
+AnyView presenting(const AnyView& view, Binding<bool> isPresented, PresentationEntry spec) {
+  return AnyView(std::make_shared<PresentingView>(view, std::move(isPresented), std::move(spec)));
+}
+
+}  // namespace
+
+AnyView sheet(const AnyView& view, Binding<bool> isPresented, std::function<AnyView()> content, SheetOptions options) {
+  PresentationEntry spec;
+  spec.kind = PresentationKind::Sheet;
+  spec.content = std::move(content);
+  if (!options.detents.empty()) spec.detents = std::move(options.detents);
+  spec.interactiveDismissDisabled = options.interactiveDismissDisabled;
+  spec.cornerRadius = options.cornerRadius;
+  spec.onDismiss = std::move(options.onDismiss);
+  return presenting(view, std::move(isPresented), std::move(spec));
+}
+
+AnyView fullScreenCover(const AnyView& view, Binding<bool> isPresented, std::function<AnyView()> content,
+                        CoverOptions options) {
+  PresentationEntry spec;
+  spec.kind = PresentationKind::Cover;
+  spec.content = std::move(content);
+  spec.clearBackground = options.clearBackground;
+  spec.interactiveDismissDisabled = true;
+  spec.onDismiss = std::move(options.onDismiss);
+  return presenting(view, std::move(isPresented), std::move(spec));
+}
+
+AnyView alert(const AnyView& view, std::string title, Binding<bool> isPresented, std::vector<AlertButton> buttons,
+              std::string message) {
+  PresentationEntry spec;
+  spec.kind = PresentationKind::Alert;
+  spec.title = std::move(title);
+  spec.message = std::move(message);
+  spec.buttons = std::move(buttons);
+  spec.interactiveDismissDisabled = true;
+  return presenting(view, std::move(isPresented), std::move(spec));
+}
+
+AnyView confirmationDialog(const AnyView& view, std::string title, Binding<bool> isPresented,
+                           std::vector<AlertButton> buttons, std::string message) {
+  PresentationEntry spec;
+  spec.kind = PresentationKind::ActionSheet;
+  spec.title = std::move(title);
+  spec.message = std::move(message);
+  spec.buttons = std::move(buttons);
+  return presenting(view, std::move(isPresented), std::move(spec));
+}
+
+}  // namespace platform::ui

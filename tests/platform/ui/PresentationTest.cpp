@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UI.h"
+#include "platform/ui/host/TestHost.h"
+#include "platform/ui/presentation/PresentationRoot.h"
+#include "platform/ui/presentation/Presenting.h"
+
+namespace platform::ui {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A page that closes whatever presentation it is in.
+struct ClosingPage : View<ClosingPage> {
+  std::string title;
+  Environment<DismissAction> dismiss{&EnvironmentValues::dismiss};
+  AnyView body() const {
+    return VStack({Text(title), Button("Close " + title, [d = *dismiss] { d(); })});
+  }
+};
+
+struct SheetScreen : View<SheetScreen> {
+  std::shared_ptr<Log> log;
+  SheetOptions options;
+  State<bool> shown{false};
+  AnyView body() const {
+    auto opts = options;
+    opts.onDismiss = [log = log] { log->push_back("dismissed"); };
+    return sheet(
+        VStack(
+            {Text("Home"), Button("Open", [s = shown] { s.set(true); }), Text(shown.get() ? "flag on" : "flag off")}),
+        shown.binding(),
+        [log = log] {
+          log->push_back("built");
+          return AnyView(ClosingPage{.title = "Sheet"});
+        },
+        opts);
+  }
+};
+
+Node* presentation(TestHost& host, std::size_t index = 0) { return host.findType("Presentation", index); }
+
+TEST(Sheets, FixedDetentOpensClosesFromInsideAndRunsOnDismiss) {
+  auto log = std::make_shared<Log>();
+  TestHost host(PresentationRoot(SheetScreen{.log = log, .options = {.detents = {Detent::height(300)}}}));
+  EXPECT_EQ(presentation(host), nullptr);
+  ASSERT_TRUE(host.tapText("Open"));
+  Node* shown = presentation(host);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_DOUBLE_EQ(shown->frame().height(), 300);
+  EXPECT_DOUBLE_EQ(shown->frame().maxY(), kDeviceHeight);
+  ASSERT_NE(host.findText("Sheet"), nullptr);
+  EXPECT_NE(host.findText("flag on"), nullptr);
+
+  ASSERT_TRUE(host.tapText("Close Sheet"));
+  EXPECT_EQ(presentation(host), nullptr);
+  EXPECT_EQ(host.findText("Sheet"), nullptr);
+  EXPECT_NE(host.findText("flag off"), nullptr);
+  EXPECT_EQ(*log, (Log{"built", "dismissed"}));
+
+  // Each presentation builds its content anew.
+  host.tapText("Open");
+  EXPECT_EQ(std::count(log->begin(), log->end(), "built"), 2);
+}
+
+TEST(Sheets, DetentHeights) {
+  const double h = 800, top = 47;
+  struct Case {
+    Detent detent;
+    double expected;
+  } cases[] = {
+      {Detent::height(250), 250},      {Detent::fraction(0.25), 200},        {Detent::medium(), 400},
+      {Detent::large(), h - top - 10}, {Detent::height(5000), h - top - 10},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.detent.resolve(h, top), c.expected);
+}
+
+TEST(Sheets, InteractiveDismissalFollowsTheOption) {
+  for (bool disabled : {false, true}) {
+    auto log = std::make_shared<Log>();
+    auto screen = SheetScreen{.log = log, .options = {.interactiveDismissDisabled = disabled}};
+    TestHost host(PresentationRoot(screen));
+    host.tapText("Open");
+    auto stack = presentationsOf(host.findText("Sheet")->environment());
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->dismissTopInteractively(), !disabled);
+    host.settle();
+    EXPECT_EQ(presentation(host) == nullptr, !disabled) << disabled;
+    EXPECT_EQ(host.findText("flag off") != nullptr, !disabled);
+  }
+}
+
+TEST(Sheets, ClearingTheFlagFromOutsideCloses) {
+  auto log = std::make_shared<Log>();
+  struct Screen : View<Screen> {
+    std::shared_ptr<Log> log;
+    State<bool> shown{false};
+    AnyView body() const {
+      return sheet(
+          VStack({Button("Open", [s = shown] { s.set(true); }), Button("Hide", [s = shown] { s.set(false); })}),
+          shown.binding(), [] { return AnyView(Text("Inside")); },
+          {.detents = {Detent::height(200)}, .onDismiss = [l = log] { l->push_back("dismissed"); }});
+    }
+  };
+  TestHost host(PresentationRoot(Screen{.log = log}));
+  host.tapText("Open");
+  ASSERT_NE(host.findText("Inside"), nullptr);
+  // The short sheet leaves the buttons above it reachable.
+  ASSERT_TRUE(host.tapText("Hide"));
+  EXPECT_EQ(host.findText("Inside"), nullptr);
+  EXPECT_EQ(*log, Log{"dismissed"});
+}
+
+struct Item {
+  int id;
+  bool operator==(const Item&) const = default;
+};
+
+TEST(Sheets, ItemFormShowsTheItemAndClearsItOnDismiss) {
+  struct Screen : View<Screen> {
+    State<std::optional<Item>> item{};
+    AnyView body() const {
+      return sheet<Item>(
+          VStack({Button("Pick", [i = item] { i.set(Item{7}); }), Text(item.get() ? "has item" : "no item")}),
+          item.binding(), [](const Item& i) { return AnyView(ClosingPage{.title = "Item " + std::to_string(i.id)}); });
+    }
+  };
+  TestHost host(PresentationRoot(Screen{}));
+  host.tapText("Pick");
+  ASSERT_NE(host.findText("Item 7"), nullptr);
+  host.tapText("Close Item 7");
+  EXPECT_EQ(host.findText("Item 7"), nullptr);
+  EXPECT_NE(host.findText("no item"), nullptr);
+}
+
+TEST(Alerts, ButtonsKeepTheirRolesAndCloseTheAlert) {
+  struct Screen : View<Screen> {
+    std::shared_ptr<Log> log;
+    State<bool> shown{false};
+    AnyView body() const {
+      auto l = log;
+      return alert(Button("Delete", [s = shown] { s.set(true); }), "Remove item?", shown.binding(),
+                   {{"Cancel", ButtonRole::Cancel, [l] { l->push_back("cancel"); }},
+                    {"Remove", ButtonRole::Destructive, [l] { l->push_back("remove"); }},
+                    {"Later", ButtonRole::Default, [l] { l->push_back("later"); }}},
+                   "It leaves your basket.");
+    }
+  };
+  struct Case {
+    const char* button;
+    const char* logged;
+  } cases[] = {{"Cancel", "cancel"}, {"Remove", "remove"}, {"Later", "later"}};
+  for (const auto& c : cases) {
+    auto log = std::make_shared<Log>();
+    TestHost host(PresentationRoot(Screen{.log = log}));
+    host.tapText("Delete");
+    ASSERT_NE(host.findText("Remove item?"), nullptr);
+    ASSERT_NE(host.findText("It leaves your basket."), nullptr);
+    // Cancel comes last; the destructive button is red.
+    Node* cancel = host.findIdentifier("alert.Cancel");
+    Node* later = host.findIdentifier("alert.Later");
+    ASSERT_TRUE(cancel && later);
+    EXPECT_GT(cancel->frame().minY(), later->frame().minY());
+    EXPECT_EQ(host.findText("Remove")->environment().foregroundColor, colors::red);
+    ASSERT_TRUE(host.tapText(c.button)) << c.button;
+    EXPECT_EQ(*log, Log{c.logged});
+    EXPECT_EQ(host.findText("Remove item?"), nullptr) << c.button;
+  }
+}
+
+// A sheet whose page presents a full-screen cover of its own.
+struct CoverOnSheet : View<CoverOnSheet> {
+  std::shared_ptr<Log> log;
+  State<bool> cover{false};
+  Environment<DismissAction> dismiss{&EnvironmentValues::dismiss};
+  AnyView body() const {
+    auto l = log;
+    return fullScreenCover(VStack({Text("Sheet page"), Button("Cover", [c = cover] { c.set(true); }),
+                                   Button("Close sheet", [d = *dismiss] { d(); })}),
+                           cover.binding(), [] { return AnyView(ClosingPage{.title = "Cover"}); },
+                           {.onDismiss = [l] { l->push_back("cover gone"); }});
+  }
+};
+
+struct CoverScreen : View<CoverScreen> {
+  std::shared_ptr<Log> log;
+  State<bool> shown{false};
+  AnyView body() const {
+    auto l = log;
+    return sheet(Button("Open", [s = shown] { s.set(true); }), shown.binding(),
+                 [l] { return AnyView(CoverOnSheet{.log = l}); },
+                 {.detents = {Detent::medium()}, .onDismiss = [l] { l->push_back("sheet gone"); }});
+  }
+};
+
+TEST(Covers, CoverOverASheetClosesAloneFromInside) {
+  auto log = std::make_shared<Log>();
+  TestHost host(PresentationRoot(CoverScreen{.log = log}));
+  host.tapText("Open");
+  host.tapText("Cover");
+  Node* cover = presentation(host, 1);
+  ASSERT_NE(cover, nullptr);
+  EXPECT_EQ(cover->frame(), (Rect{{0, 0}, {kDeviceWidth, kDeviceHeight}}));
+  // The cover takes the touches over the sheet.
+  EXPECT_FALSE(host.tapText("Close sheet"));
+  ASSERT_TRUE(host.tapText("Close Cover"));
+  EXPECT_EQ(*log, Log{"cover gone"});
+  EXPECT_NE(host.findText("Sheet page"), nullptr);
+  EXPECT_EQ(presentation(host, 1), nullptr);
+}
+
+TEST(Covers, ClosingTheSheetTakesTheCoverAboveItInnermostFirst) {
+  auto log = std::make_shared<Log>();
+  TestHost host(PresentationRoot(CoverScreen{.log = log}));
+  host.tapText("Open");
+  host.tapText("Cover");
+  auto stack = presentationsOf(host.findText("Cover")->environment());
+  ASSERT_EQ(stack->entries().size(), 2u);
+  stack->dismiss(stack->entries().front().get());
+  host.settle();
+  EXPECT_EQ(*log, (Log{"cover gone", "sheet gone"}));
+  EXPECT_EQ(presentation(host), nullptr);
+  // Both flags were cleared: opening again shows the sheet only.
+  host.tapText("Open");
+  EXPECT_NE(host.findText("Sheet page"), nullptr);
+  EXPECT_EQ(host.findText("Close Cover"), nullptr);
+}
+
+TEST(Covers, OutsideAPresentationRootNothingIsPresentedAndDismissDoesNothing) {
+  auto log = std::make_shared<Log>();
+  TestHost host(CoverScreen{.log = log});
+  host.tapText("Open");
+  EXPECT_EQ(presentation(host), nullptr);
+  TestHost plain(ClosingPage{.title = "Plain"});
+  EXPECT_TRUE(plain.tapText("Close Plain"));
+  EXPECT_NE(plain.findText("Plain"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform::ui
