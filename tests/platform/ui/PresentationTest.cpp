@@ -16,6 +16,7 @@ using Log = std::vector<std::string>;
 
 // A page that closes whatever presentation it is in.
 struct ClosingPage : View<ClosingPage> {
+  explicit ClosingPage(std::string t) : title(std::move(t)) {}
   std::string title;
   Environment<DismissAction> dismiss{&EnvironmentValues::dismiss};
   AnyView body() const {
@@ -24,6 +25,7 @@ struct ClosingPage : View<ClosingPage> {
 };
 
 struct SheetScreen : View<SheetScreen> {
+  SheetScreen(std::shared_ptr<Log> l, SheetOptions o) : log(std::move(l)), options(std::move(o)) {}
   std::shared_ptr<Log> log;
   SheetOptions options;
   State<bool> shown{false};
@@ -36,7 +38,7 @@ struct SheetScreen : View<SheetScreen> {
         shown.binding(),
         [log = log] {
           log->push_back("built");
-          return AnyView(ClosingPage{.title = "Sheet"});
+          return AnyView(ClosingPage("Sheet"));
         },
         opts);
   }
@@ -46,7 +48,7 @@ Node* presentation(TestHost& host, std::size_t index = 0) { return host.findType
 
 TEST(Sheets, FixedDetentOpensClosesFromInsideAndRunsOnDismiss) {
   auto log = std::make_shared<Log>();
-  TestHost host(PresentationRoot(SheetScreen{.log = log, .options = {.detents = {Detent::height(300)}}}));
+  TestHost host(PresentationRoot(SheetScreen(log, {.detents = {Detent::height(300)}})));
   EXPECT_EQ(presentation(host), nullptr);
   ASSERT_TRUE(host.tapText("Open"));
   Node* shown = presentation(host);
@@ -82,7 +84,7 @@ TEST(Sheets, DetentHeights) {
 TEST(Sheets, InteractiveDismissalFollowsTheOption) {
   for (bool disabled : {false, true}) {
     auto log = std::make_shared<Log>();
-    auto screen = SheetScreen{.log = log, .options = {.interactiveDismissDisabled = disabled}};
+    auto screen = SheetScreen(log, {.interactiveDismissDisabled = disabled});
     TestHost host(PresentationRoot(screen));
     host.tapText("Open");
     auto stack = presentationsOf(host.findText("Sheet")->environment());
@@ -97,6 +99,7 @@ TEST(Sheets, InteractiveDismissalFollowsTheOption) {
 TEST(Sheets, ClearingTheFlagFromOutsideCloses) {
   auto log = std::make_shared<Log>();
   struct Screen : View<Screen> {
+    explicit Screen(std::shared_ptr<Log> l) : log(std::move(l)) {}
     std::shared_ptr<Log> log;
     State<bool> shown{false};
     AnyView body() const {
@@ -106,7 +109,7 @@ TEST(Sheets, ClearingTheFlagFromOutsideCloses) {
           {.detents = {Detent::height(200)}, .onDismiss = [l = log] { l->push_back("dismissed"); }});
     }
   };
-  TestHost host(PresentationRoot(Screen{.log = log}));
+  TestHost host(PresentationRoot(Screen(log)));
   host.tapText("Open");
   ASSERT_NE(host.findText("Inside"), nullptr);
   // The short sheet leaves the buttons above it reachable.
@@ -126,7 +129,7 @@ TEST(Sheets, ItemFormShowsTheItemAndClearsItOnDismiss) {
     AnyView body() const {
       return sheet<Item>(
           VStack({Button("Pick", [i = item] { i.set(Item{7}); }), Text(item.get() ? "has item" : "no item")}),
-          item.binding(), [](const Item& i) { return AnyView(ClosingPage{.title = "Item " + std::to_string(i.id)}); });
+          item.binding(), [](const Item& i) { return AnyView(ClosingPage("Item " + std::to_string(i.id))); });
     }
   };
   TestHost host(PresentationRoot(Screen{}));
@@ -139,6 +142,7 @@ TEST(Sheets, ItemFormShowsTheItemAndClearsItOnDismiss) {
 
 TEST(Alerts, ButtonsKeepTheirRolesAndCloseTheAlert) {
   struct Screen : View<Screen> {
+    explicit Screen(std::shared_ptr<Log> l) : log(std::move(l)) {}
     std::shared_ptr<Log> log;
     State<bool> shown{false};
     AnyView body() const {
@@ -156,7 +160,7 @@ TEST(Alerts, ButtonsKeepTheirRolesAndCloseTheAlert) {
   } cases[] = {{"Cancel", "cancel"}, {"Remove", "remove"}, {"Later", "later"}};
   for (const auto& c : cases) {
     auto log = std::make_shared<Log>();
-    TestHost host(PresentationRoot(Screen{.log = log}));
+    TestHost host(PresentationRoot(Screen(log)));
     host.tapText("Delete");
     ASSERT_NE(host.findText("Remove item?"), nullptr);
     ASSERT_NE(host.findText("It leaves your basket."), nullptr);
@@ -174,6 +178,7 @@ TEST(Alerts, ButtonsKeepTheirRolesAndCloseTheAlert) {
 
 // A sheet whose page presents a full-screen cover of its own.
 struct CoverOnSheet : View<CoverOnSheet> {
+  explicit CoverOnSheet(std::shared_ptr<Log> l) : log(std::move(l)) {}
   std::shared_ptr<Log> log;
   State<bool> cover{false};
   Environment<DismissAction> dismiss{&EnvironmentValues::dismiss};
@@ -181,25 +186,26 @@ struct CoverOnSheet : View<CoverOnSheet> {
     auto l = log;
     return fullScreenCover(VStack({Text("Sheet page"), Button("Cover", [c = cover] { c.set(true); }),
                                    Button("Close sheet", [d = *dismiss] { d(); })}),
-                           cover.binding(), [] { return AnyView(ClosingPage{.title = "Cover"}); },
+                           cover.binding(), [] { return AnyView(ClosingPage("Cover")); },
                            {.onDismiss = [l] { l->push_back("cover gone"); }});
   }
 };
 
 struct CoverScreen : View<CoverScreen> {
+  explicit CoverScreen(std::shared_ptr<Log> l) : log(std::move(l)) {}
   std::shared_ptr<Log> log;
   State<bool> shown{false};
   AnyView body() const {
     auto l = log;
     return sheet(Button("Open", [s = shown] { s.set(true); }), shown.binding(),
-                 [l] { return AnyView(CoverOnSheet{.log = l}); },
+                 [l] { return AnyView(CoverOnSheet(l)); },
                  {.detents = {Detent::medium()}, .onDismiss = [l] { l->push_back("sheet gone"); }});
   }
 };
 
 TEST(Covers, CoverOverASheetClosesAloneFromInside) {
   auto log = std::make_shared<Log>();
-  TestHost host(PresentationRoot(CoverScreen{.log = log}));
+  TestHost host(PresentationRoot(CoverScreen(log)));
   host.tapText("Open");
   host.tapText("Cover");
   Node* cover = presentation(host, 1);
@@ -215,7 +221,7 @@ TEST(Covers, CoverOverASheetClosesAloneFromInside) {
 
 TEST(Covers, ClosingTheSheetTakesTheCoverAboveItInnermostFirst) {
   auto log = std::make_shared<Log>();
-  TestHost host(PresentationRoot(CoverScreen{.log = log}));
+  TestHost host(PresentationRoot(CoverScreen(log)));
   host.tapText("Open");
   host.tapText("Cover");
   auto stack = presentationsOf(host.findText("Cover")->environment());
@@ -232,10 +238,10 @@ TEST(Covers, ClosingTheSheetTakesTheCoverAboveItInnermostFirst) {
 
 TEST(Covers, OutsideAPresentationRootNothingIsPresentedAndDismissDoesNothing) {
   auto log = std::make_shared<Log>();
-  TestHost host(CoverScreen{.log = log});
+  TestHost host{AnyView(CoverScreen(log))};
   host.tapText("Open");
   EXPECT_EQ(presentation(host), nullptr);
-  TestHost plain(ClosingPage{.title = "Plain"});
+  TestHost plain(ClosingPage("Plain"));
   EXPECT_TRUE(plain.tapText("Close Plain"));
   EXPECT_NE(plain.findText("Plain"), nullptr);
 }

@@ -1,0 +1,268 @@
+#include "platform/ui/navigation/Navigation.h"
+
+#include <algorithm>
+
+#include "platform/ui/core/Node.h"
+#include "platform/ui/core/Primitive.h"
+#include "platform/ui/state/EnvironmentObject.h"
+#include "platform/ui/views/Controls.h"
+#include "platform/ui/views/Gesture.h"
+
+namespace platform::ui {
+
+namespace {
+// The strip along the leading edge where a back swipe starts, and how far it must travel.
+constexpr double kBackSwipeEdge = 20;
+constexpr double kBackSwipeDistance = 50;
+}  // namespace
+
+std::shared_ptr<PushedPage> Navigation::push(PushedPage page) {
+  auto shared = std::make_shared<PushedPage>(std::move(page));
+  pushed_.push_back(shared);
+  changed();
+  return shared;
+}
+
+bool Navigation::contains(const PushedPage* page) const {
+  return std::any_of(pushed_.begin(), pushed_.end(), [&](const auto& p) { return p.get() == page; });
+}
+
+void Navigation::remove(const PushedPage* page) {
+  auto at = std::find_if(pushed_.begin(), pushed_.end(), [&](const auto& p) { return p.get() == page; });
+  if (at == pushed_.end()) return;
+  std::vector<std::shared_ptr<PushedPage>> closing(at, pushed_.end());
+  pushed_.erase(at, pushed_.end());
+  for (auto it = closing.rbegin(); it != closing.rend(); ++it)
+    if ((*it)->onClose) (*it)->onClose();
+  changed();
+}
+
+void Navigation::popTo(std::size_t count) {
+  if (count < pathSize) {
+    if (!pushed_.empty()) remove(pushed_.front().get());
+    if (truncatePath) truncatePath(count);
+  } else if (count - pathSize < pushed_.size()) {
+    remove(pushed_[count - pathSize].get());
+  }
+}
+
+bool Navigation::backSwipe() {
+  if (screenCount() < 2) return false;
+  if (backSwipeGate && !backSwipeGate()) return false;
+  popTo(screenCount() - 2);
+  return true;
+}
+
+void Navigation::changed() {
+  if (node) node->markDirty();
+}
+
+namespace {
+
+std::shared_ptr<Navigation> navigationOf(const EnvironmentValues& e) {
+  auto it = e.custom.find(Navigation::kEnvironmentKey);
+  if (it == e.custom.end()) return nullptr;
+  auto* nav = std::any_cast<std::shared_ptr<Navigation>>(&it->second);
+  return nav ? *nav : nullptr;
+}
+
+// One screen of the stack. Pages under the top keep their state but are neither drawn nor touched.
+class NavigationPage final : public Primitive {
+public:
+  NavigationPage(AnyView content, std::size_t index, bool isTop, std::weak_ptr<Navigation> navigation)
+      : content_(std::move(content)), index_(index), isTop_(isTop), navigation_(std::move(navigation)) {}
+  std::string typeName() const override { return "NavigationPage"; }
+  std::vector<AnyView> children() const override {
+    if (index_ == 0) return {content_};
+    std::weak_ptr<Navigation> nav = navigation_;
+    AnyView edge = AnyView(colors::clear).gesture(DragGesture().onEnded([nav](const DragValue& v) {
+      if (v.translation.x < kBackSwipeDistance) return;
+      if (auto n = nav.lock()) n->backSwipe();
+    }));
+    return {content_, edge};
+  }
+  void adjustEnvironment(EnvironmentValues& e) const override {
+    if (index_ == 0) return;
+    // Dismiss from a pushed page pops it (and anything above it).
+    std::weak_ptr<Navigation> nav = navigation_;
+    auto pop = [nav, below = index_ - 1] {
+      if (auto n = nav.lock()) n->popTo(below);
+    };
+    e.dismiss = DismissAction{pop};
+    e.presentationMode = PresentationMode{true, pop};
+  }
+  Size sizeThatFits(ProposedSize p, Node& node) const override {
+    Size s = node.children()[0]->measure(p);
+    return {p.width.value_or(s.width), p.height.value_or(s.height)};
+  }
+  void place(Rect bounds, Node& node) const override {
+    auto& children = node.children();
+    children[0]->measure(ProposedSize::of(bounds.size));
+    children[0]->place(bounds);
+    if (children.size() > 1) {
+      Rect strip{bounds.origin, {kBackSwipeEdge, bounds.height()}};
+      children[1]->measure(ProposedSize::of(strip.size));
+      children[1]->place(strip);
+    }
+  }
+  void draw(Node& node, DisplayList& list) const override {
+    if (isTop_) Primitive::draw(node, list);
+  }
+  bool allowsHitTesting() const override { return isTop_; }
+  std::string describe(const Node&) const override { return isTop_ ? "top" : "below"; }
+
+private:
+  AnyView content_;
+  std::size_t index_;
+  bool isTop_;
+  std::weak_ptr<Navigation> navigation_;
+};
+
+class NavigationStackView final : public Primitive {
+public:
+  NavigationStackView(AnyView root, std::size_t pathSize, std::function<AnyView(std::size_t)> page,
+                      std::function<void(const std::any&)> pushValue, std::function<void(std::size_t)> truncate,
+                      NavigationOptions options)
+      : root_(std::move(root)),
+        pathSize_(pathSize),
+        page_(std::move(page)),
+        pushValue_(std::move(pushValue)),
+        truncate_(std::move(truncate)),
+        options_(std::move(options)) {}
+  std::string typeName() const override { return "NavigationStack"; }
+  std::vector<AnyView> childrenFor(Node& node) const override {
+    auto nav = navigation(node);
+    nav->node = &node;
+    nav->pathSize = pathSize_;
+    nav->pushValue = pushValue_;
+    nav->truncatePath = truncate_;
+    nav->backSwipeGate = options_.isBackSwipeEnabled;
+    std::size_t count = nav->screenCount();
+    std::vector<AnyView> pages;
+    pages.reserve(count);
+    auto addPage = [&](AnyView content) {
+      std::size_t index = pages.size();
+      auto withNav =
+          detail::environment(content, [nav](EnvironmentValues& e) { e.custom[Navigation::kEnvironmentKey] = nav; });
+      pages.push_back(AnyView(std::make_shared<NavigationPage>(withNav, index, index + 1 == count, nav)));
+    };
+    addPage(root_);
+    for (std::size_t i = 0; i < pathSize_; ++i) addPage(page_ ? page_(i) : AnyView());
+    for (const auto& p : nav->pushed()) addPage(p->content ? p->content() : AnyView());
+    return pages;
+  }
+  Size sizeThatFits(ProposedSize p, Node& node) const override {
+    Size s = Primitive::sizeThatFits(p, node);
+    return {p.width.value_or(s.width), p.height.value_or(s.height)};
+  }
+  void place(Rect bounds, Node& node) const override {
+    for (Node* child : node.layoutChildren()) {
+      child->measure(ProposedSize::of(bounds.size));
+      child->place(bounds);
+    }
+  }
+  void willUnmount(Node& node) const override { navigation(node)->node = nullptr; }
+
+private:
+  static std::shared_ptr<Navigation> navigation(Node& node) {
+    if (!node.primitiveState().has_value()) node.primitiveState() = std::make_shared<Navigation>();
+    return std::any_cast<std::shared_ptr<Navigation>>(node.primitiveState());
+  }
+
+  AnyView root_;
+  std::size_t pathSize_;
+  std::function<AnyView(std::size_t)> page_;
+  std::function<void(const std::any&)> pushValue_;
+  std::function<void(std::size_t)> truncate_;
+  NavigationOptions options_;
+};
+
+struct ValueLink : View<ValueLink> {
+  AnyView label;
+  std::any value;
+  std::function<AnyView()> destination;
+  Environment<std::shared_ptr<Navigation>> navigation{Navigation::kEnvironmentKey, nullptr};
+  AnyView body() const {
+    return Button(label, [nav = *navigation, value = value, destination = destination] {
+      if (!nav) return;
+      if (destination)
+        nav->push(PushedPage{destination});
+      else
+        nav->push(value);
+    });
+  }
+};
+
+// The isActive form: keeps its pushed page in step with the flag.
+class ActiveLinkView final : public Primitive {
+public:
+  ActiveLinkView(AnyView label, Binding<bool> isActive, std::function<AnyView()> destination)
+      : label_(std::move(label)), isActive_(std::move(isActive)), destination_(std::move(destination)) {}
+  std::string typeName() const override { return "NavigationLink"; }
+  std::vector<AnyView> children() const override {
+    return {Button(label_, [flag = isActive_] { flag.set(true); })};
+  }
+  void didUpdate(Node& node, const Primitive*) const override {
+    auto& shown = shownOf(node);
+    auto nav = navigationOf(node.environment());
+    if (shown && (!nav || !nav->contains(shown.get()))) shown.reset();
+    if (!nav) return;
+    bool active = isActive_.get();
+    if (active && !shown) {
+      shown = nav->push(PushedPage{destination_, [flag = isActive_] { flag.set(false); }});
+    } else if (!active && shown) {
+      auto page = std::move(shown);
+      page->onClose = nullptr;
+      nav->remove(page.get());
+    } else if (shown) {
+      shown->content = destination_;
+    }
+  }
+
+private:
+  static std::shared_ptr<PushedPage>& shownOf(Node& node) {
+    if (!node.primitiveState().has_value()) node.primitiveState() = std::shared_ptr<PushedPage>();
+    return std::any_cast<std::shared_ptr<PushedPage>&>(node.primitiveState());
+  }
+
+  AnyView label_;
+  Binding<bool> isActive_;
+  std::function<AnyView()> destination_;
+};
+
+}  // namespace
+
+namespace detail {
+AnyView navigationStack(AnyView root, std::size_t pathSize, std::function<AnyView(std::size_t)> page,
+                        std::function<void(const std::any&)> pushValue, std::function<void(std::size_t)> truncate,
+                        NavigationOptions options) {
+  return AnyView(std::make_shared<NavigationStackView>(std::move(root), pathSize, std::move(page), std::move(pushValue),
+                                                       std::move(truncate), std::move(options)));
+}
+}  // namespace detail
+
+AnyView NavigationStack(AnyView root, NavigationOptions options) {
+  return detail::navigationStack(std::move(root), 0, nullptr, nullptr, nullptr, std::move(options));
+}
+
+AnyView NavigationView(AnyView content) { return NavigationStack(std::move(content)); }
+
+AnyView navigationLink(AnyView label, std::any value) {
+  ValueLink link;
+  link.label = std::move(label);
+  link.value = std::move(value);
+  return AnyView(std::move(link));
+}
+
+AnyView NavigationLink(AnyView label, std::function<AnyView()> destination) {
+  ValueLink link;
+  link.label = std::move(label);
+  link.destination = std::move(destination);
+  return AnyView(std::move(link));
+}
+
+AnyView NavigationLink(AnyView label, Binding<bool> isActive, std::function<AnyView()> destination) {
+  return AnyView(std::make_shared<ActiveLinkView>(std::move(label), std::move(isActive), std::move(destination)));
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UI.h"
+#include "platform/ui/host/TestHost.h"
+#include "platform/ui/navigation/Navigation.h"
+
+namespace platform::ui {
+namespace {
+
+// A pushed page with a counter of its own, so separate screens show separate state.
+struct CounterPage : View<CounterPage> {
+  explicit CounterPage(std::string n) : name(std::move(n)) {}
+  std::string name;
+  State<int> taps{0};
+  Environment<DismissAction> dismiss{&EnvironmentValues::dismiss};
+  AnyView body() const {
+    return VStack(
+        {Text(name + " " + std::to_string(taps.get())), Button("Tap " + name, [t = taps] { t.set(t.get() + 1); }),
+         Button("Back from " + name, [d = *dismiss] { d(); }), NavigationLink(Text("More"), std::string("Dish"))});
+  }
+};
+
+struct Shop : View<Shop> {
+  State<std::vector<std::string>> path{};
+  std::shared_ptr<bool> gate = std::make_shared<bool>(true);
+  AnyView body() const {
+    auto p = path;
+    return NavigationStack<std::string>(path.binding(),
+                                        VStack({Text("Menu"), NavigationLink(Text("Open dish"), std::string("Dish")),
+                                                Text("depth " + std::to_string(path->size()))}),
+                                        [](const std::string& v) { return AnyView(CounterPage(v)); },
+                                        {.isBackSwipeEnabled = [g = gate] { return *g; }});
+  }
+};
+
+std::size_t shownPages(TestHost& host) {
+  std::size_t top = 0;
+  for (Node* page : host.findAllType("NavigationPage"))
+    if (page->primitive()->describe(*page) == "top") ++top;
+  return top;
+}
+
+Node* stackNode(TestHost& host) { return host.findType("NavigationStack"); }
+
+TEST(Navigation, PushingTheSameValueTwiceGivesTwoScreensAndDismissPopsOne) {
+  TestHost host(Shop{});
+  ASSERT_TRUE(host.tapText("Open dish"));
+  ASSERT_TRUE(host.tapText("Tap Dish"));
+  EXPECT_NE(host.findText("Dish 1"), nullptr);
+  ASSERT_TRUE(host.tapText("More"));
+  EXPECT_EQ(host.findAllType("NavigationPage").size(), 3u);
+  EXPECT_EQ(shownPages(host), 1u);
+  // The second screen of the equal value has its own state and is the one on top.
+  EXPECT_NE(host.findText("Dish 0"), nullptr);
+  EXPECT_FALSE(host.tapText("Menu"));
+
+  ASSERT_TRUE(host.tapText("Back from Dish"));
+  EXPECT_EQ(host.findAllType("NavigationPage").size(), 2u);
+  EXPECT_NE(host.findText("Dish 1"), nullptr) << "the first screen kept its state";
+  ASSERT_TRUE(host.tapText("Back from Dish"));
+  EXPECT_NE(host.findText("depth 0"), nullptr);
+}
+
+TEST(Navigation, PathChangesFromOutsidePushAndPop) {
+  struct Screen : View<Screen> {
+    State<std::vector<int>> path{};
+    AnyView body() const {
+      auto p = path;
+      return NavigationStack<int>(
+          path.binding(),
+          VStack({Button("Push three",
+                         [p] {
+                           p.set({1, 2, 3});
+                         })}),
+          [p](const int& v) {
+            return AnyView(VStack({Text("Page " + std::to_string(v)), Button("Home", [p] { p.set({}); })}));
+          });
+    }
+  };
+  TestHost host(Screen{});
+  host.tapText("Push three");
+  EXPECT_NE(host.findText("Page 3"), nullptr);
+  EXPECT_EQ(host.findAllType("NavigationPage").size(), 4u);
+  host.tapText("Home");
+  EXPECT_EQ(host.findAllType("NavigationPage").size(), 1u);
+  EXPECT_NE(host.findText("Push three"), nullptr);
+}
+
+TEST(Navigation, BackSwipeAsksTheGateAndNeedsTwoScreens) {
+  Shop shop;
+  auto gate = shop.gate;
+  TestHost host(shop);
+  Point edge{5, 400}, across{200, 400};
+  // One screen: nothing to pop.
+  auto nav = std::any_cast<std::shared_ptr<Navigation>>(stackNode(host)->primitiveState());
+  EXPECT_FALSE(nav->backSwipe());
+  host.drag(edge, across);
+  EXPECT_NE(host.findText("depth 0"), nullptr);
+
+  host.tapText("Open dish");
+  *gate = false;
+  host.drag(edge, across);
+  EXPECT_NE(host.findText("Dish 0"), nullptr) << "refused while the gate is off";
+  EXPECT_EQ(nav->screenCount(), 2u);
+
+  *gate = true;
+  host.drag(edge, {edge.x + 20, edge.y});
+  EXPECT_NE(host.findText("Dish 0"), nullptr) << "too short a swipe";
+  host.drag(edge, across);
+  EXPECT_NE(host.findText("depth 0"), nullptr);
+  EXPECT_EQ(nav->screenCount(), 1u);
+}
+
+TEST(Navigation, ValueLessAndIsActiveLinks) {
+  struct Screen : View<Screen> {
+    State<bool> active{false};
+    AnyView body() const {
+      return NavigationView(
+          VStack({NavigationLink(Text("Plain"), [] { return AnyView(CounterPage("Plain")); }),
+                  NavigationLink(Text("Flagged"), active.binding(), [] { return AnyView(CounterPage("Flagged")); }),
+                  Text(active.get() ? "active" : "inactive")}));
+    }
+  };
+  TestHost host(Screen{});
+  ASSERT_TRUE(host.tapText("Plain"));
+  EXPECT_NE(host.findText("Plain 0"), nullptr);
+  host.tapText("Back from Plain");
+  EXPECT_NE(host.findText("inactive"), nullptr);
+
+  ASSERT_TRUE(host.tapText("Flagged"));
+  EXPECT_NE(host.findText("Flagged 0"), nullptr);
+  // Popping clears the flag that pushed the page.
+  host.tapText("Back from Flagged");
+  EXPECT_NE(host.findText("inactive"), nullptr);
+  EXPECT_EQ(host.findText("Flagged 0"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform::ui
