@@ -113,6 +113,8 @@ public:
         return "alert";
       case PresentationKind::ActionSheet:
         return "action sheet";
+      case PresentationKind::Controller:
+        return "controller";
     }
     return {};
   }
@@ -125,10 +127,13 @@ private:
 
 class PresentationRootView final : public Primitive {
 public:
-  explicit PresentationRootView(AnyView content) : content_(std::move(content)) {}
+  PresentationRootView(AnyView content, std::shared_ptr<Presentations> shared)
+      : content_(std::move(content)), shared_(std::move(shared)) {}
   std::string typeName() const override { return "PresentationRoot"; }
   std::vector<AnyView> childrenFor(Node& node) const override {
-    auto stack = stateOf(node).stack;
+    auto& state = stateOf(node);
+    if (shared_) state.stack = shared_;
+    auto stack = state.stack;
     stack->attach(&node);
     std::vector<AnyView> views;
     views.push_back(detail::environment(
@@ -169,12 +174,17 @@ public:
 
 private:
   AnyView content_;
+  std::shared_ptr<Presentations> shared_;
 };
 
 }  // namespace
 
 AnyView PresentationRoot(AnyView content) {
-  return AnyView(std::make_shared<PresentationRootView>(std::move(content)));
+  return AnyView(std::make_shared<PresentationRootView>(std::move(content), nullptr));
+}
+
+AnyView PresentationRoot(AnyView content, std::shared_ptr<Presentations> stack) {
+  return AnyView(std::make_shared<PresentationRootView>(std::move(content), std::move(stack)));
 }
 
 }  // namespace platform::ui

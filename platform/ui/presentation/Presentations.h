@@ -34,7 +34,8 @@ struct AlertButton {
   std::function<void()> action{};
 };
 
-enum class PresentationKind { Sheet, Cover, Alert, ActionSheet };
+// Controller: a view controller presented by the imperative layer, kept here only for its place in the order.
+enum class PresentationKind { Sheet, Cover, Alert, ActionSheet, Controller };
 
 // One presentation on the window's stack.
 struct PresentationEntry {
