@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/Binding.h"
+
+namespace platform::ui {
+
+struct SliderOptions {
+  double minimum = 0;
+  double maximum = 1;
+  // Values snap to multiples of the step above the minimum.
+  std::optional<double> step{};
+  std::function<void(bool editing)> onEditingChanged{};
+};
+
+// A track with a thumb: dragging along it sets the value by where the touch is.
+AnyView Slider(Binding<double> value, SliderOptions options = {});
+
+}  // namespace platform::ui
