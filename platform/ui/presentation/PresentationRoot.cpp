@@ -49,6 +49,8 @@ AnyView alertBox(const std::shared_ptr<PresentationEntry>& entry, const std::sha
                                         .maxWidth = sheet ? std::optional<double>(kInfinity) : std::nullopt})
                     .background(colors::white)
                     .cornerRadius(14);
+  // Action sheets rise from the bottom edge; alerts sit in the middle.
+  if (sheet) return ZStack({.alignment = alignment::bottom}, {kDimming, box.padding(8)});
   return ZStack({kDimming, box});
 }
 
