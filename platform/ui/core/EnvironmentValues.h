@@ -69,6 +69,8 @@ struct EnvironmentValues {
   bool pinnedSectionHeaders = false;
   // Inside a lazy stack or grid, views appear when they first come into the visible area.
   bool insideLazyContainer = false;
+  // Set by a lazy stack for its rows (through groups): a row is only built once the stack needs it.
+  bool defersRows = false;
 
   // Text input traits for the fields below.
   KeyboardType keyboardType = KeyboardType::Default;

@@ -43,7 +43,31 @@ void Node::bindProperties() {
   for (std::size_t i = 0; i < properties.size(); ++i) properties[i]->bind(*this, i);
 }
 
+namespace {
+bool transparentValue(const AnyView& view) {
+  auto* p = dynamic_cast<const Primitive*>(&view.content());
+  return p && p->isTransparent();
+}
+}  // namespace
+
+void Node::realize() {
+  if (!deferred_) return;
+  realized_ = true;
+  deferred_ = false;
+  update(view_, inherited_);
+}
+
 void Node::update(AnyView view, const EnvironmentValues& inherited) {
+  bool transparent = transparentValue(view);
+  if (inherited.defersRows && !realized_ && !transparent) {
+    view_ = std::move(view);
+    inherited_ = inherited;
+    environment_ = inherited;
+    deferred_ = true;
+    dirty_ = false;
+    invalidateLayout();
+    return;
+  }
   const Primitive* previous = primitive_;
   // Keeps the previous value alive until didUpdate has compared against it.
   std::shared_ptr<const ViewContent> keepPrevious = view_.contentPointer();
@@ -51,6 +75,8 @@ void Node::update(AnyView view, const EnvironmentValues& inherited) {
   primitive_ = dynamic_cast<const Primitive*>(&view_.content());
   inherited_ = inherited;
   environment_ = inherited;
+  // Only the rows themselves are deferred, not what they contain.
+  if (!transparent) environment_.defersRows = false;
   dirty_ = false;
   invalidateLayout();
   if (primitive_) {
@@ -153,6 +179,7 @@ double Node::layoutPriority() const {
 }
 
 Size Node::measure(ProposedSize proposal) {
+  if (deferred_) return {};
   for (const auto& [p, size] : sizeCache_)
     if (p == proposal) return size;
   Size size;

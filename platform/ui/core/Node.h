@@ -54,6 +54,10 @@ public:
   // Re-evaluates this node with its current value (after its state changed).
   void rebuild();
   void markDirty();
+  // A row of a lazy stack that was not yet needed: it keeps its value but has no body, children or size.
+  bool isDeferred() const { return deferred_; }
+  // Builds a deferred row; from then on it updates as any other node while it stays in the tree.
+  void realize();
   bool isDirty() const { return dirty_; }
   // Brings the children to `views`, keeping the nodes whose identity matches. Used by update and by views
   // that build their children during layout (GeometryReader).
@@ -103,6 +107,8 @@ private:
   std::any primitiveState_;
   bool dirty_ = false;
   bool mounted_ = false;
+  bool deferred_ = false;
+  bool realized_ = false;
 
   std::vector<std::pair<ProposedSize, Size>> sizeCache_;
   Rect frame_;

@@ -12,6 +12,11 @@ namespace platform::ui {
 
 namespace {
 
+// How far beyond the visible area a lazy stack builds rows, and how many times one layout pass may
+// build more after the real sizes of the new rows moved the rest.
+constexpr double kLazyRowReach = 200;
+constexpr int kLazyRealizeRounds = 4;
+
 class StackView final : public Primitive {
 public:
   StackView(Axis axis, StackOptions options, std::vector<AnyView> children, bool lazy = false, bool pinned = false)
@@ -32,12 +37,13 @@ public:
     if (lazy_) {
       e.pinnedSectionHeaders = pinned_;
       e.insideLazyContainer = true;
+      e.defersRows = true;
     }
   }
 
   Size sizeThatFits(ProposedSize proposal, Node& node) const override {
     auto items = node.layoutChildren();
-    auto sizes = distribute(proposal, items);
+    auto sizes = lazy_ ? lazySizes(proposal, items) : distribute(proposal, items);
     double total = spacing() * (items.empty() ? 0 : double(items.size() - 1));
     double acrossMax = 0;
     for (auto s : sizes) {
@@ -52,7 +58,7 @@ public:
 
   void place(Rect bounds, Node& node) const override {
     auto items = node.layoutChildren();
-    auto sizes = distribute(ProposedSize::of(bounds.size), items);
+    auto sizes = lazy_ ? realizeInView(bounds, node, items) : distribute(ProposedSize::of(bounds.size), items);
     double cursor = axis_ == Axis::Horizontal ? bounds.minX() : bounds.minY();
     double acrossLength = across(bounds.size, axis_);
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -60,12 +66,64 @@ public:
       double offsetAcross = (acrossLength - across(s, axis_)) * options_.alignment.value;
       Point origin = axis_ == Axis::Horizontal ? Point{cursor, bounds.minY() + offsetAcross}
                                                : Point{bounds.minX() + offsetAcross, cursor};
-      items[i]->place({origin, s});
+      if (!items[i]->isDeferred()) items[i]->place({origin, s});
       cursor += along(s, axis_) + spacing();
     }
   }
 
 private:
+  // Rows of a lazy stack take their ideal length along the axis; rows not built yet are estimated at the
+  // average of the built ones (the first row is built to have one).
+  std::vector<Size> lazySizes(const ProposedSize& proposal, const std::vector<Node*>& items) const {
+    std::vector<Size> sizes(items.size());
+    if (!items.empty() && items[0]->isDeferred()) items[0]->realize();
+    double sum = 0;
+    int built = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (items[i]->isDeferred()) continue;
+      sizes[i] = items[i]->measure(offer(std::nullopt, proposal));
+      sum += along(sizes[i], axis_);
+      ++built;
+    }
+    double estimate = built ? sum / built : 0;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i]->isDeferred()) sizes[i] = sizeAlong(axis_, estimate, 0);
+    return sizes;
+  }
+
+  // Builds the rows that fall in or near the visible area; when that changes the stack's length, the
+  // enclosing layout runs again with the real sizes.
+  std::vector<Size> realizeInView(Rect bounds, Node& node, const std::vector<Node*>& items) const {
+    auto& tree = node.tree();
+    Rect visible = tree.viewportStack().empty() ? Rect{{0, 0}, tree.windowSize()} : tree.viewportStack().back();
+    double reach = kLazyRowReach;
+    double start = (axis_ == Axis::Horizontal ? visible.minX() : visible.minY()) - reach;
+    double end = (axis_ == Axis::Horizontal ? visible.maxX() : visible.maxY()) + reach;
+    ProposedSize proposal = ProposedSize::of(bounds.size);
+    std::vector<Size> sizes = lazySizes(proposal, items);
+    for (int round = 0; round < kLazyRealizeRounds; ++round) {
+      bool builtAny = false;
+      double cursor = axis_ == Axis::Horizontal ? bounds.minX() : bounds.minY();
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        double length = along(sizes[i], axis_);
+        if (items[i]->isDeferred() && cursor + length >= start && cursor <= end) {
+          items[i]->realize();
+          builtAny = true;
+        }
+        cursor += length + spacing();
+      }
+      if (!builtAny) break;
+      sizes = lazySizes(proposal, items);
+    }
+    double total = spacing() * (items.empty() ? 0 : double(items.size() - 1));
+    for (auto s : sizes) total += along(s, axis_);
+    if (std::abs(total - along(bounds.size, axis_)) > 0.5) {
+      node.invalidateLayout();
+      tree.enqueue([&tree] { tree.setNeedsLayout(); });
+    }
+    return sizes;
+  }
+
   double spacing() const { return options_.spacing.value_or(kDefaultStackSpacing); }
 
   ProposedSize offer(std::optional<double> alongLength, const ProposedSize& proposal) const {

@@ -196,3 +196,55 @@ TEST(Keyboard, AFocusedInputRaisesTheKeyboardAndShrinksTheSafeArea) {
 
 }  // namespace
 }  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+struct CountedRow : View<CountedRow> {
+  int index = 0;
+  std::shared_ptr<int> bodies;
+  State<int> taps{0};
+  AnyView body() const {
+    ++*bodies;
+    auto t = taps;
+    return Button("Row " + std::to_string(index) + " tapped " + std::to_string(*taps), [t] { t.set(*t + 1); })
+        .frame({}, 100);
+  }
+};
+
+TEST(LazyStacks, OnlyRowsNearTheVisibleAreaAreBuiltAndBuiltRowsKeepTheirState) {
+  auto bodies = std::make_shared<int>(0);
+  TestHost host({390, 844}, EdgeInsets{});
+  host.show(ScrollView({LazyVStack({.spacing = 0}, {ForEach(300, [bodies](int i) {
+                                     return CountedRow{{}, i, bodies};
+                                   })})}));
+  EXPECT_LE(*bodies, 15) << "rows far below the screen are not built";
+  auto* scroll = host.findType("ScrollView");
+  EXPECT_EQ(ScrollViewImpl::scrollState(*scroll).contentSize.height, 30000) << "unbuilt rows are estimated";
+  EXPECT_EQ(host.findText("Row 100 tapped 0"), nullptr);
+
+  host.tapText("Row 2 tapped 0");
+  host.scroll(scroll, {0, 10000});
+  ASSERT_NE(host.findText("Row 100 tapped 0"), nullptr);
+  EXPECT_LE(*bodies, 40) << "scrolling builds the rows it passes on the way, not all of them";
+  host.scroll(scroll, {0, -10000});
+  EXPECT_NE(host.findText("Row 2 tapped 1"), nullptr) << "a row that scrolled away keeps its state";
+}
+
+TEST(LazyStacks, RowsOfDifferentHeightsSettleToTheirRealSizes) {
+  TestHost host({390, 844}, EdgeInsets{});
+  host.show(ScrollView({LazyVStack(
+      {.spacing = 0}, {ForEach(40, [](int i) {
+        return Color::rgb(0, 0, 0).frame({}, i % 2 ? 50 : 150).accessibilityIdentifier("row" + std::to_string(i));
+      })})}));
+  auto* scroll = host.findType("ScrollView");
+  host.scroll(scroll, {0, 2000});
+  host.scroll(scroll, {0, 10000});
+  auto* last = host.findIdentifier("row39");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(ScrollViewImpl::scrollState(*scroll).contentSize.height, 4000) << "every row was built on the way";
+  EXPECT_EQ(last->frame().maxY(), 844) << "the last row ends at the bottom of the screen";
+}
+
+}  // namespace
+}  // namespace platform::ui
