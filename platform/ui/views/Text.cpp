@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/Primitive.h"
@@ -51,6 +54,44 @@ ParagraphStyle paragraphStyle(const EnvironmentValues& e) {
 
 double lineHeight(const Font& font) { return textSize("Ag", font).height; }
 
+namespace {
+// Layouts shared between texts with the same content, style and offer (the rows of a list repeat their
+// labels), keyed by the plain text. Views live on the main thread, so the cache does too.
+class SharedLayouts {
+public:
+  std::shared_ptr<const TextLayout> get(const AttributedText& text, const ParagraphStyle& style,
+                                        std::optional<double> width, std::optional<double> height) {
+    std::string key = text.plainText();
+    for (const auto& e : entries_[key])
+      if (e.width == width && e.height == height && e.style == style && e.text == text) return e.layout;
+    if (++count_ > kCapacity) {
+      entries_.clear();
+      count_ = 1;
+    }
+    auto made = TextLayout::make(text, style, width, height);
+    entries_[key].push_back({text, style, width, height, made});
+    return made;
+  }
+
+private:
+  static constexpr std::size_t kCapacity = 4096;
+  struct Entry {
+    AttributedText text;
+    ParagraphStyle style;
+    std::optional<double> width, height;
+    std::shared_ptr<const TextLayout> layout;
+  };
+  std::unordered_map<std::string, std::vector<Entry>> entries_;
+  std::size_t count_ = 0;
+};
+
+std::shared_ptr<const TextLayout> sharedLayout(const AttributedText& text, const ParagraphStyle& style,
+                                               std::optional<double> width, std::optional<double> height = {}) {
+  static SharedLayouts layouts;
+  return layouts.get(text, style, width, height);
+}
+}  // namespace
+
 class TextView final : public Primitive {
 public:
   explicit TextView(Text text) : text_(std::move(text)) {}
@@ -97,7 +138,7 @@ public:
     Cache& c = cache(node);
     if (p.width && !std::isfinite(*p.width)) p.width.reset();
     if (p.height && !std::isfinite(*p.height)) p.height.reset();
-    if (!c.ideal) c.ideal = TextLayout::make(c.text, c.style, std::nullopt);
+    if (!c.ideal) c.ideal = sharedLayout(c.text, c.style, std::nullopt);
     // A one-line text offered at least its ideal width lays out as the ideal.
     Size ideal = c.ideal->size();
     bool fitsIdeal = c.ideal->lineCount() <= 1 && c.style.minimumScaleFactor >= 1;
@@ -110,7 +151,7 @@ public:
       bool between = proposal.width && *p.width <= *proposal.width && *p.width >= made->size().width;
       if (sameHeight && between && !made->isTruncated() && made->scale() == 1) return made;
     }
-    auto made = TextLayout::make(c.text, c.style, p.width, p.height);
+    auto made = sharedLayout(c.text, c.style, p.width, p.height);
     if (c.byProposal.size() >= kCachedProposals) c.byProposal.erase(c.byProposal.begin());
     c.byProposal.emplace_back(p, made);
     return made;

@@ -248,3 +248,21 @@ TEST(LazyStacks, RowsOfDifferentHeightsSettleToTheirRealSizes) {
 
 }  // namespace
 }  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+TEST(TextLayouts, IdenticalTextsShareOneLayoutAndDifferentOnesDoNot) {
+  TestHost host;
+  host.show(VStack({Text("Add to basket"), Text("Add to basket"), Text("Add to basket").bold(), Text("Remove")}));
+  std::vector<const TextLayout*> layouts;
+  for (const auto& command : host.displayList().commands)
+    if (auto* text = std::get_if<draw::Text>(&command)) layouts.push_back(text->layout.get());
+  ASSERT_EQ(layouts.size(), 4u);
+  EXPECT_EQ(layouts[0], layouts[1]);
+  EXPECT_NE(layouts[0], layouts[2]) << "another weight is another layout";
+  EXPECT_NE(layouts[0], layouts[3]);
+}
+
+}  // namespace
+}  // namespace platform::ui
