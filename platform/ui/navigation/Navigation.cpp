@@ -7,6 +7,8 @@
 #include "platform/ui/state/EnvironmentObject.h"
 #include "platform/ui/views/Controls.h"
 #include "platform/ui/views/Gesture.h"
+#include "platform/ui/views/Stacks.h"
+#include "platform/ui/views/Text.h"
 
 namespace platform::ui {
 
@@ -14,6 +16,8 @@ namespace {
 // The strip along the leading edge where a back swipe starts, and how far it must travel.
 constexpr double kBackSwipeEdge = 20;
 constexpr double kBackSwipeDistance = 50;
+constexpr double kBarHeight = 44;
+constexpr const char* kPageKey = "platform.ui.navigation.page";
 }  // namespace
 
 std::shared_ptr<PushedPage> Navigation::push(PushedPage page) {
@@ -53,6 +57,13 @@ bool Navigation::backSwipe() {
   return true;
 }
 
+void Navigation::setBar(std::size_t page, const PageBar& bar) {
+  auto& kept = bars[page];
+  if (kept == bar) return;
+  kept = bar;
+  changed();
+}
+
 void Navigation::changed() {
   if (node) node->markDirty();
 }
@@ -69,19 +80,36 @@ std::shared_ptr<Navigation> navigationOf(const EnvironmentValues& e) {
 // One screen of the stack. Pages under the top keep their state but are neither drawn nor touched.
 class NavigationPage final : public Primitive {
 public:
-  NavigationPage(AnyView content, std::size_t index, bool isTop, std::weak_ptr<Navigation> navigation)
-      : content_(std::move(content)), index_(index), isTop_(isTop), navigation_(std::move(navigation)) {}
+  NavigationPage(AnyView content, std::size_t index, bool isTop, std::weak_ptr<Navigation> navigation, PageBar bar)
+      : content_(std::move(content)), index_(index), isTop_(isTop), navigation_(std::move(navigation)), bar_(bar) {}
   std::string typeName() const override { return "NavigationPage"; }
   std::vector<AnyView> children() const override {
-    if (index_ == 0) return {content_};
+    std::vector<AnyView> views{content_};
+    if (index_ > 0) views.push_back(edge());
+    if (showsBar()) views.push_back(bar());
+    return views;
+  }
+  bool showsBar() const { return !bar_.hidden && (index_ > 0 || !bar_.title.empty()); }
+  AnyView bar() const {
+    std::weak_ptr<Navigation> nav = navigation_;
+    AnyView back = index_ > 0 && !bar_.backButtonHidden ? Button(Text("Back").foregroundColor(colors::accent),
+                                                                 [nav, below = index_ - 1] {
+                                                                   if (auto n = nav.lock()) n->popTo(below);
+                                                                 })
+                                                              .accessibilityIdentifier("navigation.back")
+                                                        : AnyView();
+    return ZStack({Text(bar_.title).bold(), HStack({back, Spacer()}).padding(Horizontal, 8)}).background(colors::white);
+  }
+  AnyView edge() const {
     std::weak_ptr<Navigation> nav = navigation_;
     AnyView edge = AnyView(colors::clear).gesture(DragGesture().onEnded([nav](const DragValue& v) {
       if (v.translation.x < kBackSwipeDistance) return;
       if (auto n = nav.lock()) n->backSwipe();
     }));
-    return {content_, edge};
+    return edge;
   }
   void adjustEnvironment(EnvironmentValues& e) const override {
+    e.custom[kPageKey] = index_;
     if (index_ == 0) return;
     // Dismiss from a pushed page pops it (and anything above it).
     std::weak_ptr<Navigation> nav = navigation_;
@@ -97,12 +125,21 @@ public:
   }
   void place(Rect bounds, Node& node) const override {
     auto& children = node.children();
-    children[0]->measure(ProposedSize::of(bounds.size));
-    children[0]->place(bounds);
-    if (children.size() > 1) {
+    double barHeight = showsBar() ? kBarHeight : 0;
+    Rect content{{bounds.minX(), bounds.minY() + barHeight},
+                 {bounds.width(), std::max(0.0, bounds.height() - barHeight)}};
+    children[0]->measure(ProposedSize::of(content.size));
+    children[0]->place(content);
+    std::size_t next = 1;
+    if (index_ > 0 && next < children.size()) {
       Rect strip{bounds.origin, {kBackSwipeEdge, bounds.height()}};
-      children[1]->measure(ProposedSize::of(strip.size));
-      children[1]->place(strip);
+      children[next]->measure(ProposedSize::of(strip.size));
+      children[next++]->place(strip);
+    }
+    if (showsBar() && next < children.size()) {
+      Rect bar{bounds.origin, {bounds.width(), kBarHeight}};
+      children[next]->measure(ProposedSize::of(bar.size));
+      children[next]->place(bar);
     }
   }
   void draw(Node& node, DisplayList& list) const override {
@@ -116,6 +153,7 @@ private:
   std::size_t index_;
   bool isTop_;
   std::weak_ptr<Navigation> navigation_;
+  PageBar bar_;
 };
 
 class NavigationStackView final : public Primitive {
@@ -138,13 +176,16 @@ public:
     nav->truncatePath = truncate_;
     nav->backSwipeGate = options_.isBackSwipeEnabled;
     std::size_t count = nav->screenCount();
+    std::erase_if(nav->bars, [count](const auto& entry) { return entry.first >= count; });
     std::vector<AnyView> pages;
     pages.reserve(count);
     auto addPage = [&](AnyView content) {
       std::size_t index = pages.size();
       auto withNav =
           detail::environment(content, [nav](EnvironmentValues& e) { e.custom[Navigation::kEnvironmentKey] = nav; });
-      pages.push_back(AnyView(std::make_shared<NavigationPage>(withNav, index, index + 1 == count, nav)));
+      auto bar = nav->bars.find(index);
+      pages.push_back(AnyView(std::make_shared<NavigationPage>(withNav, index, index + 1 == count, nav,
+                                                               bar == nav->bars.end() ? PageBar{} : bar->second)));
     };
     addPage(root_);
     for (std::size_t i = 0; i < pathSize_; ++i) addPage(page_ ? page_(i) : AnyView());
@@ -230,7 +271,46 @@ private:
   std::function<AnyView()> destination_;
 };
 
+// Writes one page's bar settings into its stack whenever the page is brought up to date.
+class PageBarSetting final : public Primitive {
+public:
+  PageBarSetting(AnyView child, std::function<void(PageBar&)> change)
+      : child_(std::move(child)), change_(std::move(change)) {}
+  std::string typeName() const override { return "NavigationBarSetting"; }
+  std::vector<AnyView> children() const override { return {child_}; }
+  Size sizeThatFits(ProposedSize p, Node& node) const override { return node.children()[0]->measure(p); }
+  void place(Rect bounds, Node& node) const override { node.children()[0]->place(bounds); }
+  std::optional<std::size_t> priorityChild() const override { return 0; }
+  void didUpdate(Node& node, const Primitive*) const override {
+    auto nav = navigationOf(node.environment());
+    auto page = node.environment().custom.find(kPageKey);
+    if (!nav || page == node.environment().custom.end()) return;
+    auto index = std::any_cast<std::size_t>(page->second);
+    PageBar bar = nav->bars.count(index) ? nav->bars[index] : PageBar{};
+    change_(bar);
+    nav->setBar(index, bar);
+  }
+
+private:
+  AnyView child_;
+  std::function<void(PageBar&)> change_;
+};
+
+AnyView pageBar(const AnyView& page, std::function<void(PageBar&)> change) {
+  return AnyView(std::make_shared<PageBarSetting>(page, std::move(change)));
+}
+
 }  // namespace
+
+AnyView navigationTitle(const AnyView& page, std::string title) {
+  return pageBar(page, [title](PageBar& b) { b.title = title; });
+}
+AnyView navigationBarHidden(const AnyView& page, bool hidden) {
+  return pageBar(page, [hidden](PageBar& b) { b.hidden = hidden; });
+}
+AnyView navigationBarBackButtonHidden(const AnyView& page, bool hidden) {
+  return pageBar(page, [hidden](PageBar& b) { b.backButtonHidden = hidden; });
+}
 
 namespace detail {
 AnyView navigationStack(AnyView root, std::size_t pathSize, std::function<AnyView(std::size_t)> page,

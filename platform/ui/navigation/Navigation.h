@@ -3,7 +3,9 @@
 #include <any>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -21,6 +23,14 @@ struct PushedPage {
   std::function<void()> onClose{};
 };
 
+// How a page's bar shows: set from inside the page by the navigation modifiers below.
+struct PageBar {
+  std::string title{};
+  bool hidden = false;
+  bool backButtonHidden = false;
+  friend bool operator==(const PageBar&, const PageBar&) = default;
+};
+
 // What the views inside a navigation stack reach through the environment: pushing and popping.
 class Navigation {
 public:
@@ -32,6 +42,9 @@ public:
   std::function<void(std::size_t)> truncatePath{};
   std::function<bool()> backSwipeGate{};
   Node* node = nullptr;
+  // Bars by page index (0 is the root).
+  std::map<std::size_t, PageBar> bars{};
+  void setBar(std::size_t page, const PageBar& bar);
 
   void push(const std::any& value) {
     if (pushValue) pushValue(value);
@@ -105,5 +118,10 @@ requires(!std::is_invocable_v<T>) AnyView NavigationLink(AnyView label, T value)
 AnyView NavigationLink(AnyView label, std::function<AnyView()> destination);
 // Shows the page while `isActive` holds; tapping sets it, popping clears it.
 AnyView NavigationLink(AnyView label, Binding<bool> isActive, std::function<AnyView()> destination);
+
+// Page settings for the enclosing navigation stack's bar.
+AnyView navigationTitle(const AnyView& page, std::string title);
+AnyView navigationBarHidden(const AnyView& page, bool hidden);
+AnyView navigationBarBackButtonHidden(const AnyView& page, bool hidden);
 
 }  // namespace platform::ui

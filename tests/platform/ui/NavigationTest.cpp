@@ -139,5 +139,41 @@ TEST(Navigation, ValueLessAndIsActiveLinks) {
   EXPECT_EQ(host.findText("Flagged 0"), nullptr);
 }
 
+TEST(Navigation, PagesSetTheirBarTitleHiddenBarAndBackButton) {
+  struct Screen : View<Screen> {
+    State<std::vector<int>> path{};
+    AnyView body() const {
+      auto p = path;
+      return NavigationStack<int>(path.binding(), navigationTitle(Button("Go", [p] { p.set({1}); }), "Restaurants"),
+                                  [p](const int& v) {
+                                    auto page = AnyView(Button("Deeper", [p] { p.set({1, 2, 3}); }));
+                                    if (v == 2) return navigationBarHidden(page, true);
+                                    if (v == 3)
+                                      return navigationTitle(navigationBarBackButtonHidden(page, true), "Checkout");
+                                    return navigationTitle(page, "Menu");
+                                  });
+    }
+  };
+  TestHost host{AnyView(Screen{})};
+  ASSERT_NE(host.findText("Restaurants"), nullptr);
+  EXPECT_EQ(host.findIdentifier("navigation.back"), nullptr) << "the root has no back button";
+  host.tapText("Go");
+  ASSERT_NE(host.findText("Menu"), nullptr);
+  // The page's content sits under its bar.
+  EXPECT_GE(host.findText("Deeper")->frame().minY(), host.findText("Menu")->frame().maxY());
+  host.tapText("Deeper");
+  // Page 3 shows its title without a back button; page 2 (under it) hides its bar.
+  EXPECT_NE(host.findText("Checkout"), nullptr);
+  EXPECT_FALSE(host.tapIdentifier("navigation.back"));
+  auto nav = std::any_cast<std::shared_ptr<Navigation>>(host.findType("NavigationStack")->primitiveState());
+  EXPECT_EQ(nav->screenCount(), 4u);
+  EXPECT_TRUE(nav->bars[2].hidden);
+  nav->popTo(1);
+  host.settle();
+  ASSERT_TRUE(host.tapIdentifier("navigation.back"));
+  EXPECT_NE(host.findText("Go"), nullptr);
+  EXPECT_EQ(nav->screenCount(), 1u);
+}
+
 }  // namespace
 }  // namespace platform::ui
