@@ -11,6 +11,7 @@
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/PngWriter.h"
 #include "platform/ui/host/TestHost.h"
+#include "tests/support/ReferenceImage.h"
 #include "ui/Buttons.h"
 #include "ui/Decorations.h"
 #include "ui/HeaderView.h"
@@ -30,17 +31,7 @@ namespace fs = std::filesystem;
 
 // Each control is drawn by the test host in its main states and compared with its stored PNG in
 // tests/ui/reference/. Run with YUMBORA_UPDATE_REFERENCES=1 to write the current drawings as the new references.
-constexpr int kChannelTolerance = 16;
-
-fs::path referenceFolder() {
-  const char* data = std::getenv("YUMBORA_TEST_DATA");
-  return fs::path(data ? data : "tests") / "ui" / "reference";
-}
-
-bool updating() {
-  const char* flag = std::getenv("YUMBORA_UPDATE_REFERENCES");
-  return flag && std::string(flag) == "1";
-}
+fs::path referenceFolder() { return yumbora::testing::referenceFolder("ui/reference"); }
 
 const Font kLabelFont = Font::custom("Fredoka-SemiBold", 16);
 
@@ -137,46 +128,12 @@ protected:
   }
 };
 
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-
 TEST_P(ControlReference, MatchesTheStoredDrawing) {
   const Sample& sample = GetParam();
   TestHost host(sample.window, EdgeInsets{});
   host.show(sample.view());
   const std::string file = std::string(sample.name) + ".png";
-  const fs::path actualPath = fs::temp_directory_path() / ("yumbora-ui-actual-" + file);
-  ASSERT_TRUE(host.writePng(actualPath.string(), 2));
-  const fs::path referencePath = referenceFolder() / file;
-  if (updating()) {
-    fs::create_directories(referencePath.parent_path());
-    fs::copy_file(actualPath, referencePath, fs::copy_options::overwrite_existing);
-    GTEST_SKIP() << "wrote " << referencePath;
-  }
-  ASSERT_TRUE(fs::exists(referencePath)) << referencePath << " is missing; run with YUMBORA_UPDATE_REFERENCES=1";
-
-  Surface actual(cairo_image_surface_create_from_png(actualPath.c_str()), cairo_surface_destroy);
-  Surface expected(cairo_image_surface_create_from_png(referencePath.c_str()), cairo_surface_destroy);
-  ASSERT_EQ(cairo_surface_status(expected.get()), CAIRO_STATUS_SUCCESS) << referencePath;
-  const int width = cairo_image_surface_get_width(actual.get()), height = cairo_image_surface_get_height(actual.get());
-  ASSERT_EQ(width, cairo_image_surface_get_width(expected.get()));
-  ASSERT_EQ(height, cairo_image_surface_get_height(expected.get()));
-  int differing = 0, worst = 0;
-  for (int y = 0; y < height; ++y) {
-    auto rowOf = [y](cairo_surface_t* s) {
-      return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
-                                                    y * cairo_image_surface_get_stride(s));
-    };
-    const std::uint32_t *a = rowOf(actual.get()), *e = rowOf(expected.get());
-    for (int x = 0; x < width; ++x) {
-      int pixelWorst = 0;
-      for (int shift = 0; shift < 32; shift += 8)
-        pixelWorst = std::max(pixelWorst, std::abs(int((a[x] >> shift) & 0xff) - int((e[x] >> shift) & 0xff)));
-      worst = std::max(worst, pixelWorst);
-      differing += pixelWorst > kChannelTolerance ? 1 : 0;
-    }
-  }
-  EXPECT_EQ(differing, 0) << differing << " pixels differ by up to " << worst << "; the drawing is in " << actualPath;
-  if (differing == 0) fs::remove(actualPath);
+  yumbora::testing::expectMatchesReference(host, 2, referenceFolder() / file, "yumbora-ui-actual-");
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, ControlReference, ::testing::ValuesIn(kSamples),

@@ -10,6 +10,7 @@
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/PngWriter.h"
 #include "platform/ui/host/TestHost.h"
+#include "tests/support/ReferenceImage.h"
 
 namespace platform::ui {
 namespace {
@@ -18,17 +19,7 @@ namespace fs = std::filesystem;
 
 // Each sample view is drawn by the test host and compared with its stored PNG in tests/platform/ui/reference/.
 // Run with YUMBORA_UPDATE_REFERENCES=1 to write the current drawings as the new references.
-constexpr int kChannelTolerance = 16;
-
-fs::path referenceFolder() {
-  const char* data = std::getenv("YUMBORA_TEST_DATA");
-  return fs::path(data ? data : "tests") / "platform" / "ui" / "reference";
-}
-
-bool updating() {
-  const char* flag = std::getenv("YUMBORA_UPDATE_REFERENCES");
-  return flag && std::string(flag) == "1";
-}
+fs::path referenceFolder() { return yumbora::testing::referenceFolder("platform/ui/reference"); }
 
 struct Sample {
   const char* name;
@@ -120,47 +111,12 @@ protected:
   }
 };
 
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-
 TEST_P(RenderReference, MatchesTheStoredDrawing) {
   const Sample& sample = GetParam();
   TestHost host(sample.window, EdgeInsets{});
   host.show(sample.view());
   const std::string file = std::string(sample.name) + "@" + std::to_string(int(sample.scale)) + "x.png";
-  const fs::path actualPath = fs::temp_directory_path() / ("yumbora-actual-" + file);
-  ASSERT_TRUE(host.writePng(actualPath.string(), sample.scale));
-  const fs::path referencePath = referenceFolder() / file;
-  if (updating()) {
-    fs::create_directories(referencePath.parent_path());
-    fs::copy_file(actualPath, referencePath, fs::copy_options::overwrite_existing);
-    GTEST_SKIP() << "wrote " << referencePath;
-  }
-  ASSERT_TRUE(fs::exists(referencePath)) << referencePath << " is missing; run with YUMBORA_UPDATE_REFERENCES=1";
-
-  Surface actual(cairo_image_surface_create_from_png(actualPath.c_str()), cairo_surface_destroy);
-  Surface expected(cairo_image_surface_create_from_png(referencePath.c_str()), cairo_surface_destroy);
-  ASSERT_EQ(cairo_surface_status(expected.get()), CAIRO_STATUS_SUCCESS) << referencePath;
-  const int width = cairo_image_surface_get_width(actual.get()), height = cairo_image_surface_get_height(actual.get());
-  ASSERT_EQ(width, int(sample.window.width * sample.scale));
-  ASSERT_EQ(width, cairo_image_surface_get_width(expected.get()));
-  ASSERT_EQ(height, cairo_image_surface_get_height(expected.get()));
-  int differing = 0, worst = 0;
-  for (int y = 0; y < height; ++y) {
-    auto rowOf = [y](cairo_surface_t* s) {
-      return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
-                                                    y * cairo_image_surface_get_stride(s));
-    };
-    const std::uint32_t *a = rowOf(actual.get()), *e = rowOf(expected.get());
-    for (int x = 0; x < width; ++x) {
-      int pixelWorst = 0;
-      for (int shift = 0; shift < 32; shift += 8)
-        pixelWorst = std::max(pixelWorst, std::abs(int((a[x] >> shift) & 0xff) - int((e[x] >> shift) & 0xff)));
-      worst = std::max(worst, pixelWorst);
-      differing += pixelWorst > kChannelTolerance ? 1 : 0;
-    }
-  }
-  EXPECT_EQ(differing, 0) << differing << " pixels differ by up to " << worst << "; the drawing is in " << actualPath;
-  if (differing == 0) fs::remove(actualPath);
+  yumbora::testing::expectMatchesReference(host, sample.scale, referenceFolder() / file, "yumbora-actual-");
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleViews, RenderReference, ::testing::ValuesIn(kSamples),
