@@ -104,16 +104,16 @@ std::string asText(const FormatArgument::Value& value) {
   return std::get<bool>(value) ? "1" : "0";
 }
 
-std::string specification(const Conversion& conversion, std::string_view length) {
+std::string printfDirective(const Conversion& conversion, std::string_view length) {
   std::string flags = conversion.flags;
   // C leaves "#" on decimal conversions undefined.
   if (std::string_view("diu").find(conversion.kind) != std::string_view::npos) std::erase(flags, '#');
-  std::string spec = "%" + flags;
-  if (conversion.width) spec += std::to_string(*conversion.width);
-  if (conversion.precision) spec += "." + std::to_string(*conversion.precision);
-  spec += length;
-  spec += conversion.kind;
-  return spec;
+  std::string directive = "%" + flags;
+  if (conversion.width) directive += std::to_string(*conversion.width);
+  if (conversion.precision) directive += "." + std::to_string(*conversion.precision);
+  directive += length;
+  directive += conversion.kind;
+  return directive;
 }
 
 // Switches this thread to the C locale while it lives, so a process locale set
@@ -135,12 +135,12 @@ private:
 };
 
 template <typename Value>
-std::string printed(const std::string& spec, Value value) {
+std::string printed(const std::string& directive, Value value) {
   const PosixNumbers numbers;
-  const int size = std::snprintf(nullptr, 0, spec.c_str(), value);
+  const int size = std::snprintf(nullptr, 0, directive.c_str(), value);
   if (size <= 0) return "";
   std::string out(static_cast<std::size_t>(size) + 1, '\0');
-  std::snprintf(out.data(), out.size(), spec.c_str(), value);
+  std::snprintf(out.data(), out.size(), directive.c_str(), value);
   out.resize(static_cast<std::size_t>(size));
   return out;
 }
@@ -163,18 +163,18 @@ std::string converted(const Conversion& conversion, const FormatArgument::Value&
     case 'd':
     case 'i': {
       auto number = asSigned(value);
-      return number ? printed(specification(conversion, "ll"), static_cast<long long>(*number)) : "";
+      return number ? printed(printfDirective(conversion, "ll"), static_cast<long long>(*number)) : "";
     }
     case 'u':
     case 'x':
     case 'X':
     case 'o': {
       auto number = asUnsigned(value);
-      return number ? printed(specification(conversion, "ll"), static_cast<unsigned long long>(*number)) : "";
+      return number ? printed(printfDirective(conversion, "ll"), static_cast<unsigned long long>(*number)) : "";
     }
     default: {
       auto number = asDouble(value);
-      return number ? printed(specification(conversion, ""), *number) : "";
+      return number ? printed(printfDirective(conversion, ""), *number) : "";
     }
   }
 }

@@ -20,8 +20,8 @@ Shown& shownOf(Node& node) {
 // The view a presentation hangs on: it lays out as its child and keeps the presentation in step with its flag.
 class PresentingView final : public Primitive {
 public:
-  PresentingView(AnyView child, Binding<bool> isPresented, PresentationEntry spec)
-      : child_(std::move(child)), isPresented_(std::move(isPresented)), spec_(std::move(spec)) {}
+  PresentingView(AnyView child, Binding<bool> isPresented, PresentationEntry request)
+      : child_(std::move(child)), isPresented_(std::move(isPresented)), request_(std::move(request)) {}
   std::string typeName() const override { return "Presenting"; }
   std::vector<AnyView> children() const override { return {child_}; }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
@@ -39,7 +39,7 @@ public:
     bool wanted = isPresented_.get();
     if (!stack) return;
     if (wanted && !shown.entry) {
-      PresentationEntry entry = spec_;
+      PresentationEntry entry = request_;
       entry.onClose = [flag = isPresented_] { flag.set(false); };
       shown.entry = stack->present(std::move(entry));
       shown.stack = stack;
@@ -49,12 +49,12 @@ public:
     } else if (wanted && shown.entry) {
       // The owner's latest content and options, keeping the presentation itself.
       auto& e = *shown.entry;
-      e.content = spec_.content;
-      e.title = spec_.title;
-      e.message = spec_.message;
-      e.buttons = spec_.buttons;
-      e.onDismiss = spec_.onDismiss;
-      e.interactiveDismissDisabled = spec_.interactiveDismissDisabled;
+      e.content = request_.content;
+      e.title = request_.title;
+      e.message = request_.message;
+      e.buttons = request_.buttons;
+      e.onDismiss = request_.onDismiss;
+      e.interactiveDismissDisabled = request_.interactiveDismissDisabled;
       stack->refresh(e);
     }
   }
@@ -67,56 +67,56 @@ public:
 private:
   AnyView child_;
   Binding<bool> isPresented_;
-  PresentationEntry spec_;
+  PresentationEntry request_;
 };
 
-AnyView presenting(const AnyView& view, Binding<bool> isPresented, PresentationEntry spec) {
-  return AnyView(std::make_shared<PresentingView>(view, std::move(isPresented), std::move(spec)));
+AnyView presenting(const AnyView& view, Binding<bool> isPresented, PresentationEntry request) {
+  return AnyView(std::make_shared<PresentingView>(view, std::move(isPresented), std::move(request)));
 }
 
 }  // namespace
 
 AnyView sheet(const AnyView& view, Binding<bool> isPresented, std::function<AnyView()> content, SheetOptions options) {
-  PresentationEntry spec;
-  spec.kind = PresentationKind::Sheet;
-  spec.content = std::move(content);
-  if (!options.detents.empty()) spec.detents = std::move(options.detents);
-  spec.interactiveDismissDisabled = options.interactiveDismissDisabled;
-  spec.cornerRadius = options.cornerRadius;
-  spec.onDismiss = std::move(options.onDismiss);
-  return presenting(view, std::move(isPresented), std::move(spec));
+  PresentationEntry request;
+  request.kind = PresentationKind::Sheet;
+  request.content = std::move(content);
+  if (!options.detents.empty()) request.detents = std::move(options.detents);
+  request.interactiveDismissDisabled = options.interactiveDismissDisabled;
+  request.cornerRadius = options.cornerRadius;
+  request.onDismiss = std::move(options.onDismiss);
+  return presenting(view, std::move(isPresented), std::move(request));
 }
 
 AnyView fullScreenCover(const AnyView& view, Binding<bool> isPresented, std::function<AnyView()> content,
                         CoverOptions options) {
-  PresentationEntry spec;
-  spec.kind = PresentationKind::Cover;
-  spec.content = std::move(content);
-  spec.clearBackground = options.clearBackground;
-  spec.interactiveDismissDisabled = true;
-  spec.onDismiss = std::move(options.onDismiss);
-  return presenting(view, std::move(isPresented), std::move(spec));
+  PresentationEntry request;
+  request.kind = PresentationKind::Cover;
+  request.content = std::move(content);
+  request.clearBackground = options.clearBackground;
+  request.interactiveDismissDisabled = true;
+  request.onDismiss = std::move(options.onDismiss);
+  return presenting(view, std::move(isPresented), std::move(request));
 }
 
 AnyView alert(const AnyView& view, std::string title, Binding<bool> isPresented, std::vector<AlertButton> buttons,
               std::string message) {
-  PresentationEntry spec;
-  spec.kind = PresentationKind::Alert;
-  spec.title = std::move(title);
-  spec.message = std::move(message);
-  spec.buttons = std::move(buttons);
-  spec.interactiveDismissDisabled = true;
-  return presenting(view, std::move(isPresented), std::move(spec));
+  PresentationEntry request;
+  request.kind = PresentationKind::Alert;
+  request.title = std::move(title);
+  request.message = std::move(message);
+  request.buttons = std::move(buttons);
+  request.interactiveDismissDisabled = true;
+  return presenting(view, std::move(isPresented), std::move(request));
 }
 
 AnyView confirmationDialog(const AnyView& view, std::string title, Binding<bool> isPresented,
                            std::vector<AlertButton> buttons, std::string message) {
-  PresentationEntry spec;
-  spec.kind = PresentationKind::ActionSheet;
-  spec.title = std::move(title);
-  spec.message = std::move(message);
-  spec.buttons = std::move(buttons);
-  return presenting(view, std::move(isPresented), std::move(spec));
+  PresentationEntry request;
+  request.kind = PresentationKind::ActionSheet;
+  request.title = std::move(title);
+  request.message = std::move(message);
+  request.buttons = std::move(buttons);
+  return presenting(view, std::move(isPresented), std::move(request));
 }
 
 }  // namespace platform::ui

@@ -22,7 +22,7 @@ std::shared_ptr<Represented> stateOf(const Node& node) {
 
 class RepresentableView final : public Primitive {
 public:
-  explicit RepresentableView(RepresentableSpec spec) : spec_(std::move(spec)) {}
+  explicit RepresentableView(RepresentableSpec recipe) : spec_(std::move(recipe)) {}
   std::type_index type() const override { return spec_.type; }
   std::string typeName() const override {
     return spec_.makeController ? "ViewControllerRepresentable" : "ViewRepresentable";
@@ -103,8 +103,8 @@ private:
 
 }  // namespace
 
-AnyView makeRepresentable(RepresentableSpec spec) {
-  return AnyView(std::make_shared<RepresentableView>(std::move(spec)));
+AnyView makeRepresentable(RepresentableSpec recipe) {
+  return AnyView(std::make_shared<RepresentableView>(std::move(recipe)));
 }
 
 std::shared_ptr<View> representedView(const Node& node) {

@@ -33,7 +33,7 @@ struct RepresentableSpec {
 // The declarative view that shows an imperative view or controller. It takes the whole offer; the
 // controller becomes a child of the hosting controller around the tree, so it presents through the same
 // stack, and it appears and disappears with the view.
-AnyView makeRepresentable(RepresentableSpec spec);
+AnyView makeRepresentable(RepresentableSpec recipe);
 
 // The imperative view or controller a representable node shows (tests and hosts).
 std::shared_ptr<View> representedView(const Node& node);
@@ -54,20 +54,21 @@ struct ViewControllerRepresentable : ViewModifiers<Derived> {
     const Derived value = static_cast<const Derived&>(*this);
     using Made = decltype(value.makeUIViewController(std::declval<Context&>()));
     using Controller = typename Made::element_type;
-    RepresentableSpec spec;
-    spec.type = typeid(Derived);
-    if constexpr (HasCoordinator<Derived>) spec.makeCoordinator = [value] { return std::any(value.makeCoordinator()); };
-    spec.makeController = [value](Context& c) -> std::shared_ptr<ViewController> {
+    RepresentableSpec recipe;
+    recipe.type = typeid(Derived);
+    if constexpr (HasCoordinator<Derived>)
+      recipe.makeCoordinator = [value] { return std::any(value.makeCoordinator()); };
+    recipe.makeController = [value](Context& c) -> std::shared_ptr<ViewController> {
       return value.makeUIViewController(c);
     };
-    spec.updateController = [value](ViewController& vc, Context& c) {
+    recipe.updateController = [value](ViewController& vc, Context& c) {
       if (auto* typed = dynamic_cast<Controller*>(&vc)) value.updateUIViewController(*typed, c);
     };
     if constexpr (requires(Controller & vc, std::any & a) { Derived::dismantleUIViewController(vc, a); })
-      spec.dismantleController = [](ViewController& vc, std::any& a) {
+      recipe.dismantleController = [](ViewController& vc, std::any& a) {
         if (auto* typed = dynamic_cast<Controller*>(&vc)) Derived::dismantleUIViewController(*typed, a);
       };
-    return makeRepresentable(std::move(spec));
+    return makeRepresentable(std::move(recipe));
   }
 };
 
@@ -79,18 +80,19 @@ struct ViewRepresentable : ViewModifiers<Derived> {
     const Derived value = static_cast<const Derived&>(*this);
     using Made = decltype(value.makeUIView(std::declval<Context&>()));
     using Made_t = typename Made::element_type;
-    RepresentableSpec spec;
-    spec.type = typeid(Derived);
-    if constexpr (HasCoordinator<Derived>) spec.makeCoordinator = [value] { return std::any(value.makeCoordinator()); };
-    spec.makeView = [value](Context& c) -> std::shared_ptr<View> { return value.makeUIView(c); };
-    spec.updateView = [value](View& v, Context& c) {
+    RepresentableSpec recipe;
+    recipe.type = typeid(Derived);
+    if constexpr (HasCoordinator<Derived>)
+      recipe.makeCoordinator = [value] { return std::any(value.makeCoordinator()); };
+    recipe.makeView = [value](Context& c) -> std::shared_ptr<View> { return value.makeUIView(c); };
+    recipe.updateView = [value](View& v, Context& c) {
       if (auto* typed = dynamic_cast<Made_t*>(&v)) value.updateUIView(*typed, c);
     };
     if constexpr (requires(Made_t & v, std::any & a) { Derived::dismantleUIView(v, a); })
-      spec.dismantleView = [](View& v, std::any& a) {
+      recipe.dismantleView = [](View& v, std::any& a) {
         if (auto* typed = dynamic_cast<Made_t*>(&v)) Derived::dismantleUIView(*typed, a);
       };
-    return makeRepresentable(std::move(spec));
+    return makeRepresentable(std::move(recipe));
   }
 };
 
