@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <string_view>
 
 namespace platform::foundation {
 
@@ -28,27 +29,15 @@ bool isAsciiAlphanumeric(unsigned char c) {
 
 bool isUnreserved(unsigned char c) { return isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 
-bool isPathSegmentCharacter(unsigned char c) {
-  if (isUnreserved(c)) return true;
-  switch (c) {
-    case '!':
-    case '$':
-    case '&':
-    case '\'':
-    case '(':
-    case ')':
-    case '*':
-    case '+':
-    case ',':
-    case ';':
-    case '=':
-    case ':':
-    case '@':
-      return true;
-    default:
-      return false;
-  }
+// RFC 3986 sub-delims and gen-delims.
+bool isSubDelimiter(unsigned char c) {
+  return c != 0 && std::string_view("!$&'()*+,;=").find(char(c)) != std::string_view::npos;
 }
+bool isGeneralDelimiter(unsigned char c) {
+  return c != 0 && std::string_view(":/?#[]@").find(char(c)) != std::string_view::npos;
+}
+
+bool isPathSegmentCharacter(unsigned char c) { return isUnreserved(c) || isSubDelimiter(c) || c == ':' || c == '@'; }
 
 template <typename Keep>
 std::string encode(std::string_view text, Keep keep, bool spaceAsPlus) {
@@ -77,31 +66,7 @@ int hexValue(char c) {
   return -1;
 }
 
-bool isReserved(unsigned char c) {
-  switch (c) {
-    case ':':
-    case '/':
-    case '?':
-    case '#':
-    case '[':
-    case ']':
-    case '@':
-    case '!':
-    case '$':
-    case '&':
-    case '\'':
-    case '(':
-    case ')':
-    case '*':
-    case '+':
-    case ',':
-    case ';':
-    case '=':
-      return true;
-    default:
-      return false;
-  }
-}
+bool isReserved(unsigned char c) { return isGeneralDelimiter(c) || isSubDelimiter(c); }
 
 // libcurl lets through characters that RFC 3986 does not allow in a URL (non-
 // ASCII, "|", "{", a stray "%"); such text must fail here so that callers
