@@ -42,6 +42,7 @@ protected:
 TEST_F(SessionLogSecrecyTest, SignInAndPayLeaveNoSecretInTheLog) {
   standin::ServiceOptions options;
   options.dataDir = directory_ / "service";
+  options.passwordIterations = 1000;  // the production work factor makes each hash slow under ASan
   standin::Service service(options);
   service.start();
   AppConstants::setServiceRoot(service.baseUrl());
