@@ -447,6 +447,10 @@ AnyView ViewModifiers<D>::animation(const Animation&, const T&) const {
   return self();
 }
 template <class D>
+AnyView ViewModifiers<D>::transaction(std::function<void(Transaction&)> rule) const {
+  return environment([rule](EnvironmentValues& e) { addTransactionRule(e, rule); });
+}
+template <class D>
 AnyView ViewModifiers<D>::transition() const {
   return self();
 }

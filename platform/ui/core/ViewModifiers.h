@@ -11,6 +11,7 @@
 #include "platform/ui/core/LayoutDefaults.h"
 #include "platform/ui/state/Animation.h"
 #include "platform/ui/state/CancellationToken.h"
+#include "platform/ui/state/Transaction.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/TextEnums.h"
 
@@ -118,6 +119,8 @@ public:
   template <class T>
   AnyView animation(const Animation& animation, const T& value) const;
   AnyView transition() const;
+  // Rewrites the transaction of every change that passes through this view on its way to the views below.
+  AnyView transaction(std::function<void(Transaction&)> rule) const;
 
 private:
   AnyView self() const;
