@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "platform/ui/uikit/Application.h"
 #include "ui/HtmlText.h"
 #include "ui/TextX.h"
 
@@ -14,11 +15,13 @@ bool TextView::Coordinator::shouldInteractWith(const std::string& url) const {
   return false;
 }
 
-std::shared_ptr<ui::uikit::TextView> TextView::makeUIView(Context&) const {
+std::shared_ptr<ui::uikit::TextView> TextView::makeUIView(Context& context) const {
   auto view = std::make_shared<ui::uikit::TextView>();
   const auto font = ui::Font::custom("Gilroy-Regular", 16);
   view->setAttributedText(applyingFont(htmlToAttributedString(text).value_or(ui::AttributedText()), font));
   view->setEditable(false);
+  // The coordinator lives in the context as long as the view.
+  if (auto* coordinator = std::any_cast<Coordinator>(&context.coordinator)) view->setDelegate(coordinator);
   view->setFont(font);
   return view;
 }
@@ -39,8 +42,16 @@ ui::AnyView ExplandebleButtonView::body() const {
                                                  .foregroundColor(ui::colors::black)})
           .frame({.maxWidth = ui::kInfinity})};
   if (expanded) {
+    auto openLink = [open = openURL.get()](const std::string& url) {
+      auto& application = ui::uikit::Application::shared();
+      if (!application.canOpenURL(url)) return;
+      if (open.handler)
+        open(url);
+      else
+        application.openURL(url);
+    };
     label.push_back(ui::VStack({.alignment = ui::Leading},
-                               {ui::AnyView(TextView(answer)).frame({.minHeight = 100, .maxHeight = 500})}));
+                               {ui::AnyView(TextView(answer, openLink)).frame({.minHeight = 100, .maxHeight = 500})}));
   }
   auto toggle = [isExpanded = isExpanded] {
     ui::withAnimation(ui::Animation::easeInOut(), [&] { isExpanded = !isExpanded.get(); });
