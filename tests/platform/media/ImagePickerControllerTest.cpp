@@ -108,7 +108,7 @@ TEST_F(PickerFixture, ScriptedPickReportsTheOriginalTheCropAndTheEditedPicture) 
 TEST_F(PickerFixture, WithoutEditingOnlyTheOriginalIsReported) {
   auto backend = std::make_shared<ScriptedImagePickerBackend>();
   ImagePickerBackend::install(backend);
-  show(ImagePickerSourceType::savedPhotosAlbum, false);
+  auto picker = show(ImagePickerSourceType::savedPhotosAlbum, false);
   ASSERT_TRUE(backend->pick(halvesPicture(8, 8), Rect{{0, 0}, {4, 4}}));
   ASSERT_TRUE(delegate.info.has_value());
   EXPECT_EQ(delegate.info->size(), 1u);
