@@ -23,6 +23,8 @@ using platform::ui::FontWeight;
 using platform::ui::TextRun;
 
 constexpr double kDefaultFontSize = 12;
+// Links read underlined in the browsers' link blue unless their markup gives a colour.
+const Color kLinkColor = Color::hex(0x0000ee);
 
 struct Style {
   bool bold = false;
@@ -33,6 +35,7 @@ struct Style {
   std::optional<double> size{};
   std::optional<std::string> face{};
   std::optional<Color> color{};
+  std::optional<std::string> link{};
 
   std::optional<Font> font() const {
     if (!bold && !italic && !size && !face) return std::nullopt;
@@ -165,6 +168,13 @@ Style styled(const std::string& tag, xmlNode* node, Style style) {
   if (tag == "u" || tag == "ins") style.underline = true;
   if (tag == "s" || tag == "strike" || tag == "del") style.strikethrough = true;
   if (tag == "pre") style.preformatted = true;
+  if (tag == "a") {
+    if (auto href = attribute(node, "href"); href && !trimmed(*href).empty()) {
+      style.link = trimmed(*href);
+      style.underline = true;
+      style.color = kLinkColor;
+    }
+  }
   if (tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6') {
     style.bold = true;
     style.size = headingSizes[tag[1] - '1'];
@@ -239,11 +249,12 @@ private:
                 .font = style.font(),
                 .color = style.color,
                 .underline = style.underline,
-                .strikethrough = style.strikethrough};
+                .strikethrough = style.strikethrough,
+                .link = style.link};
     if (!runs_.empty()) {
       auto& last = runs_.back();
       if (last.font == run.font && last.color == run.color && last.underline == run.underline &&
-          last.strikethrough == run.strikethrough) {
+          last.strikethrough == run.strikethrough && last.link == run.link) {
         last.text += run.text;
         return;
       }

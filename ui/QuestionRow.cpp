@@ -14,11 +14,13 @@ bool TextView::Coordinator::shouldInteractWith(const std::string& url) const {
   return false;
 }
 
-std::shared_ptr<ui::uikit::TextView> TextView::makeUIView(Context&) const {
+std::shared_ptr<ui::uikit::TextView> TextView::makeUIView(Context& context) const {
   auto view = std::make_shared<ui::uikit::TextView>();
   const auto font = ui::Font::custom("Gilroy-Regular", 16);
   view->setAttributedText(applyingFont(htmlToAttributedString(text).value_or(ui::AttributedText()), font));
   view->setEditable(false);
+  // The coordinator lives in the context as long as the view.
+  if (auto* coordinator = std::any_cast<Coordinator>(&context.coordinator)) view->setDelegate(coordinator);
   view->setFont(font);
   return view;
 }

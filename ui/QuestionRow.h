@@ -20,10 +20,14 @@ struct TextView : platform::ui::uikit::ViewRepresentable<TextView> {
   explicit TextView(std::string text, std::function<void(const std::string& url)> onInteractWithURL = {})
       : text(std::move(text)), onInteractWithURL(std::move(onInteractWithURL)) {}
 
-  struct Coordinator {
+  struct Coordinator : platform::ui::uikit::TextViewDelegate {
+    explicit Coordinator(std::shared_ptr<const TextView> parent) : parent(std::move(parent)) {}
     std::shared_ptr<const TextView> parent;
     // A tapped link goes to the closure, never opened by the platform.
     bool shouldInteractWith(const std::string& url) const;
+    bool shouldInteractWith(platform::ui::uikit::TextView&, const std::string& url) override {
+      return shouldInteractWith(url);
+    }
   };
 
   Coordinator makeCoordinator() const { return Coordinator{std::make_shared<const TextView>(*this)}; }
@@ -31,7 +35,8 @@ struct TextView : platform::ui::uikit::ViewRepresentable<TextView> {
   void updateUIView(platform::ui::uikit::TextView&, Context&) const {}
 };
 
-// A help question that unfolds its answer below it on a tap. The question and the folded state are view state.
+// A help question that unfolds its answer below it on a tap. The question and the folded state are view state. The
+// answer's text view gets no link closure, so a tapped link opens nothing.
 struct ExplandebleButtonView : platform::ui::View<ExplandebleButtonView> {
   platform::ui::State<std::shared_ptr<QuestionModel>> questionModel;
   platform::ui::State<std::string> text;

@@ -17,6 +17,8 @@ struct TextRun {
   std::optional<Color> color{};
   bool underline = false;
   bool strikethrough = false;
+  // The address a tap on the run opens, for texts that handle links (text views).
+  std::optional<std::string> link{};
   friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 

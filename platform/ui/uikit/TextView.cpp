@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Text.h"
 #include "platform/ui/text/TextLayout.h"
+#include "platform/ui/uikit/Application.h"
 #include "platform/ui/uikit/LayoutConstraint.h"
 
 namespace platform::ui::uikit {
@@ -110,6 +111,31 @@ void TextView::drawContent(DisplayList& list, Rect frame) const {
   auto layout = TextLayout::make(attributed_, style(), std::max(0.0, frame.width() - inset_.horizontal()));
   list.add(draw::Text{layout, Point{frame.minX() + inset_.leading, frame.minY() + inset_.top - contentOffset().y} +
                                   layout->drawOffset()});
+}
+
+std::optional<std::string> TextView::linkAt(Point point) const {
+  if (text_.empty()) return std::nullopt;
+  auto layout = TextLayout::make(attributed_, style(), std::max(0.0, frame().width() - inset_.horizontal()));
+  const Point inLayout =
+      Point{point.x - inset_.leading, point.y - inset_.top + contentOffset().y} - layout->drawOffset();
+  int index = 0, trailing = 0;
+  if (!pango_layout_xy_to_index(layout->pangoLayout(), static_cast<int>(inLayout.x * PANGO_SCALE),
+                                static_cast<int>(inLayout.y * PANGO_SCALE), &index, &trailing))
+    return std::nullopt;
+  std::size_t start = 0;
+  for (const auto& run : attributed_.runs) {
+    const std::size_t end = start + run.text.size();
+    if (static_cast<std::size_t>(index) < end) return run.link;
+    start = end;
+  }
+  return std::nullopt;
+}
+
+bool TextView::tapLink(Point point) {
+  auto url = linkAt(point);
+  if (!url) return false;
+  if (!delegate_ || delegate_->shouldInteractWith(*this, *url)) Application::shared().openURL(*url);
+  return true;
 }
 
 std::string TextView::describe() const { return "text=\"" + text_ + "\""; }

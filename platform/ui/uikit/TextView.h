@@ -18,6 +18,8 @@ public:
   virtual void textViewDidChange(TextView&) {}
   virtual void textViewDidBeginEditing(TextView&) {}
   virtual void textViewDidEndEditing(TextView&) {}
+  // A tap on a link: true lets the application open its address.
+  virtual bool shouldInteractWith(TextView&, const std::string& /*url*/) { return true; }
 };
 
 // A multi-line text input. With a growing range set, its height follows its text between the minimum and the
@@ -56,6 +58,12 @@ public:
   bool type(const std::string& text);
   bool deleteBackward();
   bool replace(TextRange range, const std::string& replacement);
+
+  // The link of the character at `point` (this view's coordinates), if it has one.
+  std::optional<std::string> linkAt(Point point) const;
+  // A tap at `point`: on a link, asks the delegate and, when it agrees, opens the address through the
+  // application. Returns whether the tap was on a link.
+  bool tapLink(Point point);
 
   std::string describe() const override;
 

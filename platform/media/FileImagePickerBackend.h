@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/media/ImagePickerController.h"
+
+namespace platform::media {
+
+// The picker on this machine. There is no camera; the photo library and the saved photos album hold one picture,
+// the file at `path` ($YUMBORA_PICKER_IMAGE when no path is given). Shortly after the picker shows, the person
+// picks that picture (with editing, its largest centred square), or cancels when there is no readable picture.
+class FileImagePickerBackend final : public ImagePickerBackend {
+public:
+  explicit FileImagePickerBackend(std::optional<std::filesystem::path> path = std::nullopt);
+  bool isSourceTypeAvailable(ImagePickerSourceType source) const override;
+  void pickerDidAppear(ImagePickerController& picker) override;
+
+private:
+  std::optional<std::filesystem::path> path_;
+};
+
+}  // namespace platform::media

@@ -1,0 +1,195 @@
+#include "platform/media/ImagePickerController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/media/FileImagePickerBackend.h"
+#include "platform/media/ImageCropping.h"
+#include "platform/media/ScriptedImagePickerBackend.h"
+#include "tests/platform/media/PickerTestImages.h"
+
+namespace platform::media {
+namespace {
+
+using testing::halvesPicture;
+using testing::pixel;
+using testing::Rgb;
+using ui::Rect;
+using ui::uikit::Image;
+
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+
+// Records how the person left the picker.
+struct RecordingDelegate : ImagePickerControllerDelegate {
+  void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController&,
+                                                          const ImagePickerMediaInfo& media) override {
+    info = media;
+    ++finishes;
+  }
+  void imagePickerControllerDidCancel(ImagePickerController&) override { ++cancels; }
+  std::optional<ImagePickerMediaInfo> info;
+  int finishes = 0;
+  int cancels = 0;
+};
+
+template <class T>
+const T* entry(const ImagePickerMediaInfo& info, ImagePickerInfoKey key) {
+  auto found = info.find(key);
+  return found == info.end() ? nullptr : std::any_cast<T>(&found->second);
+}
+
+class PickerFixture : public ::testing::Test {
+protected:
+  PickerFixture() { foundation::RunLoop::main().bindToCurrentThread(); }
+  ~PickerFixture() override { ImagePickerBackend::install(nullptr); }
+
+  std::shared_ptr<ImagePickerController> show(ImagePickerSourceType source, bool editing) {
+    auto picker = std::make_shared<ImagePickerController>();
+    picker->setSourceType(source);
+    picker->setAllowsEditing(editing);
+    picker->setDelegate(&delegate);
+    picker->beginAppearanceTransition(true, false);
+    picker->endAppearanceTransition();
+    foundation::RunLoop::main().runUntilIdle();
+    return picker;
+  }
+
+  RecordingDelegate delegate;
+};
+
+TEST(ImageCropping, KeepsThePixelsInsideTheCropAndRefusesWhatItCannotCrop) {
+  const Image picture = halvesPicture(40, 20);
+  auto right = croppedImage(picture, Rect{{20, 0}, {20, 20}});
+  ASSERT_TRUE(right.has_value());
+  EXPECT_EQ(right->size, (ui::Size{20, 20}));
+  EXPECT_EQ(pixel(*right, 0, 0), kBlue);
+  EXPECT_EQ(pixel(*right, 19, 19), kBlue);
+
+  auto clamped = croppedImage(picture, Rect{{-10, -10}, {20, 100}});
+  ASSERT_TRUE(clamped.has_value());
+  EXPECT_EQ(clamped->size, (ui::Size{10, 20}));
+  EXPECT_EQ(pixel(*clamped, 5, 5), kRed);
+
+  EXPECT_FALSE(croppedImage(picture, Rect{{50, 0}, {10, 10}}).has_value()) << "outside the picture";
+  EXPECT_FALSE(croppedImage(Image::named("ic_close"), Rect{{0, 0}, {5, 5}}).has_value()) << "not decoded bytes";
+  EXPECT_FALSE(
+      croppedImage(Image::fromBytes(std::make_shared<std::vector<std::uint8_t>>(3, 7), {3, 3}), Rect{{0, 0}, {1, 1}})
+          .has_value())
+      << "bytes that are no picture";
+  EXPECT_EQ(centredSquare({40, 20}), (Rect{{10, 0}, {20, 20}}));
+  EXPECT_EQ(centredSquare({20, 50}), (Rect{{0, 15}, {20, 20}}));
+}
+
+TEST_F(PickerFixture, ScriptedPickReportsTheOriginalTheCropAndTheEditedPicture) {
+  auto backend = std::make_shared<ScriptedImagePickerBackend>();
+  ImagePickerBackend::install(backend);
+  auto picker = show(ImagePickerSourceType::photoLibrary, true);
+  ASSERT_EQ(backend->shownPicker(), picker);
+  const Image picture = halvesPicture(40, 20);
+  ASSERT_TRUE(backend->pick(picture, Rect{{0, 0}, {20, 20}}));
+  ASSERT_TRUE(delegate.info.has_value());
+  EXPECT_EQ(*entry<Image>(*delegate.info, ImagePickerInfoKey::originalImage), picture);
+  EXPECT_EQ(*entry<Rect>(*delegate.info, ImagePickerInfoKey::cropRect), (Rect{{0, 0}, {20, 20}}));
+  const Image* edited = entry<Image>(*delegate.info, ImagePickerInfoKey::editedImage);
+  ASSERT_NE(edited, nullptr);
+  EXPECT_EQ(pixel(*edited, 10, 10), kRed);
+  EXPECT_EQ(backend->shownPicker(), nullptr) << "the person has left the picker";
+  EXPECT_FALSE(backend->pick(picture)) << "a second pick has no picker";
+  EXPECT_EQ(delegate.finishes, 1);
+}
+
+TEST_F(PickerFixture, WithoutEditingOnlyTheOriginalIsReported) {
+  auto backend = std::make_shared<ScriptedImagePickerBackend>();
+  ImagePickerBackend::install(backend);
+  auto picker = show(ImagePickerSourceType::savedPhotosAlbum, false);
+  ASSERT_TRUE(backend->pick(halvesPicture(8, 8), Rect{{0, 0}, {4, 4}}));
+  ASSERT_TRUE(delegate.info.has_value());
+  EXPECT_EQ(delegate.info->size(), 1u);
+  EXPECT_NE(entry<Image>(*delegate.info, ImagePickerInfoKey::originalImage), nullptr);
+}
+
+TEST_F(PickerFixture, UnavailableSourceReportsACancelOnceShown) {
+  auto backend = std::make_shared<ScriptedImagePickerBackend>();
+  backend->setAvailable(ImagePickerSourceType::camera, false);
+  ImagePickerBackend::install(backend);
+  EXPECT_FALSE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::camera));
+  auto picker = show(ImagePickerSourceType::camera, true);
+  EXPECT_EQ(delegate.cancels, 1);
+  EXPECT_EQ(backend->shownPicker(), nullptr) << "the backend never saw it";
+  EXPECT_TRUE(picker->isFinished());
+}
+
+class FilePicker : public PickerFixture {
+protected:
+  FilePicker() {
+    path = std::filesystem::temp_directory_path() /
+           ("yumbora-picker-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".png");
+    const Image picture = halvesPicture(60, 20);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(picture.source.bytes->data()),
+              static_cast<std::streamsize>(picture.source.bytes->size()));
+  }
+  ~FilePicker() override { std::filesystem::remove(path); }
+  std::filesystem::path path;
+};
+
+TEST_F(FilePicker, PicksTheConfiguredFileEditedToItsCentredSquare) {
+  ImagePickerBackend::install(std::make_shared<FileImagePickerBackend>(path));
+  show(ImagePickerSourceType::photoLibrary, true);
+  ASSERT_EQ(delegate.finishes, 1);
+  EXPECT_EQ(*entry<Rect>(*delegate.info, ImagePickerInfoKey::cropRect), (Rect{{20, 0}, {20, 20}}));
+  const Image* edited = entry<Image>(*delegate.info, ImagePickerInfoKey::editedImage);
+  ASSERT_NE(edited, nullptr);
+  EXPECT_EQ(edited->size, (ui::Size{20, 20}));
+  EXPECT_EQ(pixel(*edited, 2, 10), kRed);
+  EXPECT_EQ(pixel(*edited, 17, 10), kBlue);
+  EXPECT_EQ(entry<Image>(*delegate.info, ImagePickerInfoKey::originalImage)->size, (ui::Size{60, 20}));
+}
+
+struct CancelCase {
+  const char* name;
+  ImagePickerSourceType source;
+  bool fileExists;
+  bool fileIsPicture;
+};
+
+class FilePickerCancels : public FilePicker, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(FilePickerCancels, WhenThereIsNothingToPick) {
+  const CancelCase& c = GetParam();
+  if (!c.fileExists) std::filesystem::remove(path);
+  if (!c.fileIsPicture) std::ofstream(path) << "not a picture";
+  ImagePickerBackend::install(std::make_shared<FileImagePickerBackend>(path));
+  show(c.source, true);
+  EXPECT_EQ(delegate.cancels, 1);
+  EXPECT_EQ(delegate.finishes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, FilePickerCancels,
+    ::testing::Values(CancelCase{"NoCameraOnThisMachine", ImagePickerSourceType::camera, true, true},
+                      CancelCase{"MissingFile", ImagePickerSourceType::photoLibrary, false, true},
+                      CancelCase{"FileIsNoPicture", ImagePickerSourceType::photoLibrary, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PickerFixture, WithoutADelegateACancelClosesThePickerItself) {
+  auto backend = std::make_shared<ScriptedImagePickerBackend>();
+  ImagePickerBackend::install(backend);
+  int closed = 0;
+  auto picker = std::make_shared<ImagePickerController>();
+  picker->setEnclosingDismiss(ui::DismissAction{[&closed] { ++closed; }});
+  picker->beginAppearanceTransition(true, false);
+  picker->endAppearanceTransition();
+  ASSERT_TRUE(backend->cancel());
+  EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
+}  // namespace platform::media
