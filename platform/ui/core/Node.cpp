@@ -143,10 +143,17 @@ void Node::unmount() {
 
 // Layout
 
-void Node::invalidateLayout() {
+void Node::clearLayoutCaches() {
   sizeCache_.clear();
-  // An ancestor with an empty cache was invalidated since it was last measured, and so were its ancestors.
-  for (Node* n = parent_; n && !n->sizeCache_.empty(); n = n->parent_) n->sizeCache_.clear();
+  priority_.reset();
+  preferencesResolved_ = false;
+  placed_ = false;
+}
+
+void Node::invalidateLayout() {
+  clearLayoutCaches();
+  // An ancestor without caches was invalidated since it was last laid out, and so were its ancestors.
+  for (Node* n = parent_; n && n->hasLayoutCaches(); n = n->parent_) n->clearLayoutCaches();
   tree_.layoutNeeded_ = true;
 }
 
@@ -171,11 +178,15 @@ std::vector<Node*> Node::layoutChildren() {
 }
 
 double Node::layoutPriority() const {
-  if (primitive_)
-    if (auto own = primitive_->layoutPriority()) return *own;
-  std::optional<std::size_t> index = primitive_ ? primitive_->priorityChild() : std::nullopt;
-  if (!index && children_.size() == 1) index = 0;
-  return index && *index < children_.size() ? children_[*index]->layoutPriority() : 0;
+  if (priority_) return *priority_;
+  std::optional<double> own = primitive_ ? primitive_->layoutPriority() : std::nullopt;
+  if (!own) {
+    std::optional<std::size_t> index = primitive_ ? primitive_->priorityChild() : std::nullopt;
+    if (!index && children_.size() == 1) index = 0;
+    own = index && *index < children_.size() ? children_[*index]->layoutPriority() : 0;
+  }
+  priority_ = own;
+  return *own;
 }
 
 Size Node::measure(ProposedSize proposal) {
@@ -192,11 +203,38 @@ Size Node::measure(ProposedSize proposal) {
 }
 
 void Node::place(Rect frame) {
+  // Unchanged since it was placed at this frame: its children already sit where they would go again.
+  if (placed_ && placedEpoch_ == tree_.placementEpoch_ && frame == frame_ && !placesEveryPass_) return;
   frame_ = frame;
+  // Marked before the children are placed, so a change during this placement (a lazy row built, content
+  // read from the size) leaves it marked as to be placed again.
+  placed_ = true;
+  placedEpoch_ = tree_.placementEpoch_;
   if (primitive_)
     primitive_->place(frame, *this);
   else if (!children_.empty())
     children_[0]->place(frame);
+  placesEveryPass_ = primitive_ && !primitive_->reusesPlacement();
+  for (const auto& child : children_) placesEveryPass_ = placesEveryPass_ || child->placesEveryPass_;
+}
+
+// Preferences
+
+void Node::resolvePreferences() {
+  if (preferencesResolved_) return;
+  preferences_.clear();
+  for (auto& child : children_) {
+    child->resolvePreferences();
+    for (auto& [key, value] : child->preferences_) {
+      auto it = preferences_.find(key);
+      if (it == preferences_.end())
+        preferences_.emplace(key, value);
+      else
+        it->second.reduce(it->second.value, value.value);
+    }
+  }
+  if (primitive_) primitive_->resolvePreferences(*this);
+  preferencesResolved_ = true;
 }
 
 // Drawing and hit testing

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -88,10 +89,15 @@ public:
 
   // Preferences of this subtree, merged by their keys' reduce step.
   std::map<std::type_index, PreferenceValue>& preferences() { return preferences_; }
+  // Merges the children's preferences into this node's and lets the built-in write or read its own; a subtree
+  // unchanged since it was last resolved keeps what it had.
+  void resolvePreferences();
 
 private:
   friend class ViewTree;
   void bindProperties();
+  bool hasLayoutCaches() const { return !sizeCache_.empty() || priority_ || preferencesResolved_ || placed_; }
+  void clearLayoutCaches();
   void unmount();
   std::string identityKey(const AnyView& view, std::size_t position) const;
 
@@ -110,7 +116,15 @@ private:
   bool deferred_ = false;
   bool realized_ = false;
 
+  // Layout caches, cleared on this node and its ancestors whenever the subtree changes.
   std::vector<std::pair<ProposedSize, Size>> sizeCache_;
+  mutable std::optional<double> priority_;
+  bool preferencesResolved_ = false;
+  // The last placement still holds for frame_ while no layout pass for a new viewport or safe area began.
+  bool placed_ = false;
+  unsigned placedEpoch_ = 0;
+  // Whether this node or one below it cannot reuse its placement.
+  bool placesEveryPass_ = false;
   Rect frame_;
   std::map<std::type_index, PreferenceValue> preferences_;
 };

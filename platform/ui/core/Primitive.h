@@ -33,6 +33,10 @@ public:
   virtual Size sizeThatFits(ProposedSize proposal, Node& node) const;
   virtual void place(Rect bounds, Node& node) const;
   virtual std::optional<double> layoutPriority() const { return std::nullopt; }
+  // Whether placing the view again at the frame it was last placed at, with nothing in its subtree changed
+  // since, may be skipped. Built-ins that lay out content the tree does not see change (an imperative view
+  // hosted inside, laid out on each pass) answer false, and so does every ancestor for them.
+  virtual bool reusesPlacement() const { return true; }
   // The child whose layout priority this view passes on when it has none of its own (the only child, or
   // the primary view of an overlay or background).
   virtual std::optional<std::size_t> priorityChild() const { return std::nullopt; }

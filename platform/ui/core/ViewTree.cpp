@@ -13,21 +13,6 @@ namespace {
 // the next turn, so a view that changes state on every update cannot hang the loop.
 constexpr int kMaxReconcileRounds = 8;
 
-void resolvePreferences(Node& node) {
-  auto& own = node.preferences();
-  own.clear();
-  for (auto& child : node.children()) {
-    resolvePreferences(*child);
-    for (auto& [key, value] : child->preferences()) {
-      auto it = own.find(key);
-      if (it == own.end())
-        own.emplace(key, value);
-      else
-        it->second.reduce(it->second.value, value.value);
-    }
-  }
-  if (node.primitive()) node.primitive()->resolvePreferences(node);
-}
 }  // namespace
 
 ViewTree::ViewTree(Size windowSize, EdgeInsets safeArea) : windowSize_(windowSize), safeArea_(safeArea) {}
@@ -70,11 +55,13 @@ void ViewTree::noteDirty(Node* node) {
 
 void ViewTree::forget(Node* node) {
   dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), node), dirty_.end());
+  std::replace(rebuilding_.begin(), rebuilding_.end(), node, static_cast<Node*>(nullptr));
   if (focused_ == node) dropFocus();
 }
 
 void ViewTree::setNeedsLayout() {
   layoutNeeded_ = true;
+  ++placementEpoch_;
   scheduleUpdate();
 }
 
@@ -112,21 +99,50 @@ void ViewTree::update() {
   if (updating_) return;
   std::optional<FlagScope> scope(std::in_place, updating_);
   for (int round = 0; round < kMaxReconcileRounds && !dirty_.empty(); ++round) {
-    dirty_.clear();
-    // Top-down: rebuilding a node brings its whole subtree up to date, dirty descendants included.
-    std::function<void(Node*)> visit = [&](Node* n) {
-      if (n->isDirty()) {
-        n->rebuild();
-        return;
-      }
-      for (auto& c : n->children()) visit(c.get());
-    };
-    if (root_) visit(root_.get());
+    rebuildDirty();
     runEvents();
   }
   scope.reset();
   if (!dirty_.empty()) scheduleUpdate();
   if (layoutNeeded_) layoutAndDraw();
+}
+
+namespace {
+// The child positions from the root down to `node`: comparing them orders nodes as a top-down walk meets them.
+std::vector<std::size_t> treePath(const Node* node) {
+  std::vector<std::size_t> path;
+  for (; node->parent(); node = node->parent()) {
+    const auto& siblings = node->parent()->children();
+    auto at = std::find_if(siblings.begin(), siblings.end(), [node](const auto& c) { return c.get() == node; });
+    path.push_back(std::size_t(at - siblings.begin()));
+  }
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+}  // namespace
+
+void ViewTree::rebuildDirty() {
+  rebuilding_ = std::move(dirty_);
+  dirty_.clear();
+  // Top-down, in the order of a walk from the root: rebuilding a node brings its whole subtree up to date,
+  // its dirty descendants included, which are then skipped.
+  if (rebuilding_.size() > 1) {
+    std::vector<std::pair<std::vector<std::size_t>, Node*>> ordered;
+    ordered.reserve(rebuilding_.size());
+    for (Node* n : rebuilding_) ordered.emplace_back(treePath(n), n);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < ordered.size(); ++i) rebuilding_[i] = ordered[i].second;
+  }
+  for (std::size_t i = 0; i < rebuilding_.size(); ++i) {
+    Node* n = rebuilding_[i];
+    if (n && n->isDirty() && attached(n)) n->rebuild();
+  }
+  rebuilding_.clear();
+}
+
+bool ViewTree::attached(const Node* node) const {
+  while (node->parent()) node = node->parent();
+  return node == root_.get();
 }
 
 void ViewTree::layoutAndDraw() {
@@ -138,7 +154,7 @@ void ViewTree::layoutAndDraw() {
   Size size = root_->measure(ProposedSize::of(safe.size));
   root_->place(
       {{safe.minX() + (safe.width() - size.width) / 2, safe.minY() + (safe.height() - size.height) / 2}, size});
-  resolvePreferences(*root_);
+  root_->resolvePreferences();
   displayList_ = DisplayList{};
   displayList_.size = windowSize_;
   root_->draw(displayList_);

@@ -56,6 +56,9 @@ public:
 private:
   friend class Node;
   void noteDirty(Node* node);
+  void rebuildDirty();
+  // Whether the node hangs from this tree's root (and so a walk from the root would meet it).
+  bool attached(const Node* node) const;
   void forget(Node* node);
   void dropFocus();
   void scheduleUpdate();
@@ -66,6 +69,8 @@ private:
   EdgeInsets safeArea_;
   std::unique_ptr<Node> root_;
   std::vector<Node*> dirty_;
+  // The dirty nodes of the round being rebuilt; a node destroyed meanwhile is set to null.
+  std::vector<Node*> rebuilding_;
   std::vector<std::function<void()>> events_;
   std::vector<Rect> viewports_;
   std::vector<Rect> culls_;
@@ -74,6 +79,9 @@ private:
   bool layoutNeeded_ = false;
   bool updating_ = false;
   int frameCount_ = 0;
+  // Moves on with every layout asked for without a change of the tree (a scroll, the keyboard), whose
+  // placements depend on more than frames: nodes placed in an earlier epoch are placed again.
+  unsigned placementEpoch_ = 1;
   DisplayList displayList_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

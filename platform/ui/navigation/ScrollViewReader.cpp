@@ -1,6 +1,7 @@
 #include "platform/ui/navigation/ScrollViewReader.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/Primitive.h"
@@ -11,11 +12,34 @@ namespace platform::ui {
 
 namespace {
 
+// Bounds on the rounds of building, laying out and scrolling that bring a target into place: each round
+// replaces more estimated row sizes by real ones, so the target moves less every time.
+constexpr int kSettlePasses = 8;
+constexpr int kPlacementRounds = 10;
+
+// Whether a view value has the identity, looking through the built-ins it is made of (modifiers, containers)
+// without evaluating any body: the rows a lazy container has not built yet are only values.
+bool declaresIdentity(const AnyView& view, const std::string& id) {
+  auto* primitive = view.as<Primitive>();
+  if (!primitive) return false;
+  if (primitive->identity() == id) return true;
+  for (const auto& child : primitive->children())
+    if (declaresIdentity(child, id)) return true;
+  return false;
+}
+
+// The built node with the identity, or else the unbuilt row that holds it.
 Node* findIdentity(Node& node, const std::string& id) {
+  if (node.isDeferred()) return declaresIdentity(node.view(), id) ? &node : nullptr;
   if (node.primitive() && node.primitive()->identity() == id) return &node;
   for (auto& child : node.children())
     if (Node* found = findIdentity(*child, id)) return found;
   return nullptr;
+}
+
+// Runs updates until the layout settled (lazy containers lay out again after building rows).
+void settle(ViewTree& tree) {
+  for (int pass = 0; pass < kSettlePasses && tree.needsUpdate(); ++pass) tree.update();
 }
 
 std::shared_ptr<Node*>& handleOf(Node& node) {
@@ -54,17 +78,15 @@ private:
 
 }  // namespace
 
-bool ScrollViewProxy::scrollTo(const std::string& id, std::optional<UnitPoint> anchor, bool) const {
-  Node* reader = reader_ ? *reader_ : nullptr;
-  if (!reader) return false;
-  // Frames must be current before they are compared.
-  reader->tree().update();
-  Node* target = findIdentity(*reader, id);
-  if (!target) return false;
-  for (Node* n = target->parent(); n && n != reader->parent(); n = n->parent()) {
+namespace {
+
+// Scrolls the innermost scroll view around `target` (up to `reader`) that does not yet show the target by the
+// anchor; returns whether one moved. The caller lays out again before the next, as nodes may change.
+bool scrollOneCloser(Node& reader, Node& target, std::optional<UnitPoint> anchor) {
+  for (Node* n = target.parent(); n && n != reader.parent(); n = n->parent()) {
     if (!dynamic_cast<const ScrollViewImpl*>(n->primitive()) || n->children().empty()) continue;
     auto* scroll = static_cast<const ScrollViewImpl*>(n->primitive());
-    Rect content = n->children()[0]->frame(), shown = n->frame(), at = target->frame();
+    Rect content = n->children()[0]->frame(), shown = n->frame(), at = target.frame();
     auto state = ScrollViewImpl::scrollState(*n);
     Point delta;
     if (scroll->isVertical())
@@ -75,8 +97,36 @@ bool ScrollViewProxy::scrollTo(const std::string& id, std::optional<UnitPoint> a
       delta.x = offsetFor(at.minX() - content.minX(), at.width(), shown.width(), state.offset.x,
                           anchor ? std::optional<double>(anchor->x) : std::nullopt) -
                 state.offset.x;
-    ScrollViewImpl::scroll(*n, delta);
-    reader->tree().update();
+    if (std::abs(delta.x) < 0.5 && std::abs(delta.y) < 0.5) continue;
+    if (ScrollViewImpl::scroll(*n, delta)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ScrollViewProxy::scrollTo(const std::string& id, std::optional<UnitPoint> anchor, bool) const {
+  Node* reader = reader_ ? *reader_ : nullptr;
+  // Views without an identity of their own answer an empty one; none of them is meant.
+  if (!reader || id.empty()) return false;
+  auto& tree = reader->tree();
+  // Frames must be current before they are compared.
+  settle(tree);
+  Node* target = findIdentity(*reader, id);
+  // A row a lazy container has not built yet is built now (and so are the unbuilt rows inside it that hold
+  // the target), then laid out where the estimates of the rows before it put it.
+  for (int depth = 0; target && target->isDeferred() && depth < kSettlePasses; ++depth) {
+    target->realize();
+    settle(tree);
+    target = findIdentity(*reader, id);
+  }
+  if (!target || target->isDeferred()) return false;
+  // Scrolling builds the rows around the target, whose real sizes move it; each round corrects for that.
+  for (int round = 0; round < kPlacementRounds; ++round) {
+    if (!scrollOneCloser(*reader, *target, anchor)) break;
+    settle(tree);
+    target = findIdentity(*reader, id);
+    if (!target || target->isDeferred()) return false;
   }
   return true;
 }

@@ -19,7 +19,8 @@ public:
   explicit ScrollViewProxy(std::shared_ptr<Node*> reader) : reader_(std::move(reader)) {}
   // `anchor` says which point of the view meets the same point of the visible area (top: its top edge at the
   // top); without one the view scrolls the least that brings it fully into view. Animations land at once.
-  // Returns false when no built view has that identity.
+  // A row a lazy container has not built yet is built to get there. Returns false when no view has that
+  // identity.
   bool scrollTo(const std::string& id, std::optional<UnitPoint> anchor = std::nullopt, bool animated = false) const;
   bool scrollTo(long long id, std::optional<UnitPoint> anchor = std::nullopt, bool animated = false) const {
     return scrollTo(std::to_string(id), anchor, animated);

@@ -7,15 +7,11 @@
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/Primitive.h"
 #include "platform/ui/core/ViewTree.h"
+#include "platform/ui/views/LazyLayout.h"
 
 namespace platform::ui {
 
 namespace {
-
-// How far beyond the visible area a lazy stack builds rows, and how many times one layout pass may
-// build more after the real sizes of the new rows moved the rest.
-constexpr double kLazyRowReach = 200;
-constexpr int kLazyRealizeRounds = 4;
 
 class StackView final : public Primitive {
 public:
@@ -94,19 +90,15 @@ private:
   // Builds the rows that fall in or near the visible area; when that changes the stack's length, the
   // enclosing layout runs again with the real sizes.
   std::vector<Size> realizeInView(Rect bounds, Node& node, const std::vector<Node*>& items) const {
-    auto& tree = node.tree();
-    Rect visible = tree.viewportStack().empty() ? Rect{{0, 0}, tree.windowSize()} : tree.viewportStack().back();
-    double reach = kLazyRowReach;
-    double start = (axis_ == Axis::Horizontal ? visible.minX() : visible.minY()) - reach;
-    double end = (axis_ == Axis::Horizontal ? visible.maxX() : visible.maxY()) + reach;
+    lazy::Span span = lazy::buildSpan(node, axis_);
     ProposedSize proposal = ProposedSize::of(bounds.size);
     std::vector<Size> sizes = lazySizes(proposal, items);
-    for (int round = 0; round < kLazyRealizeRounds; ++round) {
+    for (int round = 0; round < lazy::kRealizeRounds; ++round) {
       bool builtAny = false;
       double cursor = axis_ == Axis::Horizontal ? bounds.minX() : bounds.minY();
       for (std::size_t i = 0; i < items.size(); ++i) {
         double length = along(sizes[i], axis_);
-        if (items[i]->isDeferred() && cursor + length >= start && cursor <= end) {
+        if (items[i]->isDeferred() && span.reaches(cursor, length)) {
           items[i]->realize();
           builtAny = true;
         }
@@ -117,10 +109,7 @@ private:
     }
     double total = spacing() * (items.empty() ? 0 : double(items.size() - 1));
     for (auto s : sizes) total += along(s, axis_);
-    if (std::abs(total - along(bounds.size, axis_)) > 0.5) {
-      node.invalidateLayout();
-      tree.enqueue([&tree] { tree.setNeedsLayout(); });
-    }
+    lazy::relayoutIfLengthChanged(node, along(bounds.size, axis_), total);
     return sizes;
   }
 
@@ -295,105 +284,6 @@ private:
   AnyView footer_;
 };
 
-class GridView final : public Primitive {
-public:
-  GridView(std::vector<GridItem> columns, GridOptions options, std::vector<AnyView> children)
-      : columns_(std::move(columns)), options_(options), children_(std::move(children)) {}
-  std::string typeName() const override { return "LazyVGrid"; }
-  std::vector<AnyView> children() const override { return children_; }
-  void adjustEnvironment(EnvironmentValues& e) const override {
-    e.stackAxis = Axis::Vertical;
-    e.insideLazyContainer = true;
-  }
-
-  Size sizeThatFits(ProposedSize p, Node& node) const override {
-    auto widths = columnWidths(p.width);
-    double width = std::accumulate(widths.begin(), widths.end(), 0.0) + columnGaps(widths);
-    double height = 0;
-    for (double h : rowHeights(node, widths)) height += h;
-    auto rows = rowHeights(node, widths);
-    if (!rows.empty()) height += rowSpacing() * double(rows.size() - 1);
-    return {p.width && std::isfinite(*p.width) ? std::max(width, *p.width) : width, height};
-  }
-
-  void place(Rect bounds, Node& node) const override {
-    auto widths = columnWidths(bounds.width());
-    auto items = node.layoutChildren();
-    auto rows = rowHeights(node, widths);
-    double used = std::accumulate(widths.begin(), widths.end(), 0.0) + columnGaps(widths);
-    double x0 = bounds.minX() + (bounds.width() - used) * options_.alignment.value;
-    double y = bounds.minY();
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      double x = x0;
-      for (std::size_t c = 0; c < widths.size(); ++c) {
-        std::size_t index = r * widths.size() + c;
-        if (index >= items.size()) break;
-        Size s = items[index]->measure({widths[c], std::nullopt});
-        const GridItem& column = columns_[std::min(c, columns_.size() - 1)];
-        items[index]->place({{x + (widths[c] - s.width) * column.alignment.horizontal,
-                              y + (rows[r] - s.height) * column.alignment.vertical},
-                             s});
-        x += widths[c] + gapAfter(c);
-      }
-      y += rows[r] + rowSpacing();
-    }
-  }
-
-private:
-  double rowSpacing() const { return options_.spacing.value_or(kDefaultStackSpacing); }
-  double gapAfter(std::size_t c) const {
-    return columns_.empty() ? 0 : columns_[std::min(c, columns_.size() - 1)].spacing.value_or(kDefaultStackSpacing);
-  }
-  double columnGaps(const std::vector<double>& widths) const {
-    double gaps = 0;
-    for (std::size_t c = 0; c + 1 < widths.size(); ++c) gaps += gapAfter(c);
-    return gaps;
-  }
-
-  std::vector<double> columnWidths(std::optional<double> offered) const {
-    std::vector<double> widths;
-    for (const auto& column : columns_) {
-      if (column.kind != GridItem::Kind::Adaptive) {
-        widths.push_back(column.kind == GridItem::Kind::Fixed ? column.minimum : -1);
-        continue;
-      }
-      // An adaptive column becomes as many columns of at least its minimum as fit.
-      double available = offered && std::isfinite(*offered) ? *offered : column.minimum;
-      double gap = column.spacing.value_or(kDefaultStackSpacing);
-      int count = std::max(1, int(std::floor((available + gap) / (column.minimum + gap))));
-      for (int i = 0; i < count; ++i) widths.push_back(-1);
-    }
-    double fixed = 0;
-    int flexible = 0;
-    for (double w : widths) w >= 0 ? fixed += w : ++flexible;
-    double total = offered && std::isfinite(*offered) ? *offered : 0;
-    double share = flexible ? std::max(0.0, (total - fixed - columnGaps(widths)) / flexible) : 0;
-    std::size_t logical = 0;
-    for (std::size_t i = 0; i < widths.size(); ++i) {
-      const GridItem& column = columns_[std::min(logical, columns_.size() - 1)];
-      if (widths[i] < 0) widths[i] = std::clamp(share, column.minimum, std::max(column.minimum, column.maximum));
-      if (column.kind != GridItem::Kind::Adaptive) ++logical;
-    }
-    return widths;
-  }
-
-  std::vector<double> rowHeights(Node& node, const std::vector<double>& widths) const {
-    auto items = node.layoutChildren();
-    std::vector<double> rows;
-    if (widths.empty()) return rows;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      std::size_t c = i % widths.size();
-      if (c == 0) rows.push_back(0);
-      rows.back() = std::max(rows.back(), items[i]->measure({widths[c], std::nullopt}).height);
-    }
-    return rows;
-  }
-
-  std::vector<GridItem> columns_;
-  GridOptions options_;
-  std::vector<AnyView> children_;
-};
-
 }  // namespace
 
 AnyView VStack(std::vector<AnyView> children) { return VStack({}, std::move(children)); }
@@ -418,9 +308,6 @@ AnyView LazyHStack(LazyStackOptions o, std::vector<AnyView> children) {
 }
 AnyView Section(std::vector<AnyView> content, AnyView header, AnyView footer) {
   return AnyView(std::make_shared<SectionView>(std::move(header), std::move(content), std::move(footer)));
-}
-AnyView LazyVGrid(std::vector<GridItem> columns, GridOptions options, std::vector<AnyView> children) {
-  return AnyView(std::make_shared<GridView>(std::move(columns), options, std::move(children)));
 }
 AnyView Spacer(std::optional<double> minLength) { return AnyView(std::make_shared<SpacerView>(minLength)); }
 AnyView Divider() { return AnyView(std::make_shared<DividerView>()); }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/ui/Geometry.h"
+
+namespace platform::ui {
+
+class Node;
+
+// What lazy containers (lazy stacks, the lazy grid) share: where they build their rows, and how they settle
+// once the real sizes of newly built rows replaced the estimates.
+namespace lazy {
+
+// How many times one layout pass may build more rows after the real sizes of the new ones moved the rest.
+inline constexpr int kRealizeRounds = 4;
+
+// The stretch along `axis`, in window coordinates, in which rows are built: the visible area of the innermost
+// scroll view being placed (else the window), grown by a margin on both sides.
+struct Span {
+  double start = 0;
+  double end = 0;
+  bool reaches(double from, double length) const { return from + length >= start && from <= end; }
+};
+Span buildSpan(Node& container, Axis axis);
+
+// A container placed at `placedLength` whose rows now add up to `realLength` asks for another layout pass,
+// so its parents make room for the real length.
+void relayoutIfLengthChanged(Node& container, double placedLength, double realLength);
+
+}  // namespace lazy
+}  // namespace platform::ui
