@@ -12,6 +12,16 @@ struct Shown {
   std::weak_ptr<Presentations> stack;
 };
 
+// A presentation is not inside the navigation stack of the page that presents it.
+bool inheritable(const std::string& key) { return key.rfind("platform.ui.navigation", 0) != 0; }
+
+void inherit(PresentationEntry& entry, const EnvironmentValues& from) {
+  entry.inheritedObjects = from.objects;
+  entry.inheritedValues.clear();
+  for (const auto& [key, value] : from.custom)
+    if (inheritable(key)) entry.inheritedValues.emplace(key, value);
+}
+
 Shown& shownOf(Node& node) {
   if (!node.primitiveState().has_value()) node.primitiveState() = std::make_shared<Shown>();
   return *std::any_cast<std::shared_ptr<Shown>&>(node.primitiveState());
@@ -40,6 +50,7 @@ public:
     if (!stack) return;
     if (wanted && !shown.entry) {
       PresentationEntry entry = request_;
+      inherit(entry, node.environment());
       entry.onClose = [flag = isPresented_] { flag.set(false); };
       shown.entry = stack->present(std::move(entry));
       shown.stack = stack;
@@ -55,6 +66,10 @@ public:
       e.buttons = request_.buttons;
       e.onDismiss = request_.onDismiss;
       e.interactiveDismissDisabled = request_.interactiveDismissDisabled;
+      e.detents = request_.detents;
+      e.detentSelection = request_.detentSelection;
+      e.cornerRadius = request_.cornerRadius;
+      inherit(e, node.environment());
       stack->refresh(e);
     }
   }
@@ -81,6 +96,7 @@ AnyView sheet(const AnyView& view, Binding<bool> isPresented, std::function<AnyV
   request.kind = PresentationKind::Sheet;
   request.content = std::move(content);
   if (!options.detents.empty()) request.detents = std::move(options.detents);
+  request.detentSelection = std::move(options.selection);
   request.interactiveDismissDisabled = options.interactiveDismissDisabled;
   request.cornerRadius = options.cornerRadius;
   request.onDismiss = std::move(options.onDismiss);
