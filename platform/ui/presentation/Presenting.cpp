@@ -12,14 +12,10 @@ struct Shown {
   std::weak_ptr<Presentations> stack;
 };
 
-// A presentation is not inside the navigation stack of the page that presents it.
-bool inheritable(const std::string& key) { return key.rfind("platform.ui.navigation", 0) != 0; }
-
+// The presented content sees the presenter's objects and values (the root leaves out what is not its own).
 void inherit(PresentationEntry& entry, const EnvironmentValues& from) {
   entry.inheritedObjects = from.objects;
-  entry.inheritedValues.clear();
-  for (const auto& [key, value] : from.custom)
-    if (inheritable(key)) entry.inheritedValues.emplace(key, value);
+  entry.inheritedValues = from.custom;
 }
 
 Shown& shownOf(Node& node) {

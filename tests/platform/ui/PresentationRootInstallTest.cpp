@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/host/TestHost.h"
+#include "platform/ui/navigation/Navigation.h"
 #include "platform/ui/presentation/PresentationRoot.h"
 #include "platform/ui/presentation/Presentations.h"
 #include "platform/ui/presentation/WindowPresentationHost.h"
@@ -80,6 +81,38 @@ TEST(PresentationRootInstall, PresentedContentSeesThePresentersEnvironmentObject
   TestHost host{AnyView(Screen{}).environmentObject(basket)};
   host.tapText("Open");
   EXPECT_NE(host.findText("Items 3"), nullptr);
+}
+
+// A sheet from a pushed page is in no navigation stack: its links push nothing, its dismiss closes the sheet.
+TEST(PresentationRootInstall, ASheetFromAPushedPageStaysOutOfItsNavigationStack) {
+  struct Page : View<Page> {
+    State<bool> shown{false};
+    AnyView body() const {
+      return Button("Filters", [s = shown] { s.set(true); }).sheet(shown.binding(), [] {
+        return AnyView(VStack({NavigationLink(Text("Deeper"), 9), DismissingCount{}}));
+      });
+    }
+    struct DismissingCount : View<DismissingCount> {
+      Environment<DismissAction> dismiss{&EnvironmentValues::dismiss};
+      AnyView body() const {
+        return Button("Done", [d = *dismiss] { d(); });
+      }
+    };
+  };
+  struct Screen : View<Screen> {
+    State<std::vector<int>> path{{1}};
+    AnyView body() const {
+      return VStack({Text("depth " + std::to_string(path->size())),
+                     NavigationStack<int>(path.binding(), Text("Root"), [](const int&) { return AnyView(Page{}); })});
+    }
+  };
+  TestHost host{AnyView(Screen{})};
+  ASSERT_TRUE(host.tapText("Filters"));
+  host.tapText("Deeper");
+  EXPECT_NE(host.findText("depth 1"), nullptr);
+  ASSERT_TRUE(host.tapText("Done"));
+  EXPECT_EQ(host.findType("Presentation"), nullptr);
+  EXPECT_NE(host.findText("depth 1"), nullptr);
 }
 
 // The app's root: sign-in first, swapped for the main shell once signed in.
