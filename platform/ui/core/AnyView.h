@@ -143,6 +143,31 @@ AnyView gesture(const AnyView& v, const GestureSpec& gesture, int priority);
 
 }  // namespace detail
 
+// Implemented in presentation/ and navigation/ (whose headers also give their default arguments).
+AnyView sheet(const AnyView& view, Binding<bool> isPresented, std::function<AnyView()> content, SheetOptions options);
+AnyView fullScreenCover(const AnyView& view, Binding<bool> isPresented, std::function<AnyView()> content,
+                        CoverOptions options);
+AnyView alert(const AnyView& view, std::string title, Binding<bool> isPresented, std::vector<AlertButton> buttons,
+              std::string message);
+AnyView confirmationDialog(const AnyView& view, std::string title, Binding<bool> isPresented,
+                           std::vector<AlertButton> buttons, std::string message);
+AnyView navigationTitle(const AnyView& page, std::string title);
+AnyView navigationBarHidden(const AnyView& page, bool hidden);
+AnyView navigationBarBackButtonHidden(const AnyView& page, bool hidden);
+
+namespace detail {
+// Presented while the item has a value, built from it; closing clears it.
+template <class T>
+Binding<bool> itemPresence(Binding<std::optional<T>> item) {
+  return Binding<bool>([item] { return item.get().has_value(); },
+                       [item](bool shown) {
+                         if (!shown) item.set(std::nullopt);
+                       });
+}
+template <class T>
+std::function<AnyView()> itemContent(Binding<std::optional<T>> item, std::function<AnyView(const T&)> content);
+}  // namespace detail
+
 template <CompositeView T>
 requires(!std::derived_from<T, AnyView>) && (!ConvertibleView<T>)AnyView::AnyView(T value) {
   PropertyCollector collector;
@@ -397,6 +422,113 @@ template <class D>
 AnyView ViewModifiers<D>::task(const std::string& id, std::function<void(const CancellationToken&)> action) const {
   return detail::task(self(), id, std::move(action));
 }
+template <class D>
+AnyView ViewModifiers<D>::sheet(Binding<bool> isPresented, std::function<AnyView()> content,
+                                SheetOptions options) const {
+  return ::platform::ui::sheet(self(), std::move(isPresented), std::move(content), std::move(options));
+}
+template <class D>
+template <class T>
+AnyView ViewModifiers<D>::sheet(Binding<std::optional<T>> item,
+                                std::type_identity_t<std::function<AnyView(const T&)>> content,
+                                SheetOptions options) const {
+  return sheet<T>(self(), std::move(item), std::move(content), std::move(options));
+}
+template <class D>
+AnyView ViewModifiers<D>::fullScreenCover(Binding<bool> isPresented, std::function<AnyView()> content,
+                                          CoverOptions options) const {
+  return ::platform::ui::fullScreenCover(self(), std::move(isPresented), std::move(content), std::move(options));
+}
+template <class D>
+template <class T>
+AnyView ViewModifiers<D>::fullScreenCover(Binding<std::optional<T>> item,
+                                          std::type_identity_t<std::function<AnyView(const T&)>> content,
+                                          CoverOptions options) const {
+  return fullScreenCover<T>(self(), std::move(item), std::move(content), std::move(options));
+}
+template <class D>
+AnyView ViewModifiers<D>::alert(std::string title, Binding<bool> isPresented, std::vector<AlertButton> buttons,
+                                std::string message) const {
+  return ::platform::ui::alert(self(), std::move(title), std::move(isPresented), std::move(buttons),
+                               std::move(message));
+}
+template <class D>
+AnyView ViewModifiers<D>::confirmationDialog(std::string title, Binding<bool> isPresented,
+                                             std::vector<AlertButton> buttons, std::string message) const {
+  return ::platform::ui::confirmationDialog(self(), std::move(title), std::move(isPresented), std::move(buttons),
+                                            std::move(message));
+}
+template <class D>
+AnyView ViewModifiers<D>::navigationTitle(std::string title) const {
+  return ::platform::ui::navigationTitle(self(), std::move(title));
+}
+template <class D>
+AnyView ViewModifiers<D>::navigationBarHidden(bool hidden) const {
+  return ::platform::ui::navigationBarHidden(self(), hidden);
+}
+template <class D>
+AnyView ViewModifiers<D>::navigationBarBackButtonHidden(bool hidden) const {
+  return ::platform::ui::navigationBarBackButtonHidden(self(), hidden);
+}
+template <class D>
+AnyView ViewModifiers<D>::sheet(const AnyView& view, Binding<bool> isPresented, std::function<AnyView()> content,
+                                SheetOptions options) {
+  return ::platform::ui::sheet(view, std::move(isPresented), std::move(content), std::move(options));
+}
+template <class D>
+template <class T>
+AnyView ViewModifiers<D>::sheet(const AnyView& view, Binding<std::optional<T>> item,
+                                std::type_identity_t<std::function<AnyView(const T&)>> content, SheetOptions options) {
+  return ::platform::ui::sheet(view, detail::itemPresence(item), detail::itemContent(item, std::move(content)),
+                               std::move(options));
+}
+template <class D>
+AnyView ViewModifiers<D>::fullScreenCover(const AnyView& view, Binding<bool> isPresented,
+                                          std::function<AnyView()> content, CoverOptions options) {
+  return ::platform::ui::fullScreenCover(view, std::move(isPresented), std::move(content), std::move(options));
+}
+template <class D>
+template <class T>
+AnyView ViewModifiers<D>::fullScreenCover(const AnyView& view, Binding<std::optional<T>> item,
+                                          std::type_identity_t<std::function<AnyView(const T&)>> content,
+                                          CoverOptions options) {
+  return ::platform::ui::fullScreenCover(view, detail::itemPresence(item),
+                                         detail::itemContent(item, std::move(content)), std::move(options));
+}
+template <class D>
+AnyView ViewModifiers<D>::alert(const AnyView& view, std::string title, Binding<bool> isPresented,
+                                std::vector<AlertButton> buttons, std::string message) {
+  return ::platform::ui::alert(view, std::move(title), std::move(isPresented), std::move(buttons), std::move(message));
+}
+template <class D>
+AnyView ViewModifiers<D>::confirmationDialog(const AnyView& view, std::string title, Binding<bool> isPresented,
+                                             std::vector<AlertButton> buttons, std::string message) {
+  return ::platform::ui::confirmationDialog(view, std::move(title), std::move(isPresented), std::move(buttons),
+                                            std::move(message));
+}
+template <class D>
+AnyView ViewModifiers<D>::navigationTitle(const AnyView& page, std::string title) {
+  return ::platform::ui::navigationTitle(page, std::move(title));
+}
+template <class D>
+AnyView ViewModifiers<D>::navigationBarHidden(const AnyView& page, bool hidden) {
+  return ::platform::ui::navigationBarHidden(page, hidden);
+}
+template <class D>
+AnyView ViewModifiers<D>::navigationBarBackButtonHidden(const AnyView& page, bool hidden) {
+  return ::platform::ui::navigationBarBackButtonHidden(page, hidden);
+}
+
+namespace detail {
+template <class T>
+std::function<AnyView()> itemContent(Binding<std::optional<T>> item, std::function<AnyView(const T&)> content) {
+  return [item, content] {
+    auto value = item.get();
+    return value && content ? content(*value) : AnyView();
+  };
+}
+}  // namespace detail
+
 template <class D>
 template <class T>
 AnyView ViewModifiers<D>::onChange(const T& value, std::function<void(const T&)> action) const {

@@ -5,11 +5,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "platform/ui/Geometry.h"
 #include "platform/ui/core/InputTraits.h"
 #include "platform/ui/core/LayoutDefaults.h"
+#include "platform/ui/presentation/PresentationOptions.h"
 #include "platform/ui/state/Animation.h"
+#include "platform/ui/state/Binding.h"
 #include "platform/ui/state/CancellationToken.h"
 #include "platform/ui/state/Transaction.h"
 #include "platform/ui/text/Font.h"
@@ -121,6 +125,44 @@ public:
   AnyView transition() const;
   // Rewrites the transaction of every change that passes through this view on its way to the views below.
   AnyView transaction(std::function<void(Transaction&)> rule) const;
+
+  // Presentations on the window's stack (presentation/Presenting.h) and the enclosing navigation stack's page
+  // settings (navigation/Navigation.h).
+  AnyView sheet(Binding<bool> isPresented, std::function<AnyView()> content, SheetOptions options = {}) const;
+  template <class T>
+  AnyView sheet(Binding<std::optional<T>> item, std::type_identity_t<std::function<AnyView(const T&)>> content,
+                SheetOptions options = {}) const;
+  AnyView fullScreenCover(Binding<bool> isPresented, std::function<AnyView()> content, CoverOptions options = {}) const;
+  template <class T>
+  AnyView fullScreenCover(Binding<std::optional<T>> item,
+                          std::type_identity_t<std::function<AnyView(const T&)>> content,
+                          CoverOptions options = {}) const;
+  AnyView alert(std::string title, Binding<bool> isPresented, std::vector<AlertButton> buttons,
+                std::string message = {}) const;
+  AnyView confirmationDialog(std::string title, Binding<bool> isPresented, std::vector<AlertButton> buttons,
+                             std::string message = {}) const;
+  AnyView navigationTitle(std::string title) const;
+  AnyView navigationBarHidden(bool hidden) const;
+  AnyView navigationBarBackButtonHidden(bool hidden) const;
+  // The free forms taking the view first, so they keep their plain names inside a view's own members.
+  static AnyView sheet(const AnyView& view, Binding<bool> isPresented, std::function<AnyView()> content,
+                       SheetOptions options = {});
+  template <class T>
+  static AnyView sheet(const AnyView& view, Binding<std::optional<T>> item,
+                       std::type_identity_t<std::function<AnyView(const T&)>> content, SheetOptions options = {});
+  static AnyView fullScreenCover(const AnyView& view, Binding<bool> isPresented, std::function<AnyView()> content,
+                                 CoverOptions options = {});
+  template <class T>
+  static AnyView fullScreenCover(const AnyView& view, Binding<std::optional<T>> item,
+                                 std::type_identity_t<std::function<AnyView(const T&)>> content,
+                                 CoverOptions options = {});
+  static AnyView alert(const AnyView& view, std::string title, Binding<bool> isPresented,
+                       std::vector<AlertButton> buttons, std::string message = {});
+  static AnyView confirmationDialog(const AnyView& view, std::string title, Binding<bool> isPresented,
+                                    std::vector<AlertButton> buttons, std::string message = {});
+  static AnyView navigationTitle(const AnyView& page, std::string title);
+  static AnyView navigationBarHidden(const AnyView& page, bool hidden);
+  static AnyView navigationBarBackButtonHidden(const AnyView& page, bool hidden);
 
 private:
   AnyView self() const;

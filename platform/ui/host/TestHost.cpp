@@ -6,6 +6,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/core/Primitive.h"
+#include "platform/ui/presentation/PresentationRoot.h"
 #include "platform/ui/views/Controls.h"
 #include "platform/ui/views/Modifiers.h"
 #include "platform/ui/views/ScrollView.h"
@@ -58,7 +59,7 @@ TestHost::TestHost(AnyView root) : TestHost() { show(std::move(root)); }
 TestHost::~TestHost() = default;
 
 void TestHost::show(AnyView root) {
-  tree_.setRoot(std::move(root));
+  tree_.setRoot(withPresentationRoot(std::move(root)));
   settle();
 }
 
@@ -207,7 +208,13 @@ bool TestHost::drag(Point from, Point to) {
     }
     bool moved = ScrollViewImpl::scroll(*n, {-translation.x, -translation.y});
     settle();
-    return moved;
+    if (moved) return true;
+    break;
+  }
+  // Nothing inside took it (or a scroll view could go no further): the sheet it began on follows it.
+  if (!chain.empty() && dragPresentation(*chain.front(), from, to)) {
+    settle();
+    return true;
   }
   return false;
 }

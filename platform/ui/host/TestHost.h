@@ -26,6 +26,7 @@ public:
   explicit TestHost(AnyView root);
   ~TestHost();
 
+  // Shows `root` in a presentation root (unless it is one), so sheets, covers and alerts work in it.
   void show(AnyView root);
   ViewTree& tree() { return tree_; }
 
@@ -46,6 +47,8 @@ public:
   bool tap(const Node* element);
   bool tapText(const std::string& text) { return tap(findText(text)); }
   bool tapIdentifier(const std::string& identifier) { return tap(findIdentifier(identifier)); }
+  // A drag goes to the drag gestures under `from`, else scrolls the scroll view there, else moves the sheet
+  // it began on (between detents, or down to close it).
   bool drag(Point from, Point to);
   // Scrolls the scroll view under `element` (or containing it) by `delta` points of content.
   bool scroll(const Node* element, Point delta);

@@ -1,61 +1,25 @@
 #include "platform/ui/presentation/PresentationRoot.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/Primitive.h"
 #include "platform/ui/core/ViewTree.h"
+#include "platform/ui/presentation/AlertCard.h"
 #include "platform/ui/presentation/Presentations.h"
-#include "platform/ui/views/Controls.h"
-#include "platform/ui/views/Stacks.h"
-#include "platform/ui/views/Text.h"
 
 namespace platform::ui {
 
 namespace {
 
-constexpr double kAlertWidth = 270;
-const Color kDimming = Color::rgb(0, 0, 0, 0.2);
-
-Color colorFor(ButtonRole role) { return role == ButtonRole::Destructive ? colors::red : colors::accent; }
-
-// Cancel goes last, as the platform shows it.
-std::vector<AlertButton> ordered(std::vector<AlertButton> buttons) {
-  if (buttons.empty()) buttons.push_back({"OK", ButtonRole::Cancel, {}});
-  std::stable_partition(buttons.begin(), buttons.end(),
-                        [](const AlertButton& b) { return b.role != ButtonRole::Cancel; });
-  return buttons;
-}
-
-AnyView alertBox(const std::shared_ptr<PresentationEntry>& entry, const std::shared_ptr<Presentations>& stack) {
-  std::vector<AnyView> rows;
-  if (!entry->title.empty()) rows.push_back(Text(entry->title).bold());
-  if (!entry->message.empty()) rows.push_back(Text(entry->message));
-  std::weak_ptr<Presentations> weakStack = stack;
-  std::weak_ptr<PresentationEntry> weakEntry = entry;
-  for (const auto& b : ordered(entry->buttons)) {
-    AnyView label = Text(b.title).fontWeight(b.role == ButtonRole::Cancel ? FontWeight::Semibold : FontWeight::Regular);
-    rows.push_back(Button(label.foregroundColor(colorFor(b.role)), [weakStack, weakEntry, action = b.action] {
-                     // The alert closes first, so an action may present something new.
-                     if (auto s = weakStack.lock())
-                       if (auto e = weakEntry.lock()) s->dismiss(e.get());
-                     if (action) action();
-                   }).accessibilityIdentifier("alert." + b.title));
-  }
-  bool sheet = entry->kind == PresentationKind::ActionSheet;
-  AnyView box = VStack({.spacing = 12}, std::move(rows))
-                    .padding(16)
-                    .frame(FrameOptions{.width = sheet ? std::nullopt : std::optional<double>(kAlertWidth),
-                                        .maxWidth = sheet ? std::optional<double>(kInfinity) : std::nullopt})
-                    .background(colors::white)
-                    .cornerRadius(14);
-  // Action sheets rise from the bottom edge; alerts sit in the middle.
-  if (sheet) return ZStack({.alignment = alignment::bottom}, {kDimming, box.padding(8)});
-  return ZStack({kDimming, box});
-}
-
 struct RootState {
   std::shared_ptr<Presentations> stack = std::make_shared<Presentations>();
+  // The content a root swap put in place of the root's own, and how many swaps there were.
+  std::optional<AnyView> replacement{};
+  std::uint64_t generation = 0;
+  Node* node = nullptr;
 };
 
 RootState& stateOf(Node& node) {
@@ -70,10 +34,9 @@ public:
       : entry_(std::move(entry)), stack_(std::move(stack)) {}
   std::string typeName() const override { return "Presentation"; }
   std::string identity() const override { return "presentation-" + std::to_string(entry_->serial); }
-  std::vector<AnyView> childrenFor(Node&) const override {
-    auto stack = stack_.lock();
+  std::vector<AnyView> childrenFor(Node& node) const override {
     if (entry_->kind == PresentationKind::Alert || entry_->kind == PresentationKind::ActionSheet)
-      return {stack ? alertBox(entry_, stack) : AnyView()};
+      return {AlertCard(*entry_, closer(), node.tree().safeArea().bottom)};
     AnyView content = entry_->content ? entry_->content() : AnyView();
     content = content.frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::top});
     if (!entry_->clearBackground) content = content.background(colors::white);
@@ -81,12 +44,11 @@ public:
     return {content};
   }
   void adjustEnvironment(EnvironmentValues& e) const override {
-    std::weak_ptr<Presentations> stack = stack_;
-    std::weak_ptr<PresentationEntry> entry = entry_;
-    auto close = [stack, entry] {
-      if (auto s = stack.lock())
-        if (auto en = entry.lock()) s->dismiss(en.get());
-    };
+    // The content sees what the presenter saw, but is in this presentation and in no navigation stack.
+    for (const auto& [type, object] : entry_->inheritedObjects) e.objects[type] = object;
+    for (const auto& [key, value] : entry_->inheritedValues) e.custom[key] = value;
+    std::erase_if(e.custom, [](const auto& item) { return item.first.rfind("platform.ui.navigation", 0) == 0; });
+    auto close = closer();
     if (auto s = stack_.lock()) e.custom[Presentations::kEnvironmentKey] = s;
     e.dismiss = DismissAction{close};
     e.presentationMode = PresentationMode{true, close};
@@ -121,8 +83,19 @@ public:
     return {};
   }
   const PresentationEntry& entry() const { return *entry_; }
+  const std::shared_ptr<PresentationEntry>& sharedEntry() const { return entry_; }
+  const std::weak_ptr<Presentations>& stack() const { return stack_; }
 
 private:
+  std::function<void()> closer() const {
+    std::weak_ptr<Presentations> stack = stack_;
+    std::weak_ptr<PresentationEntry> entry = entry_;
+    return [stack, entry] {
+      if (auto s = stack.lock())
+        if (auto en = entry.lock()) s->dismiss(en.get());
+    };
+  }
+
   std::shared_ptr<PresentationEntry> entry_;
   std::weak_ptr<Presentations> stack_;
 };
@@ -133,18 +106,31 @@ public:
       : content_(std::move(content)), shared_(std::move(shared)) {}
   std::string typeName() const override { return "PresentationRoot"; }
   std::vector<AnyView> childrenFor(Node& node) const override {
+    // Inside another root (a host wrapping content that wraps itself) this one adds nothing.
+    if (nested(node.environment())) return {content_};
     auto& state = stateOf(node);
     if (shared_) state.stack = shared_;
+    state.node = &node;
     auto stack = state.stack;
     stack->attach(&node);
+    std::weak_ptr<RootState> weakState = std::any_cast<std::shared_ptr<RootState>&>(node.primitiveState());
+    RootSwapAction swap{[weakState](AnyView content) {
+      if (auto s = weakState.lock()) replaceContent(*s, std::move(content));
+    }};
+    AnyView content = state.replacement.value_or(content_);
+    // A new identity at each swap, so nothing of the old content is kept.
+    if (state.generation > 0) content = content.id("root-" + std::to_string(state.generation));
     std::vector<AnyView> views;
-    views.push_back(detail::environment(
-        content_, [stack](EnvironmentValues& e) { e.custom[Presentations::kEnvironmentKey] = stack; }));
+    views.push_back(detail::environment(content, [stack, swap](EnvironmentValues& e) {
+      e.custom[Presentations::kEnvironmentKey] = stack;
+      e.custom[kRootSwapKey] = swap;
+    }));
     for (const auto& entry : stack->entries())
       views.push_back(AnyView(std::make_shared<PresentedContent>(entry, stack)));
     return views;
   }
   void adjustEnvironment(EnvironmentValues& e) const override {
+    if (nested(e)) return;
     // Views under the root are in no presentation.
     e.dismiss = {};
     e.presentationMode = {};
@@ -164,17 +150,36 @@ public:
       auto* shown = dynamic_cast<const PresentedContent*>(child.primitive());
       Rect frame{{0, 0}, window};
       if (shown && shown->entry().kind == PresentationKind::Sheet) {
-        const auto& detents = shown->entry().detents;
-        double h = (detents.empty() ? Detent::large() : detents.front()).resolve(window.height, safe.top);
+        const auto& entry = shown->entry();
+        const auto& detents = entry.detents;
+        double h =
+            (detents.empty() ? Detent::large() : detents[entry.restingDetent()]).resolve(window.height, safe.top);
         frame = {{0, window.height - h}, {window.width, h}};
       }
       child.measure(ProposedSize::of(frame.size));
       child.place(frame);
     }
   }
-  void willUnmount(Node& node) const override { stateOf(node).stack->attach(nullptr); }
+  void willUnmount(Node& node) const override {
+    if (!node.primitiveState().has_value()) return;
+    auto& state = stateOf(node);
+    state.stack->attach(nullptr);
+    state.node = nullptr;
+  }
 
 private:
+  // An enclosing root's stack is in the environment and this root was given no stack of its own.
+  bool nested(const EnvironmentValues& e) const { return !shared_ && presentationsOf(e) != nullptr; }
+
+  static void replaceContent(RootState& state, AnyView content) {
+    state.replacement = std::move(content);
+    ++state.generation;
+    // Nothing presented over the old content stays over the new one.
+    auto stack = state.stack;
+    if (!stack->entries().empty()) stack->dismiss(stack->entries().front().get());
+    if (state.node) state.node->markDirty();
+  }
+
   AnyView content_;
   std::shared_ptr<Presentations> shared_;
 };
@@ -187,6 +192,30 @@ AnyView PresentationRoot(AnyView content) {
 
 AnyView PresentationRoot(AnyView content, std::shared_ptr<Presentations> stack) {
   return AnyView(std::make_shared<PresentationRootView>(std::move(content), std::move(stack)));
+}
+
+AnyView withPresentationRoot(AnyView content) {
+  if (content.as<PresentationRootView>()) return content;
+  return PresentationRoot(std::move(content));
+}
+
+bool dragPresentation(Node& touched, Point from, Point to) {
+  for (Node* n = &touched; n; n = n->parent()) {
+    auto* shown = dynamic_cast<const PresentedContent*>(n->primitive());
+    if (!shown) continue;
+    auto stack = shown->stack().lock();
+    if (!stack) return false;
+    return stack->dragSheet(*shown->sharedEntry(), to.y - from.y, n->tree().windowSize().height,
+                            n->tree().safeArea().top);
+  }
+  return false;
+}
+
+RootSwapAction rootSwapOf(const EnvironmentValues& environment) {
+  auto it = environment.custom.find(kRootSwapKey);
+  if (it == environment.custom.end()) return {};
+  auto* swap = std::any_cast<RootSwapAction>(&it->second);
+  return swap ? *swap : RootSwapAction{};
 }
 
 }  // namespace platform::ui

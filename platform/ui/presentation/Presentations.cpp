@@ -1,6 +1,7 @@
 #include "platform/ui/presentation/Presentations.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/core/Node.h"
 
@@ -9,6 +10,8 @@ namespace platform::ui {
 namespace {
 // A large sheet leaves a strip of what is under it showing.
 constexpr double kLargeSheetTopGap = 10;
+// How far below its smallest detent a sheet is dragged to close it (at most half that detent's height).
+constexpr double kDismissDragDistance = 100;
 }  // namespace
 
 double Detent::resolve(double windowHeight, double safeTop) const {
@@ -28,6 +31,16 @@ double Detent::resolve(double windowHeight, double safeTop) const {
       break;
   }
   return std::clamp(h, 0.0, largest);
+}
+
+std::size_t PresentationEntry::restingDetent() const {
+  if (detents.empty()) return 0;
+  if (detentSelection) {
+    Detent selected = detentSelection->get();
+    auto at = std::find(detents.begin(), detents.end(), selected);
+    if (at != detents.end()) return static_cast<std::size_t>(at - detents.begin());
+  }
+  return std::min(detentIndex, detents.size() - 1);
 }
 
 std::shared_ptr<PresentationEntry> Presentations::present(PresentationEntry entry) {
@@ -68,6 +81,28 @@ bool Presentations::dismissTopInteractively() {
   auto& top = *entries_.back();
   if (top.kind != PresentationKind::Sheet || top.interactiveDismissDisabled) return false;
   dismiss(&top);
+  return true;
+}
+
+bool Presentations::dragSheet(PresentationEntry& entry, double distance, double windowHeight, double safeTop) {
+  if (entry.kind != PresentationKind::Sheet || !contains(&entry)) return false;
+  std::vector<Detent> detents = entry.detents.empty() ? std::vector{Detent::large()} : entry.detents;
+  std::vector<double> heights;
+  for (const auto& d : detents) heights.push_back(d.resolve(windowHeight, safeTop));
+  const double smallest = *std::min_element(heights.begin(), heights.end());
+  const double released = heights[std::min(entry.restingDetent(), heights.size() - 1)] - distance;
+  if (released < smallest - std::min(kDismissDragDistance, smallest / 2)) {
+    if (!entry.interactiveDismissDisabled) dismiss(&entry);
+    return true;
+  }
+  std::size_t nearest = 0;
+  for (std::size_t i = 1; i < heights.size(); ++i)
+    if (std::abs(heights[i] - released) < std::abs(heights[nearest] - released)) nearest = i;
+  if (nearest != entry.restingDetent()) {
+    entry.detentIndex = nearest;
+    if (entry.detentSelection) entry.detentSelection->set(detents[nearest]);
+    changed();
+  }
   return true;
 }
 

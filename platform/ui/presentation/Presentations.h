@@ -1,38 +1,21 @@
 #pragma once
 
+#include <any>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/ui/core/AnyView.h"
+#include "platform/ui/presentation/PresentationOptions.h"
 
 namespace platform::ui {
 
 class Node;
-
-// A height a sheet may rest at.
-struct Detent {
-  enum class Kind { Height, Fraction, Medium, Large };
-  Kind kind = Kind::Large;
-  double value = 0;
-
-  static Detent height(double points) { return {Kind::Height, points}; }
-  static Detent fraction(double part) { return {Kind::Fraction, part}; }
-  static Detent medium() { return {Kind::Medium, 0}; }
-  static Detent large() { return {Kind::Large, 0}; }
-  // The sheet's height in a window of `windowHeight` whose safe area starts `safeTop` from its top.
-  double resolve(double windowHeight, double safeTop) const;
-};
-
-enum class ButtonRole { Default, Cancel, Destructive };
-
-struct AlertButton {
-  std::string title;
-  ButtonRole role = ButtonRole::Default;
-  std::function<void()> action{};
-};
 
 // Controller: a view controller presented by the imperative layer, kept here only for its place in the order.
 enum class PresentationKind { Sheet, Cover, Alert, ActionSheet, Controller };
@@ -43,6 +26,10 @@ struct PresentationEntry {
   // Builds the content each time the presentation is shown or brought up to date.
   std::function<AnyView()> content{};
   std::vector<Detent> detents{Detent::large()};
+  // The owner's binding to the detent the sheet rests at (see SheetOptions::selection).
+  std::optional<Binding<Detent>> detentSelection{};
+  // Where the sheet rests when the binding holds none of the detents.
+  std::size_t detentIndex = 0;
   bool interactiveDismissDisabled = false;
   double cornerRadius = 10;
   bool clearBackground = false;
@@ -53,6 +40,12 @@ struct PresentationEntry {
   // Tells the owner (a binding) the presentation is gone.
   std::function<void()> onClose{};
   std::function<void()> onDismiss{};
+  // What the content inherits from where it was presented: environment objects and the app's own values.
+  std::map<std::type_index, std::shared_ptr<ObservableObject>> inheritedObjects{};
+  std::map<std::string, std::any> inheritedValues{};
+
+  // The detent the sheet rests at now (an index into `detents`).
+  std::size_t restingDetent() const;
 
   std::uint64_t serial = 0;
   // The node showing the content while it is on screen.
@@ -71,6 +64,12 @@ public:
   void dismissTop();
   // A downward swipe on the topmost sheet: refused for covers, alerts and sheets that disable it.
   bool dismissTopInteractively();
+  // A vertical drag on a shown sheet that ended `distance` points below where it started (above when
+  // negative), in a window `windowHeight` high whose safe area starts `safeTop` from its top. Dragged far
+  // enough below its smallest detent the sheet closes, unless it refuses interactive dismissal (then it
+  // springs back); otherwise it comes to rest at the detent nearest to where it was let go, and tells its
+  // selection binding. False when `entry` is not a sheet on this stack.
+  bool dragSheet(PresentationEntry& entry, double distance, double windowHeight, double safeTop);
   const std::vector<std::shared_ptr<PresentationEntry>>& entries() const { return entries_; }
   bool contains(const PresentationEntry* entry) const;
 

@@ -12,6 +12,12 @@ struct Shown {
   std::weak_ptr<Presentations> stack;
 };
 
+// The presented content sees the presenter's objects and values (the root leaves out what is not its own).
+void inherit(PresentationEntry& entry, const EnvironmentValues& from) {
+  entry.inheritedObjects = from.objects;
+  entry.inheritedValues = from.custom;
+}
+
 Shown& shownOf(Node& node) {
   if (!node.primitiveState().has_value()) node.primitiveState() = std::make_shared<Shown>();
   return *std::any_cast<std::shared_ptr<Shown>&>(node.primitiveState());
@@ -40,6 +46,7 @@ public:
     if (!stack) return;
     if (wanted && !shown.entry) {
       PresentationEntry entry = request_;
+      inherit(entry, node.environment());
       entry.onClose = [flag = isPresented_] { flag.set(false); };
       shown.entry = stack->present(std::move(entry));
       shown.stack = stack;
@@ -55,6 +62,10 @@ public:
       e.buttons = request_.buttons;
       e.onDismiss = request_.onDismiss;
       e.interactiveDismissDisabled = request_.interactiveDismissDisabled;
+      e.detents = request_.detents;
+      e.detentSelection = request_.detentSelection;
+      e.cornerRadius = request_.cornerRadius;
+      inherit(e, node.environment());
       stack->refresh(e);
     }
   }
@@ -81,6 +92,7 @@ AnyView sheet(const AnyView& view, Binding<bool> isPresented, std::function<AnyV
   request.kind = PresentationKind::Sheet;
   request.content = std::move(content);
   if (!options.detents.empty()) request.detents = std::move(options.detents);
+  request.detentSelection = std::move(options.selection);
   request.interactiveDismissDisabled = options.interactiveDismissDisabled;
   request.cornerRadius = options.cornerRadius;
   request.onDismiss = std::move(options.onDismiss);

@@ -11,21 +11,9 @@
 
 namespace platform::ui {
 
-struct SheetOptions {
-  std::vector<Detent> detents{Detent::large()};
-  bool interactiveDismissDisabled = false;
-  double cornerRadius = 10;
-  std::function<void()> onDismiss{};
-};
-
-struct CoverOptions {
-  // The presenter shows through where the content draws nothing.
-  bool clearBackground = false;
-  std::function<void()> onDismiss{};
-};
-
 // Presents `content` on the window's stack while `isPresented` holds; the content is built at each
-// presentation. Closing it from inside (dismiss) sets the flag back.
+// presentation. Closing it from inside (dismiss) sets the flag back. Every view also has these as members:
+// `view.sheet(isPresented, content, options)`, `view.alert(title, isPresented, buttons, message)`, ...
 AnyView sheet(const AnyView& view, Binding<bool> isPresented, std::function<AnyView()> content,
               SheetOptions options = {});
 AnyView fullScreenCover(const AnyView& view, Binding<bool> isPresented, std::function<AnyView()> content,
@@ -38,35 +26,16 @@ AnyView confirmationDialog(const AnyView& view, std::string title, Binding<bool>
 
 // The item form: presented while the item has a value, built from it; closing clears it.
 template <class T>
-Binding<bool> presenceOf(Binding<std::optional<T>> item) {
-  return Binding<bool>([item] { return item.get().has_value(); },
-                       [item](bool shown) {
-                         if (!shown) item.set(std::nullopt);
-                       });
-}
-
-template <class T>
 AnyView sheet(const AnyView& view, Binding<std::optional<T>> item, std::function<AnyView(const T&)> content,
               SheetOptions options = {}) {
-  return sheet(
-      view, presenceOf(item),
-      [item, content] {
-        auto value = item.get();
-        return value ? content(*value) : AnyView();
-      },
-      std::move(options));
+  return sheet(view, detail::itemPresence(item), detail::itemContent(item, std::move(content)), std::move(options));
 }
 
 template <class T>
 AnyView fullScreenCover(const AnyView& view, Binding<std::optional<T>> item, std::function<AnyView(const T&)> content,
                         CoverOptions options = {}) {
-  return fullScreenCover(
-      view, presenceOf(item),
-      [item, content] {
-        auto value = item.get();
-        return value ? content(*value) : AnyView();
-      },
-      std::move(options));
+  return fullScreenCover(view, detail::itemPresence(item), detail::itemContent(item, std::move(content)),
+                         std::move(options));
 }
 
 }  // namespace platform::ui

@@ -1,6 +1,9 @@
 #include "platform/ui/uikit/HostingController.h"
 
+#include "platform/ui/presentation/PresentationRoot.h"
+#include "platform/ui/presentation/WindowPresentationHost.h"
 #include "platform/ui/uikit/Screen.h"
+#include "platform/ui/uikit/Window.h"
 
 namespace platform::ui::uikit {
 
@@ -73,10 +76,24 @@ void HostingController::inheritEnvironment(const EnvironmentValues& environment)
   });
 }
 
+std::shared_ptr<Presentations> HostingController::windowPresentations() {
+  Window* shownIn = window();
+  if (!shownIn || shownIn->rootViewController() != this) return nullptr;
+  if (auto* shared = dynamic_cast<WindowPresentationHost*>(&shownIn->presentationHost()))
+    return shared->presentations();
+  // Controllers already presented on the window's own stack keep it.
+  if (!shownIn->presentationHost().stack(*this).empty()) return nullptr;
+  auto host = std::make_shared<WindowPresentationHost>();
+  shownIn->setPresentationHost(host);
+  return host->presentations();
+}
+
 AnyView HostingController::wrappedRoot() {
   std::weak_ptr<ViewController> weak = weak_from_this();
   auto change = environment_;
-  return rootView_.environment([weak, change](EnvironmentValues& e) {
+  // Inside the window's root the declarative presentations share the window's stack with the controllers;
+  // a hosted view that already has a stack around it (a representable's context) presents on that one.
+  AnyView content = rootView_.environment([weak, change](EnvironmentValues& e) {
     if (change) change(e);
     auto close = [weak] {
       auto self = weak.lock();
@@ -88,6 +105,8 @@ AnyView HostingController::wrappedRoot() {
     e.presentationMode = PresentationMode{presented, close};
     e.custom[kHostingKey] = weak;
   });
+  if (auto shared = windowPresentations()) return PresentationRoot(std::move(content), std::move(shared));
+  return PresentationRoot(std::move(content));
 }
 
 std::shared_ptr<HostingController> hostingController(const EnvironmentValues& environment) {

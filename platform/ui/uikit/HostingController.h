@@ -7,6 +7,10 @@
 #include "platform/ui/core/ViewTree.h"
 #include "platform/ui/uikit/ViewController.h"
 
+namespace platform::ui {
+class Presentations;
+}
+
 namespace platform::ui::uikit {
 
 class HostingController;
@@ -51,7 +55,9 @@ public:
 
 private:
   friend class HostingView;
+  // The root in a presentation root, which shares the window's stack when this is the window's root.
   AnyView wrappedRoot();
+  std::shared_ptr<Presentations> windowPresentations();
   AnyView rootView_;
   std::function<void(EnvironmentValues&)> environment_;
 };

@@ -237,10 +237,23 @@ TEST(Covers, ClosingTheSheetTakesTheCoverAboveItInnermostFirst) {
 }
 
 TEST(Covers, OutsideAPresentationRootNothingIsPresentedAndDismissDoesNothing) {
+  // A bare tree (the test host would put the view in a root of its own).
   auto log = std::make_shared<Log>();
-  TestHost host{AnyView(CoverScreen(log))};
-  host.tapText("Open");
-  EXPECT_EQ(presentation(host), nullptr);
+  ViewTree tree({kDeviceWidth, kDeviceHeight}, {});
+  tree.setRoot(AnyView(CoverScreen(log)));
+  tree.update();
+  std::function<Node*(Node*, const std::string&)> find = [&](Node* n, const std::string& type) -> Node* {
+    if (n->typeName() == type) return n;
+    for (auto& c : n->children())
+      if (Node* found = find(c.get(), type)) return found;
+    return nullptr;
+  };
+  auto* open = dynamic_cast<const ButtonView*>(find(tree.root(), "Button")->primitive());
+  ASSERT_NE(open, nullptr);
+  open->press();
+  tree.update();
+  EXPECT_EQ(find(tree.root(), "Presentation"), nullptr);
+
   TestHost plain(ClosingPage("Plain"));
   EXPECT_TRUE(plain.tapText("Close Plain"));
   EXPECT_NE(plain.findText("Plain"), nullptr);
