@@ -52,6 +52,12 @@ public:
       } else if (spec_.makeView) {
         state->view = spec_.makeView(state->context);
       }
+      if (state->view) {
+        state->view->setShownInWindow(true);
+        // Changes inside the imperative views (a label's new text, an animation's next frame) redraw the tree.
+        ViewTree* tree = &node.tree();
+        state->view->setDisplayHandler([tree] { tree->setNeedsLayout(); });
+      }
       return;
     }
     state->context.environment = node.environment();
@@ -62,6 +68,10 @@ public:
   void willUnmount(Node& node) const override {
     auto state = stateOf(node);
     if (!state) return;
+    if (state->view) {
+      state->view->setDisplayHandler({});
+      state->view->setShownInWindow(false);
+    }
     if (auto c = state->controller) {
       c->beginAppearanceTransition(false, false);
       c->endAppearanceTransition();

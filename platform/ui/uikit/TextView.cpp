@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Text.h"
 #include "platform/ui/text/TextLayout.h"
+#include "platform/ui/uikit/FirstResponder.h"
 #include "platform/ui/uikit/LayoutConstraint.h"
 
 namespace platform::ui::uikit {
@@ -75,6 +76,7 @@ bool TextView::becomeFirstResponder() {
   if (!editable_ || !isUserInteractionEnabled() || isHidden()) return false;
   if (editing_) return true;
   editing_ = true;
+  noteFirstResponder(*this);
   if (delegate_) delegate_->textViewDidBeginEditing(*this);
   return true;
 }
@@ -82,6 +84,7 @@ bool TextView::becomeFirstResponder() {
 void TextView::resignFirstResponder() {
   if (!editing_) return;
   editing_ = false;
+  noteResigned(*this);
   if (delegate_) delegate_->textViewDidEndEditing(*this);
 }
 
