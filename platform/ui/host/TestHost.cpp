@@ -8,6 +8,7 @@
 #include "platform/ui/core/Primitive.h"
 #include "platform/ui/uikit/FirstResponder.h"
 #include "platform/ui/uikit/HostedInput.h"
+#include "platform/ui/uikit/Representable.h"
 #include "platform/ui/views/Controls.h"
 #include "platform/ui/views/Modifiers.h"
 #include "platform/ui/views/ScrollView.h"
@@ -44,6 +45,8 @@ void dumpNode(const Node& node, int depth, std::ostringstream& out) {
     if (!extra.empty()) out << " " << extra;
   }
   out << "\n";
+  // The imperative views a representable shows go below it.
+  if (auto view = uikit::representedView(node)) out << view->dump(depth + 1);
   for (auto& child : node.children()) dumpNode(*child, depth + 1, out);
 }
 }  // namespace

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/host/Automation.h"
 #include "platform/ui/host/TestHost.h"
+#include "platform/ui/host/WindowHost.h"
 #include "platform/ui/state/State.h"
 #include "platform/ui/uikit/Button.h"
 #include "platform/ui/uikit/Label.h"
@@ -137,6 +139,8 @@ TEST_F(HostedInput, AButtonInsideAHostedControllerSendsItsActionWithItselfAsTheS
   EXPECT_NE(host.findText("Checkout"), nullptr);
   EXPECT_EQ(host.findText("Checkout"), host.findIdentifier("btnCheckout"));
   EXPECT_EQ(host.findText("Checkout")->typeName(), "ViewControllerRepresentable");
+  EXPECT_NE(host.dump().find("    UIButton (20,10,150,40) id=btnCheckout title=\"Checkout\""), std::string::npos)
+      << host.dump();
   int frames = host.tree().frameCount();
   EXPECT_TRUE(host.tapText("Checkout"));
   EXPECT_TRUE(host.tapIdentifier("btnCheckout"));
@@ -214,6 +218,7 @@ TEST_F(HostedInput, TypingStopsReachingAFieldOnceItsRepresentableLeaves) {
   ASSERT_TRUE(host.tapText("Voucher code"));
   auto field = basket->voucher;
   host.show(AnyView(Text("Elsewhere")));
+  EXPECT_FALSE(field->isEditing());
   EXPECT_FALSE(host.type("late"));
   EXPECT_EQ(field->text(), "");
 }
@@ -224,6 +229,49 @@ TEST_F(HostedInput, ChangesMadeLaterInsideTheControllerAreDrawn) {
   host.advance(1s);
   EXPECT_GT(host.tree().frameCount(), frames);
   EXPECT_NE(host.findText("Order placed"), nullptr);
+}
+
+TEST_F(HostedInput, AutomationTapsTheImperativeViewNamedByItsTextOrIdentifier) {
+  Automation automation(host);
+  EXPECT_NE(automation.answer(R"({"command": "tap", "text": "Checkout"})").find(R"("handled":true)"),
+            std::string::npos);
+  EXPECT_NE(automation.answer(R"({"command": "tap", "identifier": "btnCheckout"})").find(R"("handled":true)"),
+            std::string::npos);
+  EXPECT_EQ(basket->actions.size(), 2u);
+  EXPECT_NE(automation.answer(R"({"command": "find", "text": "Line 3"})").find(R"("found":true)"), std::string::npos);
+}
+
+TEST(HostedInputWindow, TheMouseAndKeysOfTheWindowReachAFieldInsideARepresentable) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::shared_ptr<BasketController> basket;
+  int pageTaps = 0;
+  WindowHost window;
+  ASSERT_TRUE(window.open()) << window.error();
+  window.show(AnyView(BasketPage(&basket, &pageTaps)));
+  window.step();
+  ASSERT_NE(basket, nullptr);
+  Point field =
+      window.host().findType("ViewControllerRepresentable")->drawnPoint(basket->voucher->convertToRoot({20, 20}));
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = int(field.x);
+    e.button.y = int(field.y);
+    window.handle(e);
+  }
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "AB12");
+  window.handle(typed);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_BACKSPACE;
+  window.handle(key);
+  key.key.keysym.sym = SDLK_RETURN;
+  window.handle(key);
+  EXPECT_EQ(basket->voucher->text(), "AB1");
+  EXPECT_EQ(basket->voucherDelegate.returns, 1);
 }
 
 }  // namespace
