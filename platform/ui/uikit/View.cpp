@@ -80,7 +80,11 @@ std::pair<double, double> solveAxis(std::optional<double> low, std::optional<dou
 View::View(Rect frame) : frame_(frame) {}
 
 View::~View() {
-  for (auto& sub : subviews_) sub->superview_ = nullptr;
+  // Subviews that live on (held elsewhere) are no longer in this view's window.
+  for (auto& sub : subviews_) {
+    sub->superview_ = nullptr;
+    sub->refreshWindow();
+  }
 }
 
 void View::setFrame(Rect frame) {
