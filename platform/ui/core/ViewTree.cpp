@@ -48,6 +48,15 @@ void ViewTree::setRoot(AnyView root) {
   update();
 }
 
+void ViewTree::resize(Size windowSize, EdgeInsets safeArea) {
+  if (windowSize == windowSize_ && safeArea == safeArea_) return;
+  windowSize_ = windowSize;
+  safeArea_ = safeArea;
+  setNeedsLayout();
+  // The root keeps its identity, so every node keeps its state while the environment takes the new size.
+  if (root_) setRoot(root_->view());
+}
+
 void ViewTree::noteDirty(Node* node) {
   dirty_.push_back(node);
   scheduleUpdate();

@@ -23,6 +23,9 @@ public:
   void setRoot(AnyView root);
   Node* root() const { return root_.get(); }
   Size windowSize() const { return windowSize_; }
+  // A new size for the window the tree fills: the same nodes (and their state) are brought up to date with
+  // the new size in their environment and laid out again.
+  void resize(Size windowSize, EdgeInsets safeArea);
   // The safe insets, the keyboard's included while it shows; the window's own insets without it.
   EdgeInsets safeArea() const;
   EdgeInsets containerSafeArea() const { return safeArea_; }

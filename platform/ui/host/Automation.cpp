@@ -88,8 +88,18 @@ Json run(TestHost& host, const std::string& command, const Json& request) {
       result["frame"] = frameJson(found->frame());
     }
   } else if (command == "tap") {
-    result["handled"] = hasSelector(request) ? host.tap(requiredElement(host, request))
-                                             : host.tap(Point{number(request, "x"), number(request, "y")});
+    if (!hasSelector(request)) {
+      result["handled"] = host.tap(Point{number(request, "x"), number(request, "y")});
+    } else {
+      Node* named = requiredElement(host, request);
+      // By text or identifier the tap lands on the matching view itself, also an imperative one.
+      if (request.contains("text"))
+        result["handled"] = host.tapText(text(request, "text"));
+      else if (request.contains("identifier"))
+        result["handled"] = host.tapIdentifier(text(request, "identifier"));
+      else
+        result["handled"] = host.tap(named);
+    }
   } else if (command == "type") {
     result["handled"] = host.type(text(request, "text"));
   } else if (command == "clear") {

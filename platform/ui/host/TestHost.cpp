@@ -7,6 +7,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/core/Primitive.h"
 #include "platform/ui/presentation/PresentationRoot.h"
+#include "platform/ui/uikit/FirstResponder.h"
+#include "platform/ui/uikit/HostedInput.h"
+#include "platform/ui/uikit/Representable.h"
 #include "platform/ui/views/Controls.h"
 #include "platform/ui/views/Modifiers.h"
 #include "platform/ui/views/ScrollView.h"
@@ -43,6 +46,8 @@ void dumpNode(const Node& node, int depth, std::ostringstream& out) {
     if (!extra.empty()) out << " " << extra;
   }
   out << "\n";
+  // The imperative views a representable shows go below it.
+  if (auto view = uikit::representedView(node)) out << view->dump(depth + 1);
   for (auto& child : node.children()) dumpNode(*child, depth + 1, out);
 }
 }  // namespace
@@ -88,7 +93,9 @@ Node* TestHost::findText(const std::string& text) const {
     auto* field = dynamic_cast<const TextFieldView*>(n.primitive());
     return field && (field->placeholder() == text || (!field->text().empty() && field->text() == text));
   });
-  return found.empty() ? nullptr : found.front();
+  if (!found.empty()) return found.front();
+  auto imperative = uikit::findImperativeText(tree_.root(), text);
+  return imperative ? imperative->node : nullptr;
 }
 
 Node* TestHost::findIdentifier(const std::string& identifier) const {
@@ -96,7 +103,9 @@ Node* TestHost::findIdentifier(const std::string& identifier) const {
     auto* a = dynamic_cast<const AccessibilityView*>(n.primitive());
     return a && (a->identifier() == identifier || (a->identifier().empty() && a->label() == identifier));
   });
-  return found.empty() ? nullptr : found.front();
+  if (!found.empty()) return found.front();
+  auto imperative = uikit::findImperativeIdentifier(tree_.root(), identifier);
+  return imperative ? imperative->node : nullptr;
 }
 
 std::vector<Node*> TestHost::findAllType(const std::string& typeName) const {
@@ -115,12 +124,32 @@ std::vector<Node*> TestHost::chainAt(Point point) const {
   return chain;
 }
 
-void TestHost::focus(Node* field) { tree_.setFocus(field); }
+void TestHost::focus(Node* field) {
+  // One input has the focus: an imperative one gives it up.
+  if (field) uikit::resignCurrentFirstResponder();
+  tree_.setFocus(field);
+}
+
+bool TestHost::hostedChanged(bool changed) {
+  // What the imperative views show may have changed: the tree draws them again.
+  tree_.setNeedsLayout();
+  settle();
+  return changed;
+}
 
 bool TestHost::tap(Point point) {
   settle();
   auto chain = chainAt(point);
   if (chain.empty()) return false;
+  // An imperative view shown by a representable gets the touch first; what it leaves goes to the gestures
+  // and buttons around the representable.
+  if (Node* hit = chain.front(); hit->environment().isEnabled && uikit::showsImperativeView(*hit)) {
+    auto touch = uikit::tapImperative(*hit, point);
+    if (touch != uikit::HostedTouch::Missed) {
+      if (uikit::hasImperativeFocus(tree_.root())) tree_.setFocus(nullptr);
+      return hostedChanged(touch == uikit::HostedTouch::Handled);
+    }
+  }
   bool handled = false;
   // A disabled control still takes the touch (nothing behind it gets it) but does nothing.
   std::erase_if(chain, [](Node* n) { return !n->environment().isEnabled; });
@@ -167,11 +196,29 @@ bool TestHost::tap(const Node* element) {
   return tap(element->drawnPoint(element->frame().center()));
 }
 
+bool TestHost::tapText(const std::string& text) {
+  Node* found = findText(text);
+  if (found && uikit::showsImperativeView(*found))
+    if (auto imperative = uikit::findImperativeText(tree_.root(), text)) return tap(imperative->point);
+  return tap(found);
+}
+
+bool TestHost::tapIdentifier(const std::string& identifier) {
+  Node* found = findIdentifier(identifier);
+  if (found && uikit::showsImperativeView(*found))
+    if (auto imperative = uikit::findImperativeIdentifier(tree_.root(), identifier)) return tap(imperative->point);
+  return tap(found);
+}
+
 bool TestHost::drag(Point from, Point to) {
   settle();
   auto chain = chainAt(from);
   std::erase_if(chain, [](Node* n) { return !n->environment().isEnabled; });
   Point translation = to - from;
+  // A drag on an imperative view scrolls the scroll view under it.
+  if (!chain.empty() && uikit::showsImperativeView(*chain.front()) &&
+      uikit::scrollImperative(*chain.front(), from, {-translation.x, -translation.y}))
+    return hostedChanged(true);
   double distance = std::hypot(translation.x, translation.y);
   const GestureView* chosen = nullptr;
   std::vector<const GestureView*> simultaneous;
@@ -221,6 +268,10 @@ bool TestHost::drag(Point from, Point to) {
 
 bool TestHost::scroll(const Node* element, Point delta) {
   settle();
+  if (element && uikit::showsImperativeView(*element)) {
+    auto* node = const_cast<Node*>(element);
+    if (uikit::scrollImperative(*node, node->drawnPoint(node->frame().center()), delta)) return hostedChanged(true);
+  }
   for (auto* n = const_cast<Node*>(element); n; n = n->parent()) {
     if (!dynamic_cast<const ScrollViewImpl*>(n->primitive())) continue;
     bool moved = ScrollViewImpl::scroll(*n, delta);
@@ -232,6 +283,8 @@ bool TestHost::scroll(const Node* element, Point delta) {
 
 bool TestHost::type(const std::string& text) {
   Node* field = tree_.focusedNode();
+  if (!field && uikit::hasImperativeFocus(tree_.root()))
+    return hostedChanged(uikit::typeImperative(tree_.root(), text));
   auto* view = field ? dynamic_cast<const TextFieldView*>(field->primitive()) : nullptr;
   if (!view || !field->environment().isEnabled) return false;
   view->setText(view->text() + text);
@@ -241,6 +294,7 @@ bool TestHost::type(const std::string& text) {
 
 bool TestHost::clearText() {
   Node* field = tree_.focusedNode();
+  if (!field && uikit::hasImperativeFocus(tree_.root())) return hostedChanged(uikit::clearImperative(tree_.root()));
   auto* view = field ? dynamic_cast<const TextFieldView*>(field->primitive()) : nullptr;
   if (!view) return false;
   view->setText("");
@@ -250,6 +304,7 @@ bool TestHost::clearText() {
 
 bool TestHost::submit() {
   Node* field = tree_.focusedNode();
+  if (!field && uikit::hasImperativeFocus(tree_.root())) return hostedChanged(uikit::submitImperative(tree_.root()));
   if (!field || !dynamic_cast<const TextFieldView*>(field->primitive())) return false;
   if (auto action = field->environment().onSubmit) action();
   settle();

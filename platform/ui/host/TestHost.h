@@ -35,7 +35,8 @@ public:
   // Moves the virtual clock on, running what falls due, then settles.
   void advance(platform::foundation::Duration span);
 
-  // Lookups return the first match in drawing order.
+  // Lookups return the first match in drawing order. Texts and identifiers of imperative views shown by a
+  // representable are found too (when no declarative view matches): the representable's node is returned.
   Node* findText(const std::string& text) const;
   Node* findIdentifier(const std::string& identifier) const;
   Node* findType(const std::string& typeName, std::size_t index = 0) const;
@@ -45,15 +46,16 @@ public:
   // Touches. Each returns whether something handled it, and settles afterwards.
   bool tap(Point point);
   bool tap(const Node* element);
-  bool tapText(const std::string& text) { return tap(findText(text)); }
-  bool tapIdentifier(const std::string& identifier) { return tap(findIdentifier(identifier)); }
+  // These tap an imperative view found by its text or identifier at its own centre.
+  bool tapText(const std::string& text);
+  bool tapIdentifier(const std::string& identifier);
   // A drag goes to the drag gestures under `from`, else scrolls the scroll view there, else moves the sheet
   // it began on (between detents, or down to close it).
   bool drag(Point from, Point to);
   // Scrolls the scroll view under `element` (or containing it) by `delta` points of content.
   bool scroll(const Node* element, Point delta);
 
-  // Typing goes to the focused field.
+  // Typing goes to the focused field: a declarative one, or an imperative one inside a representable.
   bool type(const std::string& text);
   bool clearText();
   bool submit();
@@ -67,6 +69,8 @@ public:
 private:
   std::vector<Node*> chainAt(Point point) const;
   void focus(Node* field);
+  // Redraws and settles after input that went to imperative views; returns `changed`.
+  bool hostedChanged(bool changed);
 
   ViewTree tree_;
 };

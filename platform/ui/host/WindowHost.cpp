@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Text.h"
 #include "platform/ui/render/CairoPainter.h"
+#include "platform/ui/uikit/HostedInput.h"
 #include "platform/ui/views/TextField.h"
 
 namespace platform::ui {
@@ -101,8 +102,16 @@ void WindowHost::handle(const SDL_Event& event) {
       int x = 0, y = 0;
       SDL_GetMouseState(&x, &y);
       Node* root = host_->tree().root();
-      if (Node* under = root ? root->hitTest(toPoints(x, y)) : nullptr)
-        host_->scroll(under, {-event.wheel.preciseX * kWheelStep, -event.wheel.preciseY * kWheelStep});
+      const Point at = toPoints(x, y);
+      const Point delta{-event.wheel.preciseX * kWheelStep, -event.wheel.preciseY * kWheelStep};
+      Node* under = root ? root->hitTest(at) : nullptr;
+      // The wheel scrolls the imperative scroll view under the pointer, else the declarative one around it.
+      if (under && uikit::showsImperativeView(*under) && uikit::scrollImperative(*under, at, delta)) {
+        host_->tree().setNeedsLayout();
+        host_->settle();
+      } else if (under) {
+        host_->scroll(under, delta);
+      }
       break;
     }
     case SDL_TEXTINPUT:
@@ -119,6 +128,11 @@ void WindowHost::handle(const SDL_Event& event) {
 
 void WindowHost::backspace() {
   Node* field = host_->focusedField();
+  if (!field && uikit::deleteBackwardImperative(host_->tree().root())) {
+    host_->tree().setNeedsLayout();
+    host_->settle();
+    return;
+  }
   auto* view = field ? dynamic_cast<const TextFieldView*>(field->primitive()) : nullptr;
   if (!view || !field->environment().isEnabled) return;
   std::string text = view->text();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace platform::ui::remote {
 
@@ -42,7 +43,16 @@ void setRemoteImage(uikit::ImageView& view, std::optional<std::string> url, std:
         auto it = requests().find(key);
         if (it == requests().end() || it->second.generation != generation) return;
         auto* imageView = static_cast<uikit::ImageView*>(v.get());
-        imageView->setImage(uikit::Image::fromBytes(result.image->frames.front().bytes, result.image->size));
+        const DecodedImage& image = *result.image;
+        if (!image.isAnimated()) {
+          imageView->setImage(uikit::Image::fromBytes(image.frames.front().bytes, image.size));
+          return;
+        }
+        std::vector<uikit::ImageFrame> frames;
+        frames.reserve(image.frames.size());
+        for (const auto& frame : image.frames)
+          frames.push_back({ImageSource{ImageSource::Kind::Bytes, {}, frame.bytes}, frame.duration});
+        imageView->setImage(uikit::Image::animated(std::move(frames), image.size));
       });
 }
 

@@ -11,16 +11,22 @@ namespace {
 const char* const kHostingKey = "uikit.hostingController";
 }
 
+EdgeInsets HostingView::safeArea() const {
+  // A view filling the screen keeps the screen's safe area.
+  if (convertToRoot({0, 0}).y <= 0 && frame().height() >= Screen::main().bounds.height())
+    return Screen::main().safeAreaInsets;
+  return {};
+}
+
 ViewTree& HostingView::tree() {
   Size size = frame().size;
-  if (!tree_ || size != treeSize_) {
-    EdgeInsets safe{};
-    // A view filling the screen keeps the screen's safe area.
-    if (convertToRoot({0, 0}).y <= 0 && size.height >= Screen::main().bounds.height())
-      safe = Screen::main().safeAreaInsets;
-    tree_ = std::make_unique<ViewTree>(size, safe);
-    treeSize_ = size;
+  if (!tree_) {
+    tree_ = std::make_unique<ViewTree>(size, safeArea());
+    // A new frame of the hosted tree is a change of this view for whatever shows it.
+    tree_->onFrame = [this] { setNeedsDisplay(); };
     if (owner_) tree_->setRoot(owner_->wrappedRoot());
+  } else if (size != tree_->windowSize() || safeArea() != tree_->containerSafeArea()) {
+    tree_->resize(size, safeArea());
   }
   return *tree_;
 }

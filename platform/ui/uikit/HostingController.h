@@ -20,7 +20,7 @@ class HostingView : public View {
 public:
   explicit HostingView(HostingController& owner) : owner_(&owner) {}
   std::string className() const override { return "HostingView"; }
-  // The tree, made at the view's present size (a new size makes a new tree).
+  // The tree, at the view's present size: a new size lays the same tree out again, its state kept.
   ViewTree& tree();
   void layoutSubviews() override;
   void detach() { owner_ = nullptr; }
@@ -30,8 +30,8 @@ protected:
 
 private:
   HostingController* owner_;
+  EdgeInsets safeArea() const;
   std::unique_ptr<ViewTree> tree_;
-  Size treeSize_{};
 };
 
 // Puts a declarative view inside a controller. Its views can close the presentation the controller is in

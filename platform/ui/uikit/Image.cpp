@@ -18,4 +18,13 @@ Image Image::fromBytes(std::shared_ptr<const std::vector<std::uint8_t>> bytes, S
   return image;
 }
 
+Image Image::animated(std::vector<ImageFrame> frames, Size size) {
+  Image image;
+  image.size = size;
+  if (frames.empty()) return image;
+  image.source = frames.front().source;
+  image.frames = std::make_shared<const std::vector<ImageFrame>>(std::move(frames));
+  return image;
+}
+
 }  // namespace platform::ui::uikit

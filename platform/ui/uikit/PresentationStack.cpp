@@ -33,6 +33,7 @@ bool PresentationStack::present(ViewController& presenter, std::shared_ptr<ViewC
   presenter.presented_ = presented;
   presented->presenting_ = &presenter;
   presented->view().setFrame(frameFor(*presented));
+  presented->view().setShownInWindow(true);
   bool hides =
       presented->coversPresenter() && presented->modalPresentationStyle() != ModalPresentationStyle::OverFullScreen;
   if (hides) presenter.beginAppearanceTransition(false, animated);
@@ -60,6 +61,7 @@ void PresentationStack::dismiss(ViewController& presented, bool animated, std::f
   if (shows) presenter->beginAppearanceTransition(true, animated);
   presenter->presented_.reset();
   presented.presenting_ = nullptr;
+  presented.view().setShownInWindow(false);
   presented.endAppearanceTransition();
   if (shows) presenter->endAppearanceTransition();
   if (completion) completion();

@@ -28,6 +28,8 @@ public:
     return spec_.makeController ? "ViewControllerRepresentable" : "ViewRepresentable";
   }
   bool hitsContent(const Node&) const override { return true; }
+  // Placing runs the hosted views' own pending layout, which the tree cannot see change.
+  bool reusesPlacement() const override { return false; }
 
   void didUpdate(Node& node, const Primitive* previous) const override {
     auto state = stateOf(node);
@@ -52,6 +54,12 @@ public:
       } else if (spec_.makeView) {
         state->view = spec_.makeView(state->context);
       }
+      if (state->view) {
+        state->view->setShownInWindow(true);
+        // Changes inside the imperative views (a label's new text, an animation's next frame) redraw the tree.
+        ViewTree* tree = &node.tree();
+        state->view->setDisplayHandler([tree] { tree->setNeedsLayout(); });
+      }
       return;
     }
     state->context.environment = node.environment();
@@ -62,6 +70,10 @@ public:
   void willUnmount(Node& node) const override {
     auto state = stateOf(node);
     if (!state) return;
+    if (state->view) {
+      state->view->setDisplayHandler({});
+      state->view->setShownInWindow(false);
+    }
     if (auto c = state->controller) {
       c->beginAppearanceTransition(false, false);
       c->endAppearanceTransition();

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Text.h"
 #include "platform/ui/text/TextLayout.h"
+#include "platform/ui/uikit/FirstResponder.h"
 
 namespace platform::ui::uikit {
 
@@ -11,6 +12,7 @@ bool TextField::becomeFirstResponder() {
   if (!isEnabled() || !isUserInteractionEnabled() || isHidden()) return false;
   if (editing_) return true;
   editing_ = true;
+  noteFirstResponder(*this);
   if (delegate_) delegate_->textFieldDidBeginEditing(*this);
   sendActions(ControlEvent::EditingDidBegin);
   return true;
@@ -19,6 +21,7 @@ bool TextField::becomeFirstResponder() {
 void TextField::resignFirstResponder() {
   if (!editing_) return;
   editing_ = false;
+  noteResigned(*this);
   if (delegate_) delegate_->textFieldDidEndEditing(*this);
   sendActions(ControlEvent::EditingDidEnd);
 }

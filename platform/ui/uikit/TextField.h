@@ -47,6 +47,10 @@ public:
   // Focus as a tap or resignFirstResponder gives it; refused while not interactive.
   bool becomeFirstResponder();
   void resignFirstResponder();
+  // Leaving the window gives up the focus.
+  void didMoveToWindow() override {
+    if (!isInWindow()) resignFirstResponder();
+  }
 
   // What a person does at the end of the text: type, delete one character, press return.
   bool type(const std::string& text);

@@ -5,6 +5,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/text/TextLayout.h"
 #include "platform/ui/uikit/Application.h"
+#include "platform/ui/uikit/FirstResponder.h"
 #include "platform/ui/uikit/LayoutConstraint.h"
 
 namespace platform::ui::uikit {
@@ -76,6 +77,7 @@ bool TextView::becomeFirstResponder() {
   if (!editable_ || !isUserInteractionEnabled() || isHidden()) return false;
   if (editing_) return true;
   editing_ = true;
+  noteFirstResponder(*this);
   if (delegate_) delegate_->textViewDidBeginEditing(*this);
   return true;
 }
@@ -83,6 +85,7 @@ bool TextView::becomeFirstResponder() {
 void TextView::resignFirstResponder() {
   if (!editing_) return;
   editing_ = false;
+  noteResigned(*this);
   if (delegate_) delegate_->textViewDidEndEditing(*this);
 }
 

@@ -54,6 +54,10 @@ public:
   bool isEditing() const { return editing_; }
   bool becomeFirstResponder();
   void resignFirstResponder();
+  // Leaving the window gives up the focus.
+  void didMoveToWindow() override {
+    if (!isInWindow()) resignFirstResponder();
+  }
   // Typing at the end: asks the delegate, changes the text, tells the delegate it changed.
   bool type(const std::string& text);
   bool deleteBackward();

@@ -80,7 +80,11 @@ std::pair<double, double> solveAxis(std::optional<double> low, std::optional<dou
 View::View(Rect frame) : frame_(frame) {}
 
 View::~View() {
-  for (auto& sub : subviews_) sub->superview_ = nullptr;
+  // Subviews that live on (held elsewhere) are no longer in this view's window.
+  for (auto& sub : subviews_) {
+    sub->superview_ = nullptr;
+    sub->refreshWindow();
+  }
 }
 
 void View::setFrame(Rect frame) {
@@ -116,6 +120,7 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
   view->superview_ = this;
   setNeedsLayout();
   view->didMoveToSuperview();
+  view->refreshWindow();
 }
 
 void View::detachFromSuperview() {
@@ -137,6 +142,31 @@ void View::removeFromSuperview() {
   auto keep = weak_from_this().lock();
   detachFromSuperview();
   didMoveToSuperview();
+  refreshWindow();
+}
+
+void View::setShownInWindow(bool shown) {
+  shownAsRoot_ = shown;
+  refreshWindow();
+}
+
+void View::refreshWindow() {
+  bool inWindow = shownAsRoot_ || (superview_ && superview_->inWindow_);
+  if (inWindow == inWindow_) return;
+  auto keep = weak_from_this().lock();
+  inWindow_ = inWindow;
+  didMoveToWindow();
+  for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->refreshWindow();
+}
+
+void View::setNeedsDisplay() {
+  View* root = this;
+  while (root->superview_) root = root->superview_;
+  if (root->displayHandler_) {
+    // A copy: the handler may replace itself.
+    auto handler = root->displayHandler_;
+    handler();
+  }
 }
 
 void View::bringSubviewToFront(View& view) {
@@ -182,6 +212,7 @@ void View::removeConstraint(const LayoutConstraint& constraint) {
 
 void View::setNeedsLayout() {
   for (View* v = this; v; v = v->superview_) v->needsLayout_ = true;
+  setNeedsDisplay();
 }
 
 void View::layoutIfNeeded() {

@@ -111,6 +111,19 @@ public:
   // Called when the view joins or leaves a superview.
   virtual void didMoveToSuperview() {}
 
+  // Whether the view is on screen: its root view is shown by a window, a presentation or a declarative tree.
+  bool isInWindow() const { return inWindow_; }
+  // For what shows a root view (windows, presentations, representables): the view and its subviews are now
+  // shown, or no longer.
+  void setShownInWindow(bool shown);
+  // Called when the view comes into a window or leaves it.
+  virtual void didMoveToWindow() {}
+
+  // Asks whatever shows the root view to draw again; layout changes ask too.
+  void setNeedsDisplay();
+  // For what shows a root view: called when the root or a view inside it asks to be drawn again.
+  void setDisplayHandler(std::function<void()> handler) { displayHandler_ = std::move(handler); }
+
 protected:
   // The content between the layer's background and the subviews (text, images ...).
   virtual void drawContent(DisplayList& /*list*/, Rect /*frame*/) const {}
@@ -119,6 +132,7 @@ protected:
 private:
   void detachFromSuperview();
   void applyConstraints();
+  void refreshWindow();
 
   Rect frame_;
   bool hidden_ = false;
@@ -135,6 +149,9 @@ private:
   std::vector<std::shared_ptr<View>> subviews_;
   std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
   bool needsLayout_ = true;
+  bool inWindow_ = false;
+  bool shownAsRoot_ = false;
+  std::function<void()> displayHandler_;
 };
 
 // Makes a view of type T and returns it as a shared pointer (views live behind shared pointers).

@@ -10,7 +10,10 @@ Window::Window(Rect frame, EdgeInsets safeArea)
 }
 
 Window::~Window() {
-  if (root_) root_->window_ = nullptr;
+  if (root_) {
+    root_->window_ = nullptr;
+    if (root_->isViewLoaded()) root_->view().setShownInWindow(false);
+  }
   Application::shared().disconnect(*this);
 }
 
@@ -20,11 +23,13 @@ void Window::setRootViewController(std::shared_ptr<ViewController> root) {
   if (old) {
     if (visible_) old->beginAppearanceTransition(false, false);
     old->window_ = nullptr;
+    if (old->isViewLoaded()) old->view().setShownInWindow(false);
   }
   root_ = std::move(root);
   if (root_) {
     root_->window_ = this;
     root_->view().setFrame(frame_);
+    root_->view().setShownInWindow(true);
     if (visible_) root_->beginAppearanceTransition(true, false);
   }
   if (old && visible_) old->endAppearanceTransition();
