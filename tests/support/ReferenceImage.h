@@ -14,7 +14,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/assets/ResourceCatalog.h"
+#include "platform/ui/host/PngWriter.h"
 #include "platform/ui/host/TestHost.h"
+#include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/render/ImageProvider.h"
 
 namespace yumbora::testing {
 
@@ -68,5 +72,19 @@ inline void expectMatchesReference(platform::ui::TestHost& host, double scale,
   EXPECT_EQ(differing, 0) << differing << " pixels differ by up to " << worst << "; the drawing is in " << actualPath;
   if (differing == 0) fs::remove(actualPath);
 }
+
+// A parameterised suite of stored drawings: the app's resources and PNG writing are installed for the suite.
+template <class Param>
+class ReferenceDrawingTest : public ::testing::TestWithParam<Param> {
+protected:
+  static void SetUpTestSuite() {
+    platform::ui::ResourceCatalog::install();
+    platform::ui::installPngWriting();
+  }
+  static void TearDownTestSuite() {
+    platform::ui::AssetCatalog::install(nullptr);
+    platform::ui::ImageProvider::install(nullptr);
+  }
+};
 
 }  // namespace yumbora::testing

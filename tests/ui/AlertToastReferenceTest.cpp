@@ -62,17 +62,7 @@ const Sample kSamples[] = {
     {"toast", {320, 200}, toast},
 };
 
-class AlertToastReference : public ::testing::TestWithParam<Sample> {
-protected:
-  static void SetUpTestSuite() {
-    ResourceCatalog::install();
-    installPngWriting();
-  }
-  static void TearDownTestSuite() {
-    AssetCatalog::install(nullptr);
-    ImageProvider::install(nullptr);
-  }
-};
+class AlertToastReference : public yumbora::testing::ReferenceDrawingTest<Sample> {};
 
 TEST_P(AlertToastReference, MatchesTheStoredDrawing) {
   const Sample& sample = GetParam();

@@ -41,17 +41,7 @@ struct LoadingScreen : uikit::ViewRepresentable<LoadingScreen> {
   void updateUIView(uikit::View&, Context&) const {}
 };
 
-class LoaderReference : public ::testing::TestWithParam<const char*> {
-protected:
-  static void SetUpTestSuite() {
-    ResourceCatalog::install();
-    installPngWriting();
-  }
-  static void TearDownTestSuite() {
-    AssetCatalog::install(nullptr);
-    ImageProvider::install(nullptr);
-  }
-};
+class LoaderReference : public yumbora::testing::ReferenceDrawingTest<const char*> {};
 
 TEST_P(LoaderReference, MatchesTheStoredDrawing) {
   const std::string form = GetParam();

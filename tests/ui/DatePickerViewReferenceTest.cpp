@@ -19,17 +19,7 @@ using namespace platform::ui;
 using platform::foundation::Date;
 
 // The date sheet's content in each mode, drawn at the booking form's sheet height, against tests/ui/reference/.
-class DatePickerViewReference : public ::testing::TestWithParam<PickerType> {
-protected:
-  static void SetUpTestSuite() {
-    ResourceCatalog::install();
-    installPngWriting();
-  }
-  static void TearDownTestSuite() {
-    AssetCatalog::install(nullptr);
-    ImageProvider::install(nullptr);
-  }
-};
+class DatePickerViewReference : public yumbora::testing::ReferenceDrawingTest<PickerType> {};
 
 TEST_P(DatePickerViewReference, MatchesTheStoredDrawing) {
   platform::foundation::ScopedDeviceRegion region{"en_GB", "Europe/London"};

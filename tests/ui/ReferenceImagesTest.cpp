@@ -116,17 +116,7 @@ const Sample kSamples[] = {
     {"decorations", {300, 330}, decorations}, {"empty-state", {390, 480}, emptyState},
 };
 
-class ControlReference : public ::testing::TestWithParam<Sample> {
-protected:
-  static void SetUpTestSuite() {
-    ResourceCatalog::install();
-    installPngWriting();
-  }
-  static void TearDownTestSuite() {
-    AssetCatalog::install(nullptr);
-    ImageProvider::install(nullptr);
-  }
-};
+class ControlReference : public yumbora::testing::ReferenceDrawingTest<Sample> {};
 
 TEST_P(ControlReference, MatchesTheStoredDrawing) {
   const Sample& sample = GetParam();

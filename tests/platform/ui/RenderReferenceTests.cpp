@@ -99,17 +99,7 @@ const Sample kSamples[] = {
     {"clipped-image", {190, 170}, 2, clippedImage},
 };
 
-class RenderReference : public ::testing::TestWithParam<Sample> {
-protected:
-  static void SetUpTestSuite() {
-    ResourceCatalog::install();
-    installPngWriting();
-  }
-  static void TearDownTestSuite() {
-    AssetCatalog::install(nullptr);
-    ImageProvider::install(nullptr);
-  }
-};
+class RenderReference : public yumbora::testing::ReferenceDrawingTest<Sample> {};
 
 TEST_P(RenderReference, MatchesTheStoredDrawing) {
   const Sample& sample = GetParam();

@@ -17,36 +17,25 @@
 #include "platform/ui/views/Stacks.h"
 #include "platform/ui/views/Text.h"
 #include "platform/ui/views/TextStyle.h"
+#include "tests/platform/ui/TreeSupport.h"
 
 namespace platform::ui::uikit {
 namespace {
 
 using platform::foundation::RunLoop;
 
-void settle(ViewTree& tree) {
-  for (int round = 0; round < 16; ++round) {
-    RunLoop::main().runUntilIdle();
-    if (!tree.needsUpdate()) break;
-    tree.update();
-  }
-}
-
-Node* findNode(Node* node, const std::function<bool(const Node&)>& match) {
-  if (!node) return nullptr;
-  if (match(*node)) return node;
-  for (auto& child : node->children())
-    if (Node* found = findNode(child.get(), match)) return found;
-  return nullptr;
-}
+using testing::findNode;
+using testing::firstButton;
+using testing::settle;
 
 Node* findText(ViewTree& tree, const std::string& text) {
   return findNode(tree.root(), [&](const Node& n) { return plainTextOf(n.primitive()) == text; });
 }
 
 void press(ViewTree& tree) {
-  Node* n = findNode(tree.root(), [](const Node& n) { return dynamic_cast<const ButtonView*>(n.primitive()); });
-  ASSERT_NE(n, nullptr);
-  dynamic_cast<const ButtonView*>(n->primitive())->press();
+  const ButtonView* button = firstButton(tree);
+  ASSERT_NE(button, nullptr);
+  button->press();
   settle(tree);
 }
 

@@ -16,32 +16,16 @@
 #include "platform/ui/views/Controls.h"
 #include "platform/ui/views/Stacks.h"
 #include "platform/ui/views/Text.h"
+#include "tests/platform/ui/TreeSupport.h"
 
 namespace platform::ui::uikit {
 namespace {
 
 using platform::foundation::RunLoop;
 
-void settle(ViewTree& tree) {
-  for (int round = 0; round < 16; ++round) {
-    RunLoop::main().runUntilIdle();
-    if (!tree.needsUpdate()) break;
-    tree.update();
-  }
-}
-
-Node* findNode(Node* node, const std::function<bool(const Node&)>& match) {
-  if (!node) return nullptr;
-  if (match(*node)) return node;
-  for (auto& child : node->children())
-    if (Node* found = findNode(child.get(), match)) return found;
-  return nullptr;
-}
-
-const ButtonView* firstButton(ViewTree& tree) {
-  Node* n = findNode(tree.root(), [](const Node& n) { return dynamic_cast<const ButtonView*>(n.primitive()); });
-  return n ? dynamic_cast<const ButtonView*>(n->primitive()) : nullptr;
-}
+using testing::findNode;
+using testing::firstButton;
+using testing::settle;
 
 struct Slots : ObservableObject {
   std::string chosen = "none";
