@@ -79,6 +79,8 @@ public:
 
   // The node that lays out the stack; it is rebuilt when the stack changes.
   void attach(Node* root) { root_ = root; }
+  // Whether a presentation root shows the stack.
+  bool isShown() const { return root_ != nullptr; }
   // Brings a shown entry's content up to date with its owner's latest builder.
   void refresh(const PresentationEntry& entry);
   // Notified after every change of the stack (the imperative layer's host listens).

@@ -73,7 +73,8 @@ PresentationEntry WindowPresentationHost::entryFor(const std::shared_ptr<uikit::
   entry.sheetShaped = !controller->coversPresenter();
   // The controller's view draws its own background.
   entry.clearBackground = true;
-  if (auto hosting = std::dynamic_pointer_cast<uikit::HostingController>(controller)) {
+  if (auto hosting = std::dynamic_pointer_cast<uikit::HostingController>(controller);
+      hosting && hosting->isShownByPresentationRoot()) {
     std::weak_ptr<uikit::HostingController> weak = hosting;
     entry.content = [weak] { return hostedView(weak); };
   } else {
@@ -87,8 +88,9 @@ bool WindowPresentationHost::present(uikit::ViewController& presenter, std::shar
                                      bool animated, std::function<void()> completion) {
   if (!presented) return false;
   auto keep = presented;
-  auto* hosting = dynamic_cast<uikit::HostingController*>(presented.get());
-  // Shown in the window's tree from the start: the appearing view lays out no tree of its own.
+  // Shown in the window's tree from the start, when a root shows this stack: the appearing view lays out no
+  // tree of its own.
+  auto* hosting = presentations_->isShown() ? dynamic_cast<uikit::HostingController*>(presented.get()) : nullptr;
   const bool wasShown = hosting && hosting->isShownByPresentationRoot();
   if (hosting) hosting->setShownByPresentationRoot(true);
   if (!chain_.present(presenter, std::move(presented), animated, {})) {

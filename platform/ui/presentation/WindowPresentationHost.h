@@ -29,8 +29,8 @@ public:
                std::function<void()> completion) override;
   void dismiss(uikit::ViewController& presented, bool animated, std::function<void()> completion) override;
   std::vector<uikit::ViewController*> stack(uikit::ViewController& root) const override;
-  // The window's presentation root draws them.
-  bool windowDrawsPresentations() const override { return false; }
+  // The window's presentation root draws them, when there is one.
+  bool windowDrawsPresentations() const override { return !presentations_->isShown(); }
 
 private:
   PresentationEntry entryFor(const std::shared_ptr<uikit::ViewController>& controller);
