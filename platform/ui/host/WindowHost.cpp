@@ -21,7 +21,9 @@ constexpr int kFrameWaitMs = 8;
 }  // namespace
 
 WindowHost::WindowHost(WindowOptions options)
-    : options_(std::move(options)), host_(std::make_unique<TestHost>(options_.size, options_.safeArea)) {
+    : options_(std::move(options)),
+      controllers_(options_.size, options_.safeArea),
+      host_(std::make_unique<TestHost>(options_.size, options_.safeArea)) {
   options_.scale = std::clamp(options_.scale, 1.0, 3.0);
 }
 
@@ -52,7 +54,7 @@ bool WindowHost::open() {
 }
 
 void WindowHost::show(AnyView root) {
-  host_->show(std::move(root));
+  host_->show(controllers_.root(std::move(root)));
   present();
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/ui/core/LayoutDefaults.h"
 #include "platform/ui/host/TestHost.h"
+#include "platform/ui/presentation/ControllerWindow.h"
 
 namespace platform::ui {
 
@@ -36,7 +37,10 @@ public:
   bool open();
   const std::string& error() const { return error_; }
 
+  // Shows `root` over the window's one stack of presentations, which the imperative layer shares: the
+  // controllers shown in it present there, and it is the application's key window.
   void show(AnyView root);
+  ControllerWindow& controllers() { return controllers_; }
   // The element lookup, touches and typing the window uses (and the automation protocol drives).
   TestHost& host() { return *host_; }
 
@@ -58,6 +62,7 @@ private:
   void backspace();
 
   WindowOptions options_;
+  ControllerWindow controllers_;
   std::unique_ptr<TestHost> host_;
   SDL_Window* window_ = nullptr;
   bool open_ = false;

@@ -40,7 +40,8 @@ public:
     AnyView content = entry_->content ? entry_->content() : AnyView();
     content = content.frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::top});
     if (!entry_->clearBackground) content = content.background(colors::white);
-    if (entry_->kind == PresentationKind::Sheet) content = content.cornerRadius(entry_->cornerRadius);
+    if (entry_->kind == PresentationKind::Sheet || entry_->sheetShaped)
+      content = content.cornerRadius(entry_->cornerRadius);
     return {content};
   }
   void adjustEnvironment(EnvironmentValues& e) const override {
@@ -149,7 +150,7 @@ public:
       Node& child = *children[i];
       auto* shown = dynamic_cast<const PresentedContent*>(child.primitive());
       Rect frame{{0, 0}, window};
-      if (shown && shown->entry().kind == PresentationKind::Sheet) {
+      if (shown && (shown->entry().kind == PresentationKind::Sheet || shown->entry().sheetShaped)) {
         const auto& entry = shown->entry();
         const auto& detents = entry.detents;
         double h =

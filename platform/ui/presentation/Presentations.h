@@ -17,7 +17,8 @@ namespace platform::ui {
 
 class Node;
 
-// Controller: a view controller presented by the imperative layer, kept here only for its place in the order.
+// Controller: a view controller presented by the imperative layer (see WindowPresentationHost); `content`
+// shows its view.
 enum class PresentationKind { Sheet, Cover, Alert, ActionSheet, Controller };
 
 // One presentation on the window's stack.
@@ -33,6 +34,9 @@ struct PresentationEntry {
   bool interactiveDismissDisabled = false;
   double cornerRadius = 10;
   bool clearBackground = false;
+  // Controllers presented as page or form sheets: laid out and rounded like a sheet at its detent, rather
+  // than over the whole window.
+  bool sheetShaped = false;
   // Alerts and action sheets.
   std::string title{};
   std::string message{};
@@ -75,6 +79,8 @@ public:
 
   // The node that lays out the stack; it is rebuilt when the stack changes.
   void attach(Node* root) { root_ = root; }
+  // Whether a presentation root shows the stack.
+  bool isShown() const { return root_ != nullptr; }
   // Brings a shown entry's content up to date with its owner's latest builder.
   void refresh(const PresentationEntry& entry);
   // Notified after every change of the stack (the imperative layer's host listens).

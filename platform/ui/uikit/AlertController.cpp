@@ -28,7 +28,7 @@ bool AlertController::chooseAction(const std::string& title) {
 }
 
 void AlertController::loadView() {
-  // A dimmed full-screen view; the alert's box is drawn by the window host.
+  // A dimmed full-screen view; the card with the buttons is drawn by the window's presentation root.
   auto v = make<View>(Screen::main().bounds);
   v->setBackgroundColor(Color(0, 0, 0, 0.2));
   setView(v);

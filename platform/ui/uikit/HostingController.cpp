@@ -32,7 +32,7 @@ ViewTree& HostingView::tree() {
 }
 
 void HostingView::layoutSubviews() {
-  if (!owner_) return;
+  if (!owner_ || owner_->isShownByPresentationRoot()) return;
   tree().update();
 }
 
@@ -94,12 +94,10 @@ std::shared_ptr<Presentations> HostingController::windowPresentations() {
   return host->presentations();
 }
 
-AnyView HostingController::wrappedRoot() {
+AnyView HostingController::hostedRoot() {
   std::weak_ptr<ViewController> weak = weak_from_this();
   auto change = environment_;
-  // Inside the window's root the declarative presentations share the window's stack with the controllers;
-  // a hosted view that already has a stack around it (a representable's context) presents on that one.
-  AnyView content = rootView_.environment([weak, change](EnvironmentValues& e) {
+  return rootView_.environment([weak, change](EnvironmentValues& e) {
     if (change) change(e);
     auto close = [weak] {
       auto self = weak.lock();
@@ -111,6 +109,12 @@ AnyView HostingController::wrappedRoot() {
     e.presentationMode = PresentationMode{presented, close};
     e.custom[kHostingKey] = weak;
   });
+}
+
+AnyView HostingController::wrappedRoot() {
+  // Inside the window's root the declarative presentations share the window's stack with the controllers;
+  // a hosted view that already has a stack around it (a representable's context) presents on that one.
+  AnyView content = hostedRoot();
   if (auto shared = windowPresentations()) return PresentationRoot(std::move(content), std::move(shared));
   return PresentationRoot(std::move(content));
 }
@@ -121,6 +125,17 @@ std::shared_ptr<HostingController> hostingController(const EnvironmentValues& en
   auto* weak = std::any_cast<std::weak_ptr<ViewController>>(&it->second);
   if (!weak) return nullptr;
   return std::dynamic_pointer_cast<HostingController>(weak->lock());
+}
+
+std::shared_ptr<ViewController> containerController(const EnvironmentValues& environment) {
+  auto it = environment.custom.find(kHostingKey);
+  if (it == environment.custom.end()) return nullptr;
+  auto* weak = std::any_cast<std::weak_ptr<ViewController>>(&it->second);
+  return weak ? weak->lock() : nullptr;
+}
+
+void setContainerController(EnvironmentValues& environment, std::weak_ptr<ViewController> controller) {
+  environment.custom[kHostingKey] = std::move(controller);
 }
 
 }  // namespace platform::ui::uikit

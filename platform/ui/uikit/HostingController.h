@@ -51,18 +51,33 @@ public:
   // The tree showing the root view (loads the view).
   ViewTree& tree();
 
+  // While this controller is presented on a window's shared stack, the window's presentation root shows the
+  // root view in the window's own tree (so the window's touches, typing and lookups reach it), and the
+  // controller's view lays out no tree of its own. `presentedContent` is what that root shows.
+  void setShownByPresentationRoot(bool shown) { shownByPresentationRoot_ = shown; }
+  bool isShownByPresentationRoot() const { return shownByPresentationRoot_; }
+  AnyView presentedContent() { return hostedRoot(); }
+
   void loadView() override;
 
 private:
   friend class HostingView;
+  // The root view with what it reads from this controller (its dismissal, the inherited environment).
+  AnyView hostedRoot();
   // The root in a presentation root, which shares the window's stack when this is the window's root.
   AnyView wrappedRoot();
   std::shared_ptr<Presentations> windowPresentations();
   AnyView rootView_;
   std::function<void(EnvironmentValues&)> environment_;
+  bool shownByPresentationRoot_ = false;
 };
 
 // The hosting controller a declarative view was placed in, from its environment; null outside one.
 std::shared_ptr<HostingController> hostingController(const EnvironmentValues& environment);
+// The controller that controllers shown by representables in a declarative view become children of (so
+// they present through its window): the hosting controller around the view, or the root controller a
+// window host gave its content (see `setContainerController`); null outside both.
+std::shared_ptr<ViewController> containerController(const EnvironmentValues& environment);
+void setContainerController(EnvironmentValues& environment, std::weak_ptr<ViewController> controller);
 
 }  // namespace platform::ui::uikit

@@ -20,6 +20,8 @@ public:
   virtual void dismiss(ViewController& presented, bool animated, std::function<void()> completion) = 0;
   // The presented controllers over `root`, bottom to top.
   virtual std::vector<ViewController*> stack(ViewController& root) const = 0;
+  // Whether the window draws the presented views over its root's; false when the host shows them itself.
+  virtual bool windowDrawsPresentations() const { return true; }
 };
 
 // The host a window starts with: presentations chained through the controllers' presented and presenting

@@ -41,7 +41,7 @@ public:
       if (spec_.makeController) {
         state->controller = spec_.makeController(state->context);
         if (!state->controller) return;
-        if (auto host = hostingController(node.environment())) host->addChild(state->controller);
+        if (auto container = containerController(node.environment())) container->addChild(state->controller);
         state->view = state->controller->viewPointer();
         std::weak_ptr<ViewController> weak = state->controller;
         // Appearing waits until the reconciliation that made the controller has finished.

@@ -31,8 +31,8 @@ struct RepresentableSpec {
 };
 
 // The declarative view that shows an imperative view or controller. It takes the whole offer; the
-// controller becomes a child of the hosting controller around the tree, so it presents through the same
-// stack, and it appears and disappears with the view.
+// controller becomes a child of the controller around the tree (see containerController), so it presents
+// through the same stack, and it appears and disappears with the view.
 AnyView makeRepresentable(RepresentableSpec recipe);
 
 // The imperative view or controller a representable node shows (tests and hosts).

@@ -58,6 +58,7 @@ DisplayList Window::draw() const {
   if (!root_) return list;
   root_->view().layoutIfNeeded();
   root_->view().draw(list, root_->view().frame().origin);
+  if (!host_->windowDrawsPresentations()) return list;
   for (ViewController* c : host_->stack(*root_)) {
     c->view().layoutIfNeeded();
     c->view().draw(list, c->view().frame().origin);

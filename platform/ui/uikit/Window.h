@@ -33,7 +33,7 @@ public:
   // Another stack of presentations shared with the declarative layer.
   void setPresentationHost(std::shared_ptr<PresentationHost> host);
 
-  // The root's view and every presented view over it.
+  // The root's view and every presented view over it (unless the presentation host draws those).
   DisplayList draw() const;
 
 private:
