@@ -83,7 +83,8 @@ ui::AnyView DatePickerView::body() const {
                               .clipShape(ui::RoundedRectangle(kButtonRadius, ui::CornerStyle::Continuous));
 
   return ui::VStack({.alignment = ui::Center},
-                    {ui::Spacer().frame(std::nullopt, kTopGap), titleRow, picker.tint(mainColor), setButton})
+                    {ui::Spacer().frame(std::nullopt, kTopGap), titleRow,
+                     picker.tint(mainColor).colorInvert().colorMultiply(mainColor), setButton})
       .padding(ui::Bottom);
 }
 

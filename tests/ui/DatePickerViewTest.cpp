@@ -127,10 +127,11 @@ INSTANTIATE_TEST_SUITE_P(Days, DatePickerRange,
 TEST_F(DatePickerSheet, TimeWheelTakesAnyTimeOfDayEvenBeforeNow) {
   open(utc("2024-01-31T12:00:00Z"), PickerType::time);
   EXPECT_NE(host.findText("Select Time"), nullptr);
-  ASSERT_TRUE(host.tapIdentifier("hour.3"));
+  // The wheels start on 12:00; an hour above it is in view.
+  ASSERT_TRUE(host.tapIdentifier("hour.9"));
   ASSERT_TRUE(host.tapIdentifier("minute.5"));
   ASSERT_TRUE(host.tapText("Set Time"));
-  EXPECT_EQ(formDate(), utc("2024-01-31T03:05:00Z"));
+  EXPECT_EQ(formDate(), utc("2024-01-31T09:05:00Z"));
   EXPECT_FALSE(sheetShown());
 }
 

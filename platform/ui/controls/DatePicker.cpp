@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "platform/foundation/DateCalendar.h"
+#include "platform/ui/core/Node.h"
+#include "platform/ui/core/Primitive.h"
+#include "platform/ui/state/EnvironmentObject.h"
 #include "platform/ui/state/State.h"
 #include "platform/ui/views/Controls.h"
 #include "platform/ui/views/ScrollView.h"
@@ -19,6 +22,7 @@ using platform::foundation::Date;
 
 constexpr double kDayCell = 40;
 constexpr double kWheelHeight = 216;
+constexpr double kWheelRow = 32;
 constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 constexpr const char* kWeekdays[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
@@ -39,6 +43,8 @@ struct CalendarPicker : View<CalendarPicker> {
   DatePickerOptions options;
   // Months the calendar shows away from the selection's month.
   State<int> monthShift{0};
+  // The selected day is marked in the tint.
+  Environment<Color> tint{&EnvironmentValues::tint};
 
   AnyView body() const {
     Calendar cal = calendarFor(options);
@@ -73,7 +79,7 @@ struct CalendarPicker : View<CalendarPicker> {
                           .foregroundColor(isPicked  ? colors::white
                                            : allowed ? colors::primary
                                                      : colors::secondary);
-      if (isPicked) label = label.frame(kDayCell - 4, kDayCell - 4).background(colors::accent).cornerRadius(18);
+      if (isPicked) label = label.frame(kDayCell - 4, kDayCell - 4).background(tint.get()).cornerRadius(18);
       week.push_back(Button(label, [s = selection, value] { s.set(value); })
                          .disabled(!allowed)
                          .frame(kDayCell, kDayCell)
@@ -88,14 +94,39 @@ struct CalendarPicker : View<CalendarPicker> {
   }
 };
 
+// The scroll view of a wheel column. When the column is first placed it is scrolled so that the selected row
+// sits in the middle; after that the offset is the diner's.
+class WheelScroll final : public Primitive {
+public:
+  WheelScroll(AnyView scroll, int selected) : scroll_(std::move(scroll)), selected_(selected) {}
+  std::string typeName() const override { return "WheelScroll"; }
+  std::vector<AnyView> children() const override { return {scroll_}; }
+  Size sizeThatFits(ProposedSize p, Node& node) const override { return node.children()[0]->measure(p); }
+  void place(Rect bounds, Node& node) const override {
+    Node& scroll = *node.children()[0];
+    if (!node.primitiveState().has_value()) {
+      node.primitiveState() = true;
+      // The scroll view keeps the offset within its content when it places it.
+      const double centred = (selected_ + 0.5) * kWheelRow - bounds.height() / 2;
+      scroll.primitiveState() = ScrollViewImpl::Offset{{0, std::max(0.0, centred)}, {}};
+    }
+    scroll.place(bounds);
+  }
+
+private:
+  AnyView scroll_;
+  int selected_;
+};
+
 AnyView wheelColumn(int count, int selected, const std::string& prefix, std::function<void(int)> pick) {
   std::vector<AnyView> items;
   for (int i = 0; i < count; ++i)
     items.push_back(Button(Text(twoDigits(i)).foregroundColor(i == selected ? colors::primary : colors::secondary),
                            [pick, i] { pick(i); })
-                        .frame(60, 32)
+                        .frame(60, kWheelRow)
                         .accessibilityIdentifier(prefix + std::to_string(i)));
-  return ScrollView(VStack({.spacing = 0}, std::move(items))).frame(70, kWheelHeight);
+  return AnyView(std::make_shared<WheelScroll>(ScrollView(VStack({.spacing = 0}, std::move(items))), selected))
+      .frame(70, kWheelHeight);
 }
 
 AnyView wheel(Binding<Date> selection, const DatePickerOptions& options) {

@@ -118,6 +118,7 @@ AnyView hidden(const AnyView& v);
 AnyView transform(const AnyView& v, draw::PushTransform transform, UnitPoint anchor);
 AnyView opacity(const AnyView& v, double value);
 AnyView shadow(const AnyView& v, const ShadowOptions& options);
+AnyView colorFilter(const AnyView& v, const draw::PushColorFilter& filter);
 AnyView clipShape(const AnyView& v, const ShapeSpec& shape);
 AnyView clipped(const AnyView& v);
 AnyView cornerRadius(const AnyView& v, double radius);
@@ -263,6 +264,14 @@ AnyView ViewModifiers<D>::shadow(const ShadowOptions& options) const {
 template <class D>
 AnyView ViewModifiers<D>::shadow(const Color& color, double radius, double x, double y) const {
   return detail::shadow(self(), ShadowOptions{color, radius, x, y});
+}
+template <class D>
+AnyView ViewModifiers<D>::colorInvert() const {
+  return detail::colorFilter(self(), draw::PushColorFilter{draw::PushColorFilter::Kind::Invert});
+}
+template <class D>
+AnyView ViewModifiers<D>::colorMultiply(const Color& color) const {
+  return detail::colorFilter(self(), draw::PushColorFilter{draw::PushColorFilter::Kind::Multiply, color});
 }
 template <class D>
 AnyView ViewModifiers<D>::clipShape(const ShapeSpec& shape) const {

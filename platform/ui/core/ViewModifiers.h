@@ -63,6 +63,10 @@ public:
   AnyView scaleEffect(double x, double y, UnitPoint anchor = unit_point::center) const;
   AnyView shadow(const ShadowOptions& options) const;
   AnyView shadow(const Color& color, double radius, double x = 0, double y = 0) const;
+  // Colour filters on everything the view draws: inverts each colour channel (keeping alpha), or multiplies
+  // each channel by the colour's and alpha by its alpha.
+  AnyView colorInvert() const;
+  AnyView colorMultiply(const Color& color) const;
   AnyView clipShape(const ShapeSpec& shape) const;
   AnyView clipped() const;
   AnyView cornerRadius(double radius) const;

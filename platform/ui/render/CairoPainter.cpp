@@ -6,6 +6,7 @@
 
 #include <pango/pangocairo.h>
 
+#include "platform/ui/render/CairoPainterColorFilter.h"
 #include "platform/ui/render/CairoPainterShadow.h"
 #include "platform/ui/render/CairoPainterShapes.h"
 #include "platform/ui/text/TextLayout.h"
@@ -98,8 +99,9 @@ Rect outset(const Rect& r, double by) {
   return {{r.minX() - by, r.minY() - by}, {r.width() + 2 * by, r.height() + 2 * by}};
 }
 
-// Walks one display list's commands, keeping the open groups (clips, opacity, shadows, masks, transforms) on a
-// stack. A pop that doesn't close the innermost open group is ignored; groups left open are closed at the end.
+// Walks one display list's commands, keeping the open groups (clips, opacity, shadows, masks, colour filters,
+// transforms) on a stack. A pop that doesn't close the innermost open group is ignored; groups left open are closed at
+// the end.
 class PaintSession {
 public:
   PaintSession(cairo_t* cr, const ImageProvider& images) : cr_(cr), images_(images) {}
@@ -110,12 +112,13 @@ public:
   }
 
 private:
-  enum class Group { Clip, Opacity, Shadow, Mask, Transform };
+  enum class Group { Clip, Opacity, Shadow, Mask, ColorFilter, Transform };
   struct Open {
     Group group;
     double opacity = 1;
     draw::PushShadow shadow{};
     std::shared_ptr<const DisplayList> mask{};
+    draw::PushColorFilter filter{};
     cairo_t* parent = nullptr;
   };
 
@@ -197,14 +200,30 @@ private:
 
   // The group is recorded first so its drawn extent is known; only that area is blurred.
   void apply(const draw::PushShadow& c) {
-    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-    cairo_t* cr = cairo_create(recording);
-    cairo_surface_destroy(recording);
-    cairo_matrix_t matrix;
-    cairo_get_matrix(cr_, &matrix);
-    cairo_set_matrix(cr, &matrix);
+    cairo_t* cr = recordingLike(cr_);
     Open open{Group::Shadow};
     open.shadow = c;
+    open.parent = cr_;
+    open_.push_back(open);
+    cr_ = cr;
+  }
+
+  // Recorded in device space like a shadow's group, but clipped to the clip's extent so what can't show is
+  // skipped; the pixels are made when the group closes.
+  void apply(const draw::PushColorFilter& c) {
+    cairo_t* cr = recordingLike(cr_);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+    cairo_restore(cr_);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+    cairo_restore(cr);
+    Open open{Group::ColorFilter};
+    open.filter = c;
     open.parent = cr_;
     open_.push_back(open);
     cr_ = cr;
@@ -231,6 +250,7 @@ private:
   void apply(const draw::PopOpacity&) { closeIf(Group::Opacity); }
   void apply(const draw::PopShadow&) { closeIf(Group::Shadow); }
   void apply(const draw::PopMask&) { closeIf(Group::Mask); }
+  void apply(const draw::PopColorFilter&) { closeIf(Group::ColorFilter); }
   void apply(const draw::PopTransform&) { closeIf(Group::Transform); }
 
   void closeIf(Group group) {
@@ -255,6 +275,9 @@ private:
       case Group::Shadow:
         closeShadow(open);
         break;
+      case Group::ColorFilter:
+        closeColorFilter(open);
+        break;
     }
   }
 
@@ -269,11 +292,35 @@ private:
     cairo_pattern_destroy(content);
   }
 
-  void closeShadow(const Open& open) {
+  // A context on a new unbounded recording surface whose user space is that of `cr`, recording in its device
+  // space.
+  static cairo_t* recordingLike(cairo_t* cr) {
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* out = cairo_create(recording);
+    cairo_surface_destroy(recording);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_set_matrix(out, &matrix);
+    return out;
+  }
+
+  // Ends the recording context of a group and goes back to its parent; the caller destroys the recording.
+  cairo_surface_t* endRecording(const Open& open) {
     cairo_surface_t* recording = cairo_get_target(cr_);
     cairo_surface_reference(recording);
     cairo_destroy(cr_);
     cr_ = open.parent;
+    return recording;
+  }
+
+  void closeColorFilter(const Open& open) {
+    cairo_surface_t* recording = endRecording(open);
+    paintFiltered(cr_, recording, open.filter);
+    cairo_surface_destroy(recording);
+  }
+
+  void closeShadow(const Open& open) {
+    cairo_surface_t* recording = endRecording(open);
     double dx = open.shadow.offset.x, dy = open.shadow.offset.y;
     cairo_user_to_device_distance(cr_, &dx, &dy);
     double unitX = 1, unitY = 0;

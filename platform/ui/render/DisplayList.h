@@ -129,6 +129,16 @@ struct PushMask {
 };
 struct PopMask {};
 
+// The commands up to the matching PopColorFilter are drawn as one group whose pixels are then changed and
+// composited. Invert turns each colour channel c into 1 - c, keeping alpha; Multiply multiplies each channel by
+// the colour's, and alpha by its alpha.
+struct PushColorFilter {
+  enum class Kind { Invert, Multiply };
+  Kind kind = Kind::Invert;
+  Color color{};  // Multiply only
+};
+struct PopColorFilter {};
+
 // Applied about `anchor` (window points): translate, then scale, then rotate (radians, clockwise).
 struct PushTransform {
   Point translation{};
@@ -141,9 +151,10 @@ struct PopTransform {};
 
 }  // namespace draw
 
-using DrawCommand = std::variant<draw::Fill, draw::Stroke, draw::Text, draw::Image, draw::PushClip, draw::PopClip,
-                                 draw::PushOpacity, draw::PopOpacity, draw::PushShadow, draw::PopShadow, draw::PushMask,
-                                 draw::PopMask, draw::PushTransform, draw::PopTransform>;
+using DrawCommand =
+    std::variant<draw::Fill, draw::Stroke, draw::Text, draw::Image, draw::PushClip, draw::PopClip, draw::PushOpacity,
+                 draw::PopOpacity, draw::PushShadow, draw::PopShadow, draw::PushMask, draw::PopMask,
+                 draw::PushColorFilter, draw::PopColorFilter, draw::PushTransform, draw::PopTransform>;
 
 struct DisplayList {
   Size size{};  // the window, in points

@@ -339,6 +339,24 @@ private:
   ShadowOptions o_;
 };
 
+class ColorFilterView final : public Wrapper {
+public:
+  ColorFilterView(AnyView child, draw::PushColorFilter filter) : Wrapper(std::move(child)), filter_(filter) {}
+  std::string typeName() const override { return "ColorFilter"; }
+  void draw(Node& node, DisplayList& list) const override {
+    list.add(filter_);
+    only(node).draw(list);
+    list.add(draw::PopColorFilter{});
+  }
+  std::string describe(const Node&) const override {
+    if (filter_.kind == draw::PushColorFilter::Kind::Invert) return "invert";
+    return "multiply=" + filter_.color.hexString();
+  }
+
+private:
+  draw::PushColorFilter filter_;
+};
+
 class ClipView final : public Wrapper {
 public:
   ClipView(AnyView child, ShapeSpec shape) : Wrapper(std::move(child)), shape_(std::move(shape)) {}
@@ -610,6 +628,7 @@ AnyView transform(const AnyView& v, draw::PushTransform t, UnitPoint anchor) {
 }
 AnyView opacity(const AnyView& v, double value) { return make<OpacityView>(v, value); }
 AnyView shadow(const AnyView& v, const ShadowOptions& o) { return make<ShadowView>(v, o); }
+AnyView colorFilter(const AnyView& v, const draw::PushColorFilter& filter) { return make<ColorFilterView>(v, filter); }
 AnyView clipShape(const AnyView& v, const ShapeSpec& shape) { return make<ClipView>(v, shape); }
 AnyView clipped(const AnyView& v) { return make<ClipView>(v, Rectangle()); }
 AnyView cornerRadius(const AnyView& v, double radius) { return make<ClipView>(v, RoundedRectangle(radius)); }

@@ -71,15 +71,16 @@ TEST(Pickers, CalendarMonthsStartOnTheirWeekday) {
 TEST(Pickers, WheelChangesOnlyTheTimeOfDayEarlierTimesIncluded) {
   auto value = std::make_shared<Date>(afternoon);
   TestHost host{AnyView(Bound(value, {.style = DatePickerStyle::Wheel, .timeZone = "UTC"}))};
-  ASSERT_TRUE(host.tapIdentifier("hour.3"));
-  ASSERT_TRUE(host.tapIdentifier("minute.5"));
+  // The wheels start on 15:30.
+  ASSERT_TRUE(host.tapIdentifier("hour.13"));
+  ASSERT_TRUE(host.tapIdentifier("minute.28"));
   auto c = utc.components(*value);
-  EXPECT_EQ((std::vector{c.year, c.month, c.day, c.hour, c.minute}), (std::vector{2026, 12, 16, 3, 5}));
-  // Hours further down come into reach by scrolling the column.
-  host.scroll(host.findIdentifier("hour.0"), {0, 200});
-  ASSERT_TRUE(host.tapIdentifier("hour.9"));
+  EXPECT_EQ((std::vector{c.year, c.month, c.day, c.hour, c.minute}), (std::vector{2026, 12, 16, 13, 28}));
+  // Hours further up come into reach by scrolling the column.
+  host.scroll(host.findIdentifier("hour.0"), {0, -300});
+  ASSERT_TRUE(host.tapIdentifier("hour.3"));
   c = utc.components(*value);
-  EXPECT_EQ((std::vector{c.day, c.hour, c.minute}), (std::vector{16, 9, 5}));
+  EXPECT_EQ((std::vector{c.day, c.hour, c.minute}), (std::vector{16, 3, 28}));
 }
 
 }  // namespace
