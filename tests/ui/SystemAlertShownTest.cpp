@@ -8,6 +8,7 @@
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/presentation/ControllerWindow.h"
 #include "platform/ui/uikit/Representable.h"
+#include "tests/support/ScreenBridge.h"
 #include "ui/SystemAlert.h"
 
 namespace yumbora {
@@ -16,15 +17,7 @@ namespace {
 namespace ui = platform::ui;
 namespace uikit = platform::ui::uikit;
 
-struct ScreenBridge : uikit::ViewControllerRepresentable<ScreenBridge> {
-  explicit ScreenBridge(std::shared_ptr<uikit::ViewController>* m) : made(m) {}
-  std::shared_ptr<uikit::ViewController>* made;
-  std::shared_ptr<uikit::ViewController> makeUIViewController(Context&) const {
-    *made = std::make_shared<uikit::ViewController>();
-    return *made;
-  }
-  void updateUIViewController(uikit::ViewController&, Context&) const {}
-};
+using yumbora::testing::ScreenBridge;
 
 TEST(SystemAlertShown, TheAlertIsDrawnInTheWindowAndATappedButtonRunsOnlyItsAction) {
   ui::ControllerWindow controllers;

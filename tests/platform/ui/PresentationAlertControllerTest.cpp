@@ -11,6 +11,7 @@
 #include "platform/ui/uikit/Application.h"
 #include "platform/ui/uikit/Representable.h"
 #include "platform/ui/views/Text.h"
+#include "tests/support/ScreenBridge.h"
 
 namespace platform::ui {
 namespace {
@@ -22,15 +23,7 @@ using uikit::AlertControllerStyle;
 using uikit::ViewController;
 
 // A storyboard screen shown in the window, with a sheet of its own presented over it.
-struct ScreenBridge : uikit::ViewControllerRepresentable<ScreenBridge> {
-  explicit ScreenBridge(std::shared_ptr<ViewController>* m) : made(m) {}
-  std::shared_ptr<ViewController>* made;
-  std::shared_ptr<ViewController> makeUIViewController(Context&) const {
-    *made = std::make_shared<ViewController>();
-    return *made;
-  }
-  void updateUIViewController(ViewController&, Context&) const {}
-};
+using yumbora::testing::ScreenBridge;
 
 struct PresentedAlerts : ::testing::Test {
   void SetUp() override {

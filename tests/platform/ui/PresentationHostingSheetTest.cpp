@@ -17,6 +17,7 @@
 #include "platform/ui/views/Stacks.h"
 #include "platform/ui/views/Text.h"
 #include "platform/ui/views/TextField.h"
+#include "tests/support/ScreenBridge.h"
 
 namespace platform::ui {
 namespace {
@@ -58,15 +59,7 @@ struct SlotsController : HostingController {
   void viewDidDisappear(bool) override { journal->push_back("didDisappear"); }
 };
 
-struct ScreenBridge : uikit::ViewControllerRepresentable<ScreenBridge> {
-  explicit ScreenBridge(std::shared_ptr<ViewController>* m) : made(m) {}
-  std::shared_ptr<ViewController>* made;
-  std::shared_ptr<ViewController> makeUIViewController(Context&) const {
-    *made = std::make_shared<ViewController>();
-    return *made;
-  }
-  void updateUIViewController(ViewController&, Context&) const {}
-};
+using yumbora::testing::ScreenBridge;
 
 struct PresentedHosting : ::testing::Test {
   void SetUp() override {

@@ -9,19 +9,12 @@
 #include "platform/ui/uikit/AlertController.h"
 #include "platform/ui/uikit/Application.h"
 #include "platform/ui/uikit/Representable.h"
+#include "tests/support/ScreenBridge.h"
 
 namespace platform::ui {
 namespace {
 
-struct ScreenBridge : uikit::ViewControllerRepresentable<ScreenBridge> {
-  explicit ScreenBridge(std::shared_ptr<uikit::ViewController>* m) : made(m) {}
-  std::shared_ptr<uikit::ViewController>* made;
-  std::shared_ptr<uikit::ViewController> makeUIViewController(Context&) const {
-    *made = std::make_shared<uikit::ViewController>();
-    return *made;
-  }
-  void updateUIViewController(uikit::ViewController&, Context&) const {}
-};
+using yumbora::testing::ScreenBridge;
 
 TEST(PresentationWindowHost, ControllersInTheWindowPresentOnItsStackAndTheWindowIsTheKeyOne) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
