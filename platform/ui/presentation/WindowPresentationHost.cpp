@@ -25,13 +25,13 @@ ButtonRole roleFor(uikit::AlertActionStyle style) {
 }
 
 AnyView controllerView(std::weak_ptr<uikit::ViewController> weak) {
-  uikit::RepresentableSpec spec;
-  spec.type = typeid(PresentedControllerView);
-  spec.makeView = [weak](uikit::RepresentableContext&) -> std::shared_ptr<uikit::View> {
+  uikit::RepresentableSpec recipe;
+  recipe.type = typeid(PresentedControllerView);
+  recipe.makeView = [weak](uikit::RepresentableContext&) -> std::shared_ptr<uikit::View> {
     auto controller = weak.lock();
     return controller ? controller->viewPointer() : nullptr;
   };
-  return uikit::makeRepresentable(std::move(spec));
+  return uikit::makeRepresentable(std::move(recipe));
 }
 
 AnyView hostedView(std::weak_ptr<uikit::HostingController> weak) {
