@@ -110,7 +110,10 @@ std::string printfDirective(const Conversion& conversion, std::string_view lengt
   if (std::string_view("diu").find(conversion.kind) != std::string_view::npos) std::erase(flags, '#');
   std::string directive = "%" + flags;
   if (conversion.width) directive += std::to_string(*conversion.width);
-  if (conversion.precision) directive += "." + std::to_string(*conversion.precision);
+  if (conversion.precision) {
+    directive += '.';
+    directive += std::to_string(*conversion.precision);
+  }
   directive += length;
   directive += conversion.kind;
   return directive;

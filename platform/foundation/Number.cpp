@@ -72,7 +72,10 @@ std::string doubleText(double value, WholeNumberStyle whole) {
   std::string out = negative ? "-" : "";
   if (exponent < -4 || std::fabs(value) > kPlainNotationLimit) {
     out += digits[0];
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) {
+      out += '.';
+      out.append(digits, 1);
+    }
     out += exponent < 0 ? "e-" : "e+";
     const int magnitude = std::abs(exponent);
     if (magnitude < 10) out += '0';

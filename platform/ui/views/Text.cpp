@@ -180,8 +180,9 @@ public:
     const auto& first = text_.attributed().runs;
     Font f = !first.empty() && first[0].font ? *first[0].font : s.font;
     Color c = !first.empty() && first[0].color ? *first[0].color : s.color;
-    std::string out = "\"" + text_.attributed().plainText() + "\" font=" + f.displayName() +
-                      " color=" + (c.name.empty() ? c.hexString() : c.name);
+    std::string out = "\"";
+    out += text_.attributed().plainText();
+    out += "\" font=" + f.displayName() + " color=" + (c.name.empty() ? c.hexString() : c.name);
     bool underline = s.underline || (!first.empty() && first[0].underline);
     if (underline) out += " underline";
     if (s.strikethrough || (!first.empty() && first[0].strikethrough)) out += " strikethrough";
