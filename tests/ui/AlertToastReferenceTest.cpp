@@ -8,7 +8,7 @@
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/PngWriter.h"
 #include "platform/ui/host/TestHost.h"
-#include "tests/support/ReferenceImage.h"
+#include "tests/ui/ControlDrawing.h"
 #include "ui/CustomAlertView.h"
 #include "ui/TextX.h"
 #include "ui/Toast.h"
@@ -48,37 +48,20 @@ AnyView oneButtonAlert() {
 
 AnyView toast() { return ToastModifier(screenBehind(), Binding<bool>::constant(true), "Added to your basket"); }
 
-struct Sample {
-  const char* name;
-  Size window;
-  AnyView (*view)();
-};
+using yumbora::testing::ControlSample;
 
-void PrintTo(const Sample& sample, std::ostream* out) { *out << sample.name; }
-
-const Sample kSamples[] = {
+const ControlSample kSamples[] = {
     {"custom-alert-view", {320, 360}, twoButtonAlert},
     {"custom-alert", {320, 360}, oneButtonAlert},
     {"toast", {320, 200}, toast},
 };
 
-class AlertToastReference : public yumbora::testing::ReferenceDrawingTest<Sample> {};
+class AlertToastReference : public yumbora::testing::ReferenceDrawingTest<ControlSample> {};
 
-TEST_P(AlertToastReference, MatchesTheStoredDrawing) {
-  const Sample& sample = GetParam();
-  TestHost host(sample.window, EdgeInsets{});
-  host.show(sample.view());
-  yumbora::testing::expectMatchesReference(
-      host, 2, yumbora::testing::referenceFolder("ui/reference") / (std::string(sample.name) + ".png"),
-      "yumbora-ui-actual-");
-}
+TEST_P(AlertToastReference, MatchesTheStoredDrawing) { yumbora::testing::expectControlDrawingMatches(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Overlays, AlertToastReference, ::testing::ValuesIn(kSamples),
-                         [](const ::testing::TestParamInfo<Sample>& info) {
-                           std::string name = info.param.name;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+                         yumbora::testing::controlSampleName);
 
 }  // namespace
 }  // namespace yumbora

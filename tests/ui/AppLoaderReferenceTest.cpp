@@ -12,7 +12,7 @@
 #include "platform/ui/uikit/Label.h"
 #include "platform/ui/uikit/Representable.h"
 #include "platform/ui/uikit/Screen.h"
-#include "tests/support/ReferenceImage.h"
+#include "tests/ui/ControlDrawing.h"
 #include "ui/AppLoaderView.h"
 
 namespace yumbora {
@@ -49,9 +49,7 @@ TEST_P(LoaderReference, MatchesTheStoredDrawing) {
   LoadingScreen screen;
   if (form == "message") screen.message = "Placing your order";
   host.show(screen);
-  yumbora::testing::expectMatchesReference(
-      host, 1, yumbora::testing::referenceFolder("ui/reference") / ("app-loader-" + form + ".png"),
-      "yumbora-ui-actual-");
+  yumbora::testing::expectControlDrawingMatches(host, "app-loader-" + form, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, LoaderReference, ::testing::Values("plain", "message"));

@@ -9,7 +9,7 @@
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/PngWriter.h"
 #include "platform/ui/host/TestHost.h"
-#include "tests/support/ReferenceImage.h"
+#include "tests/ui/ControlDrawing.h"
 #include "ui/DatePickerView.h"
 
 namespace yumbora {
@@ -29,9 +29,8 @@ TEST_P(DatePickerViewReference, MatchesTheStoredDrawing) {
   host.show(DatePickerView(Environment<PresentationMode>(&EnvironmentValues::presentationMode),
                            *platform::foundation::parseISO8601("2024-02-10T12:30:00Z"), Binding<bool>::constant(true),
                            GetParam(), Binding<Date>::constant(now)));
-  const std::string file = std::string("date-picker-") + (GetParam() == PickerType::date ? "date" : "time") + ".png";
-  yumbora::testing::expectMatchesReference(host, 2, yumbora::testing::referenceFolder("ui/reference") / file,
-                                           "yumbora-ui-actual-");
+  yumbora::testing::expectControlDrawingMatches(
+      host, std::string("date-picker-") + (GetParam() == PickerType::date ? "date" : "time"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DatePickerViewReference, ::testing::Values(PickerType::date, PickerType::time),

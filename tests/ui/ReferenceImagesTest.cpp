@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,7 +10,7 @@
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/PngWriter.h"
 #include "platform/ui/host/TestHost.h"
-#include "tests/support/ReferenceImage.h"
+#include "tests/ui/ControlDrawing.h"
 #include "ui/Buttons.h"
 #include "ui/Decorations.h"
 #include "ui/HeaderView.h"
@@ -27,11 +26,9 @@ namespace yumbora {
 namespace {
 
 using namespace platform::ui;
-namespace fs = std::filesystem;
 
 // Each control is drawn by the test host in its main states and compared with its stored PNG in
 // tests/ui/reference/. Run with YUMBORA_UPDATE_REFERENCES=1 to write the current drawings as the new references.
-fs::path referenceFolder() { return yumbora::testing::referenceFolder("ui/reference"); }
 
 const Font kLabelFont = Font::custom("Fredoka-SemiBold", 16);
 
@@ -102,36 +99,20 @@ AnyView emptyState() {
                       "Your orders will show here once you have placed one");
 }
 
-struct Sample {
-  const char* name;
-  Size window;
-  AnyView (*view)();
-};
+using yumbora::testing::ControlSample;
 
-void PrintTo(const Sample& sample, std::ostream* out) { *out << sample.name; }
-
-const Sample kSamples[] = {
+const ControlSample kSamples[] = {
     {"buttons", {300, 200}, buttons},         {"steppers-stars-segments", {300, 200}, steppersAndStars},
     {"headers", {390, 330}, headers},         {"inputs", {320, 280}, inputs},
     {"decorations", {300, 330}, decorations}, {"empty-state", {390, 480}, emptyState},
 };
 
-class ControlReference : public yumbora::testing::ReferenceDrawingTest<Sample> {};
+class ControlReference : public yumbora::testing::ReferenceDrawingTest<ControlSample> {};
 
-TEST_P(ControlReference, MatchesTheStoredDrawing) {
-  const Sample& sample = GetParam();
-  TestHost host(sample.window, EdgeInsets{});
-  host.show(sample.view());
-  const std::string file = std::string(sample.name) + ".png";
-  yumbora::testing::expectMatchesReference(host, 2, referenceFolder() / file, "yumbora-ui-actual-");
-}
+TEST_P(ControlReference, MatchesTheStoredDrawing) { yumbora::testing::expectControlDrawingMatches(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Controls, ControlReference, ::testing::ValuesIn(kSamples),
-                         [](const ::testing::TestParamInfo<Sample>& info) {
-                           std::string name = info.param.name;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+                         yumbora::testing::controlSampleName);
 
 }  // namespace
 }  // namespace yumbora

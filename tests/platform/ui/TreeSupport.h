@@ -1,6 +1,8 @@
 #pragma once
 
 // Driving a view tree directly, outside a test host: settling it after changes and finding its nodes.
+#include <gtest/gtest.h>
+
 #include <functional>
 
 #include "platform/foundation/RunLoop.h"
@@ -31,5 +33,14 @@ inline const ButtonView* firstButton(ViewTree& tree) {
   Node* n = findNode(tree.root(), [](const Node& n) { return dynamic_cast<const ButtonView*>(n.primitive()); });
   return n ? dynamic_cast<const ButtonView*>(n->primitive()) : nullptr;
 }
+
+// Tests whose main queue runs on the virtual clock of this thread, drained at the end.
+struct VirtualClockTest : ::testing::Test {
+  void SetUp() override {
+    foundation::RunLoop::main().useVirtualClock();
+    foundation::RunLoop::main().bindToCurrentThread();
+  }
+  void TearDown() override { foundation::RunLoop::main().runUntilIdle(); }
+};
 
 }  // namespace platform::ui::testing

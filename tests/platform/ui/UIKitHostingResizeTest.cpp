@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/foundation/RunLoop.h"
 #include "platform/ui/core/Primitive.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/state/State.h"
@@ -21,8 +20,6 @@
 
 namespace platform::ui::uikit {
 namespace {
-
-using platform::foundation::RunLoop;
 
 using testing::findNode;
 using testing::firstButton;
@@ -55,13 +52,7 @@ struct CounterPage : platform::ui::View<CounterPage> {
   }
 };
 
-struct UIKitHostingResize : ::testing::Test {
-  void SetUp() override {
-    RunLoop::main().useVirtualClock();
-    RunLoop::main().bindToCurrentThread();
-  }
-  void TearDown() override { RunLoop::main().runUntilIdle(); }
-};
+struct UIKitHostingResize : testing::VirtualClockTest {};
 
 TEST_F(UIKitHostingResize, AResizedHostingViewKeepsItsTreeAndStateAndLaysOutAtTheNewSize) {
   int appearances = 0;

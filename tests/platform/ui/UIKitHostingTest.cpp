@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/RunLoop.h"
 #include "platform/ui/core/Primitive.h"
 #include "platform/ui/state/EnvironmentObject.h"
 #include "platform/ui/state/ObservableObject.h"
@@ -20,8 +19,6 @@
 
 namespace platform::ui::uikit {
 namespace {
-
-using platform::foundation::RunLoop;
 
 using testing::findNode;
 using testing::firstButton;
@@ -45,13 +42,7 @@ struct TimeSlotSheet : platform::ui::View<TimeSlotSheet> {
   }
 };
 
-struct UIKitHosting : ::testing::Test {
-  void SetUp() override {
-    RunLoop::main().useVirtualClock();
-    RunLoop::main().bindToCurrentThread();
-  }
-  void TearDown() override { RunLoop::main().runUntilIdle(); }
-};
+struct UIKitHosting : testing::VirtualClockTest {};
 
 TEST_F(UIKitHosting, AHostedSheetPresentedAsAFormSheetDismissesItselfFromInside) {
   Window window;
