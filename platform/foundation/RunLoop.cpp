@@ -1,5 +1,6 @@
 #include "platform/foundation/RunLoop.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace platform::foundation {
@@ -179,7 +180,10 @@ bool RunLoop::isLoopThread() const {
 
 std::size_t RunLoop::pendingCount() const {
   std::lock_guard lock(mutex_);
-  return ready_.size() + delayed_.size();
+  // A cancelled delayed task (an invalidated timer's next tick) stays queued until it is due, but never runs.
+  auto live =
+      std::count_if(delayed_.begin(), delayed_.end(), [](const auto& entry) { return !entry.second.state->cancelled; });
+  return ready_.size() + static_cast<std::size_t>(live);
 }
 
 void RunLoop::run() {
@@ -255,7 +259,9 @@ bool RunLoop::runUntil(const std::function<bool()>& done, std::chrono::milliseco
     if (!ready_.empty()) continue;
     auto now = std::chrono::steady_clock::now();
     if (now >= giveUp) return false;
-    auto wakeAt = giveUp;
+    // `done` may turn true on another thread without posting anything here, so it is read again every few
+    // milliseconds rather than only when a task arrives.
+    auto wakeAt = std::min(giveUp, now + std::chrono::milliseconds(5));
     if (!clock_->isVirtual()) {
       if (auto deadline = nextDeadline()) {
         auto inReal = now + (*deadline - clock_->now());

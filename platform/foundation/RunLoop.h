@@ -99,6 +99,7 @@ public:
   // True on the thread that runs (or last ran) this loop.
   bool isLoopThread() const;
   void bindToCurrentThread();
+  // Tasks that will still run: the ready ones and the delayed ones not cancelled.
   std::size_t pendingCount() const;
 
 private:
