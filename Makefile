@@ -4,6 +4,10 @@ RELEASE_DIR ?= build/release
 FUZZ_DIR ?= build/fuzz
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
+# The tests and the fuzzers are built by one compiler, so code that one of them cannot
+# compile does not go unseen.
+TEST_CC ?= clang
+TEST_CXX ?= clang++
 
 .PHONY: deps configure build test run bench fuzz format clean
 
@@ -11,7 +15,8 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DYUMBORA_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DYUMBORA_SANITIZE=ON \
+	  -DCMAKE_C_COMPILER=$(TEST_CC) -DCMAKE_CXX_COMPILER=$(TEST_CXX) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -31,8 +36,8 @@ bench: deps
 	@for b in $(RELEASE_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DYUMBORA_SANITIZE=ON -DYUMBORA_FUZZ=ON >/dev/null
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=$(TEST_CC) -DCMAKE_CXX_COMPILER=$(TEST_CXX) -DYUMBORA_SANITIZE=ON -DYUMBORA_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 	@scripts/run-fuzzers $(FUZZ_DIR)
 

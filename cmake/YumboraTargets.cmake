@@ -8,25 +8,45 @@ function(yumbora_library target)
   if(ARG_LINK)
     target_link_libraries(${target} PUBLIC ${ARG_LINK})
   endif()
+  yumbora_speed_up(${target})
 endfunction()
 
-# yumbora_test(<folder> SOURCES ... [LINK ...])
+# yumbora_test(<folder> SOURCES ... [LINK ...] [SHARDS n])
 # One test executable per folder under tests/, labelled with the folder's path
-# ("platform/ui" -> "platform-ui").
+# ("platform/ui" -> "platform-ui"). ctest runs the whole executable as one entry, or as n
+# entries that split its cases between them (GoogleTest's sharding), so start-up and the
+# leak check at exit are paid once per entry, not once per case. Every case still reports
+# by name: a failing entry prints its failed cases, and each entry writes a JUnit file to
+# <build>/test-results/.
 function(yumbora_test folder)
   if(NOT YUMBORA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LINK" ${ARGN})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
   string(REPLACE "/" "-" label ${folder})
   string(REPLACE "/" "_" name ${folder})
   set(target ${name}_tests)
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target}
-    PROPERTIES LABELS ${label} ENVIRONMENT "YUMBORA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests"
-    DISCOVERY_TIMEOUT 60)
+  yumbora_speed_up(${target} TEST)
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    if(ARG_SHARDS EQUAL 1)
+      set(entry ${target})
+    else()
+      set(entry ${target}.${shard})
+    endif()
+    add_test(NAME ${entry}
+      COMMAND ${target} --gtest_brief=1 --gtest_output=xml:${PROJECT_BINARY_DIR}/test-results/${entry}.xml)
+    set_tests_properties(${entry} PROPERTIES
+      LABELS ${label}
+      TIMEOUT 1800
+      ENVIRONMENT "YUMBORA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # yumbora_fuzz(<name> SOURCES ... [LINK ...] [CORPUS dir] [LABEL label] [ROUNDS n])

@@ -10,8 +10,6 @@
 
 namespace yumbora {
 
-using namespace platform::ui;
-using namespace platform::ui::uikit;
 using platform::foundation::RunLoop;
 
 namespace {
@@ -19,7 +17,7 @@ namespace {
 constexpr double kWidth = 150;
 constexpr double kHeight = 35;
 constexpr double kTopFromBottom = 100;
-constexpr double kCornerRadius = 10;
+constexpr double kLabelCornerRadius = 10;
 constexpr double kFadeDelay = 0.1;
 constexpr auto kFadeStep = std::chrono::milliseconds(16);
 
@@ -32,7 +30,8 @@ double easeOut(double progress) { return 1 - (1 - progress) * (1 - progress); }
 // Our block animations land at their end state at once, which would hide the label the moment it shows. So the
 // fade is stepped along an ease-out curve on the run loop's clock, and the block animation (same delay and
 // duration) ends it: its completion removes the label.
-void fadeOutAndRemove(const std::shared_ptr<Label>& label, double duration) {
+void fadeOutAndRemove(const std::shared_ptr<platform::ui::uikit::Label>& label, double duration) {
+  using namespace platform::ui::uikit;
   RunLoop& loop = RunLoop::main();
   const auto fadeStart = loop.now() + seconds(kFadeDelay);
   auto stepper = loop.scheduleTimer(
@@ -53,8 +52,10 @@ void fadeOutAndRemove(const std::shared_ptr<Label>& label, double duration) {
 
 }  // namespace
 
-void showToast(ViewController& controller, const std::string& message, double duration) {
-  View& root = controller.view();
+void showToast(platform::ui::uikit::ViewController& controller, const std::string& message, double duration) {
+  using namespace platform::ui;
+  using namespace platform::ui::uikit;
+  platform::ui::uikit::View& root = controller.view();
   const Size size = root.bounds().size;
   auto label = make<Label>(Rect{{size.width / 2 - kWidth / 2, size.height - kTopFromBottom}, {kWidth, kHeight}});
   label->setBackgroundColor(colors::black.opacity(0.6));
@@ -63,7 +64,7 @@ void showToast(ViewController& controller, const std::string& message, double du
   label->setTextAlignment(TextAlignment::Center);
   label->setText(message);
   label->setAlpha(1.0);
-  label->layer().cornerRadius = kCornerRadius;
+  label->layer().cornerRadius = kLabelCornerRadius;
   label->setClipsToBounds(true);
   root.addSubview(label);
   fadeOutAndRemove(label, duration);

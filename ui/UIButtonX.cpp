@@ -55,7 +55,7 @@ void UIButtonX::applyImageColor(const Color& color) {
 }
 
 void UIButtonX::updateGradient() {
-  Layer::Gradient& gradient = layer().gradient ? *layer().gradient : layer().gradient.emplace();
+  Layer::Gradient& gradient = layer().gradient ? *layer().gradient : layer().gradient.emplace(Layer::Gradient{});
   gradient.colors = {firstColor_, secondColor_};
   if (horizontalGradient_) {
     gradient.startPoint = {0, 0.5};

@@ -6,6 +6,9 @@
 
 namespace platform::foundation {
 
+// ICU counts time in milliseconds, a Date in seconds.
+inline constexpr double kMillisecondsPerSecond = 1000.0;
+
 // A moment in time: seconds since 1970-01-01 00:00:00 UTC, as a double.
 class Date {
 public:

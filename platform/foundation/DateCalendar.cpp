@@ -11,8 +11,6 @@
 namespace platform::foundation {
 namespace {
 
-constexpr double kMillisecondsPerSecond = 1000.0;
-
 int32_t clampedAmount(std::int64_t amount) {
   return static_cast<int32_t>(std::clamp<std::int64_t>(amount, INT32_MIN, INT32_MAX));
 }

@@ -19,8 +19,6 @@ icu::UnicodeString toUnicode(std::string_view text) {
   return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), length));
 }
 
-constexpr double kMillisecondsPerSecond = 1000.0;
-
 }  // namespace
 
 struct DateFormatter::Engine {

@@ -3,7 +3,8 @@
 #include <openssl/evp.h>
 
 #include <limits>
-#include <memory>
+
+#include "platform/security/CipherContext.h"
 
 namespace platform::security {
 namespace {
@@ -21,10 +22,6 @@ const EVP_CIPHER* cbcCipher(std::size_t keyLength) {
   }
 }
 
-struct CipherContextFree {
-  void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
-
 }  // namespace
 
 std::optional<Bytes> Aes::cbc(AesOperation operation, ByteView key, ByteView iv, ByteView input, AesPadding padding) {
@@ -33,7 +30,7 @@ std::optional<Bytes> Aes::cbc(AesOperation operation, ByteView key, ByteView iv,
   if (input.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) - kBlockSize) return std::nullopt;
   if (padding == AesPadding::None && input.size() % kBlockSize != 0) return std::nullopt;
 
-  std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(EVP_CIPHER_CTX_new());
+  CipherContext context(EVP_CIPHER_CTX_new());
   if (!context) return std::nullopt;
   int encrypt = operation == AesOperation::Encrypt ? 1 : 0;
   if (EVP_CipherInit_ex(context.get(), cipher, nullptr, key.data(), iv.data(), encrypt) != 1) return std::nullopt;

@@ -6,15 +6,11 @@
 #include <limits>
 #include <memory>
 
+#include "platform/security/CipherContext.h"
 #include "platform/security/RandomBytes.h"
 
 namespace platform::security {
 namespace {
-
-struct CipherContextFree {
-  void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
 constexpr std::size_t kLargest = static_cast<std::size_t>(std::numeric_limits<int>::max()) / 2;
 

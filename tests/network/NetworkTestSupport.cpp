@@ -1,6 +1,8 @@
 #include "tests/network/NetworkTestSupport.h"
 
 #include <httplib.h>
+// <resolv.h>, which httplib pulls in, defines DELETE; HTTPMethod has a case of that name.
+#undef DELETE
 
 #include <algorithm>
 #include <cctype>

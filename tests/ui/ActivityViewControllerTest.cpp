@@ -14,7 +14,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 namespace yumbora {
-namespace {
+namespace activity_view_controller_test {
 
 using namespace platform::ui;
 using uikit::ActivityType;
@@ -116,5 +116,5 @@ TEST_F(ShareSheet, PhoneScreenHasNoPopoverSoSourceAndArrowsDoNothing) {
   EXPECT_EQ(share->popoverPresentationController(), nullptr);
 }
 
-}  // namespace
+}  // namespace activity_view_controller_test
 }  // namespace yumbora

@@ -14,7 +14,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 namespace yumbora {
-namespace {
+namespace image_picker_test {
 
 using namespace platform::ui;
 namespace media = platform::media;
@@ -126,5 +126,5 @@ TEST_F(ImagePickerSheet, UnavailableCameraClosesTheSheetAndKeepsThePhoto) {
   EXPECT_FALSE(screen->photo.get().has_value());
 }
 
-}  // namespace
+}  // namespace image_picker_test
 }  // namespace yumbora

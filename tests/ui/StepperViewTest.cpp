@@ -9,7 +9,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 namespace yumbora {
-namespace {
+namespace stepper_view_test {
 
 using namespace platform::ui;
 using testing_support::Window;
@@ -110,5 +110,5 @@ TEST(StepperView, LayoutKeepsTheCountTwentyWide) {
   }
 }
 
-}  // namespace
+}  // namespace stepper_view_test
 }  // namespace yumbora

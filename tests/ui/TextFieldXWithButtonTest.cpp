@@ -7,7 +7,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 namespace yumbora {
-namespace {
+namespace text_field_x_with_button_test {
 
 using namespace platform::ui;
 using testing_support::Window;
@@ -68,5 +68,5 @@ TEST(TextFieldXWithButton, ButtonKeepsFocusAndPaddingIsNoFocusTarget) {
   EXPECT_EQ(other.host.focusedField(), nullptr);
 }
 
-}  // namespace
+}  // namespace text_field_x_with_button_test
 }  // namespace yumbora

@@ -7,7 +7,7 @@
 #include "ui/UIViewX.h"
 
 namespace yumbora {
-namespace {
+namespace uiviewx_buttonx_test {
 
 using namespace platform::ui;
 namespace uikit = platform::ui::uikit;
@@ -151,5 +151,5 @@ TEST(UIButtonX, ImageColorTintsOnlyAnImageShownWhenItIsSet) {
   EXPECT_EQ(button.imageColor(), std::nullopt);
 }
 
-}  // namespace
+}  // namespace uiviewx_buttonx_test
 }  // namespace yumbora

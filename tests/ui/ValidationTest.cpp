@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace yumbora {
-namespace {
+namespace validation_test {
 
 struct CheckCase {
   const char* name;
@@ -25,7 +25,7 @@ Validation minValue(double v) { return Validation{.minimumValue = v}; }
 Validation digitsOnly() { return Validation{.characterSet = CharacterSet::decimalDigits()}; }
 Validation pattern(std::string p) { return Validation{.format = std::move(p)}; }
 
-class ValidationCheck : public testing::TestWithParam<CheckCase> {};
+class ValidationCheck : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(ValidationCheck, CompleteAndPartial) {
   const auto& c = GetParam();
@@ -35,7 +35,7 @@ TEST_P(ValidationCheck, CompleteAndPartial) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ValidationCheck,
-    testing::Values(
+    ::testing::Values(
         CheckCase{"defaults", {}, "", true, true}, CheckCase{"defaults", {}, "anything at all 123", true, true},
         CheckCase{"defaults", {}, "🇬🇧", true, true},
         // Minimum length: the complete check only; grapheme clusters count as one.
@@ -113,7 +113,7 @@ struct EditCase {
   bool expected;
 };
 
-class ValidatorEdit : public testing::TestWithParam<EditCase> {};
+class ValidatorEdit : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(ValidatorEdit, BuildsTheCandidateThenChecksPartially) {
   const auto& c = GetParam();
@@ -122,19 +122,19 @@ TEST_P(ValidatorEdit, BuildsTheCandidateThenChecksPartially) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, ValidatorEdit,
-                         testing::Values(EditCase{"insert to five", "e", "abcd", {4, 0}, false, true},
-                                         EditCase{"insert to six", "ef", "abcd", {4, 0}, false, false},
-                                         EditCase{"replace keeps five", "XY", "abcde", {1, 2}, false, true},
-                                         EditCase{"ignored replacement", "toolong", "abcd", {4, 0}, true, true},
-                                         EditCase{"ignored, current too long", "", "abcdef", {0, 6}, true, false},
-                                         EditCase{"no replacement", std::nullopt, "abcdef", {0, 6}, false, false},
-                                         EditCase{"no current text", "abcdefgh", std::nullopt, {0, 0}, false, true},
-                                         EditCase{"delete range", "", "abcdefg", {2, 2}, false, true},
-                                         EditCase{"delete too little", "", "abcdefg", {2, 1}, false, false},
-                                         // UTF-16 units: the emoji is two units, so {0, 2} removes it whole.
-                                         EditCase{"delete emoji", "", "😀abcde", {0, 2}, false, true},
-                                         EditCase{"range past the end", "a", "abc", {2, 5}, false, false},
-                                         EditCase{"negative range", "a", "abc", {-1, 1}, false, false}));
+                         ::testing::Values(EditCase{"insert to five", "e", "abcd", {4, 0}, false, true},
+                                           EditCase{"insert to six", "ef", "abcd", {4, 0}, false, false},
+                                           EditCase{"replace keeps five", "XY", "abcde", {1, 2}, false, true},
+                                           EditCase{"ignored replacement", "toolong", "abcd", {4, 0}, true, true},
+                                           EditCase{"ignored, current too long", "", "abcdef", {0, 6}, true, false},
+                                           EditCase{"no replacement", std::nullopt, "abcdef", {0, 6}, false, false},
+                                           EditCase{"no current text", "abcdefgh", std::nullopt, {0, 0}, false, true},
+                                           EditCase{"delete range", "", "abcdefg", {2, 2}, false, true},
+                                           EditCase{"delete too little", "", "abcdefg", {2, 1}, false, false},
+                                           // UTF-16 units: the emoji is two units, so {0, 2} removes it whole.
+                                           EditCase{"delete emoji", "", "😀abcde", {0, 2}, false, true},
+                                           EditCase{"range past the end", "a", "abc", {2, 5}, false, false},
+                                           EditCase{"negative range", "a", "abc", {-1, 1}, false, false}));
 
 TEST(InputValidator, WithoutRuleAcceptsEverything) {
   const InputValidator validator;
@@ -158,5 +158,5 @@ TEST(ReplacingUTF16Range, SplicesByCodeUnits) {
   EXPECT_EQ(replacingUTF16Range("abc", {4, 0}, "d"), std::nullopt);
 }
 
-}  // namespace
+}  // namespace validation_test
 }  // namespace yumbora

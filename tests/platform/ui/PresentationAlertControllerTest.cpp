@@ -14,7 +14,7 @@
 #include "tests/support/ScreenBridge.h"
 
 namespace platform::ui {
-namespace {
+namespace presentation_alert_controller_test {
 
 using uikit::AlertAction;
 using uikit::AlertActionStyle;
@@ -102,8 +102,8 @@ TEST_F(PresentedAlerts, ActionStylesGiveTheCardsRolesAndAnActionSheetRisesFromTh
 
 TEST_F(PresentedAlerts, WhatAnActionPresentsStaysOnScreen) {
   // An action that presents another alert on the top-most controller, which the first has left by then.
-  auto presenting = [this](std::shared_ptr<AlertController> from, std::string title,
-                           std::shared_ptr<AlertController> next) {
+  auto presenting = [](std::shared_ptr<AlertController> from, std::string title,
+                       std::shared_ptr<AlertController> next) {
     from->addAction({std::move(title), AlertActionStyle::Default,
                      [next](const AlertAction&) { uikit::Application::topViewController()->present(next, true); }});
     return from;
@@ -135,5 +135,5 @@ TEST_F(PresentedAlerts, ClosingThePresenterTakesTheAlertWithoutRunningAnAction) 
   EXPECT_TRUE(pressed.empty());
 }
 
-}  // namespace
+}  // namespace presentation_alert_controller_test
 }  // namespace platform::ui

@@ -17,7 +17,7 @@
 #include "platform/ui/views/Text.h"
 
 namespace platform::ui {
-namespace {
+namespace presentation_controller_test {
 
 using uikit::Button;
 using uikit::ControlEvent;
@@ -242,5 +242,5 @@ TEST_F(PresentedControllers, ADetailPresentedAgainAfterClosingShowsAgain) {
   EXPECT_EQ(menu->detail->adds, 1);
 }
 
-}  // namespace
+}  // namespace presentation_controller_test
 }  // namespace platform::ui

@@ -20,7 +20,7 @@
 #include "tests/support/ScreenBridge.h"
 
 namespace platform::ui {
-namespace {
+namespace presentation_hosting_sheet_test {
 
 using uikit::HostingController;
 using uikit::ModalPresentationStyle;
@@ -126,5 +126,5 @@ TEST_F(PresentedHosting, PresentedAgainTheSameControllerKeepsWhatItsViewHeld) {
   EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
-}  // namespace
+}  // namespace presentation_hosting_sheet_test
 }  // namespace platform::ui

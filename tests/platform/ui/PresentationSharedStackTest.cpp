@@ -10,7 +10,7 @@
 #include "platform/ui/uikit/Window.h"
 
 namespace platform::ui {
-namespace {
+namespace presentation_shared_stack_test {
 
 using platform::foundation::RunLoop;
 using uikit::ViewController;
@@ -72,5 +72,5 @@ TEST_F(SharedStack, DismissingAControllerClosesTheDeclarativePresentationsAboveI
   EXPECT_EQ(window.presentationHost().stack(*screen).size(), 1u);
 }
 
-}  // namespace
+}  // namespace presentation_shared_stack_test
 }  // namespace platform::ui

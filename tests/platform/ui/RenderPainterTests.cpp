@@ -8,7 +8,7 @@
 #include "tests/platform/ui/RenderSupport.h"
 
 namespace platform::ui {
-namespace {
+namespace render_painter_tests {
 
 using testing::canvas;
 using testing::Pixel;
@@ -364,5 +364,5 @@ TEST(CairoPainterText, GlyphsLandInsideTheLayoutBox) {
   EXPECT_EQ(outside, 0);
 }
 
-}  // namespace
+}  // namespace render_painter_tests
 }  // namespace platform::ui

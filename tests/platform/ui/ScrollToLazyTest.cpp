@@ -12,7 +12,7 @@
 #include "tests/platform/ui/Printers.h"
 
 namespace platform::ui {
-namespace {
+namespace scroll_to_lazy_test {
 
 struct Dish {
   std::string id;
@@ -107,5 +107,5 @@ TEST(ScrollToUnbuiltRows, BuildsOnlyAroundTheTargetAndKnowsNoOtherIdentities) {
   EXPECT_NEAR(rowFrame(host, "dish-0").minY() - host.findType("ScrollView")->frame().minY(), 0, 1e-6);
 }
 
-}  // namespace
+}  // namespace scroll_to_lazy_test
 }  // namespace platform::ui

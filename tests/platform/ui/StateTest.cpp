@@ -8,7 +8,7 @@
 #include "platform/ui/host/TestHost.h"
 
 namespace platform::ui {
-namespace {
+namespace state_test {
 
 // A control that seeds its state from its input, as many of the screens' controls do.
 struct Seeded : View<Seeded> {
@@ -363,5 +363,5 @@ TEST(Publishers, OnReceiveListensOnlyWhileTheViewIsInTheTree) {
   EXPECT_EQ(*ticks, 3);
 }
 
-}  // namespace
+}  // namespace state_test
 }  // namespace platform::ui

@@ -44,7 +44,7 @@ struct CounterPage : platform::ui::View<CounterPage> {
   AnyView body() const {
     auto c = count;
     int* appeared = appearances;
-    return VStack({Text("Count " + std::to_string(*count)), Button("Add", [c] { c.set(*c + 1); }),
+    return VStack({Text("Count " + std::to_string(*count)), ui::Button("Add", [c] { c.set(*c + 1); }),
                    GeometryReader([](const GeometryProxy& proxy) {
                      return AnyView(Text("Width " + std::to_string(int(proxy.size.width))));
                    })})
@@ -103,7 +103,7 @@ struct ResizingPage : platform::ui::View<ResizingPage> {
   State<bool> narrow{false};
   AnyView body() const {
     auto n = narrow;
-    return VStack({Button("Narrow", [n] { n.set(true); }),
+    return VStack({ui::Button("Narrow", [n] { n.set(true); }),
                    AnyView(HostedCounterBridge(made, appearances)).frame(*narrow ? 200 : 390, 300)});
   }
 };

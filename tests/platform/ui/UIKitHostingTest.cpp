@@ -18,7 +18,7 @@
 #include "tests/platform/ui/TreeSupport.h"
 
 namespace platform::ui::uikit {
-namespace {
+namespace uikit_hosting_test {
 
 using testing::findNode;
 using testing::firstButton;
@@ -35,7 +35,7 @@ struct TimeSlotSheet : platform::ui::View<TimeSlotSheet> {
   AnyView body() const {
     DismissAction close = *dismiss;
     std::shared_ptr<Slots> model = slots.object();
-    return VStack({Text("Select time"), Button("Done", [close, model] {
+    return VStack({Text("Select time"), ui::Button("Done", [close, model] {
                      if (model) model->chosen = "18:30";
                      close();
                    })});
@@ -193,5 +193,5 @@ TEST_F(UIKitHosting, ARepresentedViewIsLaidOutInTheDeclarativeFrame) {
   EXPECT_EQ(label->frame().size, (Size{200, 60}));
 }
 
-}  // namespace
+}  // namespace uikit_hosting_test
 }  // namespace platform::ui::uikit

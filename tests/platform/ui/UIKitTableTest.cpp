@@ -12,7 +12,7 @@
 #include "platform/ui/uikit/TableView.h"
 
 namespace platform::ui::uikit {
-namespace {
+namespace uikit_table_test {
 
 // Cells shaped like the basket screen's: a line cell with a scroll view, a static header cell.
 struct LineCell : TableViewCell {
@@ -249,5 +249,5 @@ TEST(UIKitOutlet, AnUnconnectedOutletThrowsInsteadOfCrashing) {
   EXPECT_EQ(outlet.get(), nullptr);
 }
 
-}  // namespace
+}  // namespace uikit_table_test
 }  // namespace platform::ui::uikit
