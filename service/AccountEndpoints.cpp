@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <functional>
+#include <semaphore>
+#include <thread>
 
 #include "service/Endpoints.h"
 #include "service/PasswordHash.h"
@@ -98,7 +101,7 @@ public:
       if (auto wait = context_.attempts.waitFor(key, rule)) return tooMany(wait);
     auto customer = context_.store.customerByEmail(username);
     bool matches = false;
-    call.outsideDataLock([&] {
+    hashOutsideLock(call, [&] {
       matches = PasswordHash::verify(text(call, "password"), customer ? customer->passwordHash : standInHash_);
     });
     if (!customer || !matches) {
@@ -126,7 +129,7 @@ public:
     if (username.find('\0') != std::string::npos) return Answer::failure(422, "Please enter a valid e-mail address.");
     if (context_.store.customerByEmail(username)) return Answer::failure(422, "The username has already been taken.");
     std::string hash;
-    call.outsideDataLock([&] { hash = PasswordHash::make(password, context_.passwordIterations); });
+    hashOutsideLock(call, [&] { hash = PasswordHash::make(password, context_.passwordIterations); });
     if (context_.store.customerByEmail(username)) return Answer::failure(422, "The username has already been taken.");
     Json record = newUserRecord(username);
     record["first_name"] = text(call, "first_name");
@@ -169,7 +172,8 @@ public:
     if (auto wait = context_.attempts.waitFor(addressKey, kCodeRequests)) return tooMany(wait);
     auto customer = context_.store.customerByEmail(email);
     auto id = customer ? customer->id : standInAccountId(email);
-    if (auto wait = context_.attempts.waitFor("code-account:" + std::to_string(id), kCodeRequests)) return tooMany(wait);
+    if (auto wait = context_.attempts.waitFor("code-account:" + std::to_string(id), kCodeRequests))
+      return tooMany(wait);
     context_.attempts.count(addressKey, kCodeRequests);
     sendCode(id, "email", customer.has_value());
     return Answer::ok(Json{{"id", id}, {"username", email}, {"message", kCodeSent}});
@@ -253,7 +257,7 @@ public:
       if (auto wait = context_.attempts.waitFor(nameKey, kWrongPasswordsPerName)) return tooMany(wait);
       bool matches = false;
       auto stored = customer->passwordHash;
-      call.outsideDataLock([&] { matches = PasswordHash::verify(*current, stored); });
+      hashOutsideLock(call, [&] { matches = PasswordHash::verify(*current, stored); });
       if (!matches) {
         context_.attempts.count(nameKey, kWrongPasswordsPerName);
         return Answer::failure(422, "The current password is not correct.");
@@ -263,7 +267,7 @@ public:
     }
     if (password.size() < kMinimumPassword) return Answer::failure(422, "The password must be at least 6 characters.");
     std::string hash;
-    call.outsideDataLock([&] { hash = PasswordHash::make(password, context_.passwordIterations); });
+    hashOutsideLock(call, [&] { hash = PasswordHash::make(password, context_.passwordIterations); });
     context_.store.setPasswordHash(customer->id, hash);
     context_.sessions.closeAll(customer->id);
     if (call.caller) call.issuedTokens = context_.sessions.open(customer->id);
@@ -292,6 +296,21 @@ private:
     return {customer, {}};
   }
 
+  // Password hashes run outside the data lock, a few at a time, so a flood
+  // of sign-ins leaves processors for every other request.
+  void hashOutsideLock(Call& call, const std::function<void()>& work) {
+    call.outsideDataLock([&] {
+      hashSlots_.acquire();
+      try {
+        work();
+      } catch (...) {
+        hashSlots_.release();
+        throw;
+      }
+      hashSlots_.release();
+    });
+  }
+
   std::string codeHash(std::int64_t customerId, std::string_view channel, std::string_view code) const {
     return context_.keyedHash("code:" + std::to_string(customerId) + ":" + std::string(channel) + ":" +
                               std::string(code));
@@ -309,8 +328,8 @@ private:
   std::int64_t standInAccountId(const std::string& email) const {
     auto digest = context_.keyedHash("stand-in-account:" + lowerCase(email));
     std::uint64_t value = std::stoull(digest.substr(0, 15), nullptr, 16);
-    for (std::int64_t id = kFirstRandomAccountId + static_cast<std::int64_t>(
-                                                       value % (kLastRandomAccountId - kFirstRandomAccountId));
+    for (std::int64_t id =
+             kFirstRandomAccountId + static_cast<std::int64_t>(value % (kLastRandomAccountId - kFirstRandomAccountId));
          ; ++id)
       if (!context_.store.customer(id)) return id;
   }
@@ -349,7 +368,7 @@ private:
     // A sign-in name nobody can type or guess: the account has no password.
     auto key = "social-" + randomHex(16) + "@" + type + ".invalid";
     std::string hash;
-    call.outsideDataLock([&] { hash = PasswordHash::make(randomHex(32), context_.passwordIterations); });
+    hashOutsideLock(call, [&] { hash = PasswordHash::make(randomHex(32), context_.passwordIterations); });
     if (auto existing = context_.store.socialAccount(type, socialId)) {
       if (auto customer = context_.store.customer(*existing)) return signedIn(call, *customer);
     }
@@ -360,6 +379,8 @@ private:
 
   ServiceContext& context_;
   std::string standInHash_;  // checked for unknown names, so they cost as much as known ones
+  std::counting_semaphore<> hashSlots_{
+      static_cast<std::ptrdiff_t>(std::max(2u, std::thread::hardware_concurrency() / 4))};
 };
 
 }  // namespace

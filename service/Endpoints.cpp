@@ -16,7 +16,9 @@ std::optional<std::int64_t> parseId(std::string_view text) {
 
 namespace {
 
-bool isPictureField(std::string_view key) { return key == "image_url" || key == "banner_image" || key.ends_with("_image"); }
+bool isPictureField(std::string_view key) {
+  return key == "image_url" || key == "banner_image" || key.ends_with("_image");
+}
 
 std::optional<Answer> refuseUnlessCaller(const Call& call, std::int64_t named) {
   if (!call.caller) return Answer::failure(401, "Unauthenticated.");

@@ -24,7 +24,7 @@ struct FrontDoorOptions {
   // From a request's first byte until its last body byte has arrived. The
   // endpoint's own run time does not count, so an endpoint may wait.
   std::chrono::milliseconds requestDeadline{10'000};
-  std::chrono::milliseconds idleTimeout{5'000};   // a kept-alive connection between requests
+  std::chrono::milliseconds idleTimeout{5'000};    // a kept-alive connection between requests
   std::chrono::milliseconds writeTimeout{10'000};  // for writing one answer
   std::size_t maxConnections = 1024;
   std::size_t maxConnectionsPerClient = 128;  // per client address

@@ -9,11 +9,11 @@ namespace standin {
 
 // Limits a request must keep before any of it reaches an endpoint.
 struct RequestLimits {
-  std::size_t maxHeadBytes = 16 * 1024;      // request line and header lines together
-  std::size_t maxRequestLine = 8 * 1024;     // method, address and version
-  std::size_t maxHeaderCount = 64;           // header lines
-  std::size_t maxTextBodyBytes = 8 * 1024;   // form and JSON bodies
-  std::size_t maxBodyBytes = 1 << 20;        // multipart and every other body
+  std::size_t maxHeadBytes = 16 * 1024;     // request line and header lines together
+  std::size_t maxRequestLine = 8 * 1024;    // method, address and version
+  std::size_t maxHeaderCount = 64;          // header lines
+  std::size_t maxTextBodyBytes = 8 * 1024;  // form and JSON bodies
+  std::size_t maxBodyBytes = 1 << 20;       // multipart and every other body
 };
 
 // What the first bytes of a request say about it, read before its body:

@@ -8,8 +8,8 @@
 #include "service/FrontDoor.h"
 #include "service/Outbox.h"
 #include "service/PasswordHash.h"
-#include "service/Sessions.h"
 #include "service/ServiceContext.h"
+#include "service/Sessions.h"
 #include "service/TestScript.h"
 
 namespace standin {

@@ -15,7 +15,8 @@ namespace standin {
 
 // Checks a social provider's sign-in token and gives the account id it was
 // issued for; nothing when the token is not genuine.
-using SocialTokenCheck = std::function<std::optional<std::string>(const std::string& provider, const std::string& token)>;
+using SocialTokenCheck =
+    std::function<std::optional<std::string>(const std::string& provider, const std::string& token)>;
 
 // What the endpoints share. Endpoints run holding the service's data lock:
 // GET endpoints share it with each other, every other method holds it alone.

@@ -10,7 +10,9 @@ WorkerPool::WorkerPool(std::size_t minThreads, std::size_t maxThreads)
 
 WorkerPool::~WorkerPool() { shutdown(); }
 
-void WorkerPool::addThread() { threads_.emplace_back([this] { run(); }); }
+void WorkerPool::addThread() {
+  threads_.emplace_back([this] { run(); });
+}
 
 void WorkerPool::post(std::function<void()> job) {
   std::lock_guard lock(mutex_);

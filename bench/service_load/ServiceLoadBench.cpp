@@ -1,9 +1,10 @@
 // The stand-in service under load on loopback: 8 diners, each on its own
 // kept-alive connection, send the requests of a diner's session one after
-// another. Three runs: browsing only, browsing with a sign-in now and then,
-// and browsing while 4 more clients sign in without pause. Prints requests
+// another. Four runs: the nearby restaurants alone, browsing, browsing with
+// a sign-in now and then, and browsing while 4 more clients sign in without
+// pause. Prints requests
 // per second and the 50th and 99th percentile of each request kind.
-//   bench_service_load [--seconds N]   (default 4 per run)
+//   bench_service_load [--seconds N] [--diners N]   (defaults: 4 s per run, 8 diners)
 #include <httplib.h>
 
 #include <algorithm>
@@ -26,7 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kDiners = 8;
+int diners = 8;
 constexpr int kFloodClients = 4;
 
 struct Step {
@@ -52,10 +53,8 @@ std::vector<Step> dinerSession() {
   };
 }
 
-const httplib::Params kSignIn{{"username", "diner@yumbora.test"},
-                              {"password", "demo-diner-1"},
-                              {"device_name", "iOS"},
-                              {"role_id", "5"}};
+const httplib::Params kSignIn{
+    {"username", "diner@yumbora.test"}, {"password", "demo-diner-1"}, {"device_name", "iOS"}, {"role_id", "5"}};
 
 struct Samples {
   std::mutex mutex;
@@ -80,6 +79,7 @@ class Diner {
 public:
   explicit Diner(int port) : client_("127.0.0.1", port) {
     client_.set_keep_alive(true);
+    client_.set_tcp_nodelay(true);  // as the app's transport (libcurl) sends
     client_.set_read_timeout(30, 0);
   }
 
@@ -128,6 +128,7 @@ struct Run {
   const char* name;
   int signInEvery;  // a diner signs in again every this many steps; 0: never
   bool flood;       // 4 more clients sign in without pause
+  bool nearbyOnly = false;
 };
 
 void report(const Run& run, Samples& samples, double seconds) {
@@ -151,7 +152,8 @@ void runLoad(int port, const Run& run, double seconds) {
   std::atomic<bool> running{true};
   std::vector<std::thread> threads;
   auto session = dinerSession();
-  for (int d = 0; d < kDiners; ++d) {
+  if (run.nearbyOnly) session = {session[2]};
+  for (int d = 0; d < diners; ++d) {
     threads.emplace_back([&, d] {
       Diner diner(port);
       Samples ignored;
@@ -170,6 +172,7 @@ void runLoad(int port, const Run& run, double seconds) {
     for (int f = 0; f < kFloodClients; ++f) {
       threads.emplace_back([&] {
         httplib::Client client("127.0.0.1", port);
+        client.set_tcp_nodelay(true);
         client.set_read_timeout(30, 0);
         std::vector<double> local;
         while (running) {
@@ -194,18 +197,23 @@ void runLoad(int port, const Run& run, double seconds) {
 int main(int argc, char** argv) {
   double seconds = 4;
   for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--seconds") seconds = std::atof(argv[i + 1]);
+    if (std::string(argv[i]) == "--seconds")
+      seconds = std::atof(argv[i + 1]);
+    else if (std::string(argv[i]) == "--diners")
+      diners = std::max(1, std::atoi(argv[i + 1]));
 
-  auto data = std::filesystem::temp_directory_path() / ("yumbora-service-load-" + std::to_string(std::random_device()()));
+  auto data =
+      std::filesystem::temp_directory_path() / ("yumbora-service-load-" + std::to_string(std::random_device()()));
   {
     standin::ServiceOptions options;
     options.dataDir = data;  // production password work factor
     standin::Service service(options);
     service.start();
-    std::printf("service_load: %d diners on loopback, %u hardware threads, password hash %d rounds\n", kDiners,
+    std::printf("service_load: %d diners on loopback, %u hardware threads, password hash %d rounds\n", diners,
                 std::thread::hardware_concurrency(), standin::PasswordHash::kIterations);
-    for (const Run& run : {Run{"browsing", 0, false}, Run{"browsing, a sign-in every 50 requests", 50, false},
-                           Run{"browsing during a sign-in flood", 0, true}})
+    for (const Run& run :
+         {Run{"nearby only", 0, false, true}, Run{"browsing", 0, false},
+          Run{"browsing, a sign-in every 50 requests", 50, false}, Run{"browsing during a sign-in flood", 0, true}})
       runLoad(service.port(), run, seconds);
     service.stop();
   }

@@ -118,9 +118,9 @@ TEST_F(AccountSafetyTest, ForgottenPasswordAnswersTheSameForUnknownAddresses) {
   EXPECT_EQ(verifyEmail(std::to_string(standIn), "123456").status, 422) << "answered as a wrong code";
   EXPECT_FALSE(service->outbox().last(standIn, "email")) << "nothing is sent anywhere";
 
-  auto created = postForm(api("users/signup/"), httplib::Params{{"username", "fresh@yumbora.test"},
-                                                               {"password", "secret-pass"},
-                                                               {"role_id", "5"}});
+  auto created =
+      postForm(api("users/signup/"),
+               httplib::Params{{"username", "fresh@yumbora.test"}, {"password", "secret-pass"}, {"role_id", "5"}});
   ASSERT_EQ(created.status, 200);
   EXPECT_GE(created.json["id"].get<std::int64_t>(), 100'000'000) << "new ids are not counted up from the seed's";
 }
@@ -179,10 +179,10 @@ TEST_F(AccountSafetyTest, SocialSignInReachesOnlyThatProvidersExactId) {
   EXPECT_NE(social("apple", "Subject-7").json["id"], account) << "another provider's id is another account";
 
   // A password account whose name looks like a social key is never reached.
-  ASSERT_EQ(postForm(api("users/signup/"), httplib::Params{{"username", "gmail:victim@x.test"},
-                                                          {"password", "secret-pass"}})
-                .status,
-            200);
+  ASSERT_EQ(
+      postForm(api("users/signup/"), httplib::Params{{"username", "gmail:victim@x.test"}, {"password", "secret-pass"}})
+          .status,
+      200);
   auto reached = social("gmail", "victim@x.test");
   EXPECT_NE(reached.json["username"], "gmail:victim@x.test");
   EXPECT_EQ(social("gmail", "").status, 422);
@@ -226,6 +226,14 @@ TEST_F(AccountSafetyTest, AReusedRefreshTokenEndsItsSession) {
   token = ownersToken;
   refreshToken = ownersRefresh;
   EXPECT_EQ(get(api("users/me/")).status, 401) << "the whole session ended";
+}
+
+TEST_F(AccountSafetyTest, ADinersOwnTextIsAnsweredAsWritten) {
+  ASSERT_EQ(signIn().status, 200);
+  ASSERT_EQ(postForm(api("users/1"), httplib::Params{{"first_name", "{media}/menu/1.jpg"}}).status, 200);
+  EXPECT_EQ(get(api("users/me/")).json["first_name"], "{media}/menu/1.jpg");
+  auto picture = get(api("menu/1")).json["image_url"].get<std::string>();
+  EXPECT_TRUE(picture.starts_with(service->baseUrl() + "/media/")) << "the service's own pictures are linked";
 }
 
 TEST_F(AccountSafetyTest, SignOutEndsTheSessionOnTheService) {

@@ -42,20 +42,21 @@ TEST_F(HostileClientTest, DeeplyNestedBodiesAreRefusedWithoutHarm) {
     EXPECT_FALSE(reply.message().empty());
     client = std::make_unique<httplib::Client>("127.0.0.1", service->port());
   }
-  auto script = toReply(client->Post("/test-mode/script", R"({"endpoint":"x","body":)" + nested(100'000) + "}",
-                                     "application/json"));
+  auto script = toReply(
+      client->Post("/test-mode/script", R"({"endpoint":"x","body":)" + nested(100'000) + "}", "application/json"));
   EXPECT_EQ(script.status, 400);
   EXPECT_TRUE(stillServes());
 
-  auto shallow = toReply(client->Post(api("users/login/"), R"({"username":[["a"]],"password":"x"})", "application/json"));
+  auto shallow =
+      toReply(client->Post(api("users/login/"), R"({"username":[["a"]],"password":"x"})", "application/json"));
   EXPECT_EQ(shallow.status, 422) << "a little nesting is read";
 }
 
 TEST_F(HostileClientTest, HeaderFloodsAreRefusedWith431) {
   std::string manyLines = "GET " + api("site-settings/") + " HTTP/1.1\r\nHost: x\r\n";
   for (int i = 0; i < 200; ++i) manyLines += "X-Filler-" + std::to_string(i) + ": y\r\n";
-  std::string oneLongLine = "GET " + api("site-settings/") + " HTTP/1.1\r\nHost: x\r\nX-Long: " +
-                            std::string(64 * 1024, 'y') + "\r\n\r\n";
+  std::string oneLongLine =
+      "GET " + api("site-settings/") + " HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(64 * 1024, 'y') + "\r\n\r\n";
   for (const auto& request : {manyLines + "\r\n", oneLongLine}) {
     RawConnection connection(service->port());
     connection.send(request);
@@ -82,7 +83,8 @@ TEST_F(HostileClientTest, TheBodyLengthMustBeOneClearNumberWithinTheLimit) {
     std::string request;
   };
   for (const auto& c : std::vector<Case>{
-           {"two lengths", "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nContent-Length: 30\r\n\r\na=b"},
+           {"two lengths",
+            "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nContent-Length: 30\r\n\r\na=b"},
            {"not a number", "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: 3x\r\n\r\na=b"},
            {"negative", "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n"},
            {"chunked", "POST " + path + " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"},
@@ -196,7 +198,7 @@ TEST(SignInFlood, OtherRequestsGoOnWhilePasswordsAreHashed) {
       httplib::Client attacker("127.0.0.1", service.port());
       attacker.set_read_timeout(60, 0);
       attacker.Post(api + "users/login/", httplib::Params{{"username", "flood" + std::to_string(i) + "@yumbora.test"},
-                                                           {"password", "wrong"}});
+                                                          {"password", "wrong"}});
       --signInsLeft;
     });
   httplib::Client diner("127.0.0.1", service.port());
