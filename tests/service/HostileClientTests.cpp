@@ -141,6 +141,26 @@ TEST_F(HostileClientTest, SlowClientsDoNotHoldUpTheOthers) {
   EXPECT_EQ(answer->status, 200);
 }
 
+TEST_F(HostileClientTest, WaitingEndpointsDoNotHoldUpTheOthers) {
+  constexpr int kWaiting = 16;  // more than the workers the service starts with
+  service->testScript().set("dietaries/", {.status = 200, .body = "[]", .delay = std::chrono::milliseconds(1500)});
+  std::atomic<int> waitingLeft{kWaiting};
+  std::vector<std::thread> waiting;
+  for (int i = 0; i < kWaiting; ++i)
+    waiting.emplace_back([&] {
+      httplib::Client slowEndpoint("127.0.0.1", service->port());
+      slowEndpoint.Get(api("dietaries/"));
+      --waitingLeft;
+    });
+  httplib::Client other("127.0.0.1", service->port());
+  auto answer = other.Get(api("site-settings/"));
+  int stillWaiting = waitingLeft;
+  for (auto& thread : waiting) thread.join();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 200);
+  EXPECT_GT(stillWaiting, 0) << "answered while endpoints were waiting";
+}
+
 TEST(RequestDeadline, AClientThatNeverFinishesItsRequestIsCutOff) {
   TempFolder data;
   ServiceOptions options;
