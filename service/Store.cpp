@@ -112,6 +112,7 @@ void Store::putRecord(std::string_view kind, std::int64_t id, std::optional<std:
       .bind(3, parent)
       .bind(4, body.dump())
       .run();
+  forgetParsedRecords(kind);
 }
 
 std::vector<Json> Store::readRecords(Database::Statement& statement) {
@@ -133,9 +134,28 @@ std::optional<Json> Store::record(std::string_view kind, std::int64_t id) {
 }
 
 std::vector<Json> Store::records(std::string_view kind) {
+  std::uint64_t generation;
+  {
+    std::lock_guard lock(parsedMutex_);
+    if (auto found = parsed_.find(kind); found != parsed_.end()) return *found->second;
+    generation = parsedGeneration_;
+  }
   auto found = db_.prepare("SELECT body FROM records WHERE kind = ? ORDER BY id");
   found.bind(1, kind);
-  return readRecords(found);
+  auto rows = readRecords(found);
+  std::lock_guard lock(parsedMutex_);
+  // Kept only when nothing changed while it was read.
+  if (generation == parsedGeneration_) parsed_[std::string(kind)] = std::make_shared<const std::vector<Json>>(rows);
+  return rows;
+}
+
+void Store::forgetParsedRecords(std::string_view kind) {
+  std::lock_guard lock(parsedMutex_);
+  ++parsedGeneration_;
+  if (kind.empty())
+    parsed_.clear();
+  else if (auto found = parsed_.find(kind); found != parsed_.end())
+    parsed_.erase(found);
 }
 
 std::vector<Json> Store::recordsOf(std::string_view kind, std::int64_t parent) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,7 +45,10 @@ public:
   void saveCustomerRecord(std::int64_t id, const Json& record);
   void setPasswordHash(std::int64_t id, const std::string& passwordHash);
 
-  // Records. `parent` groups them (a menu item's restaurant, say).
+  // Records. `parent` groups them (a menu item's restaurant, say). The
+  // records of a whole kind are answered from a parsed copy that putRecord
+  // and the end of a transaction renew, so records change only through
+  // putRecord.
   void putRecord(std::string_view kind, std::int64_t id, std::optional<std::int64_t> parent, const Json& body);
   std::optional<Json> record(std::string_view kind, std::int64_t id);
   std::vector<Json> records(std::string_view kind);
@@ -70,13 +76,24 @@ public:
   bool takeResetToken(std::int64_t customerId, std::string_view tokenHash, std::int64_t now);
 
   void begin() { db_.exec("BEGIN IMMEDIATE"); }
-  void commit() { db_.exec("COMMIT"); }
-  void rollback() { db_.exec("ROLLBACK"); }
+  void commit() {
+    db_.exec("COMMIT");
+    forgetParsedRecords({});
+  }
+  void rollback() {
+    db_.exec("ROLLBACK");
+    forgetParsedRecords({});
+  }
 
 private:
   std::vector<Json> readRecords(Database::Statement& statement);
+  // Empty `kind`: every kind.
+  void forgetParsedRecords(std::string_view kind);
 
   Database& db_;
+  std::mutex parsedMutex_;
+  std::uint64_t parsedGeneration_ = 0;
+  std::map<std::string, std::shared_ptr<const std::vector<Json>>, std::less<>> parsed_;
 };
 
 }  // namespace standin
