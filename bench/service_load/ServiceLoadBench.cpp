@@ -1,11 +1,15 @@
 // The stand-in service under load on loopback: 8 diners, each on its own
 // kept-alive connection, send the requests of a diner's session one after
-// another. Four runs: the nearby restaurants alone, browsing, browsing with
-// a sign-in now and then, and browsing while 4 more clients sign in without
-// pause. Prints requests
+// another. Five runs: the nearby restaurants alone, browsing, browsing with
+// a sign-in now and then, browsing while 4 more clients sign in without
+// pause, and browsing beside 64 connections that trickle their headers. Prints requests
 // per second and the 50th and 99th percentile of each request kind.
 //   bench_service_load [--seconds N] [--diners N]   (defaults: 4 s per run, 8 diners)
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -129,7 +133,35 @@ struct Run {
   int signInEvery;  // a diner signs in again every this many steps; 0: never
   bool flood;       // 4 more clients sign in without pause
   bool nearbyOnly = false;
+  bool tricklers = false;  // 64 more connections send their headers a byte at a time
 };
+
+constexpr int kTricklers = 64;
+
+// A connection that sends a request head one byte every 100 ms and never
+// ends it; reopened whenever the service cuts it off.
+void trickle(int port, const std::atomic<bool>& running) {
+  auto open = [port] {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    std::string head = "GET " + api("site-settings/") + " HTTP/1.1\r\nHost: x\r\n";
+    ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+    return fd;
+  };
+  int fd = open();
+  while (running) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (::send(fd, "X", 1, MSG_NOSIGNAL) != 1) {
+      ::close(fd);
+      fd = open();
+    }
+  }
+  ::close(fd);
+}
 
 void report(const Run& run, Samples& samples, double seconds) {
   long diners = 0;
@@ -185,6 +217,8 @@ void runLoad(int port, const Run& run, double seconds) {
       });
     }
   }
+  if (run.tricklers)
+    for (int t = 0; t < kTricklers; ++t) threads.emplace_back([&] { trickle(port, running); });
   auto started = Clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   running = false;
@@ -213,7 +247,8 @@ int main(int argc, char** argv) {
                 std::thread::hardware_concurrency(), standin::PasswordHash::kIterations);
     for (const Run& run :
          {Run{"nearby only", 0, false, true}, Run{"browsing", 0, false},
-          Run{"browsing, a sign-in every 50 requests", 50, false}, Run{"browsing during a sign-in flood", 0, true}})
+          Run{"browsing, a sign-in every 50 requests", 50, false}, Run{"browsing during a sign-in flood", 0, true},
+          Run{"browsing beside 64 clients trickling their headers", 0, false, false, true}})
       runLoad(service.port(), run, seconds);
     service.stop();
   }
