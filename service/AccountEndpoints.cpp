@@ -22,12 +22,14 @@ const char* const kCodeSent = "OTP has sent successfully.";
 const char* const kWrongCredentials = "These credentials do not match our records.";
 const char* const kWrongCode = "The code is not valid or has expired.";
 
-// Wrong passwords per sign-in name and per client, code requests per account
-// and per address, wrong codes per account.
+// Wrong passwords per sign-in name and per client, code requests per account,
+// per address and per client, wrong codes per account and per client.
 constexpr AttemptRule kWrongPasswordsPerName{5, 15 * 60};
 constexpr AttemptRule kWrongPasswordsPerClient{20, 15 * 60};
 constexpr AttemptRule kCodeRequests{5, 15 * 60};
+constexpr AttemptRule kCodeRequestsPerClient{30, 15 * 60};
 constexpr AttemptRule kWrongCodes{10, 60 * 60};
+constexpr AttemptRule kWrongCodesPerClient{50, 60 * 60};
 
 Answer tooMany(std::int64_t waitSeconds) {
   auto minutes = std::max<std::int64_t>(1, (waitSeconds + 59) / 60);
@@ -169,12 +171,15 @@ public:
   Answer forgotPassword(Call& call) {
     auto email = text(call, "email");
     auto addressKey = "code-address:" + lowerCase(email);
-    if (auto wait = context_.attempts.waitFor(addressKey, kCodeRequests)) return tooMany(wait);
+    auto clientKey = "code-client:" + call.client;
+    for (const auto& [key, rule] : {std::pair{addressKey, kCodeRequests}, {clientKey, kCodeRequestsPerClient}})
+      if (auto wait = context_.attempts.waitFor(key, rule)) return tooMany(wait);
     auto customer = context_.store.customerByEmail(email);
     auto id = customer ? customer->id : standInAccountId(email);
     if (auto wait = context_.attempts.waitFor("code-account:" + std::to_string(id), kCodeRequests))
       return tooMany(wait);
     context_.attempts.count(addressKey, kCodeRequests);
+    context_.attempts.count(clientKey, kCodeRequestsPerClient);
     sendCode(id, "email", customer.has_value());
     return Answer::ok(Json{{"id", id}, {"username", email}, {"message", kCodeSent}});
   }
@@ -203,7 +208,9 @@ public:
     if (type != "email" && type != "phone" && type != "both")
       return Answer::failure(422, "The verify type must be email, phone or both.");
     auto accountKey = "code-wrong:" + std::to_string(*id);
-    if (auto wait = context_.attempts.waitFor(accountKey, kWrongCodes)) return tooMany(wait);
+    auto clientKey = "code-wrong-client:" + call.client;
+    for (const auto& [key, rule] : {std::pair{accountKey, kWrongCodes}, {clientKey, kWrongCodesPerClient}})
+      if (auto wait = context_.attempts.waitFor(key, rule)) return tooMany(wait);
     auto now = context_.clock();
     auto matches = [&](const char* channel, const char* param) {
       return context_.store.hasCode(*id, channel, codeHash(*id, channel, text(call, param)), now);
@@ -213,6 +220,7 @@ public:
     auto customer = context_.store.customer(*id);
     if (!emailOk || !phoneOk || !customer) {
       context_.attempts.count(accountKey, kWrongCodes);
+      context_.attempts.count(clientKey, kWrongCodesPerClient);
       if (!emailOk) context_.store.countWrongCode(*id, "email");
       if (!phoneOk) context_.store.countWrongCode(*id, "phone");
       return Answer::failure(422, kWrongCode);

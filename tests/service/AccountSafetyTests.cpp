@@ -104,6 +104,16 @@ TEST_F(AccountSafetyTest, CodeRequestsAreLimitedAndAResendKeepsTheOwnersCode) {
   EXPECT_EQ(forgot("diner@yumbora.test").status, 200);
 }
 
+TEST_F(AccountSafetyTest, OneClientCannotAskForCodesOrGuessThemAcrossManyAccounts) {
+  Reply last;
+  for (int i = 0; i < 60 && last.status != 429; ++i) last = forgot("someone" + std::to_string(i) + "@yumbora.test");
+  EXPECT_EQ(last.status, 429) << "code requests";
+
+  last = {};
+  for (int i = 0; i < 80 && last.status != 429; ++i) last = verifyEmail(std::to_string(100'000'000 + i), "123456");
+  EXPECT_EQ(last.status, 429) << "wrong codes";
+}
+
 TEST_F(AccountSafetyTest, ForgottenPasswordAnswersTheSameForUnknownAddresses) {
   auto known = forgot("diner@yumbora.test");
   auto unknown = forgot("nobody@yumbora.test");
