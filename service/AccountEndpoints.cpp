@@ -1,6 +1,11 @@
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <functional>
+#include <semaphore>
+#include <thread>
 
 #include "service/Endpoints.h"
 #include "service/PasswordHash.h"
@@ -11,8 +16,31 @@ namespace standin {
 namespace {
 
 constexpr std::int64_t kCodeLifetime = 10 * 60;
+constexpr std::int64_t kResetLifetime = 10 * 60;
 constexpr std::size_t kMinimumPassword = 6;
 const char* const kCodeSent = "OTP has sent successfully.";
+const char* const kWrongCredentials = "These credentials do not match our records.";
+const char* const kWrongCode = "The code is not valid or has expired.";
+
+// Wrong passwords per sign-in name and per client, code requests per account,
+// per address and per client, wrong codes per account and per client.
+constexpr AttemptRule kWrongPasswordsPerName{5, 15 * 60};
+constexpr AttemptRule kWrongPasswordsPerClient{20, 15 * 60};
+constexpr AttemptRule kCodeRequests{5, 15 * 60};
+constexpr AttemptRule kCodeRequestsPerClient{30, 15 * 60};
+constexpr AttemptRule kWrongCodes{10, 60 * 60};
+constexpr AttemptRule kWrongCodesPerClient{50, 60 * 60};
+
+Answer tooMany(std::int64_t waitSeconds) {
+  auto minutes = std::max<std::int64_t>(1, (waitSeconds + 59) / 60);
+  return Answer::failure(429, "Too many attempts. Please try again in " + std::to_string(minutes) +
+                                  (minutes == 1 ? " minute." : " minutes."));
+}
+
+std::string lowerCase(std::string text) {
+  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
 
 Json newUserRecord(const std::string& username) {
   return Json{{"id", 0},
@@ -60,19 +88,38 @@ std::string sixDigitCode() {
   return code;
 }
 
-std::string codeHash(std::int64_t customerId, std::string_view channel, std::string_view code) {
-  return sha256Hex(std::to_string(customerId) + ":" + std::string(channel) + ":" + std::string(code));
-}
-
 class Accounts {
 public:
-  explicit Accounts(ServiceContext& context) : context_(context) {}
+  explicit Accounts(ServiceContext& context)
+      : context_(context), standInHash_(PasswordHash::make(randomHex(16), context.passwordIterations)) {}
 
+  // An unknown name costs the same hash as a known one, and both count
+  // towards the limits, so neither the answer nor its time tells them apart.
   Answer login(Call& call) {
-    auto customer = context_.store.customerByEmail(text(call, "username"));
-    if (!customer || !PasswordHash::verify(text(call, "password"), customer->passwordHash))
-      return Answer::failure(422, "These credentials do not match our records.");
+    auto username = text(call, "username");
+    auto nameKey = "password-name:" + lowerCase(username);
+    auto clientKey = "password-client:" + call.client;
+    for (const auto& [key, rule] : {std::pair{nameKey, kWrongPasswordsPerName}, {clientKey, kWrongPasswordsPerClient}})
+      if (auto wait = context_.attempts.waitFor(key, rule)) return tooMany(wait);
+    auto customer = context_.store.customerByEmail(username);
+    bool matches = false;
+    hashOutsideLock(call, [&] {
+      matches = PasswordHash::verify(text(call, "password"), customer ? customer->passwordHash : standInHash_);
+    });
+    if (!customer || !matches) {
+      context_.attempts.count(nameKey, kWrongPasswordsPerName);
+      context_.attempts.count(clientKey, kWrongPasswordsPerClient);
+      return Answer::failure(422, kWrongCredentials);
+    }
+    context_.attempts.clear(nameKey);
+    customer = context_.store.customer(customer->id);  // as it is now, after the wait
+    if (!customer) return Answer::failure(422, kWrongCredentials);
     return signedIn(call, *customer);
+  }
+
+  Answer logout(Call& call) {
+    for (const auto& sent : call.sentTokens) context_.sessions.close(sent);
+    return Answer::ok(Json{{"message", "You have been signed out."}});
   }
 
   Answer signup(Call& call) {
@@ -81,13 +128,17 @@ public:
     auto password = text(call, "password");
     if (username.find('@') == std::string::npos) return Answer::failure(422, "Please enter a valid e-mail address.");
     if (password.size() < kMinimumPassword) return Answer::failure(422, "The password must be at least 6 characters.");
+    if (username.find('\0') != std::string::npos) return Answer::failure(422, "Please enter a valid e-mail address.");
+    if (context_.store.customerByEmail(username)) return Answer::failure(422, "The username has already been taken.");
+    std::string hash;
+    hashOutsideLock(call, [&] { hash = PasswordHash::make(password, context_.passwordIterations); });
     if (context_.store.customerByEmail(username)) return Answer::failure(422, "The username has already been taken.");
     Json record = newUserRecord(username);
     record["first_name"] = text(call, "first_name");
     record["phone_number"] = text(call, "phone_number");
     record["referred_by"] = text(call, "referred_by");
     record["device_id"] = text(call, "device_id");
-    auto id = context_.store.addCustomer(username, PasswordHash::make(password, context_.passwordIterations), record);
+    auto id = context_.store.addCustomer(username, hash, record);
     return signedIn(call, *context_.store.customer(id));
   }
 
@@ -114,13 +165,23 @@ public:
     return Answer::ok(record);
   }
 
+  // Answers an unknown address as a known one, with an id that stands in for
+  // the account and the same work done, so the answer tells nobody whether
+  // the address has an account. Only the address's owner learns the code.
   Answer forgotPassword(Call& call) {
-    auto customer = context_.store.customerByEmail(text(call, "email"));
-    if (!customer) return Answer::failure(422, "We could not find an account with that e-mail address.");
-    sendCode(customer->id, "email");
-    Json answer = accountSummary(customer->record);
-    answer["message"] = kCodeSent;
-    return Answer::ok(answer);
+    auto email = text(call, "email");
+    auto addressKey = "code-address:" + lowerCase(email);
+    auto clientKey = "code-client:" + call.client;
+    for (const auto& [key, rule] : {std::pair{addressKey, kCodeRequests}, {clientKey, kCodeRequestsPerClient}})
+      if (auto wait = context_.attempts.waitFor(key, rule)) return tooMany(wait);
+    auto customer = context_.store.customerByEmail(email);
+    auto id = customer ? customer->id : standInAccountId(email);
+    if (auto wait = context_.attempts.waitFor("code-account:" + std::to_string(id), kCodeRequests))
+      return tooMany(wait);
+    context_.attempts.count(addressKey, kCodeRequests);
+    context_.attempts.count(clientKey, kCodeRequestsPerClient);
+    sendCode(id, "email", customer.has_value());
+    return Answer::ok(Json{{"id", id}, {"username", email}, {"message", kCodeSent}});
   }
 
   Answer sendCodes(Call& call) {
@@ -129,47 +190,93 @@ public:
     auto type = text(call, "verify_type");
     if (type != "email" && type != "phone" && type != "both")
       return Answer::failure(422, "The verify type must be email, phone or both.");
-    if (type != "phone") sendCode(customer->id, "email");
-    if (type != "email") sendCode(customer->id, "phone");
+    if (auto wait = context_.attempts.waitFor("code-account:" + std::to_string(customer->id), kCodeRequests))
+      return tooMany(wait);
+    if (type != "phone") sendCode(customer->id, "email", true);
+    if (type != "email") sendCode(customer->id, "phone", true);
     return Answer::ok(Json{{"message", kCodeSent}});
   }
 
+  // Both codes are checked before either is used up. Someone who is not
+  // signed in gets, for a right code, a single-use reset token in the token
+  // headers: the proof change-password asks for.
   Answer verifyCodes(Call& call) {
-    auto customer = accountInPath(call);
-    if (!customer) return customer.error();
+    auto id = parseId(call.pathValues.at(0));
+    if (call.caller && (!id || *id != *call.caller)) return Answer::failure(403, "This account is not yours.");
+    if (!id) return Answer::failure(422, kWrongCode);
     auto type = text(call, "verify_type");
     if (type != "email" && type != "phone" && type != "both")
       return Answer::failure(422, "The verify type must be email, phone or both.");
+    auto accountKey = "code-wrong:" + std::to_string(*id);
+    auto clientKey = "code-wrong-client:" + call.client;
+    for (const auto& [key, rule] : {std::pair{accountKey, kWrongCodes}, {clientKey, kWrongCodesPerClient}})
+      if (auto wait = context_.attempts.waitFor(key, rule)) return tooMany(wait);
     auto now = context_.clock();
-    bool emailOk =
-        type == "phone" ||
-        context_.store.takeCode(customer->id, "email", codeHash(customer->id, "email", text(call, "email_otp")), now);
-    bool phoneOk = type == "email" || context_.store.takeCode(customer->id, "phone",
-                                                              codeHash(customer->id, "phone", text(call, "otp")), now);
-    if (!emailOk || !phoneOk) return Answer::failure(422, "The code is not valid or has expired.");
+    auto matches = [&](const char* channel, const char* param) {
+      return context_.store.hasCode(*id, channel, codeHash(*id, channel, text(call, param)), now);
+    };
+    bool emailOk = type == "phone" || matches("email", "email_otp");
+    bool phoneOk = type == "email" || matches("phone", "otp");
+    auto customer = context_.store.customer(*id);
+    if (!emailOk || !phoneOk || !customer) {
+      context_.attempts.count(accountKey, kWrongCodes);
+      context_.attempts.count(clientKey, kWrongCodesPerClient);
+      if (!emailOk) context_.store.countWrongCode(*id, "email");
+      if (!phoneOk) context_.store.countWrongCode(*id, "phone");
+      return Answer::failure(422, kWrongCode);
+    }
+    if (type != "phone") context_.store.dropCodes(*id, "email");
+    if (type != "email") context_.store.dropCodes(*id, "phone");
+    context_.attempts.clear(accountKey);
     Json& record = customer->record;
     if (type != "phone") record["email_verify"] = 1;
     if (type != "email") record["phone_verify"] = 1;
     context_.store.saveCustomerRecord(customer->id, record);
-    // A verified code lets the account set a new password without the old one.
-    context_.store.putCode(customer->id, "reset", "granted", now + kCodeLifetime);
-    return Answer::ok(call.caller ? record : accountSummary(record));
+    if (call.caller) return Answer::ok(record);
+    auto resetToken = randomHex(32);
+    context_.store.putResetToken(customer->id, context_.keyedHash("reset:" + resetToken), now + kResetLifetime);
+    call.issuedTokens = TokenPair{resetToken, resetToken};
+    return Answer::ok(accountSummary(record));
   }
 
+  // Signed in: the current password proves the caller. Otherwise only the
+  // reset token that verifying this account's code gave does.
   Answer changePassword(Call& call) {
-    auto customer = accountInPath(call);
-    if (!customer) return customer.error();
     auto password = text(call, "password");
     auto now = context_.clock();
-    if (const auto* current = call.param("current_password")) {
-      if (!call.caller) return Answer::failure(401, "Unauthenticated.");
-      if (!PasswordHash::verify(*current, customer->passwordHash))
+    const auto* current = call.param("current_password");
+    if (current && !call.caller) return Answer::failure(401, "Unauthenticated.");
+    if (!current && !call.caller) {
+      auto id = parseId(call.pathValues.at(0));
+      bool proven = false;
+      if (id && password.size() >= kMinimumPassword)
+        for (const auto& sent : call.sentTokens)
+          if (!proven) proven = context_.store.takeResetToken(*id, context_.keyedHash("reset:" + sent), now);
+      if (!proven) {
+        if (id && password.size() < kMinimumPassword)
+          return Answer::failure(422, "The password must be at least 6 characters.");
+        return Answer::failure(403, "Please verify the code sent to you before choosing a new password.");
+      }
+    }
+    auto customer = accountInPath(call);
+    if (!customer) return customer.error();
+    if (current) {
+      auto nameKey = "password-name:" + lowerCase(customer->record.value("username", ""));
+      if (auto wait = context_.attempts.waitFor(nameKey, kWrongPasswordsPerName)) return tooMany(wait);
+      bool matches = false;
+      auto stored = customer->passwordHash;
+      hashOutsideLock(call, [&] { matches = PasswordHash::verify(*current, stored); });
+      if (!matches) {
+        context_.attempts.count(nameKey, kWrongPasswordsPerName);
         return Answer::failure(422, "The current password is not correct.");
-    } else if (!context_.store.takeCode(customer->id, "reset", "granted", now)) {
-      return Answer::failure(403, "Please verify the code sent to you before choosing a new password.");
+      }
+    } else if (call.caller) {
+      return Answer::failure(422, "Please enter your current password.");
     }
     if (password.size() < kMinimumPassword) return Answer::failure(422, "The password must be at least 6 characters.");
-    context_.store.setPasswordHash(customer->id, PasswordHash::make(password, context_.passwordIterations));
+    std::string hash;
+    hashOutsideLock(call, [&] { hash = PasswordHash::make(password, context_.passwordIterations); });
+    context_.store.setPasswordHash(customer->id, hash);
     context_.sessions.closeAll(customer->id);
     if (call.caller) call.issuedTokens = context_.sessions.open(customer->id);
     Json answer = call.caller ? customer->record : accountSummary(customer->record);
@@ -197,10 +304,42 @@ private:
     return {customer, {}};
   }
 
-  void sendCode(std::int64_t customerId, const std::string& channel) {
+  // Password hashes run outside the data lock, a few at a time, so a flood
+  // of sign-ins leaves processors for every other request.
+  void hashOutsideLock(Call& call, const std::function<void()>& work) {
+    call.outsideDataLock([&] {
+      hashSlots_.acquire();
+      try {
+        work();
+      } catch (...) {
+        hashSlots_.release();
+        throw;
+      }
+      hashSlots_.release();
+    });
+  }
+
+  std::string codeHash(std::int64_t customerId, std::string_view channel, std::string_view code) const {
+    return context_.keyedHash("code:" + std::to_string(customerId) + ":" + std::string(channel) + ":" +
+                              std::string(code));
+  }
+
+  // The same steps whether or not the account exists; only a real one is sent the code.
+  void sendCode(std::int64_t customerId, const std::string& channel, bool exists) {
     auto code = sixDigitCode();
+    context_.attempts.count("code-account:" + std::to_string(customerId), kCodeRequests);
     context_.store.putCode(customerId, channel, codeHash(customerId, channel, code), context_.clock() + kCodeLifetime);
-    context_.outbox.send({customerId, channel, "Your Yumbora code is " + code});
+    if (exists) context_.outbox.send({customerId, channel, "Your Yumbora code is " + code});
+  }
+
+  // A stable id in the range of real ones for an address without an account.
+  std::int64_t standInAccountId(const std::string& email) const {
+    auto digest = context_.keyedHash("stand-in-account:" + lowerCase(email));
+    std::uint64_t value = std::stoull(digest.substr(0, 15), nullptr, 16);
+    for (std::int64_t id =
+             kFirstRandomAccountId + static_cast<std::int64_t>(value % (kLastRandomAccountId - kFirstRandomAccountId));
+         ; ++id)
+      if (!context_.store.customer(id)) return id;
   }
 
   Answer signedIn(Call& call, Store::Customer customer) {
@@ -212,24 +351,44 @@ private:
     return Answer::ok(customer.record);
   }
 
-  // Social sign-in: the account is found by its social type and id, never by
-  // the e-mail address it claims, so it cannot take over a password account.
+  // Social sign-in: the account is found by its provider and exact social
+  // id, never by the e-mail address it claims, so it reaches only an account
+  // that this provider's sign-in made. With a token check in place the
+  // provider's token must prove the id; until the app sends one, the id
+  // alone is taken.
   Answer socialSignIn(Call& call) {
     auto type = text(call, "social_type");
     auto socialId = text(call, "social_id");
     if ((type != "gmail" && type != "apple") || socialId.empty())
       return Answer::failure(422, "The social sign-in could not be read.");
-    auto key = type + ":" + socialId;
-    if (auto existing = context_.store.customerByEmail(key)) return signedIn(call, *existing);
+    const auto* token = call.param("id_token");
+    if (context_.socialTokenCheck || token) {
+      auto proven = context_.socialTokenCheck && token ? context_.socialTokenCheck(type, *token) : std::nullopt;
+      if (!proven || *proven != socialId) return Answer::failure(422, "The social sign-in could not be verified.");
+    }
+    if (auto existing = context_.store.socialAccount(type, socialId)) {
+      if (auto customer = context_.store.customer(*existing)) return signedIn(call, *customer);
+    }
     Json record = newUserRecord(text(call, "username"));
     record["first_name"] = text(call, "first_name");
     record["social_id"] = socialId;
     record["contact_type"] = type;
-    auto id = context_.store.addCustomer(key, PasswordHash::make(randomHex(32), context_.passwordIterations), record);
+    // A sign-in name nobody can type or guess: the account has no password.
+    auto key = "social-" + randomHex(16) + "@" + type + ".invalid";
+    std::string hash;
+    hashOutsideLock(call, [&] { hash = PasswordHash::make(randomHex(32), context_.passwordIterations); });
+    if (auto existing = context_.store.socialAccount(type, socialId)) {
+      if (auto customer = context_.store.customer(*existing)) return signedIn(call, *customer);
+    }
+    auto id = context_.store.addCustomer(key, hash, record);
+    context_.store.addSocialAccount(type, socialId, id);
     return signedIn(call, *context_.store.customer(id));
   }
 
   ServiceContext& context_;
+  std::string standInHash_;  // checked for unknown names, so they cost as much as known ones
+  std::counting_semaphore<> hashSlots_{
+      static_cast<std::ptrdiff_t>(std::max(2u, std::thread::hardware_concurrency() / 4))};
 };
 
 }  // namespace
@@ -242,6 +401,7 @@ void registerAccountEndpoints(Router& router, ServiceContext& context) {
   router.add("POST", api("users/login"), Access::Anyone, bind(&Accounts::login));
   router.add("POST", api("users/signup"), Access::Anyone, bind(&Accounts::signup));
   router.add("GET", api("users/me"), Access::Customer, bind(&Accounts::me));
+  router.add("POST", api("users/logout"), Access::Customer, bind(&Accounts::logout));
   router.add("POST", api("users/forgot-password-direct"), Access::Anyone, bind(&Accounts::forgotPassword));
   router.add("POST", api("users/{}/send-otp-both"), Access::Anyone, bind(&Accounts::sendCodes));
   router.add("POST", api("users/{}/verify-otp-both"), Access::Anyone, bind(&Accounts::verifyCodes));

@@ -1,5 +1,6 @@
 #include "service/AnswerScrambler.h"
 
+#include <algorithm>
 #include <mutex>
 #include <random>
 #include <stdexcept>
@@ -41,12 +42,21 @@ void AnswerScrambler::insertRun(std::string& text, std::size_t at, int length) c
 // leading run, then each run from the start at its offset in the text of the
 // moment. Inserting in the reverse order, each at the place its removal reads,
 // makes every removal take exactly the inserted characters.
+//
+// The runs from the start and the leading run all land within the text's
+// first characters, so they are inserted into that head alone and the rest
+// is appended once, rather than moving a long answer for every run.
 std::string AnswerScrambler::scramble(std::string_view text) const {
   if (!scrambles(text.size())) throw std::invalid_argument("answer text too short to scramble");
-  std::string out(text);
+  std::size_t headLength = 0;
+  for (const auto& run : table_.fromStart) headLength = std::max(headLength, static_cast<std::size_t>(run.offset));
+  headLength = std::min(headLength, text.size());
+  std::string out(text.substr(0, headLength));
   for (auto run = table_.fromStart.rbegin(); run != table_.fromStart.rend(); ++run)
     insertRun(out, static_cast<std::size_t>(run->offset), run->length);
   insertRun(out, 0, table_.leadingLength);
+  out.reserve(out.size() + (text.size() - headLength) + static_cast<std::size_t>(table_.fromEnd.length));
+  out.append(text.substr(headLength));
   auto kept = static_cast<std::size_t>(table_.fromEnd.distance - 1);
   if (kept > out.size()) throw std::invalid_argument("answer text too short to scramble");
   insertRun(out, out.size() - kept, table_.fromEnd.length);

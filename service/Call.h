@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +19,22 @@ struct Call {
   std::optional<std::int64_t> caller;     // the signed-in customer, from the session token alone
   std::string baseUrl;                    // "http://127.0.0.1:PORT", for media addresses
   std::optional<TokenPair> issuedTokens;  // set by sign-in and sign-up
+  std::string client;                     // the client's address
+  std::vector<std::string> sentTokens;    // the "x-token" and "x-refresh-token" values the request carried
+  // Endpoints run holding the data lock. `outsideDataLock` runs slow work
+  // that touches no stored data (a password hash, a long poll's wait) with
+  // the lock released, and takes it again before it returns.
+  std::function<void(const std::function<void()>&)> releaseDataLock;
 
   const std::string* param(const std::string& name) const {
     auto found = params.find(name);
     return found == params.end() ? nullptr : &found->second;
+  }
+  void outsideDataLock(const std::function<void()>& work) {
+    if (releaseDataLock)
+      releaseDataLock(work);
+    else
+      work();
   }
 };
 

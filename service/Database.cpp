@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <stdexcept>
 
 namespace standin {
@@ -58,29 +63,67 @@ std::string Database::Statement::text(int column) const {
 
 bool Database::Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
-Database::Database(const std::filesystem::path& file) {
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK) {
-    std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    throw std::runtime_error("cannot open " + file.string() + ": " + message);
-  }
-  sqlite3_busy_timeout(db_, 5000);
-  exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+namespace {
+std::atomic<std::uint64_t> nextSerial{1};
+}  // namespace
+
+Database::Database(const std::filesystem::path& file) : file_(file), serial_(nextSerial++) {
+  // Created owner-only before SQLite opens it; its journal files take the same mode.
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) throw std::runtime_error("cannot open " + file.string());
+  ::fchmod(fd, 0600);
+  ::close(fd);
+  connection();
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+  for (auto& [thread, db] : connections_) sqlite3_close(db);
+}
+
+sqlite3* Database::open() const {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    throw std::runtime_error("cannot open " + file_.string() + ": " + message);
+  }
+  sqlite3_busy_timeout(db, 5000);
+  char* error = nullptr;
+  if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr, nullptr,
+                   &error) != SQLITE_OK) {
+    std::string message = error ? error : "unknown error";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    throw std::runtime_error("sql: " + message);
+  }
+  return db;
+}
+
+sqlite3* Database::connection() {
+  struct Cached {
+    std::uint64_t serial = 0;
+    sqlite3* db = nullptr;
+  };
+  thread_local Cached cached;
+  if (cached.serial == serial_) return cached.db;
+  std::lock_guard lock(mutex_);
+  auto& db = connections_[std::this_thread::get_id()];
+  if (!db) db = open();
+  cached = {serial_, db};
+  return db;
+}
 
 void Database::exec(std::string_view sql) {
   std::string text(sql);
   char* error = nullptr;
-  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+  if (sqlite3_exec(connection(), text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
     std::string message = error ? error : "unknown error";
     sqlite3_free(error);
     throw std::runtime_error("sql: " + message);
   }
 }
 
-std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t Database::lastInsertId() { return sqlite3_last_insert_rowid(connection()); }
 
 }  // namespace standin

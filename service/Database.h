@@ -2,17 +2,21 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace standin {
 
-// One SQLite connection in WAL mode. Not thread-safe: the service serialises
-// its use.
+// A SQLite file in WAL mode with one connection per thread that uses it, so
+// readers on several threads go alongside each other. A statement belongs to
+// the thread that prepared it. The file is readable by its owner only.
 class Database {
 public:
   class Statement {
@@ -46,11 +50,17 @@ public:
   Database& operator=(const Database&) = delete;
 
   void exec(std::string_view sql);
-  Statement prepare(std::string_view sql) { return Statement(db_, sql); }
-  std::int64_t lastInsertId() const;
+  Statement prepare(std::string_view sql) { return Statement(connection(), sql); }
+  std::int64_t lastInsertId();
 
 private:
-  sqlite3* db_ = nullptr;
+  sqlite3* connection();
+  sqlite3* open() const;
+
+  std::filesystem::path file_;
+  std::uint64_t serial_;
+  std::mutex mutex_;
+  std::unordered_map<std::thread::id, sqlite3*> connections_;
 };
 
 }  // namespace standin

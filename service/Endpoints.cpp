@@ -1,5 +1,7 @@
 #include "service/Endpoints.h"
 
+#include <vector>
+
 namespace standin {
 
 std::optional<std::int64_t> parseId(std::string_view text) {
@@ -13,6 +15,10 @@ std::optional<std::int64_t> parseId(std::string_view text) {
 }
 
 namespace {
+
+bool isPictureField(std::string_view key) {
+  return key == "image_url" || key == "banner_image" || key.ends_with("_image");
+}
 
 std::optional<Answer> refuseUnlessCaller(const Call& call, std::int64_t named) {
   if (!call.caller) return Answer::failure(401, "Unauthenticated.");
@@ -38,11 +44,22 @@ std::optional<Answer> refuseForeignPathId(const Call& call, std::string_view pat
 
 void resolveMediaLinks(Json& json, const std::string& baseUrl) {
   static constexpr std::string_view prefix = "{media}";
-  if (json.is_string()) {
-    const auto& text = json.get_ref<const std::string&>();
-    if (text.starts_with(prefix)) json = baseUrl + "/media" + text.substr(prefix.size());
-  } else if (json.is_structured()) {
-    for (auto& member : json) resolveMediaLinks(member, baseUrl);
+  std::vector<Json*> pending{&json};
+  while (!pending.empty()) {
+    Json* value = pending.back();
+    pending.pop_back();
+    if (value->is_array()) {
+      for (auto& member : *value) pending.push_back(&member);
+    } else if (value->is_object()) {
+      for (auto& [key, member] : value->items()) {
+        if (member.is_structured()) {
+          pending.push_back(&member);
+        } else if (member.is_string() && isPictureField(key)) {
+          const auto& text = member.get_ref<const std::string&>();
+          if (text.starts_with(prefix)) member = baseUrl + "/media" + text.substr(prefix.size());
+        }
+      }
+    }
   }
 }
 

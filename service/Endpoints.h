@@ -27,8 +27,9 @@ std::optional<Answer> refuseForeignCustomer(const Call& call);
 // The same for an id taken from the path.
 std::optional<Answer> refuseForeignPathId(const Call& call, std::string_view pathId);
 
-// Replaces the "{media}" prefix of every text in `json` by the service's
-// media address.
+// Replaces the "{media}" prefix of the picture links in `json` ("image_url",
+// "banner_image", "..._image") by the service's media address; other texts,
+// such as what a diner wrote, are left as they are.
 void resolveMediaLinks(Json& json, const std::string& baseUrl);
 
 }  // namespace standin

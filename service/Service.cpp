@@ -2,17 +2,22 @@
 
 #include <httplib.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <iostream>
 #include <mutex>
+#include <shared_mutex>
 #include <stdexcept>
 #include <thread>
 
 #include "config/BuildConfig.h"
 #include "service/AnswerWriter.h"
+#include "service/DataLock.h"
 #include "service/Database.h"
 #include "service/Endpoints.h"
+#include "service/JsonBody.h"
 #include "service/Router.h"
 #include "service/Seeder.h"
 #include "service/ServiceContext.h"
@@ -28,6 +33,9 @@
 namespace standin {
 
 namespace {
+
+// Scripts carry whole answers, so they may nest more than a request body.
+constexpr int kMaxScriptDepth = 128;
 
 std::int64_t systemSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -63,9 +71,9 @@ std::optional<Params> readParams(const httplib::Request& request) {
       params[name] = file.content;
     }
   } else if (type.starts_with("application/json")) {
-    auto json = Json::parse(request.body, nullptr, false);
-    if (!json.is_object()) return std::nullopt;
-    for (const auto& [name, value] : json.items())
+    auto json = parseJsonBody(request.body);
+    if (!json || !json->is_object()) return std::nullopt;
+    for (const auto& [name, value] : json->items())
       params[name] = value.is_string() ? value.get<std::string>() : value.dump();
   } else {
     return std::nullopt;
@@ -74,6 +82,22 @@ std::optional<Params> readParams(const httplib::Request& request) {
 }
 
 std::string cutOff(const std::string& text) { return text.substr(0, text.size() / 2) + "{\"broken"; }
+
+// The HTTP layer: reads a request the front door has taken in whole, routes
+// it and writes the answer.
+class HttpLayer : public httplib::Server {
+public:
+  bool answer(httplib::Stream& stream, bool closeConnection, bool& connectionClosed) {
+    return process_request(stream, closeConnection, connectionClosed, {});
+  }
+};
+
+std::vector<std::string> sentTokens(const httplib::Request& request) {
+  std::vector<std::string> tokens;
+  for (const char* name : {"x-token", "x-refresh-token"})
+    if (auto value = header(request, name); value && !value->empty()) tokens.push_back(*value);
+  return tokens;
+}
 
 }  // namespace
 
@@ -85,30 +109,37 @@ struct Service::Impl {
   Outbox outbox;
   TestScript script;
   Router router;
+  std::unique_ptr<Attempts> attempts;
   std::unique_ptr<ServiceContext> context;
-  httplib::Server server;
-  std::mutex dataLock;
+  HttpLayer server;
+  std::unique_ptr<FrontDoor> door;
+  DataLock dataLock;
   std::thread thread;
-  std::atomic<bool> listening{false};
   int port = 0;
 
   explicit Impl(ServiceOptions o) : options(std::move(o)), outbox(options.echoOutbox) {
     if (!options.clock) options.clock = systemSeconds;
     if (options.seedDir.empty()) options.seedDir = defaultSeedDir();
     if (options.mediaDir.empty()) options.mediaDir = defaultMediaDir();
+    options.connections.limits.maxBodyBytes = options.maxBodyBytes;
   }
 
   void open() {
     if (options.dataDir.empty()) throw std::runtime_error("the service needs a data folder");
     std::filesystem::create_directories(options.dataDir);
+    ::chmod(options.dataDir.c_str(), 0700);
+    auto keyedHash = KeyedHash::fromFile(options.dataDir / "service.secret");
     db = std::make_unique<Database>(options.dataDir / "service.sqlite");
     Store::createTables(*db);
     Sessions::createTables(*db);
+    Attempts::createTables(*db);
     store = std::make_unique<Store>(*db);
-    sessions = std::make_unique<Sessions>(*db, options.clock, options.lifetimes);
+    sessions = std::make_unique<Sessions>(*db, keyedHash, options.clock, options.lifetimes);
+    attempts = std::make_unique<Attempts>(*db, options.clock);
     if (!store->isSeeded()) Seeder(*store, options.seedDir, options.passwordIterations).seed();
-    context = std::make_unique<ServiceContext>(
-        ServiceContext{*store, *sessions, outbox, options.clock, options.passwordIterations});
+    context = std::make_unique<ServiceContext>(ServiceContext{*store, *sessions, outbox, options.clock,
+                                                              options.passwordIterations, *attempts, keyedHash,
+                                                              options.socialTokenCheck});
     registerAccountEndpoints(router, *context);
     registerSettingsEndpoints(router, *context);
     registerCatalogueEndpoints(router, *context);
@@ -117,8 +148,9 @@ struct Service::Impl {
 
   void configureServer() {
     server.set_payload_max_length(options.maxBodyBytes);
-    // stop() waits for idle kept-alive connections, so keep them briefly.
-    server.set_keep_alive_timeout(1);
+    server.set_keep_alive_timeout(
+        std::chrono::duration_cast<std::chrono::seconds>(options.connections.idleTimeout).count());
+    server.set_keep_alive_max_count(1000);
     if (std::filesystem::is_directory(options.mediaDir)) server.set_mount_point("/media", options.mediaDir.string());
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
       dispatch(request, response);
@@ -152,7 +184,9 @@ struct Service::Impl {
   }
 
   void scriptFromHttp(const httplib::Request& request, httplib::Response& response) {
-    auto json = Json::parse(request.body, nullptr, false);
+    auto parsed = parseJsonBody(request.body, kMaxScriptDepth);
+    if (!parsed) return writePlain(response, 400, "The script could not be read.");
+    auto& json = *parsed;
     if (!json.is_object() || !json.contains("endpoint") || !json["endpoint"].is_string())
       return writePlain(response, 400, "A script needs a text \"endpoint\".");
     auto endpoint = json["endpoint"].get<std::string>();
@@ -193,7 +227,9 @@ struct Service::Impl {
 
   void dispatch(const httplib::Request& request, httplib::Response& response) {
     if (options.testMode && playScript(request, response)) return;
-    auto match = router.find(request.method, request.path);
+    // A HEAD request is answered as its GET, without the body.
+    std::string method = request.method == "HEAD" ? "GET" : request.method;
+    auto match = router.find(method, request.path);
     if (!match) {
       if (router.knowsPath(request.path)) return writePlain(response, 405, "Method not allowed.");
       return writePlain(response, 404, "Not found.");
@@ -201,37 +237,66 @@ struct Service::Impl {
     auto params = readParams(request);
     if (!params) return writePlain(response, 400, "The request body could not be read.");
 
-    Call call{request.method, std::move(match->values), std::move(*params), std::nullopt, baseUrl(), std::nullopt};
-    std::lock_guard lock(dataLock);
+    Call call;
+    call.method = method;
+    call.pathValues = std::move(match->values);
+    call.params = std::move(*params);
+    call.baseUrl = baseUrl();
+    call.client = request.remote_addr;
+    call.sentTokens = sentTokens(request);
     std::optional<TokenPair> tokens;
-    if (auto caller = sessions->resolve(header(request, "x-token"), header(request, "x-refresh-token"))) {
-      call.caller = caller->customerId;
-      tokens = caller->rotated;
-    }
-    if (match->route->access == Access::Customer && !call.caller)
-      return AnswerWriter::write(Answer::failure(401, "Unauthenticated."), std::nullopt, response);
     Answer answer;
-    try {
-      answer = match->route->handler(call);
-    } catch (const std::exception& error) {
-      std::cerr << "yumbora-service: " << request.method << " " << request.path << ": " << error.what() << std::endl;
-      answer = Answer::failure(500, "Something went wrong.");
+    if (method == "GET") {
+      std::shared_lock lock(dataLock);
+      call.releaseDataLock = [&lock](const std::function<void()>& work) { outside(lock, work); };
+      answer = run(*match->route, request, call, tokens);
+    } else {
+      std::unique_lock lock(dataLock);
+      call.releaseDataLock = [&lock](const std::function<void()>& work) { outside(lock, work); };
+      answer = run(*match->route, request, call, tokens);
     }
+    // The answer is sealed with the lock released.
     if (call.issuedTokens) tokens = call.issuedTokens;
     if (answer.status == 200) resolveMediaLinks(answer.body, call.baseUrl);
     AnswerWriter::write(answer, tokens, response);
+  }
+
+  template <typename Lock>
+  static void outside(Lock& lock, const std::function<void()>& work) {
+    lock.unlock();
+    try {
+      work();
+    } catch (...) {
+      lock.lock();
+      throw;
+    }
+    lock.lock();
+  }
+
+  Answer run(const Router::Route& route, const httplib::Request& request, Call& call,
+             std::optional<TokenPair>& tokens) {
+    try {
+      if (auto caller = sessions->resolve(header(request, "x-token"), header(request, "x-refresh-token"))) {
+        call.caller = caller->customerId;
+        tokens = caller->rotated;
+      }
+      if (route.access == Access::Customer && !call.caller) return Answer::failure(401, "Unauthenticated.");
+      return route.handler(call);
+    } catch (const std::exception& error) {
+      std::cerr << "yumbora-service: " << request.method << " " << request.path << ": " << error.what() << std::endl;
+      return Answer::failure(500, "Something went wrong.");
+    }
   }
 
   std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port); }
 
   void bind() {
     open();
-    if (options.port == 0) {
-      port = server.bind_to_any_port("127.0.0.1");
-    } else {
-      port = server.bind_to_port("127.0.0.1", options.port) ? options.port : -1;
-    }
-    if (port <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options.port));
+    door = std::make_unique<FrontDoor>(options.connections,
+                                       [this](httplib::Stream& stream, bool closeConnection, bool& connectionClosed) {
+                                         return server.answer(stream, closeConnection, connectionClosed);
+                                       });
+    port = door->bind(options.port);
   }
 };
 
@@ -241,13 +306,8 @@ Service::~Service() { stop(); }
 
 void Service::start() {
   impl_->bind();
-  impl_->listening = true;
-  impl_->thread = std::thread([this] {
-    impl_->server.listen_after_bind();
-    impl_->listening = false;
-  });
-  // stop() only reaches a server that has begun listening.
-  while (!impl_->server.is_running() && impl_->listening) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The port is bound and listening already: connections wait for run().
+  impl_->thread = std::thread([this] { impl_->door->run(); });
 }
 
 void Service::wait() {
@@ -255,8 +315,8 @@ void Service::wait() {
 }
 
 void Service::stop() {
-  if (!impl_) return;
-  impl_->server.stop();
+  if (!impl_ || !impl_->door) return;
+  impl_->door->stop();
   if (impl_->thread.joinable()) impl_->thread.join();
 }
 

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "service/FrontDoor.h"
 #include "service/Outbox.h"
 #include "service/PasswordHash.h"
+#include "service/ServiceContext.h"
 #include "service/Sessions.h"
 #include "service/TestScript.h"
 
@@ -18,11 +20,13 @@ struct ServiceOptions {
   std::filesystem::path seedDir;       // empty: the seed files of the source tree
   std::filesystem::path mediaDir;      // served under "/media/"; empty: none
   bool testMode = false;               // accepts scripted answers
-  std::size_t maxBodyBytes = 1 << 20;  // larger requests are refused with 400
+  std::size_t maxBodyBytes = 1 << 20;  // larger requests are refused with 400 (form and JSON: connections.limits)
   Clock clock;                         // empty: the system clock
   SessionLifetimes lifetimes;
   bool echoOutbox = false;                             // print one-time codes to the console
   int passwordIterations = PasswordHash::kIterations;  // PBKDF2 work factor of new hashes
+  FrontDoorOptions connections;                        // request limits, deadlines, workers
+  SocialTokenCheck socialTokenCheck;                   // checks the providers' sign-in tokens, once there are any
 };
 
 // The stand-in service on loopback (127.0.0.1).
@@ -46,6 +50,7 @@ public:
   void start();
   // Blocks until the service stops (stop() from another thread).
   void wait();
+  // Answers the requests under way, then closes every connection.
   void stop();
 
   int port() const;

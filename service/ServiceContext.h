@@ -1,5 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "service/Attempts.h"
+#include "service/KeyedHash.h"
 #include "service/Outbox.h"
 #include "service/Router.h"
 #include "service/Sessions.h"
@@ -7,14 +13,25 @@
 
 namespace standin {
 
-// What the endpoints share. Endpoints run one at a time (the service holds
-// its data lock around each), so they use the store directly.
+// Checks a social provider's sign-in token and gives the account id it was
+// issued for; nothing when the token is not genuine.
+using SocialTokenCheck =
+    std::function<std::optional<std::string>(const std::string& provider, const std::string& token)>;
+
+// What the endpoints share. Endpoints run holding the service's data lock:
+// GET endpoints share it with each other, every other method holds it alone.
+// So an endpoint uses the store directly; a GET endpoint that changes state
+// of its own (in memory) guards that state itself. Slow work goes through
+// `Call::outsideDataLock`.
 struct ServiceContext {
   Store& store;
   Sessions& sessions;
   Outbox& outbox;
   Clock clock;
   int passwordIterations;
+  Attempts& attempts;
+  KeyedHash keyedHash;
+  SocialTokenCheck socialTokenCheck;  // empty: no provider is checked yet
 };
 
 // Each registers one family of endpoints on the router.

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
 #include "service/AnswerWriter.h"
 #include "service/Database.h"
+#include "service/KeyedHash.h"
 
 namespace standin {
 
@@ -18,8 +20,10 @@ struct SessionLifetimes {
   std::int64_t rotationGrace = 60;                // the replaced pair still works this long
 };
 
-// Session tokens, kept only as SHA-256 hashes. The caller of a request is
-// whoever owns the session its tokens name.
+// Session tokens, kept only as keyed hashes. The caller of a request is
+// whoever owns the session its tokens name. A refresh token is spent by its
+// rotation: sent again after the grace time, it ends its whole session, since
+// one of the two holders of that token is not the customer.
 class Sessions {
 public:
   struct Caller {
@@ -27,7 +31,7 @@ public:
     std::optional<TokenPair> rotated;  // new tokens to send back, when rotated
   };
 
-  Sessions(Database& db, Clock clock, SessionLifetimes lifetimes);
+  Sessions(Database& db, KeyedHash hash, Clock clock, SessionLifetimes lifetimes);
 
   static void createTables(Database& db);
 
@@ -38,11 +42,16 @@ public:
   std::optional<Caller> resolve(const std::optional<std::string>& token,
                                 const std::optional<std::string>& refreshToken);
   void closeAll(std::int64_t customerId);
+  // Ends the one session that `token` (its session or refresh token) names.
+  void close(const std::string& token);
 
 private:
   TokenPair freshPair() const;
+  void endSpentFamily(const std::string& refreshHash);
 
   Database& db_;
+  KeyedHash hash_;
+  std::mutex mutex_;  // rotations run on several threads
   Clock clock_;
   SessionLifetimes lifetimes_;
 };

@@ -1,8 +1,20 @@
 #include "service/Store.h"
 
+#include <openssl/rand.h>
+
 #include <stdexcept>
 
 namespace standin {
+
+namespace {
+
+std::int64_t randomAccountId() {
+  std::uint32_t value = 0;
+  RAND_bytes(reinterpret_cast<unsigned char*>(&value), sizeof value);
+  return kFirstRandomAccountId + value % (kLastRandomAccountId - kFirstRandomAccountId);
+}
+
+}  // namespace
 
 Store::Store(Database& db) : db_(db) {}
 
@@ -22,12 +34,23 @@ void Store::createTables(Database& db) {
       PRIMARY KEY (kind, id));
     CREATE INDEX IF NOT EXISTS records_by_parent ON records (kind, parent);
     CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, body TEXT NOT NULL);
-    CREATE TABLE IF NOT EXISTS codes (
+    CREATE TABLE IF NOT EXISTS one_time_codes (
+      id INTEGER PRIMARY KEY,
       customer_id INTEGER NOT NULL,
       channel TEXT NOT NULL,
       code_hash TEXT NOT NULL,
       expires INTEGER NOT NULL,
-      PRIMARY KEY (customer_id, channel));
+      tries INTEGER NOT NULL DEFAULT 0);
+    CREATE INDEX IF NOT EXISTS one_time_codes_by_customer ON one_time_codes (customer_id, channel);
+    CREATE TABLE IF NOT EXISTS reset_tokens (
+      token_hash TEXT PRIMARY KEY,
+      customer_id INTEGER NOT NULL,
+      expires INTEGER NOT NULL);
+    CREATE TABLE IF NOT EXISTS social_accounts (
+      provider TEXT NOT NULL,
+      social_id TEXT NOT NULL,
+      customer_id INTEGER NOT NULL,
+      PRIMARY KEY (provider, social_id));
   )");
 }
 
@@ -39,11 +62,18 @@ bool Store::isSeeded() {
 void Store::markSeeded() { db_.exec("INSERT OR REPLACE INTO meta (key, value) VALUES ('seeded', '1')"); }
 
 std::int64_t Store::addCustomer(const std::string& email, const std::string& passwordHash, Json record) {
-  db_.prepare("INSERT INTO customers (email, password_hash, record) VALUES (?, ?, '{}')")
-      .bind(1, email)
-      .bind(2, passwordHash)
+  std::int64_t id = record.contains("id") && record["id"].is_number_integer() ? record["id"].get<std::int64_t>() : 0;
+  for (bool placed = id > 0; !placed;) {
+    id = randomAccountId();
+    auto taken = db_.prepare("SELECT 1 FROM customers WHERE id = ?");
+    taken.bind(1, id);
+    placed = !taken.step();
+  }
+  db_.prepare("INSERT INTO customers (id, email, password_hash, record) VALUES (?, ?, ?, '{}')")
+      .bind(1, id)
+      .bind(2, email)
+      .bind(3, passwordHash)
       .run();
-  auto id = db_.lastInsertId();
   record["id"] = id;
   saveCustomerRecord(id, record);
   return id;
@@ -59,6 +89,8 @@ std::optional<Store::Customer> Store::customer(std::int64_t id) {
 }
 
 std::optional<Store::Customer> Store::customerByEmail(const std::string& email) {
+  // SQLite would compare only up to a NUL.
+  if (email.find('\0') != std::string::npos) return std::nullopt;
   auto found = db_.prepare("SELECT id FROM customers WHERE email = ?");
   found.bind(1, email);
   if (!found.step()) return std::nullopt;
@@ -80,6 +112,7 @@ void Store::putRecord(std::string_view kind, std::int64_t id, std::optional<std:
       .bind(3, parent)
       .bind(4, body.dump())
       .run();
+  forgetParsedRecords(kind);
 }
 
 std::vector<Json> Store::readRecords(Database::Statement& statement) {
@@ -101,9 +134,28 @@ std::optional<Json> Store::record(std::string_view kind, std::int64_t id) {
 }
 
 std::vector<Json> Store::records(std::string_view kind) {
+  std::uint64_t generation;
+  {
+    std::lock_guard lock(parsedMutex_);
+    if (auto found = parsed_.find(kind); found != parsed_.end()) return *found->second;
+    generation = parsedGeneration_;
+  }
   auto found = db_.prepare("SELECT body FROM records WHERE kind = ? ORDER BY id");
   found.bind(1, kind);
-  return readRecords(found);
+  auto rows = readRecords(found);
+  std::lock_guard lock(parsedMutex_);
+  // Kept only when nothing changed while it was read.
+  if (generation == parsedGeneration_) parsed_[std::string(kind)] = std::make_shared<const std::vector<Json>>(rows);
+  return rows;
+}
+
+void Store::forgetParsedRecords(std::string_view kind) {
+  std::lock_guard lock(parsedMutex_);
+  ++parsedGeneration_;
+  if (kind.empty())
+    parsed_.clear();
+  else if (auto found = parsed_.find(kind); found != parsed_.end())
+    parsed_.erase(found);
 }
 
 std::vector<Json> Store::recordsOf(std::string_view kind, std::int64_t parent) {
@@ -124,22 +176,78 @@ std::optional<Json> Store::setting(std::string_view key) {
   return rows.front();
 }
 
+std::optional<std::int64_t> Store::socialAccount(std::string_view provider, std::string_view socialId) {
+  auto found = db_.prepare("SELECT customer_id FROM social_accounts WHERE provider = ? AND social_id = ?");
+  found.bind(1, provider).bind(2, socialId);
+  if (!found.step()) return std::nullopt;
+  return found.integer(0);
+}
+
+void Store::addSocialAccount(std::string_view provider, std::string_view socialId, std::int64_t customerId) {
+  db_.prepare("INSERT INTO social_accounts (provider, social_id, customer_id) VALUES (?, ?, ?)")
+      .bind(1, provider)
+      .bind(2, socialId)
+      .bind(3, customerId)
+      .run();
+}
+
 void Store::putCode(std::int64_t customerId, std::string_view channel, std::string_view codeHash,
                     std::int64_t expires) {
-  db_.prepare("INSERT OR REPLACE INTO codes (customer_id, channel, code_hash, expires) VALUES (?, ?, ?, ?)")
+  db_.prepare("INSERT INTO one_time_codes (customer_id, channel, code_hash, expires) VALUES (?, ?, ?, ?)")
       .bind(1, customerId)
       .bind(2, channel)
       .bind(3, codeHash)
       .bind(4, expires)
       .run();
+  db_.prepare(
+         "DELETE FROM one_time_codes WHERE customer_id = ?1 AND channel = ?2 AND id NOT IN "
+         "(SELECT id FROM one_time_codes WHERE customer_id = ?1 AND channel = ?2 ORDER BY id DESC LIMIT ?3)")
+      .bind(1, customerId)
+      .bind(2, channel)
+      .bind(3, std::int64_t{kLiveCodes})
+      .run();
 }
 
-bool Store::takeCode(std::int64_t customerId, std::string_view channel, std::string_view codeHash, std::int64_t now) {
-  auto found =
-      db_.prepare("SELECT 1 FROM codes WHERE customer_id = ? AND channel = ? AND code_hash = ? AND expires > ?");
+bool Store::hasCode(std::int64_t customerId, std::string_view channel, std::string_view codeHash, std::int64_t now) {
+  auto found = db_.prepare(
+      "SELECT 1 FROM one_time_codes WHERE customer_id = ? AND channel = ? AND code_hash = ? AND expires > ?");
   found.bind(1, customerId).bind(2, channel).bind(3, codeHash).bind(4, now);
+  return found.step();
+}
+
+void Store::dropCodes(std::int64_t customerId, std::string_view channel) {
+  db_.prepare("DELETE FROM one_time_codes WHERE customer_id = ? AND channel = ?")
+      .bind(1, customerId)
+      .bind(2, channel)
+      .run();
+}
+
+void Store::countWrongCode(std::int64_t customerId, std::string_view channel) {
+  db_.prepare("UPDATE one_time_codes SET tries = tries + 1 WHERE customer_id = ? AND channel = ?")
+      .bind(1, customerId)
+      .bind(2, channel)
+      .run();
+  db_.prepare("DELETE FROM one_time_codes WHERE customer_id = ? AND channel = ? AND tries >= ?")
+      .bind(1, customerId)
+      .bind(2, channel)
+      .bind(3, std::int64_t{kCodeTries})
+      .run();
+}
+
+void Store::putResetToken(std::int64_t customerId, std::string_view tokenHash, std::int64_t expires) {
+  db_.prepare("INSERT OR REPLACE INTO reset_tokens (token_hash, customer_id, expires) VALUES (?, ?, ?)")
+      .bind(1, tokenHash)
+      .bind(2, customerId)
+      .bind(3, expires)
+      .run();
+}
+
+bool Store::takeResetToken(std::int64_t customerId, std::string_view tokenHash, std::int64_t now) {
+  auto found = db_.prepare("SELECT 1 FROM reset_tokens WHERE token_hash = ? AND customer_id = ? AND expires > ?");
+  found.bind(1, tokenHash).bind(2, customerId).bind(3, now);
   if (!found.step()) return false;
-  db_.prepare("DELETE FROM codes WHERE customer_id = ? AND channel = ?").bind(1, customerId).bind(2, channel).run();
+  // One reset per verified code: every reset token of the account is spent.
+  db_.prepare("DELETE FROM reset_tokens WHERE customer_id = ? OR expires <= ?").bind(1, customerId).bind(2, now).run();
   return true;
 }
 

@@ -1,6 +1,9 @@
 // yumbora-service: the stand-in restaurant-ordering service on loopback.
 //   yumbora-service --port 8780 --data DIR [--media DIR] [--seed DIR] [--test-mode]
 // --port 0 picks a free port; the chosen port is printed either way.
+// SIGTERM and SIGINT stop it cleanly: the requests under way are answered.
+#include <signal.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -40,12 +43,21 @@ int main(int argc, char** argv) {
     }
   }
   if (options.dataDir.empty()) return usage();
+  // Blocked before any thread starts, so every thread leaves them to sigwait.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   try {
     standin::Service service(options);
     service.start();
     std::cout << "yumbora-service: listening on " << service.baseUrl() << " (port " << service.port() << ")"
               << (options.testMode ? ", test mode" : "") << std::endl;
-    service.wait();
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    std::cout << "yumbora-service: stopping" << std::endl;
+    service.stop();
   } catch (const std::exception& error) {
     std::cerr << "yumbora-service: " << error.what() << std::endl;
     return 1;

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "service/RequestHead.h"
+#include "service/WorkerPool.h"
+
+namespace httplib {
+class Stream;
+}
+
+namespace standin {
+
+struct FrontDoorOptions {
+  RequestLimits limits;
+  // From a request's first byte until its last body byte has arrived. The
+  // endpoint's own run time does not count, so an endpoint may wait.
+  std::chrono::milliseconds requestDeadline{10'000};
+  std::chrono::milliseconds idleTimeout{5'000};    // a kept-alive connection between requests
+  std::chrono::milliseconds writeTimeout{10'000};  // for writing one answer
+  std::size_t maxConnections = 1024;
+  std::size_t maxConnectionsPerClient = 128;  // per client address
+  std::size_t minWorkers = 8;
+  std::size_t maxWorkers = 64;
+};
+
+// Accepts the connections on loopback and reads each request on one event
+// thread, under the limits and the deadline, before a worker sees any of it.
+// A client that sends slowly, or too much, costs a buffer, never a worker.
+// Complete requests go to the worker pool, which answers them through
+// `Process` (the HTTP layer) on the same connection; a kept-alive connection
+// then returns to the event thread for its next request.
+class FrontDoor {
+public:
+  // Answers the one complete request `stream` holds. False when the
+  // connection must close (the answer could not be written, say);
+  // `connectionClosed` is set when the request asked to close it.
+  using Process = std::function<bool(httplib::Stream& stream, bool closeConnection, bool& connectionClosed)>;
+
+  FrontDoor(FrontDoorOptions options, Process process);
+  ~FrontDoor();
+  FrontDoor(const FrontDoor&) = delete;
+  FrontDoor& operator=(const FrontDoor&) = delete;
+
+  // Binds 127.0.0.1:port (0 picks a free port) and gives the port. Throws
+  // std::runtime_error when it cannot.
+  int bind(int port);
+  // Serves until stop(); requests under way are answered first.
+  void run();
+  void stop();
+
+private:
+  struct Connection;
+  using Clock = std::chrono::steady_clock;
+
+  void acceptAll();
+  void onReadable(Connection& connection);
+  void advance(Connection& connection);
+  void dispatch(Connection& connection);
+  void refuse(Connection& connection, int status, const std::string& message);
+  void finishReturned();
+  void expire(Clock::time_point now);
+  void close(int fd);
+  int nextTimeoutMs(Clock::time_point now) const;
+  void returned(int fd, bool keep);
+
+  FrontDoorOptions options_;
+  Process process_;
+  int listenFd_ = -1;
+  int epollFd_ = -1;
+  int wakeFd_ = -1;
+  std::atomic<bool> stopping_{false};
+  std::unordered_map<int, std::unique_ptr<Connection>> connections_;
+  std::unordered_map<std::string, std::size_t> perClient_;
+  std::size_t busy_ = 0;
+  std::mutex returnedMutex_;
+  std::vector<std::pair<int, bool>> returned_;
+  std::unique_ptr<WorkerPool> workers_;
+};
+
+}  // namespace standin

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace standin {
+
+// Limits a request must keep before any of it reaches an endpoint.
+struct RequestLimits {
+  std::size_t maxHeadBytes = 16 * 1024;     // request line and header lines together
+  std::size_t maxRequestLine = 8 * 1024;    // method, address and version
+  std::size_t maxHeaderCount = 64;          // header lines
+  std::size_t maxTextBodyBytes = 8 * 1024;  // form and JSON bodies
+  std::size_t maxBodyBytes = 1 << 20;       // multipart and every other body
+};
+
+// What the first bytes of a request say about it, read before its body:
+// whether the head is complete, whether it keeps the limits and how long the
+// body is. Anything that would let two readers disagree on where the request
+// ends (two Content-Length headers, a chunked body) is refused.
+struct RequestHead {
+  enum class State { Incomplete, Complete, Refused };
+
+  State state = State::Incomplete;
+  int status = 0;             // for Refused: 400 or 431
+  std::string message;        // for Refused
+  std::size_t headBytes = 0;  // for Complete: up to and including the blank line
+  std::size_t bodyBytes = 0;  // for Complete: the Content-Length
+  bool expectsContinue = false;
+  std::size_t expectLine = 0;       // offset of the "Expect" line when expectsContinue
+  std::size_t expectLineBytes = 0;  // its length with the line end
+
+  static RequestHead inspect(std::string_view bytes, const RequestLimits& limits);
+};
+
+}  // namespace standin
