@@ -67,6 +67,8 @@ function(yumbora_fuzz name)
       add_custom_target(fuzzers)
     endif()
     add_dependencies(fuzzers fuzz_${name})
+    # scripts/run-fuzzers starts each target from its seed corpus.
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/fuzz_${name}.seeds "${ARG_CORPUS}")
   else()
     target_sources(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
     if(YUMBORA_TESTS)
