@@ -53,7 +53,7 @@ struct ServicePushTransportTest : ::testing::Test {
   standin::PushChannel& channel() { return service->neighbours().pushes; }
 
   void startTransport() {
-    transport = std::make_unique<ServicePushTransport>(service->baseUrl(), defaults);
+    transport = std::make_unique<ServicePushTransport>(service->baseUrl(), defaults, std::chrono::milliseconds(10));
     transport->start({
         .onPush =
             [this](const Json& payload) {
@@ -110,6 +110,28 @@ TEST_F(ServicePushTransportTest, PushesSentToTheTokenArriveOnceInOrder) {
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return pushes.size() >= 3; }));
   EXPECT_EQ(pushes[2], "a payload that is only a text");
   EXPECT_FALSE(channel().send("nobody's token", Json::object()));
+}
+
+TEST_F(ServicePushTransportTest, AfterTheServiceStartsAfreshPushesStillArrive) {
+  startTransport();
+  auto token = refreshes[0];
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(channel().send(token, Json{{"before", i}}));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return pushes.size() == 3; }));
+
+  // The same service comes back on its port, knowing no device and numbering its pushes from 1 again.
+  auto options = serviceOptions(folder / "service");
+  options.port = service->port();
+  service.reset();
+  service = std::make_unique<standin::Service>(options);
+  service->start();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] {
+    RunLoop::main().post([] {});  // look again on the next turn, as the transport retries
+    return channel().knows(token);
+  }));
+  ASSERT_TRUE(channel().send(token, Json{{"after", "restart"}}));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return pushes.size() == 4; }));
+  EXPECT_EQ(pushes[3]["after"], "restart");
+  EXPECT_EQ(refreshes.size(), 1u) << "the installation keeps its token";
 }
 
 TEST_F(ServicePushTransportTest, ARotatedTokenIsReplacedAndReported) {
