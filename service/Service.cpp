@@ -18,6 +18,7 @@
 #include "service/Database.h"
 #include "service/Endpoints.h"
 #include "service/JsonBody.h"
+#include "service/NeighbourServices.h"
 #include "service/Router.h"
 #include "service/Seeder.h"
 #include "service/ServiceContext.h"
@@ -110,6 +111,7 @@ struct Service::Impl {
   TestScript script;
   Router router;
   std::unique_ptr<Attempts> attempts;
+  NeighbourServices neighbours;
   std::unique_ptr<ServiceContext> context;
   HttpLayer server;
   std::unique_ptr<FrontDoor> door;
@@ -137,12 +139,13 @@ struct Service::Impl {
     sessions = std::make_unique<Sessions>(*db, keyedHash, options.clock, options.lifetimes);
     attempts = std::make_unique<Attempts>(*db, options.clock);
     if (!store->isSeeded()) Seeder(*store, options.seedDir, options.passwordIterations).seed();
-    context = std::make_unique<ServiceContext>(ServiceContext{*store, *sessions, outbox, options.clock,
-                                                              options.passwordIterations, *attempts, keyedHash,
-                                                              options.socialTokenCheck});
+    context = std::make_unique<ServiceContext>(
+        ServiceContext{*store, *sessions, outbox, options.clock, options.passwordIterations, *attempts, keyedHash,
+                       options.socialTokenCheck, neighbours.pushes, options.testMode});
     registerAccountEndpoints(router, *context);
     registerSettingsEndpoints(router, *context);
     registerCatalogueEndpoints(router, *context);
+    registerCartEndpoints(router, *context);
     configureServer();
   }
 
@@ -160,6 +163,7 @@ struct Service::Impl {
         scriptFromHttp(request, response);
       });
     }
+    neighbours.install(server, options.testMode);
     server.Get(".*", handler);
     server.Post(".*", handler);
     server.Delete(".*", handler);
@@ -315,7 +319,10 @@ void Service::wait() {
 }
 
 void Service::stop() {
-  if (!impl_ || !impl_->door) return;
+  if (!impl_) return;
+  // Waiting long polls end first: stopping the door waits for the requests under way.
+  impl_->neighbours.close();
+  if (!impl_->door) return;
   impl_->door->stop();
   if (impl_->thread.joinable()) impl_->thread.join();
 }
@@ -323,6 +330,7 @@ void Service::stop() {
 int Service::port() const { return impl_->port; }
 std::string Service::baseUrl() const { return impl_->baseUrl(); }
 TestScript& Service::testScript() { return impl_->script; }
+NeighbourServices& Service::neighbours() { return impl_->neighbours; }
 Outbox& Service::outbox() { return impl_->outbox; }
 
 std::filesystem::path Service::defaultSeedDir() { return YUMBORA_SERVICE_SEED_DIR; }

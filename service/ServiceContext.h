@@ -7,6 +7,7 @@
 #include "service/Attempts.h"
 #include "service/KeyedHash.h"
 #include "service/Outbox.h"
+#include "service/PushChannel.h"
 #include "service/Router.h"
 #include "service/Sessions.h"
 #include "service/Store.h"
@@ -32,11 +33,15 @@ struct ServiceContext {
   Attempts& attempts;
   KeyedHash keyedHash;
   SocialTokenCheck socialTokenCheck;  // empty: no provider is checked yet
+  // Where order and booking status pushes go.
+  PushChannel& pushes;
+  bool testMode = false;
 };
 
 // Each registers one family of endpoints on the router.
 void registerAccountEndpoints(Router& router, ServiceContext& context);
 void registerSettingsEndpoints(Router& router, ServiceContext& context);
 void registerCatalogueEndpoints(Router& router, ServiceContext& context);
+void registerCartEndpoints(Router& router, ServiceContext& context);
 
 }  // namespace standin
