@@ -19,6 +19,8 @@ struct StatusPushesTest : ::testing::Test {
   std::unique_ptr<Sessions> sessions;
   Outbox outbox{false};
   PushChannel pushes;
+  KeyedHash keyedHash{"status-pushes-test-secret"};
+  std::unique_ptr<Attempts> attempts;
   std::unique_ptr<ServiceContext> context;
   std::int64_t customer = 0;
 
@@ -26,10 +28,12 @@ struct StatusPushesTest : ::testing::Test {
     Store::createTables(db);
     Sessions::createTables(db);
     store = std::make_unique<Store>(db);
+    Attempts::createTables(db);
     sessions = std::make_unique<Sessions>(
-        db, [] { return std::int64_t{1'800'000'000}; }, SessionLifetimes{});
-    context = std::make_unique<ServiceContext>(
-        ServiceContext{*store, *sessions, outbox, [] { return std::int64_t{0}; }, 1000, pushes, false});
+        db, keyedHash, [] { return std::int64_t{1'800'000'000}; }, SessionLifetimes{});
+    attempts = std::make_unique<Attempts>(db, [] { return std::int64_t{0}; });
+    context = std::make_unique<ServiceContext>(ServiceContext{
+        *store, *sessions, outbox, [] { return std::int64_t{0}; }, 1000, *attempts, keyedHash, {}, pushes, false});
     customer = store->addCustomer("ann@yumbora.test", "hash", Json{{"device_id", ""}});
   }
   void setDevice(const Json& token) {

@@ -12,7 +12,7 @@
 
 // The presentation and page settings written as members of the view, as screens use them.
 namespace platform::ui {
-namespace {
+namespace presentation_members_test {
 
 using Log = std::vector<std::string>;
 
@@ -146,5 +146,5 @@ TEST(PresentationMembers, NavigationPageSettingsAsMembers) {
   EXPECT_EQ(host.findIdentifier("navigation.back"), nullptr);
 }
 
-}  // namespace
+}  // namespace presentation_members_test
 }  // namespace platform::ui

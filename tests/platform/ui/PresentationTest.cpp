@@ -10,7 +10,7 @@
 #include "platform/ui/presentation/Presenting.h"
 
 namespace platform::ui {
-namespace {
+namespace presentation_test {
 
 using Log = std::vector<std::string>;
 
@@ -259,5 +259,5 @@ TEST(Covers, OutsideAPresentationRootNothingIsPresentedAndDismissDoesNothing) {
   EXPECT_NE(plain.findText("Plain"), nullptr);
 }
 
-}  // namespace
+}  // namespace presentation_test
 }  // namespace platform::ui
