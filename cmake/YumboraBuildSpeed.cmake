@@ -3,6 +3,7 @@ option(YUMBORA_UNITY "Compile each target's sources in batches (unity build)" ON
 option(YUMBORA_PCH "Precompile the heavy, stable headers of every target" ON)
 set(YUMBORA_UNITY_BATCH 8 CACHE STRING "Sources compiled together in one unity batch")
 set(YUMBORA_LINKER "mold" CACHE STRING "Linker for -fuse-ld (mold, lld, or empty for the default)")
+option(YUMBORA_FULL_DEBUG_INFO "Full debug information in the sanitizer build (for a debugger)" OFF)
 
 if(YUMBORA_UNITY)
   set(CMAKE_UNITY_BUILD ON)
@@ -18,7 +19,7 @@ endif()
 
 # The sanitizer build needs file and line in its stack traces, not full debug information,
 # which made up most of each object and most of each link.
-if(YUMBORA_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+if(YUMBORA_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug" AND NOT YUMBORA_FULL_DEBUG_INFO)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     set(CMAKE_C_FLAGS_DEBUG "-gline-tables-only")
     set(CMAKE_CXX_FLAGS_DEBUG "-gline-tables-only")
