@@ -18,6 +18,8 @@ using TimeInterval = double;
 enum class CachePolicy {
   useProtocolCachePolicy,
   reloadIgnoringLocalCacheData,
+  // Neither a stored answer nor an intermediary's cached one may answer.
+  reloadIgnoringLocalAndRemoteCacheData,
 };
 
 // One HTTP request: URL text, method, header fields, body and time-out.

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "service/PushChannel.h"
+#include "service/RemoteConfigService.h"
+#include "service/StoreLookupService.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace standin {
+
+// The services the app talks to beside the restaurant-ordering service: push, remote configuration and
+// the store lookup. They answer plain JSON (not the ordering service's sealed answers) and keep their
+// state in memory. Routes:
+//   POST /push/v1/register            {"installation_id"}            -> {"token"}
+//   GET  /push/v1/poll?token=&after=&wait=                           -> {"pushes":[{"id","payload"}]} | 204
+//   GET  /remote-config/v1/template                                  -> {"version","values"}
+//   GET  /remote-config/v1/listen?after=&wait=                       -> {"version"} | 204
+//   GET  /lookup?bundleId=                                           -> {"resultCount","results"}
+// In test mode also:
+//   POST /test-mode/push/send          {"token"?, "payload"}  to one token, or to every registered one
+//   POST /test-mode/push/rotate        {"token"}
+//   POST /test-mode/remote-config      {"values": {key: value|null}}
+//   POST /test-mode/store-lookup       {"bundleId", "version"} | {"raw": text|null}
+struct NeighbourServices {
+  PushChannel pushes;
+  RemoteConfigService remoteConfig;
+  StoreLookupService storeLookup;
+
+  // Registers the routes; call before the server's catch-all routes.
+  void install(httplib::Server& server, bool testMode);
+  // Ends the long polls (before the server stops, so it need not wait for them).
+  void close();
+};
+
+}  // namespace standin

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "service/Answer.h"
+
+namespace standin {
+
+// Stands in for the push service: devices register for a token, and the pushes sent to a token wait in
+// its queue until the device's long poll takes them. A poll acknowledges what it has seen, so a push
+// whose answer was lost is sent again by the next poll. Safe from any thread.
+class PushChannel {
+public:
+  struct Push {
+    std::int64_t id;
+    Json payload;
+  };
+
+  static constexpr std::chrono::seconds kLongestWait{25};
+  static constexpr std::size_t kQueueLimit = 50;  // per token; the oldest go first
+
+  // The token of an installation: the same one every time (also after a restart) until it is rotated.
+  std::string registerDevice(const std::string& installationId);
+  bool knows(const std::string& token) const;
+  // Replaces a token by a new one; polls for the old one are then refused. False when unknown.
+  bool rotate(const std::string& token);
+  std::vector<std::string> tokens() const;
+
+  // Queues a push for a registered token and wakes its poll; nothing when the token is unknown.
+  std::optional<std::int64_t> send(const std::string& token, Json payload);
+  // The pushes the service sends when an order's or a booking's status changes, to the customer's
+  // device token (the "device_id" of the user record). False when the device is not registered.
+  bool sendOrderStatus(const std::string& deviceToken, std::int64_t orderId, std::string_view status);
+  bool sendBookingStatus(const std::string& deviceToken, std::int64_t bookingId, std::string_view status);
+
+  // Drops the pushes up to `after`, then waits up to `wait` (at most kLongestWait) for newer ones. Nothing
+  // when the token is unknown; an empty list when none came in time or the channel closed.
+  std::optional<std::vector<Push>> poll(const std::string& token, std::int64_t after, std::chrono::milliseconds wait);
+
+  // Ends every waiting poll at once, and every later one (the service is stopping).
+  void close();
+
+  // What an order or booking push carries.
+  static Json orderStatusPayload(std::int64_t orderId, std::string_view status);
+  static Json bookingStatusPayload(std::int64_t bookingId, std::string_view status);
+
+private:
+  struct Device {
+    std::string installationId;
+    int generation = 0;
+    std::deque<Push> queue;
+  };
+  static std::string tokenFor(const std::string& installationId, int generation);
+
+  mutable std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::map<std::string, Device> devices_;             // by token
+  std::map<std::string, std::string> installations_;  // installation id -> token
+  std::map<std::string, int> generations_;            // installation id -> rotations
+  std::int64_t nextId_ = 1;
+  bool closed_ = false;
+};
+
+}  // namespace standin
