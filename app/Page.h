@@ -192,6 +192,8 @@ public:
   static Page restaurantList(page::RestaurantList payload);
   // One of the 31 cases without payload; a payload case made this way carries its default payload.
   static Page plain(PageCase kind);
+  // The sign-in page, which the root falls back to (containers need a default value).
+  Page() : Page(PageCase::signin, std::monostate{}) {}
 
   PageCase kind() const { return kind_; }
   const PagePayload& payload() const { return payload_; }

@@ -23,7 +23,7 @@ struct UnavailablePage : View<UnavailablePage> {
                    Text(screenName).font(Font::system(20, FontWeight::Semibold)).foregroundColor(colors::black),
                    Text(screenName + kUnavailableSuffix).font(Font::system(15)).foregroundColor(colors::gray),
                    If(!detail.empty(), Text(detail).font(Font::system(15)).foregroundColor(colors::gray)),
-                   Button("Back", [dismiss = dismiss.get()] { dismiss.dismiss(); })
+                   Button("Back", [dismiss = dismiss.get()] { dismiss(); })
                        .accessibilityIdentifier("unavailable.back"),
                    Spacer()})
         .padding(24)

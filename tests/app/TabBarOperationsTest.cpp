@@ -3,7 +3,7 @@
 #include <chrono>
 #include <memory>
 
-#include "app/TabBarOperations.h"
+#include "ui/TabBarOperations.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/uikit/Screen.h"
 #include "platform/ui/uikit/TabBar.h"
