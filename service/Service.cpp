@@ -13,6 +13,7 @@
 #include "service/AnswerWriter.h"
 #include "service/Database.h"
 #include "service/Endpoints.h"
+#include "service/NeighbourServices.h"
 #include "service/Router.h"
 #include "service/Seeder.h"
 #include "service/ServiceContext.h"
@@ -85,6 +86,7 @@ struct Service::Impl {
   Outbox outbox;
   TestScript script;
   Router router;
+  NeighbourServices neighbours;
   std::unique_ptr<ServiceContext> context;
   httplib::Server server;
   std::mutex dataLock;
@@ -107,11 +109,12 @@ struct Service::Impl {
     store = std::make_unique<Store>(*db);
     sessions = std::make_unique<Sessions>(*db, options.clock, options.lifetimes);
     if (!store->isSeeded()) Seeder(*store, options.seedDir, options.passwordIterations).seed();
-    context = std::make_unique<ServiceContext>(
-        ServiceContext{*store, *sessions, outbox, options.clock, options.passwordIterations});
+    context = std::make_unique<ServiceContext>(ServiceContext{
+        *store, *sessions, outbox, options.clock, options.passwordIterations, neighbours.pushes, options.testMode});
     registerAccountEndpoints(router, *context);
     registerSettingsEndpoints(router, *context);
     registerCatalogueEndpoints(router, *context);
+    registerCartEndpoints(router, *context);
     configureServer();
   }
 
@@ -128,6 +131,7 @@ struct Service::Impl {
         scriptFromHttp(request, response);
       });
     }
+    neighbours.install(server, options.testMode);
     server.Get(".*", handler);
     server.Post(".*", handler);
     server.Delete(".*", handler);
@@ -256,6 +260,7 @@ void Service::wait() {
 
 void Service::stop() {
   if (!impl_) return;
+  impl_->neighbours.close();
   impl_->server.stop();
   if (impl_->thread.joinable()) impl_->thread.join();
 }
@@ -263,6 +268,7 @@ void Service::stop() {
 int Service::port() const { return impl_->port; }
 std::string Service::baseUrl() const { return impl_->baseUrl(); }
 TestScript& Service::testScript() { return impl_->script; }
+NeighbourServices& Service::neighbours() { return impl_->neighbours; }
 Outbox& Service::outbox() { return impl_->outbox; }
 
 std::filesystem::path Service::defaultSeedDir() { return YUMBORA_SERVICE_SEED_DIR; }

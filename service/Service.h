@@ -12,6 +12,8 @@
 
 namespace standin {
 
+struct NeighbourServices;
+
 struct ServiceOptions {
   int port = 0;                        // 0 picks a free port
   std::filesystem::path dataDir;       // holds service.sqlite
@@ -54,6 +56,8 @@ public:
   // Scripted answers; they take effect only in test mode.
   TestScript& testScript();
   Outbox& outbox();
+  // Push, remote configuration and store lookup, settable from tests.
+  NeighbourServices& neighbours();
 
   static std::filesystem::path defaultSeedDir();
   static std::filesystem::path defaultMediaDir();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/Outbox.h"
+#include "service/PushChannel.h"
 #include "service/Router.h"
 #include "service/Sessions.h"
 #include "service/Store.h"
@@ -15,11 +16,15 @@ struct ServiceContext {
   Outbox& outbox;
   Clock clock;
   int passwordIterations;
+  // Where order and booking status pushes go.
+  PushChannel& pushes;
+  bool testMode = false;
 };
 
 // Each registers one family of endpoints on the router.
 void registerAccountEndpoints(Router& router, ServiceContext& context);
 void registerSettingsEndpoints(Router& router, ServiceContext& context);
 void registerCatalogueEndpoints(Router& router, ServiceContext& context);
+void registerCartEndpoints(Router& router, ServiceContext& context);
 
 }  // namespace standin

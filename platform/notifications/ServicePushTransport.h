@@ -8,6 +8,9 @@
 namespace platform::foundation {
 class UserDefaults;
 }
+namespace platform::net {
+class URLSession;
+}
 
 namespace platform::notifications {
 
@@ -31,6 +34,7 @@ public:
 private:
   struct State;
   std::shared_ptr<State> state_;
+  std::unique_ptr<platform::net::URLSession> session_;
 };
 
 }  // namespace platform::notifications

@@ -9,6 +9,7 @@
 #include "platform/ui/presentation/PresentationRoot.h"
 #include "platform/ui/uikit/FirstResponder.h"
 #include "platform/ui/uikit/HostedInput.h"
+#include "platform/ui/uikit/KeyboardManager.h"
 #include "platform/ui/uikit/Representable.h"
 #include "platform/ui/views/Controls.h"
 #include "platform/ui/views/Modifiers.h"
@@ -139,6 +140,7 @@ bool TestHost::hostedChanged(bool changed) {
 
 bool TestHost::tap(Point point) {
   settle();
+  uikit::KeyboardManager::shared().touchBegan(tree_, point);
   auto chain = chainAt(point);
   if (chain.empty()) return false;
   // An imperative view shown by a representable gets the touch first; what it leaves goes to the gestures

@@ -1,0 +1,231 @@
+#include "platform/notifications/ServicePushTransport.h"
+
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/JsonText.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Url.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Uuid.h"
+#include "platform/net/URLSession.h"
+
+namespace platform::notifications {
+
+using platform::foundation::DispatchQueue;
+using platform::net::Bytes;
+using platform::net::HTTPURLResponse;
+using platform::net::URLError;
+using platform::net::URLRequest;
+
+namespace {
+
+constexpr const char* kInstallationKey = "push_installation_id";
+constexpr auto kRetryPause = std::chrono::seconds(5);
+// Longer than the service's wait, so an idle poll ends with the service's answer.
+constexpr platform::net::TimeInterval kPollTimeout = ServicePushTransport::kPollWaitSeconds + 15;
+
+Json parseBody(const std::optional<Bytes>& body) {
+  if (!body) return nullptr;
+  return Json::parse(body->begin(), body->end(), nullptr, false);
+}
+
+}  // namespace
+
+struct ServicePushTransport::State : std::enable_shared_from_this<State> {
+  std::string root;
+  platform::foundation::UserDefaults& defaults;
+  // Owned by the transport; used only under the mutex while not stopped.
+  platform::net::URLSession* session = nullptr;
+
+  std::mutex mutex;
+  std::optional<std::string> token;
+  std::vector<TokenCompletion> waiting;
+  Handlers handlers;
+  bool registering = false;
+  bool started = false;
+  bool stopped = false;
+  std::int64_t lastSeen = 0;
+
+  State(std::string r, platform::foundation::UserDefaults& d) : root(std::move(r)), defaults(d) {}
+
+  std::string installationId() {
+    if (auto stored = defaults.string(kInstallationKey); stored && !stored->empty()) return *stored;
+    auto fresh = platform::foundation::Uuid::random().text();
+    defaults.set(kInstallationKey, fresh);
+    return fresh;
+  }
+
+  // Both need the mutex held.
+  void registerDevice() {
+    if (registering || stopped) return;
+    registering = true;
+    URLRequest request(root + "/push/v1/register");
+    request.setHTTPMethod("POST");
+    request.setValue("application/json", "Content-Type");
+    auto text = Json{{"installation_id", installationId()}}.dump();
+    request.setHTTPBody(Bytes(text.begin(), text.end()));
+    std::weak_ptr<State> weak = shared_from_this();
+    session
+        ->dataTask(std::move(request),
+                   [weak](auto body, auto response, auto error) {
+                     if (auto self = weak.lock()) self->registered(body, response, error);
+                   })
+        ->resume();
+  }
+
+  void poll() {
+    if (stopped || !started || !token) return;
+    URLRequest request(root + "/push/v1/poll?token=" + platform::foundation::formUrlEncode(*token) +
+                           "&after=" + std::to_string(lastSeen) + "&wait=" + std::to_string(kPollWaitSeconds),
+                       platform::net::CachePolicy::reloadIgnoringLocalCacheData, kPollTimeout);
+    std::weak_ptr<State> weak = shared_from_this();
+    session
+        ->dataTask(std::move(request),
+                   [weak, polled = *token](auto body, auto response, auto error) {
+                     if (auto self = weak.lock()) self->polledAnswer(polled, body, response, error);
+                   })
+        ->resume();
+  }
+
+  void registered(const std::optional<Bytes>& body, const std::optional<HTTPURLResponse>& response,
+                  const std::optional<URLError>& error) {
+    std::optional<std::string> fresh;
+    std::optional<NotificationError> failure;
+    auto json = parseBody(body);
+    if (error) {
+      failure = NotificationError{error->localizedDescription()};
+    } else if (!response || response->statusCode() != 200 || !json.is_object() || !json.contains("token") ||
+               !json["token"].is_string() || json["token"].get<std::string>().empty()) {
+      failure = NotificationError{"The push service did not give a registration token."};
+    } else {
+      fresh = json["token"].get<std::string>();
+    }
+    std::vector<TokenCompletion> completions;
+    std::function<void(const std::string&)> refresh;
+    {
+      std::lock_guard lock(mutex);
+      registering = false;
+      if (stopped) return;
+      completions = std::move(waiting);
+      waiting.clear();
+      if (fresh) {
+        if (token != fresh) refresh = handlers.onTokenRefresh;
+        token = fresh;
+        poll();
+      } else if (started) {
+        retryLater([](State& self) { self.registerDevice(); });
+      }
+    }
+    for (auto& completion : completions) completion(fresh, failure);
+    if (refresh && started) refresh(*fresh);
+  }
+
+  void polledAnswer(const std::string& polled, const std::optional<Bytes>& body,
+                    const std::optional<HTTPURLResponse>& response, const std::optional<URLError>& error) {
+    std::vector<Json> pushes;
+    std::function<void(const Json&)> onPush;
+    {
+      std::lock_guard lock(mutex);
+      if (stopped || token != polled) return;
+      if (error || !response) {
+        retryLater([](State& self) { self.poll(); });
+        return;
+      }
+      int status = response->statusCode();
+      if (status == 404) {
+        // The service no longer knows the token: register again (a new token is reported).
+        token.reset();
+        registerDevice();
+        return;
+      }
+      if (status == 200) {
+        auto json = parseBody(body);
+        if (json.is_object() && json.contains("pushes") && json["pushes"].is_array()) {
+          for (auto& push : json["pushes"]) {
+            if (!push.is_object() || !push.contains("id") || !push["id"].is_number_integer()) continue;
+            auto id = push["id"].get<std::int64_t>();
+            if (id <= lastSeen) continue;
+            lastSeen = id;
+            pushes.push_back(push.value("payload", Json()));
+          }
+        } else {
+          platform::foundation::logLine("Push channel: an answer that could not be read was dropped");
+        }
+      } else if (status != 204) {
+        retryLater([](State& self) { self.poll(); });
+        return;
+      }
+      onPush = handlers.onPush;
+      poll();
+    }
+    if (onPush)
+      for (auto& payload : pushes) onPush(payload);
+  }
+
+  void retryLater(void (*step)(State&)) {
+    std::weak_ptr<State> weak = shared_from_this();
+    DispatchQueue::global().asyncAfter(kRetryPause, [weak, step] {
+      if (auto self = weak.lock()) {
+        std::lock_guard lock(self->mutex);
+        step(*self);
+      }
+    });
+  }
+};
+
+ServicePushTransport::ServicePushTransport(std::string root, platform::foundation::UserDefaults& defaults)
+    : state_(std::make_shared<State>(std::move(root), defaults)) {
+  platform::net::URLSessionConfiguration configuration;
+  configuration.timeoutIntervalForRequest = kPollTimeout;
+  configuration.delegateQueueLabel = "PushChannel";
+  session_ = std::make_unique<platform::net::URLSession>(configuration);
+  state_->session = session_.get();
+}
+
+ServicePushTransport::~ServicePushTransport() {
+  stop();
+  // Cancels what is under way; the completions find the transport stopped.
+  session_.reset();
+}
+
+void ServicePushTransport::fetchToken(TokenCompletion completion) {
+  std::optional<std::string> known;
+  {
+    std::lock_guard lock(state_->mutex);
+    if (state_->stopped) {
+      known.reset();
+    } else if (state_->token) {
+      known = state_->token;
+    } else {
+      state_->waiting.push_back(std::move(completion));
+      state_->registerDevice();
+      return;
+    }
+  }
+  if (known)
+    completion(known, std::nullopt);
+  else
+    completion(std::nullopt, NotificationError{"The push channel is stopped."});
+}
+
+void ServicePushTransport::start(Handlers handlers) {
+  std::lock_guard lock(state_->mutex);
+  if (state_->started || state_->stopped) return;
+  state_->started = true;
+  state_->handlers = std::move(handlers);
+  if (state_->token)
+    state_->poll();
+  else
+    state_->registerDevice();
+}
+
+void ServicePushTransport::stop() {
+  std::lock_guard lock(state_->mutex);
+  state_->stopped = true;
+  state_->handlers = {};
+}
+
+}  // namespace platform::notifications

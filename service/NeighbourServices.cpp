@@ -1,0 +1,148 @@
+#include "service/NeighbourServices.h"
+
+#include <httplib.h>
+
+#include "service/Endpoints.h"
+
+namespace standin {
+
+namespace {
+
+constexpr std::size_t kLongestInstallationId = 128;
+constexpr std::int64_t kDefaultWaitSeconds = 20;
+
+void writeJson(httplib::Response& response, int status, const Json& body) {
+  response.status = status;
+  response.set_content(body.dump(), "application/json");
+}
+
+void refuse(httplib::Response& response, int status, const std::string& message) {
+  writeJson(response, status, Json{{"message", message}});
+}
+
+std::optional<Json> jsonBody(const httplib::Request& request) {
+  auto json = Json::parse(request.body, nullptr, false);
+  if (!json.is_object()) return std::nullopt;
+  return json;
+}
+
+std::optional<std::string> textMember(const Json& json, const char* key) {
+  auto found = json.find(key);
+  if (found == json.end() || !found->is_string()) return std::nullopt;
+  return found->get<std::string>();
+}
+
+// A whole-number query parameter; `fallback` when absent, nothing when malformed.
+std::optional<std::int64_t> numberParam(const httplib::Request& request, const char* name, std::int64_t fallback) {
+  if (!request.has_param(name)) return fallback;
+  return parseId(request.get_param_value(name));
+}
+
+std::chrono::milliseconds waitOf(std::int64_t seconds) { return std::chrono::seconds(seconds); }
+
+}  // namespace
+
+void NeighbourServices::install(httplib::Server& server, bool testMode) {
+  server.Post("/push/v1/register", [this](const httplib::Request& request, httplib::Response& response) {
+    auto body = jsonBody(request);
+    auto installation = body ? textMember(*body, "installation_id") : std::nullopt;
+    if (!installation || installation->empty() || installation->size() > kLongestInstallationId)
+      return refuse(response, 400, "A registration needs an \"installation_id\" text.");
+    writeJson(response, 200, Json{{"token", pushes.registerDevice(*installation)}});
+  });
+  server.Get("/push/v1/poll", [this](const httplib::Request& request, httplib::Response& response) {
+    auto after = numberParam(request, "after", 0);
+    auto wait = numberParam(request, "wait", kDefaultWaitSeconds);
+    if (!request.has_param("token") || !after || !wait)
+      return refuse(response, 400, "A poll needs a \"token\", and numbers for \"after\" and \"wait\".");
+    auto received = pushes.poll(request.get_param_value("token"), *after, waitOf(*wait));
+    if (!received) return refuse(response, 404, "Unknown token.");
+    if (received->empty()) {
+      response.status = 204;
+      return;
+    }
+    auto list = Json::array();
+    for (auto& push : *received) list.push_back(Json{{"id", push.id}, {"payload", push.payload}});
+    writeJson(response, 200, Json{{"pushes", list}});
+  });
+  server.Get("/remote-config/v1/template", [this](const httplib::Request&, httplib::Response& response) {
+    writeJson(response, 200, remoteConfig.templateJson());
+  });
+  server.Get("/remote-config/v1/listen", [this](const httplib::Request& request, httplib::Response& response) {
+    auto after = numberParam(request, "after", 0);
+    auto wait = numberParam(request, "wait", kDefaultWaitSeconds);
+    if (!after || !wait) return refuse(response, 400, "\"after\" and \"wait\" are whole numbers.");
+    auto version = remoteConfig.waitForChange(*after, waitOf(*wait));
+    if (!version) {
+      response.status = 204;
+      return;
+    }
+    writeJson(response, 200, Json{{"version", *version}});
+  });
+  server.Get("/lookup", [this](const httplib::Request& request, httplib::Response& response) {
+    response.status = 200;
+    response.set_content(storeLookup.answer(request.get_param_value("bundleId")), "application/json");
+  });
+  if (!testMode) return;
+
+  server.Post("/test-mode/push/send", [this](const httplib::Request& request, httplib::Response& response) {
+    auto body = jsonBody(request);
+    if (!body || !body->contains("payload")) return refuse(response, 400, "A push needs a \"payload\".");
+    std::vector<std::string> targets;
+    if (body->contains("token")) {
+      auto token = textMember(*body, "token");
+      if (!token) return refuse(response, 400, "\"token\" is a text.");
+      targets.push_back(*token);
+    } else {
+      targets = pushes.tokens();
+    }
+    auto sent = Json::array();
+    for (const auto& token : targets)
+      if (auto id = pushes.send(token, (*body)["payload"])) sent.push_back(*id);
+    if (sent.empty()) return refuse(response, 404, "No registered device to send to.");
+    writeJson(response, 200, Json{{"sent", sent}});
+  });
+  server.Post("/test-mode/push/rotate", [this](const httplib::Request& request, httplib::Response& response) {
+    auto body = jsonBody(request);
+    auto token = body ? textMember(*body, "token") : std::nullopt;
+    if (!token) return refuse(response, 400, "A rotation needs a \"token\" text.");
+    if (!pushes.rotate(*token)) return refuse(response, 404, "Unknown token.");
+    response.status = 204;
+  });
+  server.Get("/test-mode/push/devices", [this](const httplib::Request&, httplib::Response& response) {
+    writeJson(response, 200, Json{{"tokens", pushes.tokens()}});
+  });
+  server.Post("/test-mode/remote-config", [this](const httplib::Request& request, httplib::Response& response) {
+    auto body = jsonBody(request);
+    if (!body || !body->contains("values") || !(*body)["values"].is_object())
+      return refuse(response, 400, "Remote configuration needs a \"values\" object.");
+    remoteConfig.setAll((*body)["values"]);
+    response.status = 204;
+  });
+  server.Post("/test-mode/store-lookup", [this](const httplib::Request& request, httplib::Response& response) {
+    auto body = jsonBody(request);
+    if (!body) return refuse(response, 400, "The store lookup needs a JSON object.");
+    if (body->contains("raw")) {
+      const auto& raw = (*body)["raw"];
+      if (!raw.is_null() && !raw.is_string()) return refuse(response, 400, "\"raw\" is a text or null.");
+      storeLookup.setRawAnswer(raw.is_null() ? std::nullopt : std::optional<std::string>(raw.get<std::string>()));
+    } else {
+      auto bundleId = textMember(*body, "bundleId");
+      if (!bundleId || !body->contains("version"))
+        return refuse(response, 400, "The store lookup needs a \"bundleId\" and a \"version\".");
+      const auto& version = (*body)["version"];
+      if (version.is_null())
+        storeLookup.remove(*bundleId);
+      else
+        storeLookup.setVersion(*bundleId, version);
+    }
+    response.status = 204;
+  });
+}
+
+void NeighbourServices::close() {
+  pushes.close();
+  remoteConfig.close();
+}
+
+}  // namespace standin
