@@ -78,7 +78,13 @@ std::optional<std::string> AppAutomation::answer(const std::string& line, Clock:
         wait.selectorKey = key;
         wait.selector = it->get<std::string>();
       }
-    if (wait.selectorKey.empty()) return failure(request, "Name what to wait for by \"text\" or \"identifier\".");
+    if (auto it = request.find("notification"); wait.selectorKey.empty() && it != request.end()) {
+      if (!it->is_boolean() || !it->get<bool>()) return failure(request, "\"notification\" must be true.");
+      wait.selectorKey = "notification";
+      wait.selector = "shown";
+    }
+    if (wait.selectorKey.empty())
+      return failure(request, "Name what to wait for by \"text\", \"identifier\" or \"notification\".");
     if (auto gone = request.find("gone"); gone != request.end()) {
       if (!gone->is_boolean()) return failure(request, "\"gone\" must be true or false.");
       wait.gone = gone->get<bool>();
@@ -129,6 +135,10 @@ std::optional<std::string> AppAutomation::answer(const std::string& line, Clock:
 }
 
 bool AppAutomation::waitMet(const Wait& wait) const {
+  if (wait.selectorKey == "notification") {
+    const bool shown = !platform::notifications::UserNotificationCenter::current().deliveredNotifications().empty();
+    return wait.gone ? !shown : shown;
+  }
   const platform::ui::Node* found =
       wait.selectorKey == "text" ? host_.findText(wait.selector) : host_.findIdentifier(wait.selector);
   return wait.gone ? found == nullptr : found != nullptr;

@@ -16,7 +16,8 @@ namespace yumbora {
 // The app's automation protocol: the UI host's commands (find, tap, type, clear, submit, scroll, drag, dump,
 // png, settle) and those that need the running app and the real clock:
 //
-//   wait               {"text" | "identifier", "gone"?: bool, "timeout"?: seconds (10)} -> "waited" seconds
+//   wait               {"text" | "identifier" | "notification": true, "gone"?: bool, "timeout"?: seconds (10)}
+//                      -> "waited" seconds; a notification counts while one is shown
 //   push               {"payload", "tap"?: bool}: a push as the push service hands it; with "tap" the person
 //                      opens it too
 //   open-notification  opens the latest notification shown

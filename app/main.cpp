@@ -19,6 +19,7 @@
 #include "app/YumboraApp.h"
 #include "network/AppConstants.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/notifications/Messaging.h"
 #include "platform/security/FileKeychain.h"
@@ -105,6 +106,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.dataDir) useDataFolder(*options.dataDir);
+  // Standard output carries the automation's answers alone; the console log goes to standard error.
+  if (options.automation)
+    platform::foundation::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });
   yumbora::configuredLocationFix() = options.location;
 
   platform::ui::ResourceCatalog::install();
