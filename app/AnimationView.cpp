@@ -19,7 +19,7 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 
 // The pixels of one frame as PNG bytes (the layer draws pictures from encoded bytes).
 std::shared_ptr<const std::vector<std::uint8_t>> encodePng(const std::vector<std::uint32_t>& pixels, int width,
-                                                            int height) {
+                                                           int height) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);

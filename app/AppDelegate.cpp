@@ -54,7 +54,8 @@ void AppDelegate::launchConfiguration() {
       notifications::AuthorizationBadge | notifications::AuthorizationSound | notifications::AuthorizationAlert,
       [](bool granted, std::optional<notifications::NotificationError>) {
         if (!granted) return;
-        DispatchQueue::main().async([] { notifications::RemoteNotifications::shared().registerForRemoteNotifications(); });
+        DispatchQueue::main().async(
+            [] { notifications::RemoteNotifications::shared().registerForRemoteNotifications(); });
       });
   notifications::Messaging::messaging().setDelegate(this);
   notifications::Messaging::messaging().token(

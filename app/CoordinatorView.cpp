@@ -42,11 +42,12 @@ AnyView CoordinatorView::body() const {
   if (isAppInOffline.get()) {
     auto offline = isAppInOffline;
     return fillingScreen(NoInternetView{})
-        .onReceive(NotificationPublisher(NotificationName::appInOffline), [offline](const Notification&) {
-          const bool value = !NetworkManager::shared().isSatisfied();
-          offline.set(value);
-          platform::foundation::logLine(std::string("isAppInOffline==> ") + (value ? "true" : "false"));
-        })
+        .onReceive(NotificationPublisher(NotificationName::appInOffline),
+                   [offline](const Notification&) {
+                     const bool value = !NetworkManager::shared().isSatisfied();
+                     offline.set(value);
+                     platform::foundation::logLine(std::string("isAppInOffline==> ") + (value ? "true" : "false"));
+                   })
         .id("gate.offline");
   }
   return navigationStack().id("stack");
@@ -54,13 +55,12 @@ AnyView CoordinatorView::body() const {
 
 AnyView CoordinatorView::splash() const {
   const CoordinatorView self = *this;
-  return VStack({.spacing = 50},
-                {Image("ic_logo")
-                     .resizable()
-                     .renderingMode(RenderingMode::Template)
-                     .foregroundColor(colors::white)
-                     .frame(200, 100),
-                 ProgressView().tint(colors::white).scaleEffect(2)})
+  return VStack({.spacing = 50}, {Image("ic_logo")
+                                      .resizable()
+                                      .renderingMode(RenderingMode::Template)
+                                      .foregroundColor(colors::white)
+                                      .frame(200, 100),
+                                  ProgressView().tint(colors::white).scaleEffect(2)})
       .frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity})
       .background(AnyView(namedColor("MainColor")).ignoresSafeArea())
       .ignoresSafeArea()
@@ -125,14 +125,23 @@ AnyView CoordinatorView::withObservers(AnyView stack) const {
     if (request->restaurantId) restaurant.set(*request->restaurantId);
     if (activeScreenName == request->screenOnTop) return;
     switch (request->cover) {
-      case PushTapRequest::Cover::orderTracking: track.set(true); break;
-      case PushTapRequest::Cover::receipt: receipt.set(true); break;
-      case PushTapRequest::Cover::restaurantChat: restaurantChat.set(true); break;
-      case PushTapRequest::Cover::supportChat: adminChat.set(true); break;
+      case PushTapRequest::Cover::orderTracking:
+        track.set(true);
+        break;
+      case PushTapRequest::Cover::receipt:
+        receipt.set(true);
+        break;
+      case PushTapRequest::Cover::restaurantChat:
+        restaurantChat.set(true);
+        break;
+      case PushTapRequest::Cover::supportChat:
+        adminChat.set(true);
+        break;
     }
   };
-  return stack.onReceive(NotificationPublisher(NotificationName::forceLogout),
-                         [forceLogout](const Notification&) { forceLogout.set(true); })
+  return stack
+      .onReceive(NotificationPublisher(NotificationName::forceLogout),
+                 [forceLogout](const Notification&) { forceLogout.set(true); })
       .onReceive(NotificationPublisher(NotificationName::appInOffline),
                  [offline](const Notification&) {
                    const bool value = !NetworkManager::shared().isSatisfied();

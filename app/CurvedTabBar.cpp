@@ -52,21 +52,20 @@ AnyView cell(const CurvedTabBarModel& model, const std::string& tab, bool first)
   auto onFirstAppear = model.onFirstCellAppear;
   const Color main = namedColor("MainColor");
   return GeometryReader([=](const GeometryProxy& reader) {
-           AnyView label =
-               HStack({.alignment = Center},
-                      {Image(tab)
-                           .resizable()
-                           .renderingMode(RenderingMode::Template)
-                           .aspectRatio(std::nullopt, ContentModeOption::Fit)
-                           .frame(22, 22)
-                           .foregroundColor(selected ? colors::white : colors::black)
-                           .padding(selected ? 13 : 0)
-                           .background(AnyView(main).opacity(selected ? 1 : 0).clipShape(Circle()))
-                           .padding(selected ? 30 : 0)})
-                   .frame(35, 35)
-                   .padding(selected ? 25 : 0)
-                   .background(AnyView(main).opacity(0).clipShape(Circle()))
-                   .offset(selected ? -26.5 : 0, selected ? -48 : 0);
+           AnyView label = HStack({.alignment = Center},
+                                  {Image(tab)
+                                       .resizable()
+                                       .renderingMode(RenderingMode::Template)
+                                       .aspectRatio(std::nullopt, ContentModeOption::Fit)
+                                       .frame(22, 22)
+                                       .foregroundColor(selected ? colors::white : colors::black)
+                                       .padding(selected ? 13 : 0)
+                                       .background(AnyView(main).opacity(selected ? 1 : 0).clipShape(Circle()))
+                                       .padding(selected ? 30 : 0)})
+                               .frame(35, 35)
+                               .padding(selected ? 25 : 0)
+                               .background(AnyView(main).opacity(0).clipShape(Circle()))
+                               .offset(selected ? -26.5 : 0, selected ? -48 : 0);
            const Rect frame = reader.globalFrame;
            AnyView button = Button(label, [onTap, tab, frame] {
                               if (onTap) onTap(tab, frame);

@@ -17,8 +17,7 @@ using namespace platform::ui::uikit;
 
 namespace {
 
-void startLooping(const std::shared_ptr<View>& container, const std::shared_ptr<AnimationView>& animation,
-                  Size size) {
+void startLooping(const std::shared_ptr<View>& container, const std::shared_ptr<AnimationView>& animation, Size size) {
   animation->setFrame(Rect{{0, 0}, size});
   animation->setContentMode(ViewContentMode::ScaleAspectFit);
   if (container) container->addSubview(animation);
@@ -78,7 +77,8 @@ void StoreProductViewController::viewDidLoad() {
   label(root, {{24, 160}, {width - 48, 24}}, "App Store item " + std::to_string(productIdentifier),
         Font::custom("Gilroy-Medium", 15), kMuted);
   auto done = button(root, {{width - 100, 56}, {84, 40}}, "Done", false, "btnStoreDone");
-  done->addTarget(this, "done:", [this](Control&) { finish(); }, ControlEvent::TouchUpInside);
+  done->addTarget(
+      this, "done:", [this](Control&) { finish(); }, ControlEvent::TouchUpInside);
 }
 
 void StoreProductViewController::finish() {
@@ -118,18 +118,17 @@ void registerGateScenes() {
             "Please check your connection. Yumbora carries on as soon as you are back online.",
             Font::custom("Gilroy-Medium", 16), kMuted);
     });
-    Storyboard::registerScene<UnderMaintenanceVC>(
-        "Cart", "UnderMaintenanceVC", [width](UnderMaintenanceVC& screen, View& root) {
-          root.setBackgroundColor(colors::white);
-          auto container = std::make_shared<View>(Rect{{0, 120}, {width, width}});
-          root.addSubview(container);
-          screen.viewForAnimation = container;
-          label(root, {{24, 140 + width}, {width - 48, 30}}, "Under Maintenance", Font::custom("Gilroy-Bold", 24),
-                kInk);
-          label(root, {{32, 180 + width}, {width - 64, 66}},
-                "We are making Yumbora better. Please come back in a little while.",
-                Font::custom("Gilroy-Medium", 16), kMuted);
-        });
+    Storyboard::registerScene<
+        UnderMaintenanceVC>("Cart", "UnderMaintenanceVC", [width](UnderMaintenanceVC& screen, View& root) {
+      root.setBackgroundColor(colors::white);
+      auto container = std::make_shared<View>(Rect{{0, 120}, {width, width}});
+      root.addSubview(container);
+      screen.viewForAnimation = container;
+      label(root, {{24, 140 + width}, {width - 48, 30}}, "Under Maintenance", Font::custom("Gilroy-Bold", 24), kInk);
+      label(root, {{32, 180 + width}, {width - 64, 66}},
+            "We are making Yumbora better. Please come back in a little while.", Font::custom("Gilroy-Medium", 16),
+            kMuted);
+    });
     Storyboard::registerScene<ForceFullyUpdateVC>(
         "Cart", "ForceFullyUpdateVC", [width](ForceFullyUpdateVC& screen, View& root) {
           root.setBackgroundColor(colors::white);
@@ -166,12 +165,12 @@ void registerGateScenes() {
           auto close = button(*card, {{20, 192}, {inner - 40, 44}}, "Not Now", false, "btnClose");
           ViewController* target = &screen;
           update->addTarget(
-              target, "btnUpdateAction:",
-              [target](Control&) { static_cast<UpdateAppAlertVC*>(target)->btnUpdateAction(); },
+              target,
+              "btnUpdateAction:", [target](Control&) { static_cast<UpdateAppAlertVC*>(target)->btnUpdateAction(); },
               ControlEvent::TouchUpInside);
           close->addTarget(
-              target, "btnCloseAction:",
-              [target](Control&) { static_cast<UpdateAppAlertVC*>(target)->btnCloseAction(); },
+              target,
+              "btnCloseAction:", [target](Control&) { static_cast<UpdateAppAlertVC*>(target)->btnCloseAction(); },
               ControlEvent::TouchUpInside);
         });
   });

@@ -19,7 +19,8 @@ platform::ui::Subscription NotificationPublisher::connect(
     std::function<void(const platform::foundation::Notification&)> callback) const {
   auto& center = platform::foundation::NotificationCenter::defaultCenter();
   auto token = center.addObserver(name_, std::move(callback));
-  return platform::ui::Subscription([token] { platform::foundation::NotificationCenter::defaultCenter().removeObserver(token); });
+  return platform::ui::Subscription(
+      [token] { platform::foundation::NotificationCenter::defaultCenter().removeObserver(token); });
 }
 
 }  // namespace yumbora

@@ -6,15 +6,57 @@ namespace yumbora {
 
 namespace {
 
-constexpr std::array<std::string_view, kPageCaseCount> kNames = {
-    "basketCheckoutView", "verification", "MainView", "exploremenu", "writeReview", "myorder", "dinereceipt",
-    "paymenthelp", "orderhelp", "accounthelp", "chatView", "orderTrackVview", "webkitview", "usersreviewsView",
-    "verifyEmailAddressAndMobileView", "orderComfiramationView", "searchRestaurantsView", "restaurantsListView",
-    "addPhoneNumberView", "restaurantList", "intro", "signin", "signup", "forgotpassword", "passwordchange",
-    "changeaddress", "postcode", "searchuserpostcode", "qrview", "paymentview", "reservationconfirmed",
-    "editprofile", "favourites", "settingview", "notificationSettingView", "aboutus", "help", "searchpostcode",
-    "mywallet", "mycredit", "reservationrestaurantview", "myaddressbook", "rewards", "referalhistory", "chathelp",
-    "contactyumbora", "basketview", "checkoutView", "becomepartnerView", "notificationView", "FQAView"};
+constexpr std::array<std::string_view, kPageCaseCount> kNames = {"basketCheckoutView",
+                                                                 "verification",
+                                                                 "MainView",
+                                                                 "exploremenu",
+                                                                 "writeReview",
+                                                                 "myorder",
+                                                                 "dinereceipt",
+                                                                 "paymenthelp",
+                                                                 "orderhelp",
+                                                                 "accounthelp",
+                                                                 "chatView",
+                                                                 "orderTrackVview",
+                                                                 "webkitview",
+                                                                 "usersreviewsView",
+                                                                 "verifyEmailAddressAndMobileView",
+                                                                 "orderComfiramationView",
+                                                                 "searchRestaurantsView",
+                                                                 "restaurantsListView",
+                                                                 "addPhoneNumberView",
+                                                                 "restaurantList",
+                                                                 "intro",
+                                                                 "signin",
+                                                                 "signup",
+                                                                 "forgotpassword",
+                                                                 "passwordchange",
+                                                                 "changeaddress",
+                                                                 "postcode",
+                                                                 "searchuserpostcode",
+                                                                 "qrview",
+                                                                 "paymentview",
+                                                                 "reservationconfirmed",
+                                                                 "editprofile",
+                                                                 "favourites",
+                                                                 "settingview",
+                                                                 "notificationSettingView",
+                                                                 "aboutus",
+                                                                 "help",
+                                                                 "searchpostcode",
+                                                                 "mywallet",
+                                                                 "mycredit",
+                                                                 "reservationrestaurantview",
+                                                                 "myaddressbook",
+                                                                 "rewards",
+                                                                 "referalhistory",
+                                                                 "chathelp",
+                                                                 "contactyumbora",
+                                                                 "basketview",
+                                                                 "checkoutView",
+                                                                 "becomepartnerView",
+                                                                 "notificationView",
+                                                                 "FQAView"};
 
 PagePayload defaultPayload(PageCase kind) {
   switch (kind) {
@@ -23,26 +65,43 @@ PagePayload defaultPayload(PageCase kind) {
       return page::BasketCheckoutView{
           platform::ui::Binding<std::string>([tab] { return *tab; }, [tab](std::string v) { *tab = std::move(v); })};
     }
-    case PageCase::verification: return page::Verification{};
-    case PageCase::MainView: return page::MainView{};
-    case PageCase::exploremenu: return page::ExploreMenu{};
-    case PageCase::writeReview: return page::WriteReview{};
-    case PageCase::myorder: return page::MyOrder{};
-    case PageCase::dinereceipt: return page::DineReceipt{};
+    case PageCase::verification:
+      return page::Verification{};
+    case PageCase::MainView:
+      return page::MainView{};
+    case PageCase::exploremenu:
+      return page::ExploreMenu{};
+    case PageCase::writeReview:
+      return page::WriteReview{};
+    case PageCase::myorder:
+      return page::MyOrder{};
+    case PageCase::dinereceipt:
+      return page::DineReceipt{};
     case PageCase::paymenthelp:
     case PageCase::orderhelp:
-    case PageCase::accounthelp: return page::Questions{};
-    case PageCase::chatView: return page::ChatView{};
+    case PageCase::accounthelp:
+      return page::Questions{};
+    case PageCase::chatView:
+      return page::ChatView{};
     case PageCase::orderTrackVview:
-    case PageCase::orderComfiramationView: return page::OrderTrack{};
-    case PageCase::webkitview: return page::WebKit{};
-    case PageCase::usersreviewsView: return page::UsersReviews{};
-    case PageCase::verifyEmailAddressAndMobileView: return page::VerifyEmailAddressAndMobile{};
-    case PageCase::searchRestaurantsView: return page::SearchRestaurants{};
-    case PageCase::restaurantsListView: return page::RestaurantsListByCuisine{};
-    case PageCase::addPhoneNumberView: return page::AddPhoneNumber{};
-    case PageCase::restaurantList: return page::RestaurantList{};
-    default: return std::monostate{};
+    case PageCase::orderComfiramationView:
+      return page::OrderTrack{};
+    case PageCase::webkitview:
+      return page::WebKit{};
+    case PageCase::usersreviewsView:
+      return page::UsersReviews{};
+    case PageCase::verifyEmailAddressAndMobileView:
+      return page::VerifyEmailAddressAndMobile{};
+    case PageCase::searchRestaurantsView:
+      return page::SearchRestaurants{};
+    case PageCase::restaurantsListView:
+      return page::RestaurantsListByCuisine{};
+    case PageCase::addPhoneNumberView:
+      return page::AddPhoneNumber{};
+    case PageCase::restaurantList:
+      return page::RestaurantList{};
+    default:
+      return std::monostate{};
   }
 }
 
@@ -113,9 +172,9 @@ Page Page::searchRestaurantsView(std::vector<CuisineModel> arrCuisine,
 }
 Page Page::restaurantsListView(std::string navigationTitle, bool isNavigationBarHidden,
                                CuisineModel selectionCuisines) {
-  return Page(PageCase::restaurantsListView, page::RestaurantsListByCuisine{std::move(navigationTitle),
-                                                                            isNavigationBarHidden,
-                                                                            std::move(selectionCuisines)});
+  return Page(
+      PageCase::restaurantsListView,
+      page::RestaurantsListByCuisine{std::move(navigationTitle), isNavigationBarHidden, std::move(selectionCuisines)});
 }
 Page Page::addPhoneNumberView(UserModel userData) {
   return Page(PageCase::addPhoneNumberView, page::AddPhoneNumber{std::move(userData)});

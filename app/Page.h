@@ -157,9 +157,9 @@ struct RestaurantList {
 
 using PagePayload =
     std::variant<std::monostate, page::BasketCheckoutView, page::Verification, page::MainView, page::ExploreMenu,
-                 page::WriteReview, page::MyOrder, page::DineReceipt, page::Questions, page::ChatView,
-                 page::OrderTrack, page::WebKit, page::UsersReviews, page::VerifyEmailAddressAndMobile,
-                 page::SearchRestaurants, page::RestaurantsListByCuisine, page::AddPhoneNumber, page::RestaurantList>;
+                 page::WriteReview, page::MyOrder, page::DineReceipt, page::Questions, page::ChatView, page::OrderTrack,
+                 page::WebKit, page::UsersReviews, page::VerifyEmailAddressAndMobile, page::SearchRestaurants,
+                 page::RestaurantsListByCuisine, page::AddPhoneNumber, page::RestaurantList>;
 
 // One navigation destination: a case and, for 20 of the 51 cases, its payload. Records travel by value, so a
 // pushed page keeps its own copies.

@@ -18,14 +18,13 @@ struct UnavailablePage : View<UnavailablePage> {
   Environment<DismissAction> dismiss{&EnvironmentValues::dismiss};
 
   AnyView body() const {
-    return VStack({.spacing = 16},
-                  {Spacer(),
-                   Text(screenName).font(Font::system(20, FontWeight::Semibold)).foregroundColor(colors::black),
-                   Text(screenName + kUnavailableSuffix).font(Font::system(15)).foregroundColor(colors::gray),
-                   If(!detail.empty(), Text(detail).font(Font::system(15)).foregroundColor(colors::gray)),
-                   Button("Back", [dismiss = dismiss.get()] { dismiss(); })
-                       .accessibilityIdentifier("unavailable.back"),
-                   Spacer()})
+    return VStack(
+               {.spacing = 16},
+               {Spacer(), Text(screenName).font(Font::system(20, FontWeight::Semibold)).foregroundColor(colors::black),
+                Text(screenName + kUnavailableSuffix).font(Font::system(15)).foregroundColor(colors::gray),
+                If(!detail.empty(), Text(detail).font(Font::system(15)).foregroundColor(colors::gray)),
+                Button("Back", [dismiss = dismiss.get()] { dismiss(); }).accessibilityIdentifier("unavailable.back"),
+                Spacer()})
         .padding(24)
         .frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity})
         .background(colors::white)

@@ -120,8 +120,8 @@ void UserViewModel::updateUserIfDeviceTokenChanged() {
 void UserViewModel::updateUser(const UserModel& user) {
   APIManager().requestBuilder<UserModel>(
       Json{{"role_id", kRoleId}, {"device_id", StoredValues::deviceToken().value_or("")}}, std::nullopt,
-      {std::to_string(user.id)}, AppConstants::apiBase() + "users/", HTTPMethod::POST, BodyType::formURLEncoded,
-      false, [self = shared_from_this()](std::string, std::optional<UserModel> record, std::optional<Json>) {
+      {std::to_string(user.id)}, AppConstants::apiBase() + "users/", HTTPMethod::POST, BodyType::formURLEncoded, false,
+      [self = shared_from_this()](std::string, std::optional<UserModel> record, std::optional<Json>) {
         self->onProfileResponse(record);
       });
 }

@@ -55,21 +55,22 @@ void VersionChecks::setupRemoteConfig(const std::shared_ptr<RootPopupViewModel>&
     });
   });
   // The registration is not kept: the listener stays for the run.
-  config.addOnConfigUpdateListener([gates](std::optional<RemoteConfigUpdate> update, std::optional<ServiceError> error) {
-    if (error || !update) {
-      logLine("Error listening for config updates: " + describe(error));
-      return;
-    }
-    std::string keys;
-    for (const auto& key : update->updatedKeys) keys += (keys.empty() ? "" : ", ") + key;
-    logLine("Updated keys: [" + keys + "]");
-    RemoteConfig::remoteConfig().activate([gates](bool changed, std::optional<ServiceError> activationError) {
-      DispatchQueue::main().async([gates, changed, activationError] {
-        logLine(describe(activationError));
-        if (changed) readRemoteVersion(gates);
+  config.addOnConfigUpdateListener(
+      [gates](std::optional<RemoteConfigUpdate> update, std::optional<ServiceError> error) {
+        if (error || !update) {
+          logLine("Error listening for config updates: " + describe(error));
+          return;
+        }
+        std::string keys;
+        for (const auto& key : update->updatedKeys) keys += (keys.empty() ? "" : ", ") + key;
+        logLine("Updated keys: [" + keys + "]");
+        RemoteConfig::remoteConfig().activate([gates](bool changed, std::optional<ServiceError> activationError) {
+          DispatchQueue::main().async([gates, changed, activationError] {
+            logLine(describe(activationError));
+            if (changed) readRemoteVersion(gates);
+          });
+        });
       });
-    });
-  });
 }
 
 void VersionChecks::checkAppStoreVersion(const std::shared_ptr<RootPopupViewModel>& gates) {

@@ -107,8 +107,7 @@ int main(int argc, char** argv) {
   }
   if (options.dataDir) useDataFolder(*options.dataDir);
   // Standard output carries the automation's answers alone; the console log goes to standard error.
-  if (options.automation)
-    platform::foundation::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });
+  if (options.automation) platform::foundation::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });
   yumbora::configuredLocationFix() = options.location;
 
   platform::ui::ResourceCatalog::install();
