@@ -80,6 +80,12 @@ AnyView cell(const CurvedTabBarModel& model, const std::string& tab, bool first)
 
 }  // namespace
 
+std::string notchLabel(double xAxis) {
+  char text[48];
+  std::snprintf(text, sizeof text, "notch at %g", xAxis);
+  return text;
+}
+
 AnyView CurvedTabBar(const CurvedTabBarModel& model) {
   std::vector<AnyView> row;
   for (std::size_t i = 0; i < model.tabs.size(); ++i) {
@@ -94,7 +100,8 @@ AnyView CurvedTabBar(const CurvedTabBarModel& model) {
                       .clipShape(RoundedRectangle(12, CornerStyle::Continuous)))
       .padding(Horizontal, 10)
       .padding(Bottom, 20)
-      .accessibilityIdentifier("tabbar");
+      .accessibilityIdentifier("tabbar")
+      .accessibilityLabel(notchLabel(model.xAxis));
 }
 
 }  // namespace yumbora

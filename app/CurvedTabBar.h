@@ -36,6 +36,8 @@ inline constexpr double kFirstNotchPosition = 46;
 
 // The white bar floating above the bottom edge: one cell per tab, the selected icon lifted into the bite as a
 // white glyph on a disc, the basket count as a badge while it is 1 or more.
+// Its accessibility label says where the notch is ("notch at 46").
 platform::ui::AnyView CurvedTabBar(const CurvedTabBarModel& model);
+std::string notchLabel(double xAxis);
 
 }  // namespace yumbora

@@ -48,9 +48,18 @@ AnyView MainView::tabContent() const {
       Tab{.title = "", .tag = 2, .content = BalnkView()},
       Tab{.title = "", .tag = 3, .content = UnavailableScreen("ProfileViewNew")},
   };
+  auto below = pagesBelow;
+  auto navigation = coordinator.object();
   return TabView(selection, std::move(pages), TabViewOptions{.barHidden = true})
-      .onAppear([] { isBackSwipeEnabled = false; })
-      .onDisappear([] { isBackSwipeEnabled = true; });
+      .onAppear([below, navigation] {
+        if (below.get() < 0) below.set(long(navigation->path.get().size()));
+        isBackSwipeEnabled = false;
+      })
+      .onDisappear([] { isBackSwipeEnabled = true; })
+      // The stack keeps a covered page in its tree, so a page pushed over the shell is read from the path.
+      .onChange<std::size_t>(navigation->path.get().size(), [below](const std::size_t& count) {
+        if (below.get() >= 0) isBackSwipeEnabled = long(count) > below.get();
+      });
 }
 
 AnyView MainView::body() const {

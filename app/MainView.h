@@ -22,6 +22,8 @@ struct MainView : platform::ui::View<MainView> {
   platform::ui::State<bool> isLogingView{false};
   platform::ui::State<bool> isUpdateTotalCount{true};
   platform::ui::EnvironmentObject<Coordinator> coordinator;
+  // How many pages the path held when the shell came on screen: more means a page covers the shell.
+  platform::ui::State<long> pagesBelow{-1};
 
   platform::ui::AnyView body() const;
 
