@@ -60,7 +60,7 @@ AnyView CoordinatorView::splash() const {
                                       .renderingMode(RenderingMode::Template)
                                       .foregroundColor(colors::white)
                                       .frame(200, 100),
-                                  ProgressView().tint(colors::white).scaleEffect(2)})
+                                  ProgressView().tint(colors::white).foregroundColor(colors::white).scaleEffect(2)})
       .frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity})
       .background(AnyView(namedColor("MainColor")).ignoresSafeArea())
       .ignoresSafeArea()

@@ -1,5 +1,7 @@
 #include "app/GateControllers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "app/AppStoreLinks.h"
@@ -28,24 +30,29 @@ void startLooping(const std::shared_ptr<View>& container, const std::shared_ptr<
 
 std::shared_ptr<Label> label(View& root, Rect frame, const std::string& text, Font font, Color color) {
   auto made = std::make_shared<Label>();
-  made->setFrame(frame);
   made->setText(text);
   made->setFont(std::move(font));
   made->setTextColor(color);
   made->setNumberOfLines(0);
   made->setTextAlignment(TextAlignment::Center);
+  // Labels draw their text from their leading edge, so a centred text gets a frame as wide as itself.
+  const Size fits = made->sizeThatFits(ProposedSize{frame.width(), std::nullopt});
+  const double width = std::min(std::ceil(fits.width), frame.width());
+  made->setFrame({{frame.minX() + (frame.width() - width) / 2, frame.minY()}, {width, frame.height()}});
   root.addSubview(made);
   return made;
 }
 
+// A button drawn as a filled or plain rounded box with its title centred; the tappable button lies on top.
 std::shared_ptr<Button> button(View& root, Rect frame, const std::string& title, bool filled,
                                const std::string& identifier) {
+  auto box = std::make_shared<View>(frame);
+  if (filled) box->setBackgroundColor(namedColor("MainColor"));
+  box->layer().cornerRadius = 12;
+  root.addSubview(box);
+  label(*box, {{0, 0}, frame.size}, title, Font::custom("Gilroy-SemiBold", 17),
+        filled ? colors::white : namedColor("MainColor"));
   auto made = std::make_shared<Button>(frame);
-  made->setTitle(title, ControlState::Normal);
-  made->setTitleColor(filled ? colors::white : namedColor("MainColor"), ControlState::Normal);
-  made->titleLabel().setFont(Font::custom("Gilroy-SemiBold", 17));
-  if (filled) made->setBackgroundColor(namedColor("MainColor"));
-  made->layer().cornerRadius = 12;
   made->setAccessibilityIdentifier(identifier);
   root.addSubview(made);
   return made;
