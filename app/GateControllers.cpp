@@ -139,10 +139,9 @@ void registerGateScenes() {
     Storyboard::registerScene<ForceFullyUpdateVC>(
         "Cart", "ForceFullyUpdateVC", [width](ForceFullyUpdateVC& screen, View& root) {
           root.setBackgroundColor(colors::white);
-          auto logo = std::make_shared<ImageView>(Image::named("ic_logo").withTemplateRendering());
+          auto logo = std::make_shared<ImageView>(Image::named("ic_logo"));
           logo->setFrame({{(width - 200) / 2, 200}, {200, 100}});
           logo->setContentMode(ViewContentMode::ScaleAspectFit);
-          logo->setTintColor(namedColor("MainColor"));
           root.addSubview(logo);
           label(root, {{24, 340}, {width - 48, 30}}, "Update Required", Font::custom("Gilroy-Bold", 24), kInk);
           label(root, {{32, 380}, {width - 64, 66}},
