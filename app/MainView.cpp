@@ -15,10 +15,18 @@ using namespace platform::ui;
 
 AnyView BalnkView() { return Text("Tab"); }
 
+void MainView::placeNotch(double x) const {
+  notchSlide.get()->stop();
+  xAxis.set(x);
+  shownXAxis.set(x);
+}
+
 void MainView::tabTapped(const std::string& tab, Rect cellFrame) const {
   withAnimation([&] {
     selectedTab.set(tab);
     xAxis.set(cellFrame.minX());
+    auto shown = shownXAxis;
+    notchSlide.get()->run(shownXAxis.get(), cellFrame.minX(), [shown](double x) { shown.set(x); });
     if (tab == TabId::account && !platform::foundation::UserDefaults::standard().flag(StoredKey::isLogin))
       isLogingView.set(true);
   });
@@ -26,7 +34,7 @@ void MainView::tabTapped(const std::string& tab, Rect cellFrame) const {
 
 void MainView::signInFinished(bool skipped) const {
   if (!skipped) return;
-  xAxis.set(kFirstNotchPosition);
+  placeNotch(kFirstNotchPosition);
   selectedTab.set(TabId::home);
 }
 
@@ -69,13 +77,12 @@ AnyView MainView::body() const {
     CurvedTabBarModel bar;
     bar.tabs = tabs;
     bar.selectedTab = selectedTab.get();
-    bar.xAxis = xAxis.get();
+    bar.xAxis = shownXAxis.get();
     // The basket engine's count comes with the basket; until then the badge stays away.
     bar.basketCount = 0;
     bar.isUpdateTotalCount = isUpdateTotalCount.get();
     bar.onTap = [self](const std::string& tab, Rect frame) { self.tabTapped(tab, frame); };
-    auto notch = xAxis;
-    bar.onFirstCellAppear = [notch] { notch.set(kFirstNotchPosition); };
+    bar.onFirstCellAppear = [self] { self.placeNotch(kFirstNotchPosition); };
     layers.push_back(CurvedTabBar(bar));
   }
   auto selected = selectedTab;

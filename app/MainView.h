@@ -5,6 +5,7 @@
 
 #include "app/Coordinator.h"
 #include "app/ExploreEnvermentObject.h"
+#include "app/NotchSlide.h"
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/EnvironmentObject.h"
 #include "platform/ui/state/State.h"
@@ -18,6 +19,9 @@ struct MainView : platform::ui::View<MainView> {
   std::vector<std::string> tabs{"ic_addresshome1", "ic_tabsearch", "ic_tabbasket", "ic_tabuser"};
   platform::ui::State<std::string> selectedTab{"ic_addresshome1"};
   platform::ui::State<double> xAxis{0};
+  // Where the notch is drawn: it slides to `xAxis` after a tap and jumps there otherwise.
+  platform::ui::State<double> shownXAxis{0};
+  platform::ui::State<std::shared_ptr<NotchSlide>> notchSlide{std::make_shared<NotchSlide>()};
   platform::ui::EnvironmentObject<ExploreEnvermentObject> cartManager;
   platform::ui::State<bool> isLogingView{false};
   platform::ui::State<bool> isUpdateTotalCount{true};
@@ -32,6 +36,8 @@ struct MainView : platform::ui::View<MainView> {
   void tabTapped(const std::string& tab, platform::ui::Rect cellFrame) const;
   // What the sign-in screen presented over the shell reports as it closes: skipping returns to home.
   void signInFinished(bool skipped) const;
+  // Puts the notch at `x` at once.
+  void placeNotch(double x) const;
 
 private:
   platform::ui::AnyView tabContent() const;

@@ -37,11 +37,16 @@ TEST_F(Shell, StartsOnHomeWithTheNotchAt46AndSwipeBackOff) {
   EXPECT_TRUE(coordinator->path.get().empty());
 }
 
-TEST_F(Shell, ATapSelectsTheTabAndPutsTheNotchAtTheCellsLeftEdgeOnTheScreen) {
+TEST_F(Shell, ATapSelectsTheTabAndSlidesTheNotchToTheCellsLeftEdgeOnTheScreen) {
   showShell();
   const double searchX = cellMinX(TabId::search);
   ASSERT_TRUE(tapTab(TabId::search));
   EXPECT_TRUE(shows("unavailable.ExploreView"));
+  EXPECT_TRUE(shows(notchLabel(46)));
+  host->advance(std::chrono::milliseconds(175));
+  EXPECT_FALSE(shows(notchLabel(46)));
+  EXPECT_FALSE(shows(notchLabel(searchX)));
+  host->advance(std::chrono::milliseconds(200));
   EXPECT_TRUE(shows(notchLabel(searchX)));
   EXPECT_TRUE(coordinator->path.get().empty());
 }
@@ -51,6 +56,7 @@ TEST_F(Shell, TappingTheSelectedTabChangesNothingButTakesTheNotchFromTheCellAgai
   ASSERT_TRUE(shows(notchLabel(46)));
   const double homeX = cellMinX(TabId::home);
   ASSERT_TRUE(tapTab(TabId::home));
+  host->advance(std::chrono::milliseconds(400));
   EXPECT_TRUE(shows("unavailable.HomeContentView"));
   EXPECT_TRUE(shows(notchLabel(homeX)));
   EXPECT_TRUE(coordinator->path.get().empty());
