@@ -21,6 +21,7 @@ namespace standin {
 // In test mode also:
 //   POST /test-mode/push/send          {"token"?, "payload"}  to one token, or to every registered one
 //   POST /test-mode/push/rotate        {"token"}
+//   GET  /test-mode/push/devices                              -> {"tokens"}
 //   POST /test-mode/remote-config      {"values": {key: value|null}}
 //   POST /test-mode/store-lookup       {"bundleId", "version"} | {"raw": text|null}
 struct NeighbourServices {

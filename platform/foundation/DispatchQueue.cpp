@@ -117,7 +117,9 @@ void DispatchQueue::workerLoop() {
     if (delayed_.empty()) {
       condition_.wait(lock);
     } else {
-      condition_.wait_until(lock, delayed_.begin()->first);
+      // A copy: another worker may take (and free) the first delayed task while this one waits.
+      auto deadline = delayed_.begin()->first;
+      condition_.wait_until(lock, deadline);
     }
   }
 }

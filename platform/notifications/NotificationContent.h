@@ -65,7 +65,7 @@ struct Notification {
   double date = 0;
 };
 
-inline constexpr const char* kDefaultActionIdentifier = "com.apple.UNNotificationDefaultActionIdentifier";
+inline constexpr const char* kDefaultActionIdentifier = "default";
 
 // The person's answer to a notification: opening it is the default action.
 struct NotificationResponse {

@@ -9,8 +9,9 @@
 namespace platform::notifications {
 
 // How the push messaging client reaches its push service: it obtains a registration token and, once
-// started, receives the pushes sent to it. A token the service no longer knows (revoked, rotated) makes
-// the transport obtain a new one and report it through onTokenRefresh. Callbacks may come on any thread.
+// started, receives the pushes sent to it. onTokenRefresh reports every token that differs from the one
+// obtained before (the first one of a run too): a token the service no longer knows (revoked, rotated)
+// makes the transport obtain a new one. Callbacks may come on any thread.
 class PushTransport {
 public:
   using TokenCompletion = std::function<void(std::optional<std::string> token, std::optional<NotificationError>)>;

@@ -23,7 +23,6 @@ using platform::net::URLRequest;
 namespace {
 
 constexpr const char* kInstallationKey = "push_installation_id";
-constexpr auto kRetryPause = std::chrono::seconds(5);
 // Longer than the service's wait, so an idle poll ends with the service's answer.
 constexpr platform::net::TimeInterval kPollTimeout = ServicePushTransport::kPollWaitSeconds + 15;
 
@@ -42,14 +41,18 @@ struct ServicePushTransport::State : std::enable_shared_from_this<State> {
 
   std::mutex mutex;
   std::optional<std::string> token;
+  // The last token obtained, kept while a new registration is under way: only a different one is news.
+  std::optional<std::string> lastToken;
   std::vector<TokenCompletion> waiting;
   Handlers handlers;
   bool registering = false;
   bool started = false;
   bool stopped = false;
   std::int64_t lastSeen = 0;
+  std::chrono::milliseconds retryPause;
 
-  State(std::string r, platform::foundation::UserDefaults& d) : root(std::move(r)), defaults(d) {}
+  State(std::string r, platform::foundation::UserDefaults& d, std::chrono::milliseconds pause)
+      : root(std::move(r)), defaults(d), retryPause(pause) {}
 
   std::string installationId() {
     if (auto stored = defaults.string(kInstallationKey); stored && !stored->empty()) return *stored;
@@ -112,8 +115,9 @@ struct ServicePushTransport::State : std::enable_shared_from_this<State> {
       completions = std::move(waiting);
       waiting.clear();
       if (fresh) {
-        if (token != fresh) refresh = handlers.onTokenRefresh;
+        if (lastToken != fresh) refresh = handlers.onTokenRefresh;
         token = fresh;
+        lastToken = fresh;
         poll();
       } else if (started) {
         retryLater([](State& self) { self.registerDevice(); });
@@ -136,8 +140,10 @@ struct ServicePushTransport::State : std::enable_shared_from_this<State> {
       }
       int status = response->statusCode();
       if (status == 404) {
-        // The service no longer knows the token: register again (a new token is reported).
+        // The service no longer knows the token (it was rotated, or the service started afresh and
+        // numbers its pushes from the start again): register again; a new token is reported.
         token.reset();
+        lastSeen = 0;
         registerDevice();
         return;
       }
@@ -167,7 +173,7 @@ struct ServicePushTransport::State : std::enable_shared_from_this<State> {
 
   void retryLater(void (*step)(State&)) {
     std::weak_ptr<State> weak = shared_from_this();
-    DispatchQueue::global().asyncAfter(kRetryPause, [weak, step] {
+    DispatchQueue::global().asyncAfter(retryPause, [weak, step] {
       if (auto self = weak.lock()) {
         std::lock_guard lock(self->mutex);
         step(*self);
@@ -176,8 +182,9 @@ struct ServicePushTransport::State : std::enable_shared_from_this<State> {
   }
 };
 
-ServicePushTransport::ServicePushTransport(std::string root, platform::foundation::UserDefaults& defaults)
-    : state_(std::make_shared<State>(std::move(root), defaults)) {
+ServicePushTransport::ServicePushTransport(std::string root, platform::foundation::UserDefaults& defaults,
+                                           std::chrono::milliseconds retryPause)
+    : state_(std::make_shared<State>(std::move(root), defaults, retryPause)) {
   platform::net::URLSessionConfiguration configuration;
   configuration.timeoutIntervalForRequest = kPollTimeout;
   configuration.delegateQueueLabel = "PushChannel";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,11 @@ class ServicePushTransport final : public PushTransport {
 public:
   static constexpr int kPollWaitSeconds = 20;
 
-  ServicePushTransport(std::string root, platform::foundation::UserDefaults& defaults);
+  static constexpr std::chrono::milliseconds kRetryPause{5000};
+
+  // `retryPause`: how long to wait before trying again after a failed exchange.
+  ServicePushTransport(std::string root, platform::foundation::UserDefaults& defaults,
+                       std::chrono::milliseconds retryPause = kRetryPause);
   ~ServicePushTransport() override;
 
   void fetchToken(TokenCompletion completion) override;

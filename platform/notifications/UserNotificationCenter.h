@@ -67,7 +67,7 @@ public:
   std::vector<Notification> deliveredNotifications() const;
   void removeAllDeliveredNotifications();
   // The person opens the delivered notification with this identifier (it leaves the list); false when
-  // there is none. Without a delegate the tap is dropped.
+  // there is none. Without a delegate the tap is dropped. Call the open operations on the main queue.
   bool open(const std::string& identifier, std::string actionIdentifier = kDefaultActionIdentifier);
   // Opens the latest delivered notification; false when none is delivered.
   bool openLatest();

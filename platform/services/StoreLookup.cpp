@@ -24,7 +24,10 @@ std::string StoreLookup::root() {
 
 void StoreLookup::setRoot(std::string root) {
   std::lock_guard lock(rootMutex);
-  configuredRoot() = std::move(root);
+  if (root.empty())
+    configuredRoot().reset();
+  else
+    configuredRoot() = std::move(root);
 }
 
 platform::net::URLRequest StoreLookup::request(const std::string& bundleId) {

@@ -14,7 +14,7 @@ class StoreLookup {
 public:
   static constexpr platform::net::TimeInterval kTimeout = 60;
 
-  // The lookup service's address: the stand-in service's root unless set.
+  // The lookup service's address: the stand-in service's root unless set (an empty text: follow it again).
   static std::string root();
   static void setRoot(std::string root);
 
