@@ -1,6 +1,6 @@
 #include "ui/TabBarVisibility.h"
 
-#include "app/TabBarOperations.h"
+#include "ui/TabBarOperations.h"
 
 namespace yumbora {
 

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <memory>
 
-#include "app/TabBarOperations.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/uikit/Screen.h"
 #include "platform/ui/uikit/TabBar.h"
 #include "platform/ui/uikit/Window.h"
+#include "ui/TabBarOperations.h"
 
 namespace yumbora {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/TabBarOperations.h"
+#include "ui/TabBarOperations.h"
 
 #include <memory>
 #include <vector>

@@ -1,0 +1,162 @@
+#include "app/AppAutomation.h"
+
+#include <cmath>
+
+#include "platform/foundation/JsonText.h"
+#include "platform/notifications/Messaging.h"
+#include "platform/notifications/UserNotificationCenter.h"
+
+namespace yumbora {
+
+using platform::foundation::Json;
+
+namespace {
+
+std::string reply(const Json& request, bool ok, Json fields = Json::object(), const std::string& error = {}) {
+  Json answer = Json::object();
+  if (request.is_object())
+    if (auto id = request.find("id"); id != request.end()) answer["id"] = *id;
+  answer["ok"] = ok;
+  if (!ok) answer["error"] = error;
+  for (const auto& [key, value] : fields.items()) answer[key] = value;
+  return platform::foundation::compactJsonText(answer);
+}
+
+std::string failure(const Json& request, const std::string& error) { return reply(request, false, {}, error); }
+
+}  // namespace
+
+AppAutomation::AppAutomation(platform::ui::TestHost& host) : host_(host), uiCommands_(host) {}
+
+void AppAutomation::submit(std::string line) {
+  if (line.find_first_not_of(" \t\r") == std::string::npos) return;
+  queued_.push_back(std::move(line));
+}
+
+std::vector<std::string> AppAutomation::poll(Clock::time_point now) {
+  std::vector<std::string> answers;
+  if (wait_) {
+    auto done = waitAnswer(now);
+    if (!done) return answers;
+    answers.push_back(std::move(*done));
+  }
+  while (!queued_.empty() && !quit_) {
+    std::string line = std::move(queued_.front());
+    queued_.pop_front();
+    auto done = answer(line, now);
+    if (!done) {
+      // A wait that is met at once answers now.
+      if (auto met = waitAnswer(now)) {
+        answers.push_back(std::move(*met));
+        continue;
+      }
+      break;
+    }
+    answers.push_back(std::move(*done));
+  }
+  return answers;
+}
+
+std::optional<std::string> AppAutomation::answer(const std::string& line, Clock::time_point now) {
+  auto parsed = platform::foundation::parseJson(line);
+  if (!parsed || !parsed.value->is_object()) return failure(nullptr, "The line is not a JSON object.");
+  const Json& request = *parsed.value;
+  auto command = request.find("command");
+  if (command == request.end() || !command->is_string()) return failure(request, "Missing \"command\".");
+  const std::string name = command->get<std::string>();
+
+  if (name == "quit") {
+    quit_ = true;
+    return reply(request, true);
+  }
+  if (name == "wait") {
+    Wait wait;
+    wait.request = request;
+    for (const char* key : {"text", "identifier"})
+      if (auto it = request.find(key); it != request.end()) {
+        if (!it->is_string()) return failure(request, std::string("\"") + key + "\" must be a text.");
+        wait.selectorKey = key;
+        wait.selector = it->get<std::string>();
+      }
+    if (auto it = request.find("notification"); wait.selectorKey.empty() && it != request.end()) {
+      if (!it->is_boolean() || !it->get<bool>()) return failure(request, "\"notification\" must be true.");
+      wait.selectorKey = "notification";
+      wait.selector = "shown";
+    }
+    if (wait.selectorKey.empty())
+      return failure(request, "Name what to wait for by \"text\", \"identifier\" or \"notification\".");
+    if (auto gone = request.find("gone"); gone != request.end()) {
+      if (!gone->is_boolean()) return failure(request, "\"gone\" must be true or false.");
+      wait.gone = gone->get<bool>();
+    }
+    double seconds = kDefaultWaitSeconds;
+    if (auto timeout = request.find("timeout"); timeout != request.end()) {
+      if (!timeout->is_number() || !std::isfinite(timeout->get<double>()) || timeout->get<double>() < 0 ||
+          timeout->get<double>() > 3600)
+        return failure(request, "\"timeout\" must be a number of seconds from 0 to 3600.");
+      seconds = timeout->get<double>();
+    }
+    wait.started = now;
+    wait.deadline = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    wait_ = std::move(wait);
+    return std::nullopt;
+  }
+  if (name == "push") {
+    auto payload = request.find("payload");
+    if (payload == request.end()) return failure(request, "Missing \"payload\".");
+    bool tap = false;
+    if (auto it = request.find("tap"); it != request.end()) {
+      if (!it->is_boolean()) return failure(request, "\"tap\" must be true or false.");
+      tap = it->get<bool>();
+    }
+    // The push goes where the push service's pushes go, shown as it came whatever it holds.
+    if (tap)
+      platform::notifications::UserNotificationCenter::current().openRemoteNotification(*payload);
+    else
+      platform::notifications::Messaging::messaging().deliver(*payload);
+    host_.settle();
+    return reply(request, true);
+  }
+  if (name == "open-notification") {
+    const bool opened = platform::notifications::UserNotificationCenter::current().openLatest();
+    host_.settle();
+    if (!opened) return failure(request, "No notification is shown.");
+    return reply(request, true);
+  }
+  if (name == "open-url") {
+    auto url = request.find("url");
+    if (url == request.end() || !url->is_string() || url->get<std::string>().empty())
+      return failure(request, "\"url\" must be a text.");
+    const bool handled = openURL && openURL(url->get<std::string>());
+    host_.settle();
+    return reply(request, true, Json{{"handled", handled}});
+  }
+  return uiCommands_.answer(line);
+}
+
+bool AppAutomation::waitMet(const Wait& wait) const {
+  if (wait.selectorKey == "notification") {
+    const bool shown = !platform::notifications::UserNotificationCenter::current().deliveredNotifications().empty();
+    return wait.gone ? !shown : shown;
+  }
+  const platform::ui::Node* found =
+      wait.selectorKey == "text" ? host_.findText(wait.selector) : host_.findIdentifier(wait.selector);
+  return wait.gone ? found == nullptr : found != nullptr;
+}
+
+std::optional<std::string> AppAutomation::waitAnswer(Clock::time_point now) {
+  if (!wait_) return std::nullopt;
+  const double waited = std::chrono::duration<double>(now - wait_->started).count();
+  if (waitMet(*wait_)) {
+    auto done = reply(wait_->request, true, Json{{"waited", std::round(waited * 1000) / 1000}});
+    wait_.reset();
+    return done;
+  }
+  if (now < wait_->deadline) return std::nullopt;
+  auto done = failure(wait_->request, "Timed out waiting for " + wait_->selectorKey + " \"" + wait_->selector +
+                                          (wait_->gone ? "\" to go." : "\" to appear."));
+  wait_.reset();
+  return done;
+}
+
+}  // namespace yumbora

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Json.h"
+#include "platform/ui/host/Automation.h"
+#include "platform/ui/host/TestHost.h"
+
+namespace yumbora {
+
+// The app's automation protocol: the UI host's commands (find, tap, type, clear, submit, scroll, drag, dump,
+// png, settle) and those that need the running app and the real clock:
+//
+//   wait               {"text" | "identifier" | "notification": true, "gone"?: bool, "timeout"?: seconds (10)}
+//                      -> "waited" seconds; a notification counts while one is shown
+//   push               {"payload", "tap"?: bool}: a push as the push service hands it; with "tap" the person
+//                      opens it too
+//   open-notification  opens the latest notification shown
+//   open-url           {"url"}: a URL handed back to the app -> "handled"
+//   quit               ends the run after answering
+//
+// Lines are answered in order, one answer line each; while a wait is under way later lines queue behind it.
+class AppAutomation {
+public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit AppAutomation(platform::ui::TestHost& host);
+
+  // A URL handed to the app (the application delegate's handler).
+  std::function<bool(const std::string&)> openURL;
+
+  void submit(std::string line);
+  // Answers what can be answered now (a wait that is met or timed out, then the lines queued behind it).
+  std::vector<std::string> poll(Clock::time_point now = Clock::now());
+  bool quitRequested() const { return quit_; }
+  bool isWaiting() const { return wait_.has_value(); }
+
+private:
+  struct Wait {
+    platform::foundation::Json request;
+    std::string selectorKey;
+    std::string selector;
+    bool gone = false;
+    Clock::time_point started;
+    Clock::time_point deadline;
+  };
+
+  // The answer now, or nothing when the line started a wait.
+  std::optional<std::string> answer(const std::string& line, Clock::time_point now);
+  std::optional<std::string> waitAnswer(Clock::time_point now);
+  bool waitMet(const Wait& wait) const;
+
+  platform::ui::TestHost& host_;
+  platform::ui::Automation uiCommands_;
+  std::deque<std::string> queued_;
+  std::optional<Wait> wait_;
+  bool quit_ = false;
+};
+
+inline constexpr double kDefaultWaitSeconds = 10;
+
+}  // namespace yumbora

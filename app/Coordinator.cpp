@@ -1,0 +1,28 @@
+#include "app/Coordinator.h"
+
+namespace yumbora {
+
+platform::ui::Binding<bool> Coordinator::isSignInBinding() const {
+  auto flag = isSignIn_;
+  return platform::ui::Binding<bool>([flag] { return *flag; }, [flag](bool value) { *flag = value; });
+}
+
+void Coordinator::push(Page page) {
+  auto next = path.get();
+  next.push_back(std::move(page));
+  path = std::move(next);
+}
+
+void Coordinator::removeLast() {
+  auto next = path.get();
+  if (next.empty()) return;
+  next.pop_back();
+  path = std::move(next);
+}
+
+platform::ui::Binding<std::vector<Page>> Coordinator::pathBinding() {
+  return platform::ui::Binding<std::vector<Page>>([this] { return path.get(); },
+                                                  [this](std::vector<Page> next) { path = std::move(next); });
+}
+
+}  // namespace yumbora

@@ -1,0 +1,172 @@
+#include "app/CoordinatorView.h"
+
+#include <chrono>
+
+#include "app/AppGlobals.h"
+#include "app/GateScreens.h"
+#include "app/NotificationPublisher.h"
+#include "app/PushTapObservers.h"
+#include "app/RootPageChoice.h"
+#include "app/UnavailableScreen.h"
+#include "app/UserViewModel.h"
+#include "app/VersionGates.h"
+#include "network/NetworkManager.h"
+#include "network/NotificationNames.h"
+#include "network/StoredKeys.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/navigation/Navigation.h"
+#include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/views/Controls.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Stacks.h"
+
+namespace yumbora {
+
+using namespace platform::ui;
+using platform::foundation::Notification;
+
+namespace {
+
+AnyView fillingScreen(AnyView screen) {
+  return screen.frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity}).ignoresSafeArea();
+}
+
+}  // namespace
+
+AnyView CoordinatorView::body() const {
+  if (!isActive.get()) return splash();
+  if (viewModel->isAppInMaintenance.get()) return fillingScreen(MaintenanceView{}).id("gate.maintenance");
+  if (viewModel->isForceFullyUpdate.get()) return fillingScreen(ForceUpdateView{}).id("gate.forceUpdate");
+  if (isAppInOffline.get()) {
+    auto offline = isAppInOffline;
+    return fillingScreen(NoInternetView{})
+        .onReceive(NotificationPublisher(NotificationName::appInOffline),
+                   [offline](const Notification&) {
+                     const bool value = !NetworkManager::shared().isSatisfied();
+                     offline.set(value);
+                     platform::foundation::logLine(std::string("isAppInOffline==> ") + (value ? "true" : "false"));
+                   })
+        .id("gate.offline");
+  }
+  return navigationStack().id("stack");
+}
+
+AnyView CoordinatorView::splash() const {
+  const CoordinatorView self = *this;
+  return VStack({.spacing = 50}, {Image("ic_logo")
+                                      .resizable()
+                                      .renderingMode(RenderingMode::Template)
+                                      .foregroundColor(colors::white)
+                                      .frame(200, 100),
+                                  ProgressView().tint(colors::white).foregroundColor(colors::white).scaleEffect(2)})
+      .frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity})
+      .background(AnyView(namedColor("MainColor")).ignoresSafeArea())
+      .ignoresSafeArea()
+      .accessibilityIdentifier("splash")
+      .onAppear([self] { self.launchTask(); })
+      .id("splash");
+}
+
+void CoordinatorView::launchTask() const {
+  if (platform::foundation::UserDefaults::standard().flag(StoredKey::isLogin))
+    UserViewModel::refreshSiteSettingsInBackground([] {});
+  auto active = isActive;
+  auto gates = viewModel.object();
+  platform::foundation::RunLoop::main().postDelayed(
+      std::chrono::duration_cast<platform::foundation::Duration>(std::chrono::duration<double>(kSplashSeconds)),
+      [active, gates] {
+        active.set(true);
+        VersionChecks::setupRemoteConfig(gates);
+        VersionChecks::checkAppStoreVersion(gates);
+      });
+}
+
+AnyView CoordinatorView::rootContent() const {
+  const bool forced = isForceLogout.get();
+  const Page root = chooseRootPage(forced);
+  AnyView page = coordinator->destinationView(root).id(std::string(pageCaseName(root.kind())));
+  if (forced) {
+    auto flag = isForceLogout;
+    page = page.task("forceLogout", [flag](const CancellationToken&) { flag.set(false); });
+  }
+  std::vector<AnyView> layers{page};
+  if (viewModel->isInAppUpdate.get()) layers.push_back(fillingScreen(InAppUpdateView{}).id("gate.inAppUpdate"));
+  return ZStack(std::move(layers));
+}
+
+AnyView CoordinatorView::navigationStack() const {
+  auto model = coordinator.object();
+  AnyView stack = NavigationStack<Page>(
+      model->pathBinding(), rootContent(), [model](const Page& page) { return model->destinationView(page); },
+      NavigationOptions{.isBackSwipeEnabled = [] { return isBackSwipeEnabled; }});
+  auto offline = isAppInOffline;
+  stack = stack.environmentObject(model)
+              .onAppear([offline] {
+                // An offline start reported its path during the splash, when no observer listened.
+                offline.set(!NetworkManager::shared().isSatisfied());
+                HeldPushTaps::shared().attach();
+              })
+              .onDisappear([] { HeldPushTaps::shared().detach(); });
+  return withCovers(withObservers(std::move(stack)));
+}
+
+AnyView CoordinatorView::withObservers(AnyView stack) const {
+  auto forceLogout = isForceLogout;
+  auto offline = isAppInOffline;
+  auto id = orderId;
+  auto restaurant = resId;
+  auto track = isOrderTrack, receipt = isOrderReceipt, restaurantChat = isRestaurantChat, adminChat = isAdminChat;
+  auto onTap = [=](const Notification& notification) {
+    auto request = readPushTap(notification);
+    if (!request) return;
+    if (request->orderId) id.set(*request->orderId);
+    if (request->restaurantId) restaurant.set(*request->restaurantId);
+    if (activeScreenName == request->screenOnTop) return;
+    switch (request->cover) {
+      case PushTapRequest::Cover::orderTracking:
+        track.set(true);
+        break;
+      case PushTapRequest::Cover::receipt:
+        receipt.set(true);
+        break;
+      case PushTapRequest::Cover::restaurantChat:
+        restaurantChat.set(true);
+        break;
+      case PushTapRequest::Cover::supportChat:
+        adminChat.set(true);
+        break;
+    }
+  };
+  return stack
+      .onReceive(NotificationPublisher(NotificationName::forceLogout),
+                 [forceLogout](const Notification&) { forceLogout.set(true); })
+      .onReceive(NotificationPublisher(NotificationName::appInOffline),
+                 [offline](const Notification&) {
+                   const bool value = !NetworkManager::shared().isSatisfied();
+                   offline.set(value);
+                   platform::foundation::logLine(std::string("isAppInOffline==> ") + (value ? "true" : "false"));
+                 })
+      .onReceive(NotificationPublisher(NotificationName::trackOrderClicked), onTap)
+      .onReceive(NotificationPublisher(NotificationName::orderReceiptClicked), onTap)
+      .onReceive(NotificationPublisher(NotificationName::adminChatClicked), onTap)
+      .onReceive(NotificationPublisher(NotificationName::restaurantChatClicked), onTap);
+}
+
+AnyView CoordinatorView::withCovers(AnyView stack) const {
+  auto id = orderId;
+  auto restaurant = resId;
+  return stack
+      .fullScreenCover(isOrderTrack.binding(),
+                       [id] { return UnavailableScreen("OrderTrakingView", "order " + std::to_string(id.get())); })
+      .fullScreenCover(isOrderReceipt.binding(),
+                       [id] { return UnavailableScreen("DineReceiptView", "order " + std::to_string(id.get())); })
+      .fullScreenCover(isAdminChat.binding(), [] { return UnavailableScreen("SupportChatViewController", ""); })
+      .fullScreenCover(isRestaurantChat.binding(), [id, restaurant] {
+        return UnavailableScreen("ChatViewController",
+                                 "order " + std::to_string(id.get()) + ", restaurant " + restaurant.get());
+      });
+}
+
+}  // namespace yumbora

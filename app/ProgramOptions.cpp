@@ -1,0 +1,87 @@
+#include "app/ProgramOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace yumbora {
+
+namespace {
+
+std::optional<double> number(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<LocationFix> parseLocationFix(const std::string& text) {
+  const auto comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  auto latitude = number(text.substr(0, comma));
+  auto longitude = number(text.substr(comma + 1));
+  if (!latitude || !longitude || std::abs(*latitude) > 90 || std::abs(*longitude) > 180) return std::nullopt;
+  return LocationFix{*latitude, *longitude};
+}
+
+std::optional<LocationFix>& configuredLocationFix() {
+  static std::optional<LocationFix> fix;
+  return fix;
+}
+
+std::string programUsage() {
+  return "usage: yumbora [--service URL] [--data-dir DIR] [--headless] [--automation] [--test-mode]\n"
+         "               [--location LAT,LON]\n"
+         "  --service URL      talk to this service instead of the embedded stand-in\n"
+         "  --data-dir DIR     keep the app's data (and the embedded service's) in DIR\n"
+         "  --headless         no window\n"
+         "  --automation       JSON-line commands on standard input, one answer line each\n"
+         "  --test-mode        the embedded stand-in accepts scripted answers and test pushes\n"
+         "  --location LAT,LON the location stand-in's fix\n";
+}
+
+ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments) {
+  ParsedOptions parsed;
+  ProgramOptions& options = parsed.options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const bool hasValue = i + 1 < arguments.size();
+    if (argument == "--headless") {
+      options.headless = true;
+    } else if (argument == "--automation") {
+      options.automation = true;
+    } else if (argument == "--test-mode") {
+      options.testMode = true;
+    } else if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--service" && hasValue) {
+      const std::string& url = arguments[++i];
+      if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        parsed.error = "--service needs an http:// or https:// address";
+        return parsed;
+      }
+      options.serviceUrl = url;
+    } else if (argument == "--data-dir" && hasValue) {
+      options.dataDir = arguments[++i];
+      if (options.dataDir->empty()) {
+        parsed.error = "--data-dir needs a folder";
+        return parsed;
+      }
+    } else if (argument == "--location" && hasValue) {
+      options.location = parseLocationFix(arguments[++i]);
+      if (!options.location) {
+        parsed.error = "--location needs LAT,LON (degrees)";
+        return parsed;
+      }
+    } else {
+      parsed.error = "unknown or incomplete argument: " + argument;
+      return parsed;
+    }
+  }
+  return parsed;
+}
+
+}  // namespace yumbora

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/Page.h"
+
+namespace yumbora {
+
+// The root page of the navigation stack, chosen afresh from the stored flags at every drawing: sign-in on a
+// forced logout or when signed out, then the onboarding, the postcode entry, the postcode search while no
+// readable address is chosen, else the tab shell.
+Page chooseRootPage(bool isForceLogout);
+
+}  // namespace yumbora

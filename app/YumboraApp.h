@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/ExploreEnvermentObject.h"
+#include "app/RootPopupViewModel.h"
+#include "platform/ui/core/AnyView.h"
+
+namespace yumbora {
+
+// The app structure: the application delegate, the two app-wide environment objects and the window's
+// content. Making it refreshes the site settings while a diner is signed in.
+class YumboraApp {
+public:
+  YumboraApp();
+
+  AppDelegate& appDelegate() { return *appDelegate_; }
+  const std::shared_ptr<ExploreEnvermentObject>& exploreManager() const { return exploreManager_; }
+  const std::shared_ptr<RootPopupViewModel>& viewModel() const { return viewModel_; }
+
+  // The window's content: the root view with both objects in its environment.
+  platform::ui::AnyView body() const;
+
+private:
+  std::unique_ptr<AppDelegate> appDelegate_;
+  std::shared_ptr<ExploreEnvermentObject> exploreManager_;
+  std::shared_ptr<RootPopupViewModel> viewModel_;
+};
+
+}  // namespace yumbora

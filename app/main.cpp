@@ -1,0 +1,188 @@
+// yumbora: the app in a window at device size (or headless), against the embedded stand-in service unless
+// --service names another. With --automation it takes JSON-line commands on standard input.
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppAutomation.h"
+#include "app/ProgramOptions.h"
+#include "app/YumboraApp.h"
+#include "network/AppConstants.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/notifications/Messaging.h"
+#include "platform/security/FileKeychain.h"
+#include "platform/security/Keychain.h"
+#include "platform/ui/assets/ResourceCatalog.h"
+#include "platform/ui/host/PngWriter.h"
+#include "platform/ui/host/TestHost.h"
+#include "platform/ui/host/WindowHost.h"
+#include "platform/ui/presentation/ControllerWindow.h"
+#include "service/Service.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::foundation::RunLoop;
+
+// Standard input, read on a thread of its own; each line wakes the main loop.
+class InputLines {
+public:
+  void start() {
+    thread_ = std::thread([this] {
+      std::string line;
+      while (std::getline(std::cin, line)) {
+        {
+          std::lock_guard lock(mutex_);
+          lines_.push_back(std::move(line));
+        }
+        RunLoop::main().post([] {});
+      }
+      ended_ = true;
+      RunLoop::main().post([] {});
+    });
+    thread_.detach();
+  }
+  std::vector<std::string> take() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> taken(lines_.begin(), lines_.end());
+    lines_.clear();
+    return taken;
+  }
+  bool ended() const { return ended_; }
+
+private:
+  std::thread thread_;
+  std::mutex mutex_;
+  std::deque<std::string> lines_;
+  std::atomic<bool> ended_{false};
+};
+
+// The data folder: $YUMBORA_DATA_DIR for the layers that find it themselves.
+void useDataFolder(const std::string& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  const fs::path absolute = fs::absolute(folder, error);
+  setenv("YUMBORA_DATA_DIR", absolute.c_str(), 1);
+  // The keychain of a chosen folder is the file store in it, never the session's keyring.
+  platform::security::Keychain::replaceShared(
+      std::make_unique<platform::security::FileKeychain>(absolute / "keychain"));
+}
+
+std::unique_ptr<standin::Service> startEmbeddedService(bool testMode) {
+  standin::ServiceOptions options;
+  options.dataDir = platform::foundation::Files::appDataDirectory() / "service";
+  std::error_code error;
+  fs::create_directories(options.dataDir, error);
+  options.testMode = testMode;
+  options.mediaDir = standin::Service::defaultMediaDir();
+  auto service = std::make_unique<standin::Service>(options);
+  service->start();
+  return service;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = yumbora::parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::cerr << "yumbora: " << parsed.error << "\n" << yumbora::programUsage();
+    return 2;
+  }
+  const yumbora::ProgramOptions& options = parsed.options;
+  if (options.help) {
+    std::cout << yumbora::programUsage();
+    return 0;
+  }
+  if (options.dataDir) useDataFolder(*options.dataDir);
+  // Standard output carries the automation's answers alone; the console log goes to standard error.
+  if (options.automation) platform::foundation::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });
+  yumbora::configuredLocationFix() = options.location;
+
+  platform::ui::ResourceCatalog::install();
+  platform::ui::installPngWriting();
+
+  std::unique_ptr<standin::Service> service;
+  try {
+    if (options.serviceUrl) {
+      yumbora::AppConstants::setServiceRoot(*options.serviceUrl);
+    } else {
+      service = startEmbeddedService(options.testMode);
+      yumbora::AppConstants::setServiceRoot(service->baseUrl());
+      std::cerr << "yumbora: embedded service on " << service->baseUrl() << std::endl;
+    }
+  } catch (const std::exception& error) {
+    std::cerr << "yumbora: the embedded service did not start: " << error.what() << std::endl;
+    return 1;
+  }
+
+  std::unique_ptr<platform::ui::WindowHost> window;
+  std::unique_ptr<platform::ui::TestHost> headlessHost;
+  std::unique_ptr<platform::ui::ControllerWindow> headlessControllers;
+  platform::ui::TestHost* host = nullptr;
+  if (options.headless) {
+    headlessHost = std::make_unique<platform::ui::TestHost>();
+    headlessControllers = std::make_unique<platform::ui::ControllerWindow>();
+    host = headlessHost.get();
+  } else {
+    window = std::make_unique<platform::ui::WindowHost>();
+    if (!window->open()) {
+      std::cerr << "yumbora: no window: " << window->error() << " (try --headless)" << std::endl;
+      return 1;
+    }
+    host = &window->host();
+  }
+
+  yumbora::YumboraApp app;
+  app.appDelegate().didFinishLaunching();
+  app.appDelegate().configurationForConnectingScene();
+  if (window)
+    window->show(app.body());
+  else
+    host->show(headlessControllers->root(app.body()));
+
+  InputLines input;
+  yumbora::AppAutomation automation(*host);
+  automation.openURL = [&app](const std::string& url) { return app.appDelegate().openURL(url); };
+  if (options.automation) input.start();
+
+  auto last = std::chrono::steady_clock::now();
+  while (true) {
+    // Runs what other threads posted (answers, pushes, input lines) while waiting a little for more.
+    RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(8));
+    if (window) {
+      if (!window->step()) break;
+    } else {
+      const auto now = std::chrono::steady_clock::now();
+      host->advance(now - last);
+      last = now;
+    }
+    if (options.automation) {
+      for (auto& line : input.take()) automation.submit(std::move(line));
+      for (const auto& answer : automation.poll()) std::cout << answer << '\n' << std::flush;
+      if (automation.quitRequested()) break;
+      if (input.ended() && !automation.isWaiting()) {
+        for (auto& line : input.take()) automation.submit(std::move(line));
+        for (const auto& answer : automation.poll()) std::cout << answer << '\n' << std::flush;
+        if (!automation.isWaiting()) break;
+      }
+    }
+  }
+
+  platform::notifications::Messaging::messaging().reset();
+  if (service) service->stop();
+  std::cout << std::flush;
+  // Worker threads of the layers may still be finishing requests; nothing of theirs needs to run.
+  std::_Exit(0);
+}

@@ -1,0 +1,126 @@
+#include "tests/app/AppProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/JsonText.h"
+
+namespace yumbora::testing {
+
+using Clock = std::chrono::steady_clock;
+
+AppProcess::AppProcess(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& errorFile)
+    : errorFile_(errorFile) {
+  int toChild[2], fromChild[2];
+  if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(toChild[0], STDIN_FILENO);
+    dup2(fromChild[1], STDOUT_FILENO);
+    const int error = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (error >= 0) dup2(error, STDERR_FILENO);
+    close(toChild[1]);
+    close(fromChild[0]);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(toChild[0]);
+  close(fromChild[1]);
+  input_ = toChild[1];
+  output_ = fromChild[0];
+  signal(SIGPIPE, SIG_IGN);
+}
+
+AppProcess::~AppProcess() {
+  if (input_ >= 0) close(input_);
+  if (pid_ > 0 && !waitForExit(std::chrono::seconds(10))) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (output_ >= 0) close(output_);
+}
+
+std::optional<std::string> AppProcess::readLine(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (true) {
+    if (auto end = buffered_.find('\n'); end != std::string::npos) {
+      std::string line = buffered_.substr(0, end);
+      buffered_.erase(0, end + 1);
+      return line;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return std::nullopt;
+    pollfd readable{output_, POLLIN, 0};
+    if (poll(&readable, 1, int(left)) <= 0) continue;
+    char chunk[4096];
+    const ssize_t got = read(output_, chunk, sizeof chunk);
+    if (got <= 0) return std::nullopt;
+    buffered_.append(chunk, std::size_t(got));
+  }
+}
+
+std::optional<platform::foundation::Json> AppProcess::send(const std::string& line, std::chrono::milliseconds timeout) {
+  if (input_ < 0) return std::nullopt;
+  const std::string withBreak = line + "\n";
+  if (write(input_, withBreak.data(), withBreak.size()) != ssize_t(withBreak.size())) return std::nullopt;
+  auto answer = readLine(timeout);
+  if (!answer) return std::nullopt;
+  auto parsed = platform::foundation::parseJson(*answer);
+  if (!parsed) return std::nullopt;
+  return *parsed.value;
+}
+
+std::optional<platform::foundation::Json> AppProcess::command(const platform::foundation::Json& request,
+                                                              std::chrono::milliseconds timeout) {
+  return send(platform::foundation::compactJsonText(request), timeout);
+}
+
+std::optional<int> AppProcess::waitForExit(std::chrono::milliseconds timeout) {
+  if (pid_ <= 0) return std::nullopt;
+  const auto deadline = Clock::now() + timeout;
+  while (true) {
+    int status = 0;
+    const pid_t ended = waitpid(pid_, &status, WNOHANG);
+    if (ended == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (Clock::now() >= deadline) return std::nullopt;
+    // Wakes when the child's output closes at its exit; otherwise looks again shortly.
+    pollfd closed{output_, POLLIN | POLLHUP, 0};
+    if (poll(&closed, 1, 20) > 0) {
+      char drain[4096];
+      if (read(output_, drain, sizeof drain) <= 0) {
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+    }
+  }
+}
+
+std::optional<std::string> AppProcess::awaitErrorLine(const std::string& prefix, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline) {
+    std::ifstream file(errorFile_);
+    std::string line;
+    while (std::getline(file, line))
+      if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+    // The child writes this line before it reads its input; a short look again is enough.
+    pollfd none{-1, 0, 0};
+    poll(&none, 0, 10);
+  }
+  return std::nullopt;
+}
+
+}  // namespace yumbora::testing

@@ -1,0 +1,45 @@
+#pragma once
+
+// The real `yumbora` program as a child process driven through its automation input.
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Json.h"
+
+namespace yumbora::testing {
+
+class AppProcess {
+public:
+  // Starts `program` with `arguments`; its standard error goes to `errorFile`.
+  AppProcess(const std::string& program, const std::vector<std::string>& arguments, const std::string& errorFile);
+  ~AppProcess();
+  AppProcess(const AppProcess&) = delete;
+  AppProcess& operator=(const AppProcess&) = delete;
+
+  bool isRunning() const { return pid_ > 0; }
+  // Sends one line and returns the answer line parsed, or nothing when none came in time.
+  std::optional<platform::foundation::Json> send(const std::string& line,
+                                                 std::chrono::milliseconds timeout = std::chrono::seconds(30));
+  std::optional<platform::foundation::Json> command(const platform::foundation::Json& request,
+                                                    std::chrono::milliseconds timeout = std::chrono::seconds(30));
+  // Waits for the process to end; its exit status, or nothing when it did not end in time (it is killed).
+  std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+  // Waits until the error file holds a line starting with `prefix`, and returns the rest of it.
+  std::optional<std::string> awaitErrorLine(const std::string& prefix,
+                                            std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+private:
+  std::optional<std::string> readLine(std::chrono::milliseconds timeout);
+
+  pid_t pid_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+  std::string errorFile_;
+  std::string buffered_;
+};
+
+}  // namespace yumbora::testing

@@ -1,0 +1,155 @@
+// The real program, started as a child process and driven through its automation input.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/foundation/UserDefaults.h"
+#include "tests/app/AppProcess.h"
+
+namespace yumbora {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::foundation::Json;
+using testing::AppProcess;
+
+struct TempFolder {
+  TempFolder() {
+    std::random_device random;
+    path = fs::temp_directory_path() / ("yumbora-app-test-" + std::to_string(random()));
+    fs::create_directories(path);
+  }
+  ~TempFolder() { fs::remove_all(path); }
+  fs::path path;
+};
+
+std::unique_ptr<AppProcess> startApp(const TempFolder& folder, const std::string& errorName) {
+  return std::make_unique<AppProcess>(
+      YUMBORA_APP_PROGRAM,
+      std::vector<std::string>{"--headless", "--automation", "--test-mode", "--data-dir", folder.path.string()},
+      (folder.path / errorName).string());
+}
+
+Json waitFor(AppProcess& app, const char* key, const std::string& value, double seconds = 30) {
+  auto answer = app.command(Json{{"command", "wait"}, {key, value}, {"timeout", seconds}},
+                            std::chrono::seconds(int(seconds) + 30));
+  return answer.value_or(Json{{"ok", false}, {"error", "no answer"}});
+}
+
+bool isPng(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char signature[8] = {};
+  in.read(signature, 8);
+  return in.gcount() == 8 && std::string(signature + 1, 3) == "PNG";
+}
+
+// The embedded service's answer to a test push sent to the device token.
+int sendTestPush(const std::string& serviceUrl, const std::string& token, const Json& payload) {
+  httplib::Client client(serviceUrl);
+  client.set_read_timeout(10, 0);
+  auto result =
+      client.Post("/test-mode/push/send", Json{{"token", token}, {"payload", payload}}.dump(), "application/json");
+  return result ? result->status : 0;
+}
+
+TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKeepsItsStateForTheNextStart) {
+  TempFolder folder;
+  std::string firstToken;
+  {
+    auto app = startApp(folder, "first.log");
+    ASSERT_TRUE(app->isRunning());
+
+    // The splash shows first, then the page the empty data folder chooses: sign-in.
+    auto splash = app->command(Json{{"command", "find"}, {"identifier", "splash"}});
+    ASSERT_TRUE(splash);
+    EXPECT_EQ((*splash)["ok"], true);
+    EXPECT_EQ((*splash)["found"], true);
+    EXPECT_EQ(waitFor(*app, "identifier", "unavailable.SignInView")["ok"], true);
+
+    auto dump = app->command(Json{{"command", "dump"}});
+    ASSERT_TRUE(dump);
+    EXPECT_NE((*dump)["tree"].get<std::string>().find("SignInView is not available yet"), std::string::npos);
+
+    const fs::path picture = folder.path / "first.png";
+    auto png = app->command(Json{{"command", "png"}, {"path", picture.string()}});
+    ASSERT_TRUE(png);
+    EXPECT_EQ((*png)["ok"], true);
+    EXPECT_TRUE(isPng(picture));
+
+    // Bad input gets an error answer and the app carries on.
+    for (const std::string line : {"not json at all", R"({"command":"fly"})",
+                                   R"({"command":"wait","text":"x",)"
+                                   R"("timeout":"soon"})",
+                                   R"({"command":"tap","x":"left","y":1})", R"(["command","dump"])"}) {
+      auto answer = app->send(line);
+      ASSERT_TRUE(answer) << line;
+      EXPECT_EQ((*answer)["ok"], false) << line;
+      EXPECT_TRUE((*answer)["error"].is_string()) << line;
+    }
+    auto still = app->command(Json{{"command", "find"}, {"identifier", "unavailable.SignInView"}});
+    ASSERT_TRUE(still);
+    EXPECT_EQ((*still)["found"], true);
+
+    // A push the stand-in sends for an order on its way, opened by the diner, covers the app with tracking.
+    auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+    ASSERT_TRUE(serviceUrl);
+    auto token = app->awaitErrorLine("FCM registration token: ");
+    ASSERT_TRUE(token);
+    firstToken = *token;
+    const Json payload = {{"aps", {{"alert", {{"title", "Order update"}, {"body", "On its way"}}}}},
+                          {"data", {{"order_id", 42}, {"type", "order"}, {"order_status", "On the way"}}}};
+    EXPECT_EQ(sendTestPush(*serviceUrl, *token, payload), 200);
+    auto shown =
+        app->command(Json{{"command", "wait"}, {"notification", true}, {"timeout", 30}}, std::chrono::seconds(60));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ((*shown)["ok"], true);
+    auto opened = app->command(Json{{"command", "open-notification"}});
+    ASSERT_TRUE(opened);
+    EXPECT_EQ((*opened)["ok"], true);
+    EXPECT_EQ(waitFor(*app, "identifier", "unavailable.OrderTrakingView")["ok"], true);
+    EXPECT_EQ(waitFor(*app, "text", "order 42")["ok"], true);
+
+    // A push handed over as it came, with a "data" text that is no JSON object, routes nowhere.
+    auto unparseable = app->command(Json{{"command", "push"}, {"payload", {{"data", "{not json"}}}, {"tap", true}});
+    ASSERT_TRUE(unparseable);
+    EXPECT_EQ((*unparseable)["ok"], true);
+
+    auto quit = app->command(Json{{"command", "quit"}});
+    ASSERT_TRUE(quit);
+    EXPECT_EQ((*quit)["ok"], true);
+    EXPECT_EQ(app->waitForExit(), 0);
+  }
+
+  // What a signed-in diner with a chosen address has stored, as the sign-in and address screens store it.
+  {
+    platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
+    EXPECT_EQ(defaults.string("device_token"), firstToken);
+    defaults.set("is_login", true);
+    defaults.set("is_welecome", true);
+    defaults.set("is_locationManage", true);
+    defaults.set("selected_address", Json{{"id", 1},
+                                          {"title", "Home"},
+                                          {"address", "1 High Street"},
+                                          {"zipcode", "YB1 2AB"},
+                                          {"latitude", "51.5"},
+                                          {"longitude", "-0.1"}});
+  }
+  {
+    auto app = startApp(folder, "second.log");
+    // The same data folder: the stored flags choose the tab shell, and the stored token is still current.
+    EXPECT_EQ(waitFor(*app, "identifier", "tabbar")["ok"], true);
+    EXPECT_EQ(waitFor(*app, "identifier", "unavailable.HomeContentView")["ok"], true);
+    auto quit = app->command(Json{{"command", "quit"}});
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(app->waitForExit(), 0);
+    std::ifstream log(folder.path / "second.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("FCM registration token: "), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace yumbora
