@@ -16,10 +16,13 @@ namespace yumbora {
 
 using namespace platform::ui;
 using namespace platform::ui::uikit;
+// View, Button, Image and ImageView name both a declarative and an imperative type: these are the imperative ones.
+namespace uikit = platform::ui::uikit;
 
 namespace {
 
-void startLooping(const std::shared_ptr<View>& container, const std::shared_ptr<AnimationView>& animation, Size size) {
+void startLooping(const std::shared_ptr<uikit::View>& container, const std::shared_ptr<AnimationView>& animation,
+                  Size size) {
   animation->setFrame(Rect{{0, 0}, size});
   animation->setContentMode(ViewContentMode::ScaleAspectFit);
   if (container) container->addSubview(animation);
@@ -28,7 +31,7 @@ void startLooping(const std::shared_ptr<View>& container, const std::shared_ptr<
   animation->play();
 }
 
-std::shared_ptr<Label> label(View& root, Rect frame, const std::string& text, Font font, Color color) {
+std::shared_ptr<Label> label(uikit::View& root, Rect frame, const std::string& text, Font font, Color color) {
   auto made = std::make_shared<Label>();
   made->setText(text);
   made->setFont(std::move(font));
@@ -44,15 +47,15 @@ std::shared_ptr<Label> label(View& root, Rect frame, const std::string& text, Fo
 }
 
 // A button drawn as a filled or plain rounded box with its title centred; the tappable button lies on top.
-std::shared_ptr<Button> button(View& root, Rect frame, const std::string& title, bool filled,
-                               const std::string& identifier) {
-  auto box = std::make_shared<View>(frame);
+std::shared_ptr<uikit::Button> button(uikit::View& root, Rect frame, const std::string& title, bool filled,
+                                      const std::string& identifier) {
+  auto box = std::make_shared<uikit::View>(frame);
   if (filled) box->setBackgroundColor(namedColor("MainColor"));
   box->layer().cornerRadius = 12;
   root.addSubview(box);
   label(*box, {{0, 0}, frame.size}, title, Font::custom("Gilroy-SemiBold", 17),
         filled ? colors::white : namedColor("MainColor"));
-  auto made = std::make_shared<Button>(frame);
+  auto made = std::make_shared<uikit::Button>(frame);
   made->setAccessibilityIdentifier(identifier);
   root.addSubview(made);
   return made;
@@ -78,7 +81,7 @@ void ForceFullyUpdateVC::btnUpdateNowAction() { Application::shared().openURL(Ap
 
 void StoreProductViewController::viewDidLoad() {
   const double width = Screen::main().bounds.width();
-  View& root = view();
+  uikit::View& root = view();
   root.setBackgroundColor(colors::white);
   label(root, {{24, 120}, {width - 48, 30}}, "Yumbora", Font::custom("Gilroy-Bold", 26), kInk);
   label(root, {{24, 160}, {width - 48, 24}}, "App Store item " + std::to_string(productIdentifier),
@@ -115,9 +118,9 @@ void registerGateScenes() {
   static std::once_flag once;
   std::call_once(once, [] {
     const double width = Screen::main().bounds.width();
-    Storyboard::registerScene<NoInternetVC>("Cart", "NoInternetVC", [width](NoInternetVC& screen, View& root) {
+    Storyboard::registerScene<NoInternetVC>("Cart", "NoInternetVC", [width](NoInternetVC& screen, uikit::View& root) {
       root.setBackgroundColor(colors::white);
-      auto container = std::make_shared<View>(Rect{{(width - 300) / 2, 170}, {300, 300}});
+      auto container = std::make_shared<uikit::View>(Rect{{(width - 300) / 2, 170}, {300, 300}});
       root.addSubview(container);
       screen.viewForAnimation = container;
       label(root, {{24, 500}, {width - 48, 30}}, "No Internet Connection", Font::custom("Gilroy-Bold", 24), kInk);
@@ -126,9 +129,9 @@ void registerGateScenes() {
             Font::custom("Gilroy-Medium", 16), kMuted);
     });
     Storyboard::registerScene<
-        UnderMaintenanceVC>("Cart", "UnderMaintenanceVC", [width](UnderMaintenanceVC& screen, View& root) {
+        UnderMaintenanceVC>("Cart", "UnderMaintenanceVC", [width](UnderMaintenanceVC& screen, uikit::View& root) {
       root.setBackgroundColor(colors::white);
-      auto container = std::make_shared<View>(Rect{{0, 120}, {width, width}});
+      auto container = std::make_shared<uikit::View>(Rect{{0, 120}, {width, width}});
       root.addSubview(container);
       screen.viewForAnimation = container;
       label(root, {{24, 140 + width}, {width - 48, 30}}, "Under Maintenance", Font::custom("Gilroy-Bold", 24), kInk);
@@ -137,9 +140,9 @@ void registerGateScenes() {
             kMuted);
     });
     Storyboard::registerScene<ForceFullyUpdateVC>(
-        "Cart", "ForceFullyUpdateVC", [width](ForceFullyUpdateVC& screen, View& root) {
+        "Cart", "ForceFullyUpdateVC", [width](ForceFullyUpdateVC& screen, uikit::View& root) {
           root.setBackgroundColor(colors::white);
-          auto logo = std::make_shared<ImageView>(Image::named("ic_logo"));
+          auto logo = std::make_shared<uikit::ImageView>(uikit::Image::named("ic_logo"));
           logo->setFrame({{(width - 200) / 2, 200}, {200, 100}});
           logo->setContentMode(ViewContentMode::ScaleAspectFit);
           root.addSubview(logo);
@@ -155,9 +158,9 @@ void registerGateScenes() {
               ControlEvent::TouchUpInside);
         });
     Storyboard::registerScene<UpdateAppAlertVC>(
-        "Cart", "UpdateAppAlertVC", [width](UpdateAppAlertVC& screen, View& root) {
+        "Cart", "UpdateAppAlertVC", [width](UpdateAppAlertVC& screen, uikit::View& root) {
           root.setBackgroundColor(Color::rgb(0, 0, 0, 0.45));
-          auto card = std::make_shared<View>(Rect{{24, 290}, {width - 48, 250}});
+          auto card = std::make_shared<uikit::View>(Rect{{24, 290}, {width - 48, 250}});
           card->setBackgroundColor(colors::white);
           card->layer().cornerRadius = 20;
           root.addSubview(card);
