@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/foundation/HexDigit.h"
+
 namespace platform::foundation {
 
 namespace {
@@ -59,13 +61,6 @@ std::string encode(std::string_view text, Keep keep, bool spaceAsPlus) {
   return out;
 }
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool isReserved(unsigned char c) { return isGeneralDelimiter(c) || isSubDelimiter(c); }
 
 // libcurl lets through characters that RFC 3986 does not allow in a URL (non-
@@ -76,7 +71,7 @@ bool hasOnlyUrlCharacters(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     auto c = static_cast<unsigned char>(text[i]);
     if (c == '%') {
-      if (i + 2 >= text.size() || hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0) return false;
+      if (i + 2 >= text.size() || hexDigitValue(text[i + 1]) < 0 || hexDigitValue(text[i + 2]) < 0) return false;
       i += 2;
     } else if (c == '#') {
       if (seenFragment) return false;
@@ -136,8 +131,8 @@ std::optional<std::string> percentDecode(std::string_view text, bool plusAsSpace
     char c = text[i];
     if (c == '%') {
       if (i + 2 >= text.size()) return std::nullopt;
-      int high = hexValue(text[i + 1]);
-      int low = hexValue(text[i + 2]);
+      int high = hexDigitValue(text[i + 1]);
+      int low = hexDigitValue(text[i + 2]);
       if (high < 0 || low < 0) return std::nullopt;
       out.push_back(static_cast<char>(high * 16 + low));
       i += 2;

@@ -5,16 +5,11 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "platform/foundation/HexDigit.h"
+
 namespace platform::foundation {
 
 namespace {
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool isDashPosition(std::size_t index) { return index == 8 || index == 13 || index == 18 || index == 23; }
 }  // namespace
 
@@ -44,8 +39,8 @@ std::optional<Uuid> Uuid::parse(std::string_view text) {
       ++i;
       continue;
     }
-    int high = hexValue(text[i]);
-    int low = hexValue(text[i + 1]);
+    int high = hexDigitValue(text[i]);
+    int low = hexDigitValue(text[i + 1]);
     if (high < 0 || low < 0 || isDashPosition(i + 1)) return std::nullopt;
     bytes[byte++] = static_cast<std::uint8_t>(high * 16 + low);
     i += 2;
