@@ -73,7 +73,9 @@ void TestHost::settle() {
     loop().runUntilIdle();
     if (!tree_.needsUpdate()) break;
     tree_.update();
+    tree_.checkInvariants();
   }
+  tree_.checkInvariants();
 }
 
 void TestHost::advance(platform::foundation::Duration span) {
