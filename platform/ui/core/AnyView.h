@@ -66,8 +66,8 @@ public:
   AnyView(const Color& color);
   template <ConvertibleView T>
   AnyView(const T& value) : AnyView(value.makeView()) {}
-  template <CompositeView T>
-  requires(!std::derived_from<T, AnyView>) && (!ConvertibleView<T>)AnyView(T value);
+  template <class V, class T = std::remove_cvref_t<V>>
+  requires CompositeView<T> &&(!std::derived_from<T, AnyView>)&&(!ConvertibleView<T>)AnyView(V&& value);
 
   const ViewContent& content() const { return *content_; }
   const std::shared_ptr<const ViewContent>& contentPointer() const { return content_; }
@@ -174,10 +174,11 @@ template <class T>
 std::function<AnyView()> itemContent(Binding<std::optional<T>> item, std::function<AnyView(const T&)> content);
 }  // namespace detail
 
-template <CompositeView T>
-requires(!std::derived_from<T, AnyView>) && (!ConvertibleView<T>)AnyView::AnyView(T value) {
+template <class V, class T>
+requires CompositeView<T> &&(!std::derived_from<T, AnyView>)&&(!ConvertibleView<T>)AnyView::AnyView(V&& value) {
+  // Listening starts before the value is copied or moved in, so every property made on the way is seen.
   PropertyCollector collector;
-  auto content = std::make_shared<detail::CompositeContent<T>>(std::move(value));
+  auto content = std::make_shared<detail::CompositeContent<T>>(std::forward<V>(value));
   content->collect(collector.take());
   content_ = std::move(content);
 }
