@@ -102,11 +102,10 @@ void APIManager::uploadMultipart(const Json& parameters, const std::optional<Jso
   auto task = platform::net::URLSession::shared().dataTask(
       std::move(request), [completion = std::move(completion)](std::optional<platform::net::Bytes> body,
                                                                std::optional<platform::net::HTTPURLResponse> response,
-                                                               std::optional<platform::net::URLError> error) {
+                                                               std::optional<platform::net::URLError> error) mutable {
         platform::foundation::DispatchQueue::main().async(
-            [body = std::move(body), response = std::move(response), error = std::move(error), completion] {
-              untypedResponseHandler(body, response, error, completion);
-            });
+            [body = std::move(body), response = std::move(response), error = std::move(error),
+             completion = std::move(completion)] { untypedResponseHandler(body, response, error, completion); });
       });
   task->resume();
 }

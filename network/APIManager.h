@@ -21,6 +21,7 @@
 #include "network/UntypedResponseHandler.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/OnceFunction.h"
 #include "platform/net/URLSession.h"
 
 namespace yumbora {
@@ -31,8 +32,8 @@ public:
   // Called exactly once per request: a message (empty on success), the decoded
   // record and the parsed JSON. Success is told by the record's presence.
   template <class T>
-  using Completion =
-      std::function<void(std::string message, std::optional<T> record, std::optional<platform::foundation::Json> json)>;
+  using Completion = platform::foundation::OnceFunction<void(std::string message, std::optional<T> record,
+                                                             std::optional<platform::foundation::Json> json)>;
 
   const std::string boundary{kMultipartBoundary};
 
@@ -61,7 +62,7 @@ public:
                               std::optional<platform::net::HTTPURLResponse> response,
                               std::optional<platform::net::URLError> error,
                               const platform::foundation::Json& parameters, const RequestCell& request,
-                              const Completion<T>& completion, bool decodeFromData);
+                              Completion<T> completion, bool decodeFromData);
 
   static std::string unscrambleAnswerText(std::string_view text) { return yumbora::unscrambleAnswerText(text); }
   static const config::AnswerFillerTable& answerFillerRuns() { return config::answerFillerTable(); }
@@ -94,9 +95,9 @@ void APIManager::requestBuilder(const platform::foundation::Json& parameters,
   auto task = platform::net::URLSession::shared().dataTask(
       **cell, [parameters, cell, completion = std::move(completion), decodeFromData](
                   std::optional<platform::net::Bytes> body, std::optional<platform::net::HTTPURLResponse> response,
-                  std::optional<platform::net::URLError> error) {
-        responseHandler<T>(std::move(body), std::move(response), std::move(error), parameters, cell, completion,
-                           decodeFromData);
+                  std::optional<platform::net::URLError> error) mutable {
+        responseHandler<T>(std::move(body), std::move(response), std::move(error), parameters, cell,
+                           std::move(completion), decodeFromData);
       });
   task->resume();
 }
@@ -106,7 +107,7 @@ void APIManager::responseHandler(std::optional<platform::net::Bytes> body,
                                  std::optional<platform::net::HTTPURLResponse> response,
                                  std::optional<platform::net::URLError> error,
                                  const platform::foundation::Json& parameters, const RequestCell& request,
-                                 const Completion<T>& completion, bool decodeFromData) {
+                                 Completion<T> completion, bool decodeFromData) {
   using Route = TypedAnswer::Route;
   TypedAnswer answer = handleTypedAnswer(parameters, request, std::move(body), response, error, decodeFromData);
   switch (answer.route) {
@@ -119,15 +120,20 @@ void APIManager::responseHandler(std::optional<platform::net::Bytes> body,
       return;
     }
     case Route::SessionExpired:
-      platform::foundation::DispatchQueue::main().async(
-          [json = std::move(answer.json), message = std::move(answer.message), completion] {
-            sessionExpired(json);
-            completion(message, std::nullopt, std::nullopt);
-          });
+      platform::foundation::DispatchQueue::main().async([json = std::move(answer.json),
+                                                         message = std::move(answer.message),
+                                                         completion = std::move(completion)]() mutable {
+        sessionExpired(json);
+        completion(message, std::nullopt, std::nullopt);
+      });
       return;
     case Route::ServiceFailure:
       platform::foundation::DispatchQueue::main().async(
-          [json = std::move(answer.json), completion] { reportFailureMessage(json, completion); });
+          [json = std::move(answer.json), completion = std::move(completion)]() mutable {
+            // The handler is shared with uploads and takes any callable; this one runs once.
+            reportFailureMessage(
+                json, [&completion](auto&&... values) { completion(std::forward<decltype(values)>(values)...); });
+          });
       return;
   }
 }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ui/UI.h"
+#include "platform/ui/core/AnyView.h"
 #include "platform/ui/uikit/ActivityViewController.h"
 #include "platform/ui/uikit/Representable.h"
 

@@ -2,6 +2,10 @@
 
 #include <chrono>
 
+#include "platform/ui/Color.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/views/ScrollView.h"
+#include "platform/ui/views/Shapes.h"
 #include "ui/TextX.h"
 
 namespace yumbora {

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/UI.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/State.h"
+#include "platform/ui/text/TextLayout.h"
 
 namespace yumbora {
 

@@ -1,5 +1,8 @@
 #include "ui/Buttons.h"
 
+#include "platform/ui/views/Controls.h"
+#include "platform/ui/views/Shapes.h"
+#include "platform/ui/views/Stacks.h"
 #include "ui/TextX.h"
 
 namespace yumbora {

@@ -4,7 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/UI.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/views/Image.h"
 #include "ui/ImageResource.h"
 
 namespace yumbora {

@@ -1,6 +1,14 @@
 #include "ui/CustomAlertView.h"
 
+#include "platform/ui/Color.h"
+#include "platform/ui/render/AssetCatalog.h"
 #include "platform/ui/strings/StringTable.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/views/Controls.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Shapes.h"
+#include "platform/ui/views/Stacks.h"
+#include "platform/ui/views/Text.h"
 
 namespace yumbora {
 

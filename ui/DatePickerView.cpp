@@ -3,7 +3,13 @@
 #include "platform/foundation/DateCalendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/controls/DatePicker.h"
+#include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Shapes.h"
+#include "platform/ui/views/Stacks.h"
 #include "ui/Buttons.h"
 #include "ui/TextX.h"
 

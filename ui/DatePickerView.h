@@ -1,7 +1,10 @@
 #pragma once
 
 #include "platform/foundation/Date.h"
-#include "platform/ui/UI.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/Binding.h"
+#include "platform/ui/state/EnvironmentObject.h"
+#include "platform/ui/state/State.h"
 
 namespace yumbora {
 

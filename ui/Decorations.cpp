@@ -1,5 +1,10 @@
 #include "ui/Decorations.h"
 
+#include "platform/ui/Color.h"
+#include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/views/Shapes.h"
+#include "platform/ui/views/Stacks.h"
 #include "ui/TextX.h"
 
 namespace yumbora {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/UI.h"
+#include "platform/ui/core/AnyView.h"
 
 namespace yumbora {
 

@@ -1,4 +1,5 @@
 #include "ui/DisableAnimationsTransaction.h"
+#include "platform/ui/state/Animation.h"
 
 namespace yumbora {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/ui/UI.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/Binding.h"
 
 namespace yumbora {
 

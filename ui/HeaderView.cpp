@@ -1,5 +1,13 @@
 #include "ui/HeaderView.h"
 
+#include "platform/ui/Color.h"
+#include "platform/ui/core/LayoutDefaults.h"
+#include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/views/Controls.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Stacks.h"
+#include "platform/ui/views/Text.h"
 #include "ui/Buttons.h"
 #include "ui/TextX.h"
 

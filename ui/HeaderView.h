@@ -3,7 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/UI.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/State.h"
 
 namespace yumbora {
 

@@ -4,9 +4,11 @@
 #include <optional>
 
 #include "platform/media/ImagePickerController.h"
-#include "platform/ui/UI.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/Binding.h"
 #include "platform/ui/uikit/Image.h"
 #include "platform/ui/uikit/Representable.h"
+#include "platform/ui/views/Image.h"
 
 namespace yumbora {
 

@@ -1,4 +1,10 @@
 #include "ui/InputModifiers.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/core/LayoutDefaults.h"
+#include "platform/ui/views/Controls.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Shapes.h"
+#include "platform/ui/views/Stacks.h"
 
 namespace yumbora {
 

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/UI.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/Binding.h"
+#include "platform/ui/state/FocusState.h"
 
 namespace yumbora {
 

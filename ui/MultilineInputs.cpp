@@ -1,4 +1,10 @@
 #include "ui/MultilineInputs.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/views/Shapes.h"
+#include "platform/ui/views/Stacks.h"
+#include "platform/ui/views/Text.h"
+#include "platform/ui/views/TextField.h"
 
 namespace yumbora {
 

@@ -1,5 +1,9 @@
 #include "ui/NotFoundView.h"
 
+#include "platform/ui/Color.h"
+#include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Stacks.h"
 #include "ui/TextX.h"
 
 namespace yumbora {

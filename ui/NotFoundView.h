@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "platform/ui/UI.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/State.h"
+#include "platform/ui/text/Font.h"
 #include "ui/ImageResource.h"
 
 namespace yumbora {

@@ -2,7 +2,10 @@
 
 #include <string>
 
-#include "platform/ui/UI.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/Binding.h"
+#include "platform/ui/state/FocusState.h"
+#include "platform/ui/state/State.h"
 
 namespace yumbora {
 

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "models/HelpRecords.h"
-#include "platform/ui/UI.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/State.h"
 #include "platform/ui/uikit/Representable.h"
 #include "platform/ui/uikit/TextView.h"
 

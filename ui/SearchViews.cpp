@@ -1,5 +1,11 @@
 #include "ui/SearchViews.h"
 
+#include "platform/ui/Color.h"
+#include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Shapes.h"
+#include "platform/ui/views/Stacks.h"
+#include "platform/ui/views/TextField.h"
 #include "ui/InputModifiers.h"
 
 namespace yumbora {

@@ -3,7 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/UI.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/Binding.h"
+#include "platform/ui/state/FocusState.h"
+#include "platform/ui/state/State.h"
+#include "platform/ui/text/Font.h"
 
 namespace yumbora {
 

@@ -1,4 +1,10 @@
 #include "ui/SegmentView.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/views/Controls.h"
+#include "platform/ui/views/Shapes.h"
+#include "platform/ui/views/Stacks.h"
+#include "platform/ui/views/Text.h"
 
 namespace yumbora {
 

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/UI.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/Binding.h"
+#include "platform/ui/state/State.h"
+#include "platform/ui/text/Font.h"
 
 namespace yumbora {
 

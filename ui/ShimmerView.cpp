@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include "platform/ui/views/Shapes.h"
 
 namespace yumbora {
 

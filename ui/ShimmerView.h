@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/UI.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/State.h"
 
 namespace yumbora {
 

@@ -1,4 +1,8 @@
 #include "ui/StarsRatingView.h"
+#include "platform/ui/views/GeometryReader.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Shapes.h"
+#include "platform/ui/views/Stacks.h"
 
 namespace yumbora {
 

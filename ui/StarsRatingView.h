@@ -1,6 +1,9 @@
 #pragma once
 
-#include "platform/ui/UI.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/Binding.h"
+#include "platform/ui/text/Font.h"
 
 namespace yumbora {
 

@@ -2,6 +2,13 @@
 
 #include <string>
 
+#include "platform/ui/Color.h"
+#include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/views/Controls.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Shapes.h"
+#include "platform/ui/views/Stacks.h"
 #include "ui/TextX.h"
 
 namespace yumbora {

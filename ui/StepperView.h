@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/ui/UI.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/Binding.h"
 
 namespace yumbora {
 

@@ -1,6 +1,13 @@
 #include "ui/TextFieldX.h"
 
 #include "platform/foundation/Text.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/state/State.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/views/Shapes.h"
+#include "platform/ui/views/Stacks.h"
+#include "platform/ui/views/TextField.h"
 #include "ui/InputModifiers.h"
 #include "ui/TextX.h"
 

@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/UI.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/Binding.h"
+#include "platform/ui/state/FocusState.h"
 
 namespace yumbora {
 

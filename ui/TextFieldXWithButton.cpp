@@ -1,5 +1,11 @@
 #include "ui/TextFieldXWithButton.h"
 
+#include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/views/Controls.h"
+#include "platform/ui/views/Shapes.h"
+#include "platform/ui/views/Stacks.h"
+#include "platform/ui/views/TextField.h"
 #include "ui/TextX.h"
 
 namespace yumbora {

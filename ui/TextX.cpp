@@ -1,4 +1,5 @@
 #include "ui/TextX.h"
+#include "platform/ui/views/Text.h"
 
 namespace yumbora {
 

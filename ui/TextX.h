@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "platform/ui/UI.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/text/Font.h"
 
 namespace yumbora {
 

@@ -1,6 +1,10 @@
 #include "ui/Toast.h"
 
 #include <chrono>
+#include "platform/ui/Color.h"
+#include "platform/ui/views/Shapes.h"
+#include "platform/ui/views/Stacks.h"
+#include "platform/ui/views/Text.h"
 
 namespace yumbora {
 

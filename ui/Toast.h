@@ -4,7 +4,10 @@
 #include <string>
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/UI.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/Binding.h"
+#include "platform/ui/state/ObservableObject.h"
+#include "platform/ui/state/State.h"
 
 namespace yumbora {
 

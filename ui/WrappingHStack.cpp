@@ -3,6 +3,10 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include "platform/ui/Color.h"
+#include "platform/ui/core/ViewTree.h"
+#include "platform/ui/views/GeometryReader.h"
+#include "platform/ui/views/Preferences.h"
 
 namespace yumbora {
 

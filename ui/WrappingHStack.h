@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/UI.h"
+#include "platform/ui/core/AnyView.h"
+#include "platform/ui/state/State.h"
+#include "platform/ui/views/Stacks.h"
 
 namespace yumbora {
 

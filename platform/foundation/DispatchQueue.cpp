@@ -53,7 +53,7 @@ DispatchQueue::~DispatchQueue() {
 
 void DispatchQueue::async(Task task) {
   if (kind_ == Kind::Main) {
-    RunLoop::main().post([this, task = std::move(task)] {
+    RunLoop::main().post([this, task = std::move(task)]() mutable {
       CurrentQueueScope scope(this);
       task();
     });
@@ -68,7 +68,7 @@ void DispatchQueue::async(Task task) {
 
 void DispatchQueue::asyncAfter(Duration delay, Task task) {
   if (kind_ == Kind::Main) {
-    RunLoop::main().postDelayed(delay, [this, task = std::move(task)] {
+    RunLoop::main().postDelayed(delay, [this, task = std::move(task)]() mutable {
       CurrentQueueScope scope(this);
       task();
     });
@@ -81,7 +81,7 @@ void DispatchQueue::asyncAfter(Duration delay, Task task) {
   condition_.notify_all();
 }
 
-void DispatchQueue::sync(const Task& task) {
+void DispatchQueue::sync(Task task) {
   std::promise<void> finished;
   auto done = finished.get_future();
   async([&] {

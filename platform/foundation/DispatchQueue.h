@@ -37,7 +37,7 @@ public:
   // in tests); on other queues it follows the steady clock.
   void asyncAfter(Duration delay, Task task);
   // Runs `task` on the queue and waits for it. Never call on the queue itself.
-  void sync(const Task& task);
+  void sync(Task task);
 
 private:
   enum class Kind { Main, Global, Serial };

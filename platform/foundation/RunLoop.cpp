@@ -28,8 +28,8 @@ void DelayedTask::cancel() {
 
 bool DelayedTask::isCancelled() const { return state_ && state_->cancelled; }
 
-Timer::Timer(RunLoop& loop, Duration interval, bool repeats, Block block)
-    : loop_(loop), interval_(interval), repeats_(repeats), block_(std::move(block)) {}
+Timer::Timer(Duration interval, bool repeats, Block block)
+    : interval_(interval), repeats_(repeats), block_(std::move(block)) {}
 
 void Timer::invalidate() {
   valid_ = false;
@@ -95,7 +95,7 @@ void RunLoop::cancelDelayed(const void* target) {
 }
 
 std::shared_ptr<Timer> RunLoop::scheduleTimer(Duration interval, bool repeats, Timer::Block block) {
-  std::shared_ptr<Timer> timer(new Timer(*this, interval, repeats, std::move(block)));
+  std::shared_ptr<Timer> timer(new Timer(interval, repeats, std::move(block)));
   // Each tick schedules the next one; the pending task holds the timer alive.
   auto tick = std::make_shared<std::function<void()>>();
   std::weak_ptr<std::function<void()>> weakTick = tick;
@@ -113,20 +113,17 @@ std::shared_ptr<Timer> RunLoop::scheduleTimer(Duration interval, bool repeats, T
 }
 
 VirtualClock& RunLoop::useVirtualClock() {
-  std::lock_guard lock(mutex_);
   auto clock = std::make_unique<VirtualClock>();
-  auto offset = clock->now() - clock_->now();
-  std::map<DelayedKey, Delayed> moved;
-  for (auto& [key, value] : delayed_) moved.emplace(DelayedKey{key.first + offset, key.second}, std::move(value));
-  delayed_ = std::move(moved);
   auto& ref = *clock;
-  clock_ = std::move(clock);
+  replaceClock(std::move(clock));
   return ref;
 }
 
-void RunLoop::useSteadyClock() {
+void RunLoop::useSteadyClock() { replaceClock(std::make_unique<SteadyClock>()); }
+
+// Pending delayed work keeps its distance from the present.
+void RunLoop::replaceClock(std::unique_ptr<Clock> clock) {
   std::lock_guard lock(mutex_);
-  auto clock = std::make_unique<SteadyClock>();
   auto offset = clock->now() - clock_->now();
   std::map<DelayedKey, Delayed> moved;
   for (auto& [key, value] : delayed_) moved.emplace(DelayedKey{key.first + offset, key.second}, std::move(value));
@@ -141,7 +138,7 @@ void RunLoop::moveDueDelayedToReady(TimePoint now) {
     auto state = node.mapped().state;
     auto task = std::move(node.mapped().task);
     if (state->target) due_.push_back(state);
-    ready_.push_back([state, task = std::move(task)] {
+    ready_.push_back([state, task = std::move(task)]() mutable {
       if (!state->cancelled) task();
       state->finished = true;
     });

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/OnceFunction.h"
 
 namespace platform::foundation {
 
-using Task = std::function<void()>;
+// Work posted to a loop or queue runs once and is then released.
+using Task = OnceFunction<void()>;
 
 class RunLoop;
 
@@ -46,8 +48,7 @@ public:
 
 private:
   friend class RunLoop;
-  Timer(RunLoop& loop, Duration interval, bool repeats, Block block);
-  RunLoop& loop_;
+  Timer(Duration interval, bool repeats, Block block);
   Duration interval_;
   bool repeats_;
   Block block_;
@@ -56,8 +57,16 @@ private:
 };
 
 // The main thread's run loop: FIFO tasks, delayed tasks ordered by deadline
-// (FIFO among equal deadlines), repeating timers. Tasks may be posted from any
-// thread; they run on the thread that runs the loop.
+// (FIFO among equal deadlines), repeating timers.
+//
+// Threading: post(), postDelayed() and cancelDelayed() may be called from any
+// thread; every task runs on the loop's thread (the thread that last ran it or
+// bound itself with bindToCurrentThread()), one at a time, so work posted to
+// the main loop never races the UI. Ownership: the loop owns each task until
+// it has run or was cancelled, then releases it (and what it captured) on the
+// loop's thread; a scheduled timer is kept alive by its next tick. Time comes
+// from the loop's clock: steady in production, virtual in tests, where runFor()
+// jumps from deadline to deadline and nothing sleeps.
 class RunLoop {
 public:
   static RunLoop& main();
@@ -112,6 +121,7 @@ private:
   using DelayedKey = std::pair<TimePoint, std::uint64_t>;
 
   bool runOneDueTask();
+  void replaceClock(std::unique_ptr<Clock> clock);
   std::optional<TimePoint> nextDeadline() const;
   void moveDueDelayedToReady(TimePoint now);
   void wake();

@@ -12,6 +12,14 @@ namespace platform::net {
 // and complete in any order. TLS peers are always verified, plain http goes
 // only to loopback hosts, and curl adds no header of its own beyond Host and
 // Content-Length.
+//
+// Threading: dataTask() and resume() may be called from any thread; transfers
+// run on the session's curl thread and every completion runs on the session's
+// one serial delegate queue, never on the caller's thread and never on the main
+// queue (hop there yourself). Ownership: the session owns a resumed task's
+// completion until it has run, exactly once, and then releases it with what it
+// captured; a completion that may outlive its screen holds a weak reference.
+// Destroying the session completes what is still running with `cancelled`.
 class URLSession {
 public:
   // The process-wide session with the default configuration; never released.

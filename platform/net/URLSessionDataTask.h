@@ -1,10 +1,10 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
 
+#include "platform/foundation/OnceFunction.h"
 #include "platform/net/HTTPURLResponse.h"
 #include "platform/net/URLError.h"
 #include "platform/net/URLRequest.h"
@@ -15,8 +15,8 @@ class SessionEngine;
 
 // Called exactly once per resumed task, on the session's callback queue: the
 // body and the response when an answer arrived, the error when it did not.
-using DataTaskCompletion = std::function<void(std::optional<Bytes> body, std::optional<HTTPURLResponse> response,
-                                              std::optional<URLError> error)>;
+using DataTaskCompletion = platform::foundation::OnceFunction<void(
+    std::optional<Bytes> body, std::optional<HTTPURLResponse> response, std::optional<URLError> error)>;
 
 // One request on a session. Nothing is sent until resume().
 class URLSessionDataTask {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,7 +27,9 @@ struct TypedResult {
   std::optional<Json> json;
   Queue queue = Queue::Other;
 
-  APIManager::Completion<T> completion(const std::shared_ptr<TypedResult>& self) {
+  // Copyable, so a test may wrap it in a completion of its own; the request runs that once.
+  std::function<void(std::string, std::optional<T>, std::optional<Json>)> completion(
+      const std::shared_ptr<TypedResult>& self) {
     return [self](std::string message, std::optional<T> record, std::optional<Json> json) {
       std::lock_guard lock(self->mutex);
       self->message = std::move(message);

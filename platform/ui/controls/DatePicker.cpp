@@ -101,9 +101,9 @@ public:
   WheelScroll(AnyView scroll, int selected) : scroll_(std::move(scroll)), selected_(selected) {}
   std::string typeName() const override { return "WheelScroll"; }
   std::vector<AnyView> children() const override { return {scroll_}; }
-  Size sizeThatFits(ProposedSize p, Node& node) const override { return node.children()[0]->measure(p); }
+  Size sizeThatFits(ProposedSize p, Node& node) const override { return node.child(0).measure(p); }
   void place(Rect bounds, Node& node) const override {
-    Node& scroll = *node.children()[0];
+    Node& scroll = node.child(0);
     if (!node.primitiveState().has_value()) {
       node.primitiveState() = true;
       // The scroll view keeps the offset within its content when it places it.

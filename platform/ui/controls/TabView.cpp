@@ -27,12 +27,12 @@ public:
   std::string typeName() const override { return "TabPage"; }
   std::vector<AnyView> children() const override { return {content_}; }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
-    Size s = node.children()[0]->measure(p);
+    Size s = node.child(0).measure(p);
     return {p.width.value_or(s.width), p.height.value_or(s.height)};
   }
   void place(Rect bounds, Node& node) const override {
-    node.children()[0]->measure(ProposedSize::of(bounds.size));
-    node.children()[0]->place(bounds);
+    node.child(0).measure(ProposedSize::of(bounds.size));
+    node.child(0).place(bounds);
   }
   void draw(Node& node, DisplayList& list) const override {
     if (selected_) Primitive::draw(node, list);

@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/foundation/Check.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/core/EnvironmentValues.h"
@@ -65,8 +66,8 @@ public:
   AnyView(const Color& color);
   template <ConvertibleView T>
   AnyView(const T& value) : AnyView(value.makeView()) {}
-  template <CompositeView T>
-  requires(!std::derived_from<T, AnyView>) && (!ConvertibleView<T>)AnyView(T value);
+  template <class V, class T = std::remove_cvref_t<V>>
+  requires CompositeView<T> &&(!std::derived_from<T, AnyView>)&&(!ConvertibleView<T>)AnyView(V&& value);
 
   const ViewContent& content() const { return *content_; }
   const std::shared_ptr<const ViewContent>& contentPointer() const { return content_; }
@@ -94,11 +95,15 @@ public:
   bool isComposite() const override { return true; }
   AnyView body() const override { return AnyView(value_.body()); }
   void collect(std::vector<DynamicProperty*> properties) {
-    // Keep only the properties that live inside this value (not those of views it merely refers to).
+    // The properties made while the value was moved in, still alive: those inside the value's own bytes
+    // are its properties. One held anywhere else (on the heap, in a closure) would never be bound to the
+    // node's storage, so its changes would be lost.
     auto begin = reinterpret_cast<const char*>(&value_), end = begin + sizeof(T);
     for (auto* p : properties) {
       auto at = reinterpret_cast<const char*>(p);
-      if (at >= begin && at < end) properties_.push_back(p);
+      bool inside = at >= begin && at < end;
+      YUMBORA_DCHECK(inside, "a view holds a State or other dynamic property outside its own members");
+      if (inside) properties_.push_back(p);
     }
   }
 
@@ -169,10 +174,11 @@ template <class T>
 std::function<AnyView()> itemContent(Binding<std::optional<T>> item, std::function<AnyView(const T&)> content);
 }  // namespace detail
 
-template <CompositeView T>
-requires(!std::derived_from<T, AnyView>) && (!ConvertibleView<T>)AnyView::AnyView(T value) {
+template <class V, class T>
+requires CompositeView<T> &&(!std::derived_from<T, AnyView>)&&(!ConvertibleView<T>)AnyView::AnyView(V&& value) {
+  // Listening starts before the value is copied or moved in, so every property made on the way is seen.
   PropertyCollector collector;
-  auto content = std::make_shared<detail::CompositeContent<T>>(std::move(value));
+  auto content = std::make_shared<detail::CompositeContent<T>>(std::forward<V>(value));
   content->collect(collector.take());
   content_ = std::move(content);
 }

@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string_view>
+#include <tuple>
 
+#include "platform/foundation/Check.h"
 #include "platform/ui/core/Primitive.h"
 #include "platform/ui/core/ViewTree.h"
+#include "platform/ui/render/ShapeContains.h"
 #include "platform/ui/state/DynamicProperty.h"
 
 namespace platform::ui {
@@ -50,20 +54,28 @@ bool transparentValue(const AnyView& view) {
 }
 }  // namespace
 
+void Node::moveTo(Lifecycle next) {
+  using enum Lifecycle;
+  [[maybe_unused]] bool allowed =
+      next == Unmounted ? lifecycle_ != Unmounted : lifecycle_ != Unmounted && next != Created;
+  YUMBORA_DCHECK(allowed, "a node left the tree and was used again");
+  lifecycle_ = next;
+}
+
 void Node::realize() {
-  if (!deferred_) return;
+  if (lifecycle_ != Lifecycle::Deferred) return;
   realized_ = true;
-  deferred_ = false;
   update(view_, inherited_);
 }
 
 void Node::update(AnyView view, const EnvironmentValues& inherited) {
+  YUMBORA_DCHECK(lifecycle_ != Lifecycle::Unmounted, "a node that left the tree was given a new value");
   bool transparent = transparentValue(view);
   if (inherited.defersRows && !realized_ && !transparent) {
     view_ = std::move(view);
     inherited_ = inherited;
     environment_ = inherited;
-    deferred_ = true;
+    moveTo(Lifecycle::Deferred);
     dirty_ = false;
     invalidateLayout();
     return;
@@ -86,8 +98,8 @@ void Node::update(AnyView view, const EnvironmentValues& inherited) {
     bindProperties();
     reconcileChildren({view_.content().body()});
   }
-  bool first = !mounted_;
-  mounted_ = true;
+  bool first = lifecycle_ != Lifecycle::Mounted;
+  moveTo(Lifecycle::Mounted);
   if (primitive_) {
     primitive_->didUpdate(*this, first ? nullptr : previous);
     if (first) primitive_->didMount(*this);
@@ -97,38 +109,65 @@ void Node::update(AnyView view, const EnvironmentValues& inherited) {
 void Node::rebuild() { update(view_, inherited_); }
 
 void Node::markDirty() {
+  YUMBORA_DCHECK(lifecycle_ != Lifecycle::Unmounted, "a node that left the tree was marked dirty");
   if (dirty_) return;
   dirty_ = true;
   tree_.noteDirty(this);
 }
 
-std::string Node::identityKey(const AnyView& view, std::size_t position) const {
-  std::string key = view.content().type().name();
-  auto* p = dynamic_cast<const Primitive*>(&view.content());
-  std::string id = p ? p->identity() : std::string();
-  if (!id.empty()) return key + "#" + id;
-  return key + "@" + std::to_string(position);
+void markNodeDirty(Node* node) {
+  if (node) node->markDirty();
 }
 
+namespace {
+
+// Who a child is: its type and explicit identity (ForEach ids, .id()), or its type and position. Read from the
+// values themselves, so comparing builds nothing.
+struct ChildKey {
+  std::type_index type;
+  std::string_view id;
+  std::size_t position;
+
+  auto tie() const { return std::tie(type, id, position); }
+  bool operator==(const ChildKey& other) const { return tie() == other.tie(); }
+  bool operator<(const ChildKey& other) const { return tie() < other.tie(); }
+};
+
+ChildKey keyOf(const AnyView& view, std::size_t position) {
+  auto* p = dynamic_cast<const Primitive*>(&view.content());
+  std::string_view id = p ? p->identity() : std::string_view();
+  return {view.content().type(), id, id.empty() ? position : 0};
+}
+
+}  // namespace
+
+bool Node::sameIdentity(const AnyView& a, const AnyView& b) { return keyOf(a, 0) == keyOf(b, 0); }
+
 void Node::reconcileChildren(std::vector<AnyView> views) {
-  std::multimap<std::string, std::unique_ptr<Node>> previous;
-  for (std::size_t i = 0; i < children_.size(); ++i)
-    previous.emplace(identityKey(children_[i]->view_, i), std::move(children_[i]));
+  std::vector<std::unique_ptr<Node>> previous = std::move(children_);
   children_.clear();
   children_.reserve(views.size());
+  // Children with an explicit identity may have moved; the others match by position alone.
+  std::multimap<ChildKey, std::size_t> explicitlyNamed;
+  for (std::size_t i = 0; i < previous.size(); ++i) {
+    ChildKey key = keyOf(previous[i]->view_, i);
+    if (!key.id.empty()) explicitlyNamed.emplace(key, i);
+  }
   for (std::size_t i = 0; i < views.size(); ++i) {
-    auto it = previous.find(identityKey(views[i], i));
+    ChildKey key = keyOf(views[i], i);
     std::unique_ptr<Node> child;
-    if (it != previous.end()) {
-      child = std::move(it->second);
-      previous.erase(it);
-    } else {
-      child = std::make_unique<Node>(tree_, this, views[i]);
+    if (key.id.empty()) {
+      if (i < previous.size() && previous[i] && keyOf(previous[i]->view_, i) == key) child = std::move(previous[i]);
+    } else if (auto it = explicitlyNamed.lower_bound(key); it != explicitlyNamed.end() && it->first == key) {
+      child = std::move(previous[it->second]);
+      explicitlyNamed.erase(it);
     }
+    if (!child) child = std::make_unique<Node>(tree_, this, views[i]);
     child->update(std::move(views[i]), environment_);
     children_.push_back(std::move(child));
   }
-  for (auto& [key, gone] : previous) gone->unmount();
+  for (auto& gone : previous)
+    if (gone) gone->unmount();
   invalidateLayout();
 }
 
@@ -138,7 +177,7 @@ void Node::unmount() {
   for (auto& storage : slots_)
     if (storage) storage->detach();
   if (tree_.focused_ == this) tree_.dropFocus();
-  mounted_ = false;
+  moveTo(Lifecycle::Unmounted);
 }
 
 // Layout
@@ -190,7 +229,7 @@ double Node::layoutPriority() const {
 }
 
 Size Node::measure(ProposedSize proposal) {
-  if (deferred_) return {};
+  if (lifecycle_ == Lifecycle::Deferred) return {};
   for (const auto& [p, size] : sizeCache_)
     if (p == proposal) return size;
   Size size;
@@ -274,21 +313,13 @@ Node* Node::hitTest(Point point) {
   if (!allowsHitTesting()) return nullptr;
   Point inner = point;
   if (primitive_) {
-    if (auto clip = primitive_->clipFor(*this); clip && !clip->rect.contains(point)) return nullptr;
+    if (auto area = primitive_->hitArea(*this); area && !shapeContains(*area, point)) return nullptr;
     inner = primitive_->toChildSpace(*this, point);
   }
   for (auto it = children_.rbegin(); it != children_.rend(); ++it)
     if (Node* hit = (*it)->hitTest(inner)) return hit;
   if (primitive_ && primitive_->hitsContent(*this) && frame_.contains(point)) return this;
   return nullptr;
-}
-
-}  // namespace platform::ui
-
-namespace platform::ui {
-
-void markNodeDirty(Node* node) {
-  if (node) node->markDirty();
 }
 
 }  // namespace platform::ui

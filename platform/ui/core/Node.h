@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/foundation/Check.h"
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/core/EnvironmentValues.h"
 #include "platform/ui/render/DisplayList.h"
@@ -32,6 +33,13 @@ struct PreferenceValue {
 };
 
 // One view's place in the retained tree: its identity, state, environment, children and frame.
+//
+// Lifecycle: a node is Created by its parent's reconciliation for a view whose identity (type plus explicit
+// id, or type plus position) no earlier child had; update() mounts it (or defers a lazy row), and later values
+// of the same identity update it in place, keeping its state. A node whose identity is gone is unmounted
+// (disappear callbacks, storage detached) and destroyed at once; it never returns. Threading: main thread
+// only, like its tree. Ownership: the parent owns it through its children; its property storage is shared
+// with the State and StateObject values bound to it, which stop reaching it once it is unmounted.
 class Node {
 public:
   Node(ViewTree& tree, Node* parent, AnyView view);
@@ -45,6 +53,11 @@ public:
   // The built-in this node shows, or null for a composite view.
   const Primitive* primitive() const { return primitive_; }
   const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+  // The child a built-in placed at `index` (its second child is its overlay, say); checked.
+  Node& child(std::size_t index) const {
+    YUMBORA_DCHECK(index < children_.size(), "a built-in asked for a child it does not have");
+    return *children_[index];
+  }
   const EnvironmentValues& environment() const { return environment_; }
   int depth() const { return depth_; }
   // "VStack", "Text", or the composite view's own type name.
@@ -55,14 +68,21 @@ public:
   // Re-evaluates this node with its current value (after its state changed).
   void rebuild();
   void markDirty();
-  // A row of a lazy stack that was not yet needed: it keeps its value but has no body, children or size.
-  bool isDeferred() const { return deferred_; }
+  // Where the node is in its life. Created: not yet given its value. Deferred: a row of a lazy stack that was
+  // not yet needed; it keeps its value but has no body, children or size. Mounted: built and in the tree
+  // (a deferred row becomes Mounted when realized). Unmounted: left the tree, its storage detached; it is
+  // destroyed next and never comes back.
+  enum class Lifecycle { Created, Deferred, Mounted, Unmounted };
+  Lifecycle lifecycle() const { return lifecycle_; }
+  bool isDeferred() const { return lifecycle_ == Lifecycle::Deferred; }
   // Builds a deferred row; from then on it updates as any other node while it stays in the tree.
   void realize();
   bool isDirty() const { return dirty_; }
   // Brings the children to `views`, keeping the nodes whose identity matches. Used by update and by views
   // that build their children during layout (GeometryReader).
   void reconcileChildren(std::vector<AnyView> views);
+  // Whether a node showing `a` may go on to show `b` (same type, same explicit identity or none).
+  static bool sameIdentity(const AnyView& a, const AnyView& b);
 
   // Dynamic property storage by declaration slot.
   std::shared_ptr<PropertyStorage>& slot(std::size_t index);
@@ -99,7 +119,7 @@ private:
   bool hasLayoutCaches() const { return !sizeCache_.empty() || priority_ || preferencesResolved_ || placed_; }
   void clearLayoutCaches();
   void unmount();
-  std::string identityKey(const AnyView& view, std::size_t position) const;
+  void moveTo(Lifecycle next);
 
   ViewTree& tree_;
   Node* parent_;
@@ -111,9 +131,10 @@ private:
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::shared_ptr<PropertyStorage>> slots_;
   std::any primitiveState_;
+  Lifecycle lifecycle_ = Lifecycle::Created;
+  // Set while mounted or deferred: its body is to be evaluated again in the tree's next update.
   bool dirty_ = false;
-  bool mounted_ = false;
-  bool deferred_ = false;
+  // Built once after being deferred: it is never deferred again.
   bool realized_ = false;
 
   // Layout caches, cleared on this node and its ancestors whenever the subtree changes.

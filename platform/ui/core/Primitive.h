@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -24,7 +25,8 @@ public:
   // The children as the node's retained data decides them (GeometryReader builds its content for its size).
   virtual std::vector<AnyView> childrenFor(Node&) const { return children(); }
   // Explicit identity (ForEach ids, .id()); views with different identities are different views.
-  virtual std::string identity() const { return {}; }
+  // A view of the value that lives as long as the value.
+  virtual std::string_view identity() const { return {}; }
   // Group and ForEach: their children become the children of the enclosing container.
   virtual bool isTransparent() const { return false; }
   virtual void adjustEnvironment(EnvironmentValues&) const {}
@@ -45,8 +47,8 @@ public:
   // Whether a touch on the view's frame lands on it (text, shapes, images, controls), so a tap there reaches
   // the gesture handlers around it.
   virtual bool hitsContent(const Node&) const { return false; }
-  // Clip for drawing and hit testing of the children, or none.
-  virtual std::optional<Shape> clipFor(const Node&) const { return std::nullopt; }
+  // The outline outside which no touch lands on the view or its children (a clip, a content shape), or none.
+  virtual std::optional<Shape> hitArea(const Node&) const { return std::nullopt; }
   virtual bool allowsHitTesting() const { return true; }
   // Drawing transforms (offset, rotation, scale): a point where the view is drawn to the point in its
   // children's layout space, and back.

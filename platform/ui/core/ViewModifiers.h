@@ -11,7 +11,7 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/core/InputTraits.h"
 #include "platform/ui/core/LayoutDefaults.h"
-#include "platform/ui/presentation/PresentationOptions.h"
+#include "platform/ui/core/PresentationOptions.h"
 #include "platform/ui/state/Animation.h"
 #include "platform/ui/state/Binding.h"
 #include "platform/ui/state/CancellationToken.h"

@@ -1,8 +1,10 @@
 #include "platform/ui/core/ViewTree.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
+#include "platform/foundation/Check.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/core/Primitive.h"
 
@@ -18,7 +20,8 @@ constexpr int kMaxReconcileRounds = 8;
 ViewTree::ViewTree(Size windowSize, EdgeInsets safeArea) : windowSize_(windowSize), safeArea_(safeArea) {}
 
 ViewTree::~ViewTree() {
-  *alive_ = false;
+  // Updates posted before now find the tree gone.
+  weakAnchor_.invalidate();
   if (root_) root_->unmount();
   root_.reset();
 }
@@ -39,7 +42,7 @@ void ViewTree::setRoot(AnyView root) {
   EnvironmentValues env;
   env.safeAreaInsets = safeArea_;
   env.windowSize = windowSize_;
-  if (!root_ || root_->identityKey(root_->view(), 0) != root_->identityKey(root, 0)) {
+  if (!root_ || !Node::sameIdentity(root_->view(), root)) {
     if (root_) root_->unmount();
     root_ = std::make_unique<Node>(*this, nullptr, root);
   }
@@ -58,6 +61,7 @@ void ViewTree::resize(Size windowSize, EdgeInsets safeArea) {
 }
 
 void ViewTree::noteDirty(Node* node) {
+  YUMBORA_DCHECK(platform::foundation::RunLoop::main().isLoopThread(), "a view was marked changed off the main thread");
   dirty_.push_back(node);
   scheduleUpdate();
 }
@@ -77,15 +81,14 @@ void ViewTree::setNeedsLayout() {
 void ViewTree::scheduleUpdate() {
   if (scheduled_ || updating_) return;
   scheduled_ = true;
-  std::weak_ptr<bool> alive = alive_;
-  platform::foundation::RunLoop::main().post([this, alive] {
-    if (alive.expired()) return;
-    scheduled_ = false;
-    update();
+  platform::foundation::RunLoop::main().post([tree = weakAnchor_.ref()] {
+    if (!tree) return;
+    tree->scheduled_ = false;
+    tree->update();
   });
 }
 
-void ViewTree::enqueue(std::function<void()> event) { events_.push_back(std::move(event)); }
+void ViewTree::enqueue(platform::foundation::OnceFunction<void()> event) { events_.push_back(std::move(event)); }
 
 void ViewTree::runEvents() {
   while (!events_.empty()) {
@@ -105,6 +108,7 @@ struct FlagScope {
 }  // namespace
 
 void ViewTree::update() {
+  YUMBORA_DCHECK(platform::foundation::RunLoop::main().isLoopThread(), "a view tree was updated off the main thread");
   if (updating_) return;
   std::optional<FlagScope> scope(std::in_place, updating_);
   for (int round = 0; round < kMaxReconcileRounds && !dirty_.empty(); ++round) {
@@ -174,6 +178,34 @@ void ViewTree::layoutAndDraw() {
   runEvents();
   if (onFrame) onFrame();
   if (!dirty_.empty()) scheduleUpdate();
+}
+
+namespace {
+bool finite(const Rect& r) {
+  return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+         std::isfinite(r.size.height);
+}
+}  // namespace
+
+void ViewTree::checkInvariants() const {
+  if (!root_) return;
+  YUMBORA_CHECK(root_->parent() == nullptr, "the root has a parent");
+  std::vector<const Node*> pending{root_.get()};
+  while (!pending.empty()) {
+    const Node* node = pending.back();
+    pending.pop_back();
+    YUMBORA_CHECK(&node->tree() == this, "a node of another tree hangs in this one");
+    YUMBORA_CHECK(node->lifecycle() == Node::Lifecycle::Mounted || node->lifecycle() == Node::Lifecycle::Deferred,
+                  "a node in the tree is not mounted");
+    YUMBORA_CHECK(!node->isDirty() || std::find(dirty_.begin(), dirty_.end(), node) != dirty_.end(),
+                  "a changed node is not waiting for the next update");
+    YUMBORA_CHECK(finite(node->frame()), "a node was placed at a frame that is not finite");
+    for (const auto& child : node->children()) {
+      YUMBORA_CHECK(child->parent() == node, "a child does not name its parent");
+      YUMBORA_CHECK(child->depth() == node->depth() + 1, "a child's depth is not one below its parent's");
+      pending.push_back(child.get());
+    }
+  }
 }
 
 void ViewTree::dropFocus() {

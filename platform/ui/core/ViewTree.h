@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/foundation/OnceFunction.h"
+#include "platform/foundation/WeakReference.h"
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/core/LayoutDefaults.h"
 #include "platform/ui/core/Node.h"
@@ -13,6 +15,12 @@ namespace platform::ui {
 
 // The retained tree of one window. A change marks the nodes that read it dirty; the next turn of the main
 // queue re-evaluates only those bodies, reconciles by identity, lays out and draws if anything changed.
+//
+// Threading: a tree belongs to the main thread. State set elsewhere is posted there first (onMainQueue), and
+// the update the tree schedules for itself runs as a main run-loop task that holds only a weak reference, so
+// a tree destroyed before its turn is simply skipped. Ownership: the tree owns the root node, each node owns
+// its children, and the nodes own the state of their views; host code keeps Node pointers only until the
+// next update. Events queued during an update (appear, disappear, change) run once, after it, in order.
 class ViewTree {
 public:
   ViewTree(Size windowSize, EdgeInsets safeArea);
@@ -37,6 +45,10 @@ public:
   // Runs the pending update now (hosts call it on each main-queue turn; tests after a change).
   void update();
   bool needsUpdate() const { return !dirty_.empty() || layoutNeeded_; }
+  // Fails a check unless the tree hangs together: every child names its parent, every node in it is mounted
+  // (or a deferred row), every changed node waits for the next update, every frame is finite. The test host
+  // runs it after each update.
+  void checkInvariants() const;
   void setNeedsLayout();
   const DisplayList& displayList() const { return displayList_; }
   // Called after each update that drew a new display list.
@@ -44,7 +56,7 @@ public:
   int frameCount() const { return frameCount_; }
 
   // Work that follows a reconciliation (appear, disappear, change callbacks), run once it finished.
-  void enqueue(std::function<void()> event);
+  void enqueue(platform::foundation::OnceFunction<void()> event);
 
   // Text input focus: the field that takes typed text, or null. Moving it updates the focus states tied to
   // the inputs that lose and take it.
@@ -74,7 +86,7 @@ private:
   std::vector<Node*> dirty_;
   // The dirty nodes of the round being rebuilt; a node destroyed meanwhile is set to null.
   std::vector<Node*> rebuilding_;
-  std::vector<std::function<void()>> events_;
+  std::vector<platform::foundation::OnceFunction<void()>> events_;
   std::vector<Rect> viewports_;
   std::vector<Rect> culls_;
   Node* focused_ = nullptr;
@@ -86,7 +98,7 @@ private:
   // placements depend on more than frames: nodes placed in an earlier epoch are placed again.
   unsigned placementEpoch_ = 1;
   DisplayList displayList_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  platform::foundation::WeakAnchor<ViewTree> weakAnchor_{this};
 };
 
 }  // namespace platform::ui

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/foundation/Check.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/core/Primitive.h"
 #include "platform/ui/presentation/PresentationRoot.h"
@@ -74,7 +75,15 @@ void TestHost::settle() {
     loop().runUntilIdle();
     if (!tree_.needsUpdate()) break;
     tree_.update();
+    checkTree();
   }
+  checkTree();
+}
+
+// A walk of the whole tree: run where invariant checks are (the sanitizer build the tests use), not in the
+// benchmarks.
+void TestHost::checkTree() const {
+  if (YUMBORA_DCHECK_IS_ON()) tree_.checkInvariants();
 }
 
 void TestHost::advance(platform::foundation::Duration span) {

@@ -67,6 +67,7 @@ public:
   bool writePng(const std::string& path, double scale = 1) const;
 
 private:
+  void checkTree() const;
   std::vector<Node*> chainAt(Point point) const;
   void focus(Node* field);
   // Redraws and settles after input that went to imperative views; returns `changed`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/core/FillingPrimitive.h"
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/Primitive.h"
 #include "platform/ui/state/EnvironmentObject.h"
@@ -120,7 +121,7 @@ public:
     e.presentationMode = PresentationMode{true, pop};
   }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
-    Size s = node.children()[0]->measure(p);
+    Size s = node.child(0).measure(p);
     return {p.width.value_or(s.width), p.height.value_or(s.height)};
   }
   void place(Rect bounds, Node& node) const override {
@@ -156,7 +157,7 @@ private:
   PageBar bar_;
 };
 
-class NavigationStackView final : public Primitive {
+class NavigationStackView final : public FillingPrimitive {
 public:
   NavigationStackView(AnyView root, std::size_t pathSize, std::function<AnyView(std::size_t)> page,
                       std::function<void(const std::any&)> pushValue, std::function<void(std::size_t)> truncate,
@@ -191,16 +192,6 @@ public:
     for (std::size_t i = 0; i < pathSize_; ++i) addPage(page_ ? page_(i) : AnyView());
     for (const auto& p : nav->pushed()) addPage(p->content ? p->content() : AnyView());
     return pages;
-  }
-  Size sizeThatFits(ProposedSize p, Node& node) const override {
-    Size s = Primitive::sizeThatFits(p, node);
-    return {p.width.value_or(s.width), p.height.value_or(s.height)};
-  }
-  void place(Rect bounds, Node& node) const override {
-    for (Node* child : node.layoutChildren()) {
-      child->measure(ProposedSize::of(bounds.size));
-      child->place(bounds);
-    }
   }
   void willUnmount(Node& node) const override { navigation(node)->node = nullptr; }
 
@@ -278,8 +269,8 @@ public:
       : child_(std::move(child)), change_(std::move(change)) {}
   std::string typeName() const override { return "NavigationBarSetting"; }
   std::vector<AnyView> children() const override { return {child_}; }
-  Size sizeThatFits(ProposedSize p, Node& node) const override { return node.children()[0]->measure(p); }
-  void place(Rect bounds, Node& node) const override { node.children()[0]->place(bounds); }
+  Size sizeThatFits(ProposedSize p, Node& node) const override { return node.child(0).measure(p); }
+  void place(Rect bounds, Node& node) const override { node.child(0).place(bounds); }
   std::optional<std::size_t> priorityChild() const override { return 0; }
   void didUpdate(Node& node, const Primitive*) const override {
     auto nav = navigationOf(node.environment());

@@ -65,10 +65,10 @@ public:
     return {content_ ? content_(ScrollViewProxy(handle)) : AnyView()};
   }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
-    return node.children().empty() ? Size{} : node.children()[0]->measure(p);
+    return node.children().empty() ? Size{} : node.child(0).measure(p);
   }
   void place(Rect bounds, Node& node) const override {
-    if (!node.children().empty()) node.children()[0]->place(bounds);
+    if (!node.children().empty()) node.child(0).place(bounds);
   }
   void willUnmount(Node& node) const override { *handleOf(node) = nullptr; }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/core/FillingPrimitive.h"
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/Primitive.h"
 #include "platform/ui/core/ViewTree.h"
@@ -28,12 +29,12 @@ RootState& stateOf(Node& node) {
 }
 
 // Shows one entry; its content is built anew whenever this node is brought up to date.
-class PresentedContent final : public Primitive {
+class PresentedContent final : public FillingPrimitive {
 public:
   PresentedContent(std::shared_ptr<PresentationEntry> entry, std::weak_ptr<Presentations> stack)
-      : entry_(std::move(entry)), stack_(std::move(stack)) {}
+      : entry_(std::move(entry)), stack_(std::move(stack)), id_("presentation-" + std::to_string(entry_->serial)) {}
   std::string typeName() const override { return "Presentation"; }
-  std::string identity() const override { return "presentation-" + std::to_string(entry_->serial); }
+  std::string_view identity() const override { return id_; }
   std::vector<AnyView> childrenFor(Node& node) const override {
     if (entry_->kind == PresentationKind::Alert || entry_->kind == PresentationKind::ActionSheet)
       return {AlertCard(*entry_, closer(), node.tree().safeArea().bottom)};
@@ -53,16 +54,6 @@ public:
     if (auto s = stack_.lock()) e.custom[Presentations::kEnvironmentKey] = s;
     e.dismiss = DismissAction{close};
     e.presentationMode = PresentationMode{true, close};
-  }
-  Size sizeThatFits(ProposedSize p, Node& node) const override {
-    Size s = Primitive::sizeThatFits(p, node);
-    return {p.width.value_or(s.width), p.height.value_or(s.height)};
-  }
-  void place(Rect bounds, Node& node) const override {
-    for (Node* child : node.layoutChildren()) {
-      child->measure(ProposedSize::of(bounds.size));
-      child->place(bounds);
-    }
   }
   void didUpdate(Node& node, const Primitive*) const override { entry_->host = &node; }
   void willUnmount(Node& node) const override {
@@ -99,6 +90,7 @@ private:
 
   std::shared_ptr<PresentationEntry> entry_;
   std::weak_ptr<Presentations> stack_;
+  std::string id_;
 };
 
 class PresentationRootView final : public Primitive {

@@ -8,30 +8,9 @@
 namespace platform::ui {
 
 namespace {
-// A large sheet leaves a strip of what is under it showing.
-constexpr double kLargeSheetTopGap = 10;
 // How far below its smallest detent a sheet is dragged to close it (at most half that detent's height).
 constexpr double kDismissDragDistance = 100;
 }  // namespace
-
-double Detent::resolve(double windowHeight, double safeTop) const {
-  double largest = std::max(0.0, windowHeight - safeTop - kLargeSheetTopGap);
-  double h = largest;
-  switch (kind) {
-    case Kind::Height:
-      h = value;
-      break;
-    case Kind::Fraction:
-      h = windowHeight * value;
-      break;
-    case Kind::Medium:
-      h = windowHeight / 2;
-      break;
-    case Kind::Large:
-      break;
-  }
-  return std::clamp(h, 0.0, largest);
-}
 
 std::size_t PresentationEntry::restingDetent() const {
   if (detents.empty()) return 0;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/ui/core/AnyView.h"
-#include "platform/ui/presentation/PresentationOptions.h"
+#include "platform/ui/core/PresentationOptions.h"
 
 namespace platform::ui {
 

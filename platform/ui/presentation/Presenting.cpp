@@ -31,10 +31,10 @@ public:
   std::string typeName() const override { return "Presenting"; }
   std::vector<AnyView> children() const override { return {child_}; }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
-    return node.children().empty() ? Size{} : node.children()[0]->measure(p);
+    return node.children().empty() ? Size{} : node.child(0).measure(p);
   }
   void place(Rect bounds, Node& node) const override {
-    if (!node.children().empty()) node.children()[0]->place(bounds);
+    if (!node.children().empty()) node.child(0).place(bounds);
   }
   std::optional<std::size_t> priorityChild() const override { return 0; }
 

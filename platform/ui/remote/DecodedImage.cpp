@@ -9,6 +9,12 @@ namespace platform::ui::remote {
 namespace {
 
 constexpr std::size_t kMaxFrames = 300;
+// A picture is drawn on a phone screen (1170 × 2532 pixels): anything past these limits is refused before
+// its pixels are allocated, as a header may claim any canvas.
+constexpr int kMaxSide = 8192;
+constexpr std::int64_t kMaxPixels = 4096 * 4096;
+// Every frame of an animation is composited on the whole canvas.
+constexpr std::int64_t kMaxAnimationPixels = 32 * 1024 * 1024;
 // What browsers use for frames that ask for no delay.
 constexpr int kMinimumFrameDelayMs = 20;
 
@@ -69,17 +75,38 @@ std::shared_ptr<const std::vector<std::uint8_t>> encodePng(GdkPixbuf* pixbuf) {
   return out;
 }
 
+struct SizeCheck {
+  std::size_t frames = 1;
+};
+
+bool withinLimits(std::int64_t width, std::int64_t height, std::size_t frames) {
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+  return width * height <= kMaxPixels && width * height * std::int64_t(frames) <= kMaxAnimationPixels;
+}
+
+// The loader announces the size before it allocates; asking for a zero size makes every loader give up.
+void refuseOversized(GdkPixbufLoader* loader, int width, int height, gpointer data) {
+  if (!withinLimits(width, height, static_cast<SizeCheck*>(data)->frames)) gdk_pixbuf_loader_set_size(loader, 0, 0);
+}
+
 }  // namespace
 
 std::shared_ptr<const DecodedImage> DecodedImage::decode(std::span<const std::uint8_t> bytes) {
   Format format = sniff(bytes);
   if (format == Format::Unknown) return nullptr;
+  std::size_t gifFrames = format == Format::Gif ? std::min(gifFrameCount(bytes), kMaxFrames) : 1;
+  SizeCheck check{std::max<std::size_t>(gifFrames, 1)};
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  g_signal_connect(loader, "size-prepared", G_CALLBACK(refuseOversized), &check);
   GError* error = nullptr;
   bool ok = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &error);
   ok = gdk_pixbuf_loader_close(loader, ok ? &error : nullptr) && ok;
   if (error) g_error_free(error);
   GdkPixbufAnimation* animation = ok ? gdk_pixbuf_loader_get_animation(loader) : nullptr;
+  // A loader that never announced its size is held to the same limits before any frame is drawn.
+  if (animation && !withinLimits(gdk_pixbuf_animation_get_width(animation), gdk_pixbuf_animation_get_height(animation),
+                                 check.frames))
+    animation = nullptr;
   if (!animation) {
     g_object_unref(loader);
     return nullptr;
@@ -93,8 +120,7 @@ std::shared_ptr<const DecodedImage> DecodedImage::decode(std::span<const std::ui
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     GTimeVal time{0, 0};
     GdkPixbufAnimationIter* iter = gdk_pixbuf_animation_get_iter(animation, &time);
-    std::size_t count = std::min(gifFrameCount(bytes), kMaxFrames);
-    while (image->frames.size() < count) {
+    while (image->frames.size() < gifFrames) {
       GdkPixbuf* frame = gdk_pixbuf_animation_iter_get_pixbuf(iter);
       if (!frame) break;
       int delay = gdk_pixbuf_animation_iter_get_delay_time(iter);

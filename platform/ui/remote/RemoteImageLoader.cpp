@@ -94,13 +94,13 @@ void RemoteImageLoader::fetch(const std::string& url) {
   platform::net::URLRequest request(url, platform::net::CachePolicy::reloadIgnoringLocalCacheData,
                                     limits_.timeoutSeconds);
   auto& session = session_ ? *session_ : platform::net::URLSession::shared();
-  std::weak_ptr<bool> alive = alive_;
+  auto loader = weakAnchor_.ref();
   auto cache = cache_;
   std::size_t maximum = limits_.maximumBytes;
-  auto task = session.dataTask(
-      request, [this, alive, cache, url, maximum](std::optional<platform::net::Bytes> body,
-                                                  std::optional<platform::net::HTTPURLResponse> response,
-                                                  std::optional<platform::net::URLError> error) {
+  auto task =
+      session.dataTask(request, [loader, cache, url, maximum](std::optional<platform::net::Bytes> body,
+                                                              std::optional<platform::net::HTTPURLResponse> response,
+                                                              std::optional<platform::net::URLError> error) {
         RemoteImageResult result;
         if (error || !response || !body) {
           result.error = RemoteImageError::Network;
@@ -114,8 +114,8 @@ void RemoteImageLoader::fetch(const std::string& url) {
         } else {
           result.error = RemoteImageError::NotAnImage;
         }
-        post([this, alive, url, result] {
-          if (alive.lock()) finish(url, result);
+        post([loader, url, result] {
+          if (loader) loader->finish(url, result);
         });
       });
   task->resume();

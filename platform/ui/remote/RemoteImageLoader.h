@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/WeakReference.h"
 #include "platform/ui/remote/DecodedImage.h"
 #include "platform/ui/remote/RemoteImageCache.h"
 
@@ -66,7 +67,7 @@ private:
   platform::net::URLSession* session_;
   std::map<std::string, std::vector<Completion>> waiting_;
   std::size_t networkLoads_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  platform::foundation::WeakAnchor<RemoteImageLoader> weakAnchor_{this};
 };
 
 // Whether `url` is an absolute http or https address the loader would try.

@@ -20,7 +20,7 @@ public:
   DynamicProperty(DynamicProperty&&) noexcept;
   DynamicProperty& operator=(const DynamicProperty&) { return *this; }
   DynamicProperty& operator=(DynamicProperty&&) noexcept { return *this; }
-  virtual ~DynamicProperty() = default;
+  virtual ~DynamicProperty();
 
   // Connects this property to the node's storage at `slot`, creating the storage the first time.
   virtual void bind(Node& node, std::size_t slot) = 0;
@@ -36,6 +36,9 @@ public:
   std::vector<DynamicProperty*> take() { return std::move(properties_); }
 
   static void record(DynamicProperty* property);
+  // A property destroyed while the value is being wrapped (a temporary the value was moved from) is no
+  // longer listed, so what is left are the properties still alive somewhere.
+  static void forget(DynamicProperty* property);
 
 private:
   std::vector<DynamicProperty*> properties_;

@@ -6,13 +6,11 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/ui/core/Node.h"
 #include "platform/ui/state/DynamicProperty.h"
 #include "platform/ui/state/ObservableObject.h"
+#include "platform/ui/state/PropertySlot.h"
 
 namespace platform::ui {
-
-void markNodeDirty(Node* node);
 
 // An observable object put in the environment by an ancestor's environmentObject(). A missing one is an
 // error only when read.
@@ -37,28 +35,10 @@ public:
 
   void bind(Node& node, std::size_t index) override {
     object_ = node.environment().template object<T>();
-    auto& slot = node.slot(index);
-    auto watch = std::dynamic_pointer_cast<Watch>(slot);
-    if (!watch) slot = watch = std::make_shared<Watch>();
-    watch->owner = &node;
-    if (watch->watched.lock() != object_) {
-      watch->watched = object_;
-      watch->subscription = Subscription();
-      if (object_)
-        watch->subscription = object_->objectWillChange().connect([w = watch.get()] { markNodeDirty(w->owner); });
-    }
+    watchFromSlot(node, index, object_);
   }
 
 private:
-  struct Watch : PropertyStorage {
-    void detach() override {
-      owner = nullptr;
-      subscription.cancel();
-    }
-    std::weak_ptr<T> watched;
-    Subscription subscription;
-    Node* owner = nullptr;
-  };
   std::shared_ptr<T> object_;
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/foundation/WeakReference.h"
 #include "platform/ui/state/MainQueue.h"
 #include "platform/ui/state/Signal.h"
 
@@ -36,8 +37,8 @@ public:
 
   // From another thread the assignment is posted to the main queue; it is dropped if the property is gone.
   void set(T value) {
-    onMainQueue([this, alive = std::weak_ptr<bool>(alive_), value = std::move(value)]() mutable {
-      if (!alive.expired()) assign(std::move(value));
+    onMainQueue([self = weakAnchor_.ref(), value = std::move(value)]() mutable {
+      if (self) self->assign(std::move(value));
     });
   }
   Published& operator=(T value) {
@@ -47,11 +48,11 @@ public:
   // Changes the value in place, announcing once.
   template <class F>
   void modify(F&& change) {
-    onMainQueue([this, alive = std::weak_ptr<bool>(alive_), change = std::forward<F>(change)]() mutable {
-      if (alive.expired()) return;
-      T copy = value_;
+    onMainQueue([self = weakAnchor_.ref(), change = std::forward<F>(change)]() mutable {
+      if (!self) return;
+      T copy = self->value_;
       change(copy);
-      assign(std::move(copy));
+      self->assign(std::move(copy));
     });
   }
   // The new value, before each assignment (the projected publisher).
@@ -67,7 +68,7 @@ private:
   ObservableObject* owner_;
   T value_;
   Signal<T> willSet_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  platform::foundation::WeakAnchor<Published> weakAnchor_{this};
 };
 
 }  // namespace platform::ui

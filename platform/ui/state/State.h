@@ -3,14 +3,12 @@
 #include <memory>
 #include <utility>
 
-#include "platform/ui/core/Node.h"
 #include "platform/ui/state/Binding.h"
 #include "platform/ui/state/DynamicProperty.h"
 #include "platform/ui/state/MainQueue.h"
+#include "platform/ui/state/PropertySlot.h"
 
 namespace platform::ui {
-
-void markNodeDirty(Node* node);
 
 // A value owned by the view's place in the tree. The initial value seeds it once, when the view first
 // appears; later values of the view (a parent re-evaluating with new inputs) keep the stored value.
@@ -48,15 +46,7 @@ public:
     return Binding<T>([storage] { return storage->value; }, [storage](T v) { assign(storage, std::move(v)); });
   }
 
-  void bind(Node& node, std::size_t index) override {
-    auto& slot = node.slot(index);
-    if (auto kept = std::dynamic_pointer_cast<Storage>(slot)) {
-      storage_ = kept;
-    } else {
-      storage_->owner = &node;
-      slot = storage_;
-    }
-  }
+  void bind(Node& node, std::size_t index) override { storage_ = adoptSlot(node, index, storage_); }
 
 private:
   struct Storage : PropertyStorage {

@@ -3,13 +3,11 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ui/core/Node.h"
 #include "platform/ui/state/DynamicProperty.h"
 #include "platform/ui/state/ObservableObject.h"
+#include "platform/ui/state/PropertySlot.h"
 
 namespace platform::ui {
-
-void markNodeDirty(Node* node);
 
 // An observable object owned by the view's place in the tree: made once, on first use, per identity; later
 // values of the view reuse it. Its announcements re-evaluate the view.
@@ -38,15 +36,7 @@ public:
     return storage_->object;
   }
 
-  void bind(Node& node, std::size_t index) override {
-    auto& slot = node.slot(index);
-    if (auto kept = std::dynamic_pointer_cast<Storage>(slot)) {
-      storage_ = kept;
-    } else {
-      storage_->owner = &node;
-      slot = storage_;
-    }
-  }
+  void bind(Node& node, std::size_t index) override { storage_ = adoptSlot(node, index, storage_); }
 
 private:
   struct Storage : PropertyStorage {
@@ -76,30 +66,9 @@ public:
   T& operator*() const { return *object_; }
   const std::shared_ptr<T>& object() const { return object_; }
 
-  void bind(Node& node, std::size_t index) override {
-    auto& slot = node.slot(index);
-    auto storage = std::dynamic_pointer_cast<Watch>(slot);
-    if (!storage) slot = storage = std::make_shared<Watch>();
-    storage->watch(node, object_);
-  }
+  void bind(Node& node, std::size_t index) override { watchFromSlot(node, index, object_); }
 
 private:
-  struct Watch : PropertyStorage {
-    void watch(Node& node, const std::shared_ptr<T>& object) {
-      owner = &node;
-      if (!watched.owner_before(object) && !object.owner_before(watched) && watched.lock() == object) return;
-      watched = object;
-      subscription = Subscription();
-      if (object) subscription = object->objectWillChange().connect([this] { markNodeDirty(owner); });
-    }
-    void detach() override {
-      owner = nullptr;
-      subscription.cancel();
-    }
-    std::weak_ptr<T> watched;
-    Subscription subscription;
-    Node* owner = nullptr;
-  };
   std::shared_ptr<T> object_;
 };
 

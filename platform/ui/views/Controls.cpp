@@ -23,7 +23,7 @@ AnyView Button(const std::string& title, std::function<void()> action) {
 }
 
 Size ToggleView::sizeThatFits(ProposedSize p, Node& node) const {
-  Size label = node.children()[0]->measure(
+  Size label = node.child(0).measure(
       {p.width ? std::optional(std::max(0.0, *p.width - kToggleWidth - kDefaultStackSpacing)) : std::nullopt,
        p.height});
   double ideal = label.width + kDefaultStackSpacing + kToggleWidth;
@@ -32,13 +32,13 @@ Size ToggleView::sizeThatFits(ProposedSize p, Node& node) const {
 }
 
 void ToggleView::place(Rect b, Node& node) const {
-  Node& label = *node.children()[0];
+  Node& label = node.child(0);
   Size s = label.measure({std::max(0.0, b.width() - kToggleWidth - kDefaultStackSpacing), b.height()});
   label.place({{b.minX(), b.minY() + (b.height() - s.height) / 2}, s});
 }
 
 void ToggleView::draw(Node& node, DisplayList& list) const {
-  node.children()[0]->draw(list);
+  node.child(0).draw(list);
   Rect f = node.frame();
   Rect track{{f.maxX() - kToggleWidth, f.midY() - kToggleHeight / 2}, {kToggleWidth, kToggleHeight}};
   bool on = isOn_.get();

@@ -20,17 +20,17 @@ public:
   explicit Wrapper(AnyView child) : child_(std::move(child)) {}
   std::vector<AnyView> children() const override { return {child_}; }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
-    return node.children().empty() ? Size{} : node.children()[0]->measure(p);
+    return node.children().empty() ? Size{} : node.child(0).measure(p);
   }
   void place(Rect bounds, Node& node) const override {
-    if (!node.children().empty()) node.children()[0]->place(bounds);
+    if (!node.children().empty()) node.child(0).place(bounds);
   }
 
 protected:
   AnyView child_;
 };
 
-Node& only(Node& node) { return *node.children()[0]; }
+Node& only(Node& node) { return node.child(0); }
 
 std::optional<double> shrink(std::optional<double> v, double by) {
   if (!v) return v;
@@ -199,8 +199,8 @@ public:
     return behind_ ? std::vector<AnyView>{secondary_, primary_} : std::vector<AnyView>{primary_, secondary_};
   }
   std::optional<std::size_t> priorityChild() const override { return behind_ ? 1 : 0; }
-  Node& primary(Node& node) const { return *node.children()[behind_ ? 1 : 0]; }
-  Node& secondary(Node& node) const { return *node.children()[behind_ ? 0 : 1]; }
+  Node& primary(Node& node) const { return node.child(behind_ ? 1 : 0); }
+  Node& secondary(Node& node) const { return node.child(behind_ ? 0 : 1); }
   Size sizeThatFits(ProposedSize p, Node& node) const override { return primary(node).measure(p); }
   void place(Rect b, Node& node) const override {
     primary(node).place(b);
@@ -361,7 +361,7 @@ class ClipView final : public Wrapper {
 public:
   ClipView(AnyView child, ShapeSpec shape) : Wrapper(std::move(child)), shape_(std::move(shape)) {}
   std::string typeName() const override { return "Clip"; }
-  std::optional<Shape> clipFor(const Node& node) const override { return shape_.outline(node.frame()); }
+  std::optional<Shape> hitArea(const Node& node) const override { return shape_.outline(node.frame()); }
   void draw(Node& node, DisplayList& list) const override {
     list.add(draw::PushClip{shape_.outline(node.frame())});
     only(node).draw(list);
@@ -382,17 +382,17 @@ public:
   MaskView(AnyView content, AnyView mask) : content_(std::move(content)), mask_(std::move(mask)) {}
   std::string typeName() const override { return "Mask"; }
   std::vector<AnyView> children() const override { return {content_, mask_}; }
-  Size sizeThatFits(ProposedSize p, Node& node) const override { return node.children()[0]->measure(p); }
+  Size sizeThatFits(ProposedSize p, Node& node) const override { return node.child(0).measure(p); }
   void place(Rect b, Node& node) const override {
-    node.children()[0]->place(b);
-    placeAligned(*node.children()[1], node.children()[1]->measure(ProposedSize::of(b.size)), b, alignment::center);
+    node.child(0).place(b);
+    placeAligned(node.child(1), node.child(1).measure(ProposedSize::of(b.size)), b, alignment::center);
   }
   void draw(Node& node, DisplayList& list) const override {
     auto mask = std::make_shared<DisplayList>();
     mask->size = list.size;
-    node.children()[1]->draw(*mask);
+    node.child(1).draw(*mask);
     list.add(draw::PushMask{mask});
-    node.children()[0]->draw(list);
+    node.child(0).draw(list);
     list.add(draw::PopMask{});
   }
 
@@ -405,6 +405,7 @@ public:
   ContentShapeView(AnyView child, ShapeSpec shape) : Wrapper(std::move(child)), shape_(std::move(shape)) {}
   std::string typeName() const override { return "ContentShape"; }
   bool hitsContent(const Node&) const override { return true; }
+  std::optional<Shape> hitArea(const Node& node) const override { return shape_.outline(node.frame()); }
 
 private:
   ShapeSpec shape_;
@@ -435,7 +436,7 @@ class IdentityView final : public Wrapper {
 public:
   IdentityView(AnyView child, std::string id) : Wrapper(std::move(child)), id_(std::move(id)) {}
   std::string typeName() const override { return "Identity"; }
-  std::string identity() const override { return id_; }
+  std::string_view identity() const override { return id_; }
   std::string describe(const Node&) const override { return "id=" + id_; }
 
 private:

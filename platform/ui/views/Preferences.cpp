@@ -12,8 +12,8 @@ class PassThrough : public Primitive {
 public:
   explicit PassThrough(AnyView child) : child_(std::move(child)) {}
   std::vector<AnyView> children() const override { return {child_}; }
-  Size sizeThatFits(ProposedSize p, Node& node) const override { return node.children()[0]->measure(p); }
-  void place(Rect b, Node& node) const override { node.children()[0]->place(b); }
+  Size sizeThatFits(ProposedSize p, Node& node) const override { return node.child(0).measure(p); }
+  void place(Rect b, Node& node) const override { node.child(0).place(b); }
 
 private:
   AnyView child_;

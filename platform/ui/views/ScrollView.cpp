@@ -16,7 +16,7 @@ ProposedSize ScrollViewImpl::contentOffer(ProposedSize p) const {
 }
 
 Size ScrollViewImpl::sizeThatFits(ProposedSize p, Node& node) const {
-  Size content = node.children()[0]->measure(contentOffer(p));
+  Size content = node.child(0).measure(contentOffer(p));
   return p.replacingUnspecified(content);
 }
 
@@ -26,7 +26,7 @@ ScrollViewImpl::Offset ScrollViewImpl::scrollState(const Node& node) {
 }
 
 void ScrollViewImpl::place(Rect bounds, Node& node) const {
-  Node& content = *node.children()[0];
+  Node& content = node.child(0);
   Size size = content.measure(contentOffer(ProposedSize::of(bounds.size)));
   Offset state = scrollState(node);
   state.contentSize = size;
@@ -42,13 +42,13 @@ void ScrollViewImpl::place(Rect bounds, Node& node) const {
   viewports.pop_back();
 }
 
-std::optional<Shape> ScrollViewImpl::clipFor(const Node& node) const { return Shape{.rect = node.frame()}; }
+std::optional<Shape> ScrollViewImpl::hitArea(const Node& node) const { return Shape{.rect = node.frame()}; }
 
 void ScrollViewImpl::draw(Node& node, DisplayList& list) const {
   list.add(draw::PushClip{Shape{.rect = node.frame()}});
   auto& culls = node.tree().drawingCullStack();
   culls.push_back(node.frame());
-  node.children()[0]->draw(list);
+  node.child(0).draw(list);
   culls.pop_back();
   list.add(draw::PopClip{});
 }

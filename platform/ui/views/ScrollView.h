@@ -30,7 +30,7 @@ public:
   Size sizeThatFits(ProposedSize p, Node& node) const override;
   void place(Rect bounds, Node& node) const override;
   void draw(Node& node, DisplayList& list) const override;
-  std::optional<Shape> clipFor(const Node& node) const override;
+  std::optional<Shape> hitArea(const Node& node) const override;
   std::string describe(const Node& node) const override;
 
   struct Offset {

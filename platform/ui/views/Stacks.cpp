@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "platform/ui/core/GroupContent.h"
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/Primitive.h"
 #include "platform/ui/core/ViewTree.h"
@@ -221,17 +222,6 @@ public:
   }
 };
 
-class GroupView final : public Primitive {
-public:
-  explicit GroupView(std::vector<AnyView> children) : children_(std::move(children)) {}
-  std::string typeName() const override { return children_.empty() ? "EmptyView" : "Group"; }
-  std::vector<AnyView> children() const override { return children_; }
-  bool isTransparent() const override { return true; }
-
-private:
-  std::vector<AnyView> children_;
-};
-
 class SectionView final : public Primitive {
 public:
   SectionView(AnyView header, std::vector<AnyView> content, AnyView footer)
@@ -264,7 +254,7 @@ public:
     }
     // A pinned header stays at the top of the visible area until its section scrolls past.
     auto& viewports = node.tree().viewportStack();
-    Node* header = node.children().empty() ? nullptr : node.children()[0].get();
+    Node* header = node.children().empty() ? nullptr : &node.child(0);
     if (node.environment().pinnedSectionHeaders && header && !viewports.empty()) {
       Rect f = header->frame();
       double top = std::clamp(viewports.back().minY(), f.minY(), std::max(f.minY(), bounds.maxY() - f.height()));
@@ -312,15 +302,9 @@ AnyView Section(std::vector<AnyView> content, AnyView header, AnyView footer) {
 AnyView Spacer(std::optional<double> minLength) { return AnyView(std::make_shared<SpacerView>(minLength)); }
 AnyView Divider() { return AnyView(std::make_shared<DividerView>()); }
 AnyView EmptyView() { return AnyView(); }
-AnyView Group(std::vector<AnyView> children) { return AnyView(std::make_shared<GroupView>(std::move(children))); }
+AnyView Group(std::vector<AnyView> children) { return AnyView(std::make_shared<GroupContent>(std::move(children))); }
 AnyView If(bool condition, const AnyView& then, const AnyView& otherwise) {
   return condition ? then.id("if-true") : otherwise.id("if-false");
-}
-
-// The empty view is a group without children.
-AnyView::AnyView() {
-  static const auto empty = std::make_shared<const GroupView>(std::vector<AnyView>{});
-  content_ = empty;
 }
 
 }  // namespace platform::ui

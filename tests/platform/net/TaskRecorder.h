@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -29,7 +30,10 @@ struct Outcome {
 // generous bound instead of sleeping.
 class TaskRecorder {
 public:
-  DataTaskCompletion completion() {
+  // One recorder serves many tasks, so what it hands out may be copied; each task's copy runs once.
+  using Completion = std::function<void(std::optional<Bytes> body, std::optional<HTTPURLResponse> response,
+                                        std::optional<URLError> error)>;
+  Completion completion() {
     return [this](std::optional<Bytes> body, std::optional<HTTPURLResponse> response, std::optional<URLError> error) {
       std::lock_guard lock(mutex_);
       outcomes_.push_back(Outcome{std::move(body), std::move(response), std::move(error),

@@ -66,6 +66,27 @@ TEST(Taps, ContentShapeMakesEmptyAreasTappableAndHitTestingCanBeOff) {
   EXPECT_EQ(taps, 1);
 }
 
+TEST(Taps, AContentShapeLimitsTheHitAreaToItsOutline) {
+  // A 200-point square whose content shape is a circle: its corners are outside the circle.
+  Point centre{195, 47 + 763 / 2.0};
+  struct Case {
+    const char* name;
+    Point at;
+    bool hits;
+  } cases[] = {
+      {"centre", centre, true},
+      {"inside the circle near its edge", centre + Point{0, -95}, true},
+      {"corner of the frame, outside the circle", centre + Point{-90, -90}, false},
+      {"outside the frame", centre + Point{0, 120}, false},
+  };
+  for (const auto& c : cases) {
+    int taps = 0;
+    TestHost host(Color::rgb(0, 0, 0).frame(200, 200).contentShape(Circle()).onTapGesture([&] { ++taps; }));
+    host.tap(c.at);
+    EXPECT_EQ(taps, c.hits ? 1 : 0) << c.name;
+  }
+}
+
 TEST(Drags, MinimumDistanceAndEndTranslation) {
   std::vector<Point> ended;
   int changes = 0;

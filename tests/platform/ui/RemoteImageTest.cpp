@@ -4,16 +4,20 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/URLSession.h"
 #include "platform/ui/host/TestHost.h"
+#include "platform/ui/remote/DecodedImage.h"
 #include "platform/ui/remote/ImageViewLoading.h"
 #include "platform/ui/remote/RemoteImage.h"
 #include "platform/ui/remote/RemoteImageLoader.h"
@@ -56,6 +60,14 @@ const std::string kTwoFrameGif = std::string(
     "\x3b",
     6 + 7 + 6 + 19 + 8 + 15 + 8 + 15 + 1);
 
+// A GIF whose header claims a 49,344 × 49,344 canvas (a seed of the decoder's fuzz corpus).
+std::string oversizedCanvasGif() {
+  std::ifstream in(
+      std::string(std::getenv("YUMBORA_TEST_DATA")) + "/platform/ui/fuzz/RemoteImageDecode/oversized-canvas.gif",
+      std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 struct RemoteImages : ::testing::Test {
   nettest::LoopbackServer<> server;
   std::map<std::string, std::atomic<int>> hits;
@@ -82,7 +94,7 @@ struct RemoteImages : ::testing::Test {
         std::filesystem::temp_directory_path() / ("remote-images-" + std::to_string(::getpid()) + "-" +
                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(directory);
-    for (const char* path : {"/pic.png", "/missing.png", "/big.png", "/text", "/anim.gif"}) hits[path] = 0;
+    for (const char* path : {"/pic.png", "/missing.png", "/big.png", "/text", "/anim.gif", "/bomb.gif"}) hits[path] = 0;
     auto& s = server.server();
     s.Get("/pic.png", [this](const httplib::Request&, httplib::Response& r) {
       std::unique_lock lock(gateMutex);
@@ -105,6 +117,10 @@ struct RemoteImages : ::testing::Test {
     s.Get("/anim.gif", [this](const httplib::Request&, httplib::Response& r) {
       ++hits["/anim.gif"];
       r.set_content(kTwoFrameGif, "image/gif");
+    });
+    s.Get("/bomb.gif", [this](const httplib::Request&, httplib::Response& r) {
+      ++hits["/bomb.gif"];
+      r.set_content(oversizedCanvasGif(), "image/gif");
     });
     server.start();
     loader = makeLoader();
@@ -293,6 +309,67 @@ TEST_F(RemoteImages, AnImageViewShowsItsPlaceholderUntilItsLatestPictureArrives)
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !(view->image() == placeholder); }));
   EXPECT_EQ(view->image()->source.kind, ImageSource::Kind::Bytes);
   EXPECT_EQ(view->image()->size, (Size{4, 2}));
+}
+
+TEST_F(RemoteImages, APictureTooLargeForTheScreenLeavesThePlaceholder) {
+  TestHost host(AnyView(RemoteImage(server.url("/bomb.gif")).loader(loader.get()).placeholder(Text("placeholder"))));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return hits["/bomb.gif"] == 1; }));
+  RunLoop::main().runUntil([] { return false; }, 100ms);
+  host.settle();
+  EXPECT_NE(host.findText("placeholder"), nullptr);
+  EXPECT_EQ(shownRemoteImage(*host.findType("RemoteImage")), nullptr);
+}
+
+std::uint32_t crc32(const std::string& bytes) {
+  std::uint32_t crc = 0xffffffffu;
+  for (unsigned char b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+std::string bigEndian(std::uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+// A well-formed PNG header claiming `width` × `height`, with a few bytes of pixels after it.
+std::string pngClaiming(std::uint32_t width, std::uint32_t height) {
+  auto chunk = [](const std::string& type, const std::string& data) {
+    return bigEndian(std::uint32_t(data.size())) + type + data + bigEndian(crc32(type + data));
+  };
+  std::string header = bigEndian(width) + bigEndian(height) + std::string("\x08\x06\x00\x00\x00", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+         chunk("IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + chunk("IEND", "");
+}
+
+// A GIF of `frames` 1 × 1 frames on a `side` × `side` canvas.
+std::string gifOf(int side, int frames) {
+  std::string out = "GIF89a";
+  out += {char(side & 0xff), char(side >> 8), char(side & 0xff), char(side >> 8)};
+  out += std::string("\x80\x00\x00\xff\x00\x00\x00\x00\xff", 9);
+  for (int i = 0; i < frames; ++i)
+    out += std::string("\x21\xf9\x04\x00\x0a\x00\x00\x00", 8) +
+           std::string("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00", 15);
+  return out + "\x3b";
+}
+
+TEST(DecodedImages, RefuseWhatNoPhoneScreenNeedsBeforeAllocatingIt) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t frames;  // 0: refused
+  } cases[] = {
+      {"a GIF claiming a 49,344-pixel canvas", oversizedCanvasGif(), 0},
+      {"a PNG claiming 30,000 × 30,000", pngClaiming(30000, 30000), 0},
+      {"a PNG wider than any screen", pngOf(9000, 1), 0},
+      {"a PNG a screen can show", pngOf(4000, 3), 1},
+      {"300 frames on a 400-pixel canvas", gifOf(400, 300), 0},
+      {"two frames on a 400-pixel canvas", gifOf(400, 2), 2},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto image = DecodedImage::decode(std::span(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()));
+    EXPECT_EQ(image ? image->frames.size() : 0u, c.frames);
+  }
 }
 
 }  // namespace
