@@ -10,7 +10,7 @@
 #include "tests/app/AppProcess.h"
 
 namespace yumbora {
-namespace {
+namespace app_program_test {
 
 namespace fs = std::filesystem;
 using platform::foundation::Json;
@@ -151,5 +151,5 @@ TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKee
   }
 }
 
-}  // namespace
+}  // namespace app_program_test
 }  // namespace yumbora

@@ -11,7 +11,7 @@
 #include "tests/app/AppShellFixture.h"
 
 namespace yumbora {
-namespace {
+namespace destination_factory_test {
 
 using platform::ui::AnyView;
 using testing::AppShell;
@@ -71,5 +71,5 @@ TEST_F(AppShell, EveryPageOpensItsScreenOrSaysItIsNotAvailableYet) {
   }
 }
 
-}  // namespace
+}  // namespace destination_factory_test
 }  // namespace yumbora

@@ -7,7 +7,7 @@
 #include "tests/app/AppShellFixture.h"
 
 namespace yumbora {
-namespace {
+namespace gate_screens_test {
 
 using platform::ui::uikit::Storyboard;
 using testing::AppShell;
@@ -61,5 +61,5 @@ TEST_F(AppShell, ThePromptsStoreViewComesAndGoesAndThePromptStaysWithBothButtons
   EXPECT_FALSE(gates().isInAppUpdate.get());
 }
 
-}  // namespace
+}  // namespace gate_screens_test
 }  // namespace yumbora

@@ -9,7 +9,7 @@
 #include "platform/foundation/NotificationCenter.h"
 
 namespace yumbora {
-namespace {
+namespace push_routing_test {
 
 using platform::foundation::Json;
 using platform::foundation::Notification;
@@ -124,5 +124,5 @@ TEST(JsonStringToDictionary, GivesOnlyObjects) {
   EXPECT_FALSE(jsonStringToDictionary(""));
 }
 
-}  // namespace
+}  // namespace push_routing_test
 }  // namespace yumbora

@@ -8,7 +8,7 @@
 #include "tests/app/AppShellFixture.h"
 
 namespace yumbora {
-namespace {
+namespace root_view_test {
 
 using platform::foundation::Json;
 using testing::AppShell;
@@ -235,5 +235,5 @@ TEST_F(AppShell, ForceLogoutMakesSignInTheRootOnlyUntilItsTaskRunsAndKeepsThePat
   EXPECT_TRUE(platform::foundation::UserDefaults::standard().flag("is_login"));
 }
 
-}  // namespace
+}  // namespace root_view_test
 }  // namespace yumbora

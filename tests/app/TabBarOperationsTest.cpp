@@ -10,7 +10,7 @@
 #include "ui/TabBarOperations.h"
 
 namespace yumbora {
-namespace {
+namespace tab_bar_operations_test {
 
 using namespace std::chrono_literals;
 using platform::foundation::RunLoop;
@@ -168,5 +168,5 @@ TEST_F(TabShell, AWindowWithoutTabBarsOrRootIsLeftAlone) {
   RunLoop::main().runUntilIdle();
 }
 
-}  // namespace
+}  // namespace tab_bar_operations_test
 }  // namespace yumbora

@@ -9,7 +9,7 @@
 #include "tests/app/AppShellFixture.h"
 
 namespace yumbora {
-namespace {
+namespace tab_shell_test {
 
 using platform::ui::AnyView;
 using platform::ui::Rect;
@@ -144,5 +144,5 @@ TEST(CustomShapeTest, CutsAU60WideAnd375DeepOutOfTheTopEdgeAroundTheNotch) {
   EXPECT_EQ(path.elements[6].p3, (platform::ui::Point{130, 0}));
 }
 
-}  // namespace
+}  // namespace tab_shell_test
 }  // namespace yumbora

@@ -6,7 +6,7 @@
 #include "tests/app/AppShellFixture.h"
 
 namespace yumbora {
-namespace {
+namespace user_view_model_test {
 
 using testing::StoredValuesFile;
 
@@ -44,5 +44,5 @@ TEST(UserViewModelTest, IsThereOnlyWhileSignedInAndReloadsWhenAnotherDinerSigned
   EXPECT_EQ(again->userData()->firstName, "Grace");
 }
 
-}  // namespace
+}  // namespace user_view_model_test
 }  // namespace yumbora

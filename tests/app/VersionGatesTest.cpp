@@ -6,7 +6,7 @@
 #include "tests/app/AppShellFixture.h"
 
 namespace yumbora {
-namespace {
+namespace version_gates_test {
 
 using testing::AppShell;
 
@@ -145,5 +145,5 @@ TEST_F(AppShell, NoRemoteValueChangesNoGate) {
   EXPECT_FALSE(gates().isForceFullyUpdate.get());
 }
 
-}  // namespace
+}  // namespace version_gates_test
 }  // namespace yumbora

@@ -10,7 +10,7 @@
 #include "tests/models/RecordCases.h"
 
 namespace yumbora {
-namespace {
+namespace account_record_tests {
 
 using tests::runDecodeCases;
 
@@ -235,5 +235,5 @@ TEST(HelpRecords, BrokenQuestionListEmptiesOnlyTheList) {
   });
 }
 
-}  // namespace
+}  // namespace account_record_tests
 }  // namespace yumbora

@@ -7,7 +7,7 @@
 #include "tests/models/RecordCases.h"
 
 namespace yumbora {
-namespace {
+namespace basket_and_order_record_tests {
 
 using tests::runDecodeCases;
 
@@ -200,5 +200,5 @@ TEST(OrderModel, DefaultOrderEncodesAllKeysAndNeverIsPrevious) {
   EXPECT_FALSE(decodeRecord<OrderModel>(encoded).isPrevious);
 }
 
-}  // namespace
+}  // namespace basket_and_order_record_tests
 }  // namespace yumbora

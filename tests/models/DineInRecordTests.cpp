@@ -4,7 +4,7 @@
 #include "tests/models/RecordCases.h"
 
 namespace yumbora {
-namespace {
+namespace dine_in_record_tests {
 
 using tests::runDecodeCases;
 
@@ -88,5 +88,5 @@ TEST(DineInAddOnModel, ChildrenComeFromAddonBeforeTheList) {
   EXPECT_EQ(decodeRecord<DineInAddOnModel>(encoded).addon, std::nullopt);
 }
 
-}  // namespace
+}  // namespace dine_in_record_tests
 }  // namespace yumbora

@@ -8,7 +8,7 @@
 #include "tests/models/AllRecordTypes.h"
 
 namespace yumbora {
-namespace {
+namespace encoder_key_order_tests {
 
 struct KeyOrderCase {
   const char* record;
@@ -419,5 +419,5 @@ TEST_P(EncoderKeyOrder, MatchesTheCodingKeys) { EXPECT_EQ(GetParam().keys(), Get
 INSTANTIATE_TEST_SUITE_P(Records, EncoderKeyOrder, testing::ValuesIn(kKeyOrders),
                          [](const auto& info) { return std::string(info.param.record); });
 
-}  // namespace
+}  // namespace encoder_key_order_tests
 }  // namespace yumbora

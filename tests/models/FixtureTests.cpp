@@ -8,7 +8,7 @@
 #include "models/RestaurantRecords.h"
 
 namespace yumbora {
-namespace {
+namespace fixture_tests {
 
 Json readFixture(const std::string& name) {
   std::ifstream in(std::string(YUMBORA_MODELS_FIXTURES) + "/" + name);
@@ -136,5 +136,5 @@ TEST(Fixtures, Order) {
   EXPECT_EQ(o.surcharges[0]->surchargeName, "Bag charge");
 }
 
-}  // namespace
+}  // namespace fixture_tests
 }  // namespace yumbora

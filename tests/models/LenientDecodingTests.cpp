@@ -6,7 +6,7 @@
 #include <limits>
 
 namespace yumbora {
-namespace {
+namespace lenient_decoding_tests {
 
 // One JSON member value, as text, and what each decoder makes of it.
 struct LenientCase {
@@ -125,5 +125,5 @@ TEST(LenientDecoders, FloatTextIsReadDirectlyAsThirtyTwoBits) {
   EXPECT_EQ(decodeFlexibleFloat(object, "field"), 1.0000001192092896f);
 }
 
-}  // namespace
+}  // namespace lenient_decoding_tests
 }  // namespace yumbora

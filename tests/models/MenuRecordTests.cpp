@@ -6,7 +6,7 @@
 #include "tests/models/RecordCases.h"
 
 namespace yumbora {
-namespace {
+namespace menu_record_tests {
 
 using tests::runDecodeCases;
 using Menu = RestaurantMenuModel;
@@ -165,5 +165,5 @@ TEST(OfferCellData, EveryRowIsANewIdentity) {
   EXPECT_NE(a.id, b.id);
 }
 
-}  // namespace
+}  // namespace menu_record_tests
 }  // namespace yumbora

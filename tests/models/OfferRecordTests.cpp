@@ -6,7 +6,7 @@
 #include "tests/models/RecordCases.h"
 
 namespace yumbora {
-namespace {
+namespace offer_record_tests {
 
 using tests::runDecodeCases;
 
@@ -91,5 +91,5 @@ TEST(CheckOutListModel, TickedAndUntickedAreDifferentValues) {
   EXPECT_FALSE(decodeRecord<CheckOutListModel>(encodeRecord(b)) == b);
 }
 
-}  // namespace
+}  // namespace offer_record_tests
 }  // namespace yumbora

@@ -5,7 +5,7 @@
 #include "tests/models/RecordCases.h"
 
 namespace yumbora {
-namespace {
+namespace restaurant_record_tests {
 
 using tests::DecodeCase;
 using tests::runDecodeCases;
@@ -209,5 +209,5 @@ TEST(CuisineAndBanner, EqualityAndOptionalTexts) {
   EXPECT_EQ(encoded["restaurant_id"], "12");
 }
 
-}  // namespace
+}  // namespace restaurant_record_tests
 }  // namespace yumbora

@@ -6,7 +6,7 @@
 #include "models/RestaurantRecords.h"
 
 namespace yumbora {
-namespace {
+namespace sharing_tests {
 
 TEST(RecordSharing, CopiesOfAValueShareItsReferenceRecords) {
   auto restaurant = decodeRecord<RestaurantDetailModel>(Json::parse(R"({"surcharges": [{"id": 1}]})"));
@@ -42,5 +42,5 @@ TEST(RecordSharing, MissingInstanceOfAReferenceMemberIsWrittenAsTheDefault) {
   EXPECT_NE(decodeRecord<OrderTimesModel>(encoded).pickup, nullptr);
 }
 
-}  // namespace
+}  // namespace sharing_tests
 }  // namespace yumbora

@@ -12,7 +12,7 @@
 #include "service/AnswerScrambler.h"
 
 namespace yumbora {
-namespace {
+namespace answer_restoration_tests {
 
 namespace text = platform::foundation::text;
 using platform::security::Bytes;
@@ -156,5 +156,5 @@ TEST(AnswerRestorationTest, BodyThatIsNotUtf8IsLeftAsItCame) {
   EXPECT_EQ(restoreAnswerBody(body), body);
 }
 
-}  // namespace
+}  // namespace answer_restoration_tests
 }  // namespace yumbora

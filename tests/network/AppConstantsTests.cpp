@@ -6,7 +6,7 @@
 #include "network/AppConstants.h"
 
 namespace yumbora {
-namespace {
+namespace app_constants_tests {
 
 struct EndpointCase {
   const char* name;
@@ -60,5 +60,5 @@ TEST_F(AppConstantsTest, ReadsFromAnotherThreadGiveTheSameText) {
   EXPECT_EQ(other.get(), AppConstants::loginURL());
 }
 
-}  // namespace
+}  // namespace app_constants_tests
 }  // namespace yumbora

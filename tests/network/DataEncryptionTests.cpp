@@ -5,7 +5,7 @@
 #include "platform/security/Md5.h"
 
 namespace yumbora {
-namespace {
+namespace data_encryption_tests {
 
 using platform::security::Bytes;
 using platform::security::bytesOf;
@@ -79,5 +79,5 @@ TEST(DataEncryptionTest, ConfiguredKeyBase64RoundTrip) {
   EXPECT_FALSE(DataEncryption::AES128DecryptedData(bytesOf("not*base64==")));
 }
 
-}  // namespace
+}  // namespace data_encryption_tests
 }  // namespace yumbora

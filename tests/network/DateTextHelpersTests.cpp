@@ -4,7 +4,7 @@
 #include "platform/foundation/DateFormatter.h"
 
 namespace yumbora {
-namespace {
+namespace date_text_helpers_tests {
 
 using platform::foundation::Date;
 
@@ -52,5 +52,5 @@ TEST(DateTextHelpersTest, TrimmingWhitespaceAndDots) {
   for (const auto& c : cases) EXPECT_EQ(trimmingWhitespaceAndDots(c.input), c.expected) << c.input;
 }
 
-}  // namespace
+}  // namespace date_text_helpers_tests
 }  // namespace yumbora

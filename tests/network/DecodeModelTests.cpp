@@ -7,7 +7,7 @@
 #include "tests/network/TestRecord.h"
 
 namespace yumbora::testing {
-namespace {
+namespace decode_model_tests {
 
 TEST(DecodeModelTest, EveryFailureGivesNothingAndOneLogLine) {
   const Json cases[] = {Json(), Json("text"), Json(5), Json(true), Json::array({{{"id", 1}}}), Json{{"id", "one"}}};
@@ -39,5 +39,5 @@ TEST(DecodeModelTest, CallsOnManyThreadsAtOnce) {
   for (auto& call : calls) EXPECT_TRUE(call.get());
 }
 
-}  // namespace
+}  // namespace decode_model_tests
 }  // namespace yumbora::testing

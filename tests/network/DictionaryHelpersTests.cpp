@@ -3,7 +3,7 @@
 #include "network/DictionaryHelpers.h"
 
 namespace yumbora {
-namespace {
+namespace dictionary_helpers_tests {
 
 using platform::foundation::Json;
 
@@ -54,5 +54,5 @@ TEST(DictionaryHelpersTest, IntValue) {
   EXPECT_EQ(intValue(Json::object(), "n"), std::nullopt);
 }
 
-}  // namespace
+}  // namespace dictionary_helpers_tests
 }  // namespace yumbora

@@ -5,7 +5,7 @@
 #include "platform/security/Base64.h"
 
 namespace yumbora {
-namespace {
+namespace easy_aes_tests {
 
 using platform::security::Aes;
 using platform::security::AesPadding;
@@ -73,5 +73,5 @@ TEST(EasyAESTest, KeyOrIVTooShortGivesNothing) {
   EXPECT_TRUE(EasyAES(std::string(20, 'k'), 128, kIV20).encryptData(bytesOf("x")));
 }
 
-}  // namespace
+}  // namespace easy_aes_tests
 }  // namespace yumbora

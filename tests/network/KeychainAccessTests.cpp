@@ -8,7 +8,7 @@
 #include "tests/network/NetworkTestSupport.h"
 
 namespace yumbora::testing {
-namespace {
+namespace keychain_access_tests {
 
 using platform::security::Keychain;
 
@@ -67,5 +67,5 @@ TEST_F(KeychainAccessTest, SessionTokensSetReplaceAndRemove) {
   }
 }
 
-}  // namespace
+}  // namespace keychain_access_tests
 }  // namespace yumbora::testing

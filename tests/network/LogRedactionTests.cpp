@@ -3,7 +3,7 @@
 #include "network/LogRedaction.h"
 
 namespace yumbora {
-namespace {
+namespace log_redaction_tests {
 
 using platform::foundation::Json;
 
@@ -56,5 +56,5 @@ TEST(LogRedactionTest, HeaderValues) {
   EXPECT_EQ(withholdSecrets(headers), expected);
 }
 
-}  // namespace
+}  // namespace log_redaction_tests
 }  // namespace yumbora

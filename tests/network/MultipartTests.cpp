@@ -5,7 +5,7 @@
 #include "network/ValueText.h"
 
 namespace yumbora {
-namespace {
+namespace multipart_tests {
 
 using platform::foundation::Json;
 
@@ -85,5 +85,5 @@ TEST(MultipartTest, ClosingLineAloneIsSixtyTwoBytes) {
   EXPECT_EQ(text(closing), "--" + kBoundary + "--\r\n");
 }
 
-}  // namespace
+}  // namespace multipart_tests
 }  // namespace yumbora

@@ -6,7 +6,7 @@
 #include "tests/network/NetworkTestSupport.h"
 
 namespace yumbora::testing {
-namespace {
+namespace network_manager_tests {
 
 using platform::foundation::NotificationCenter;
 using platform::net::Path;
@@ -62,5 +62,5 @@ TEST_F(NetworkManagerTest, EveryPathUpdatePostsAndLogsItsCostFlag) {
   EXPECT_EQ(posts_, 4);
 }
 
-}  // namespace
+}  // namespace network_manager_tests
 }  // namespace yumbora::testing

@@ -14,7 +14,7 @@
 #include "tests/network/TestRecord.h"
 
 namespace yumbora::testing {
-namespace {
+namespace request_building_tests {
 
 using platform::net::URLRequest;
 
@@ -300,5 +300,5 @@ TEST_F(RequestBuildingTest, RequestBeforeTheFirstPathIsRefused) {
   EXPECT_TRUE(server_.received().empty());
 }
 
-}  // namespace
+}  // namespace request_building_tests
 }  // namespace yumbora::testing

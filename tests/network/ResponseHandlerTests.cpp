@@ -9,7 +9,7 @@
 #include "tests/network/TestRecord.h"
 
 namespace yumbora::testing {
-namespace {
+namespace response_handler_tests {
 
 using platform::foundation::kJsonParseErrorDescription;
 using platform::foundation::UserDefaults;
@@ -236,5 +236,5 @@ TEST_F(ResponseHandlerTest, LogShowsTheExchangeWithoutSecrets) {
   EXPECT_TRUE(log_->contains(R"("id":1)"));
 }
 
-}  // namespace
+}  // namespace response_handler_tests
 }  // namespace yumbora::testing

@@ -10,7 +10,7 @@
 #include "tests/network/NetworkTestSupport.h"
 
 namespace yumbora::testing {
-namespace {
+namespace session_expiry_tests {
 
 using platform::foundation::NotificationCenter;
 using platform::foundation::UserDefaults;
@@ -105,5 +105,5 @@ TEST_F(SessionExpiryTest, FailureMessageReport) {
   }
 }
 
-}  // namespace
+}  // namespace session_expiry_tests
 }  // namespace yumbora::testing

@@ -12,7 +12,7 @@
 #include "tests/network/TestRecord.h"
 
 namespace yumbora::testing {
-namespace {
+namespace session_log_secrecy_tests {
 
 class SessionLogSecrecyTest : public NetworkTest {
 protected:
@@ -93,5 +93,5 @@ TEST_F(SessionLogSecrecyTest, SignInAndPayLeaveNoSecretInTheLog) {
   }
 }
 
-}  // namespace
+}  // namespace session_log_secrecy_tests
 }  // namespace yumbora::testing

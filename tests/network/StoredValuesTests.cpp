@@ -9,7 +9,7 @@
 #include "tests/network/NetworkTestSupport.h"
 
 namespace yumbora::testing {
-namespace {
+namespace stored_values_tests {
 
 using platform::foundation::UserDefaults;
 
@@ -124,5 +124,5 @@ TEST_F(StoredValuesTest, ValuesSurviveReopeningTheStore) {
   EXPECT_EQ(StoredValues::selectedPaymentMode(), "Stripe");
 }
 
-}  // namespace
+}  // namespace stored_values_tests
 }  // namespace yumbora::testing

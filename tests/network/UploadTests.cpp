@@ -10,7 +10,7 @@
 #include "tests/network/RawCaptureServer.h"
 
 namespace yumbora::testing {
-namespace {
+namespace upload_tests {
 
 using platform::foundation::UserDefaults;
 
@@ -182,5 +182,5 @@ TEST_F(UploadTest, IncompleteFileListsCompleteAtOnceAndSendNothing) {
   EXPECT_TRUE(server_.received().empty());
 }
 
-}  // namespace
+}  // namespace upload_tests
 }  // namespace yumbora::testing

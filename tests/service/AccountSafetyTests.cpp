@@ -7,7 +7,7 @@
 #include "ServiceFixture.h"
 
 namespace standin::testing {
-namespace {
+namespace account_safety_tests {
 
 // How the account rules hold against someone who is not the account's owner.
 class AccountSafetyTest : public ServiceTest {
@@ -279,5 +279,5 @@ TEST_F(AccountSafetyTest, CodesAndTokensAreStoredUnderTheServicesOwnKey) {
     EXPECT_EQ(bytes.find(unkeyed), std::string::npos) << "a plain hash can be tested by guessing";
 }
 
-}  // namespace
+}  // namespace account_safety_tests
 }  // namespace standin::testing

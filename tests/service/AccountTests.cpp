@@ -6,7 +6,7 @@
 #include "ServiceFixture.h"
 
 namespace standin::testing {
-namespace {
+namespace account_tests {
 
 class AccountTest : public ServiceTest {
 protected:
@@ -230,5 +230,5 @@ TEST_F(AccountTest, DataSurvivesARestartAndNoSecretIsStoredInTheClear) {
   sqlite3_close(db);
 }
 
-}  // namespace
+}  // namespace account_tests
 }  // namespace standin::testing

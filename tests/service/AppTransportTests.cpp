@@ -31,7 +31,7 @@
 #include "service/AnswerWriter.h"
 
 namespace standin::testing {
-namespace {
+namespace app_transport_tests {
 
 using yumbora::APIManager;
 using yumbora::AppConstants;
@@ -201,5 +201,5 @@ TEST_F(AppTransportTest, ScrambledAnswersMatchTheAppsOwnUnscrambling) {
   }
 }
 
-}  // namespace
+}  // namespace app_transport_tests
 }  // namespace standin::testing

@@ -1,7 +1,7 @@
 #include "ServiceFixture.h"
 
 namespace standin::testing {
-namespace {
+namespace cart_tests {
 
 struct CartTest : ServiceTest {
   void SetUp() override { startService(); }
@@ -46,5 +46,5 @@ TEST_F(CartTest, ABasketIsPutOnlyInTestModeAndOnlyAsAList) {
   EXPECT_EQ(postForm("/test-mode/cart", httplib::Params{{"customer_id", "1"}, {"lines", "[]"}}).status, 404);
 }
 
-}  // namespace
+}  // namespace cart_tests
 }  // namespace standin::testing

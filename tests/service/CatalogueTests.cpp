@@ -3,7 +3,7 @@
 #include "ServiceFixture.h"
 
 namespace standin::testing {
-namespace {
+namespace catalogue_tests {
 
 class CatalogueTest : public ServiceTest {
 protected:
@@ -139,5 +139,5 @@ TEST_F(CatalogueTest, ReviewsSettingsAndLookups) {
   EXPECT_EQ(get(publicApi + "postcodes/find/").status, 404);
 }
 
-}  // namespace
+}  // namespace catalogue_tests
 }  // namespace standin::testing

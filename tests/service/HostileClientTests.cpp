@@ -5,7 +5,7 @@
 #include "ServiceFixture.h"
 
 namespace standin::testing {
-namespace {
+namespace hostile_client_tests {
 
 // The service keeps answering others while clients send what they should not.
 class HostileClientTest : public ServiceTest {
@@ -231,5 +231,5 @@ TEST(SignInFlood, OtherRequestsGoOnWhilePasswordsAreHashed) {
   EXPECT_EQ(answered, 20) << "answered while " << signInsLeft << " sign-ins were being hashed";
 }
 
-}  // namespace
+}  // namespace hostile_client_tests
 }  // namespace standin::testing

@@ -5,7 +5,7 @@
 #include "service/NeighbourServices.h"
 
 namespace standin::testing {
-namespace {
+namespace neighbour_services_tests {
 
 // The push, remote configuration and store lookup services answer plain JSON.
 struct NeighbourServicesTest : ServiceTest {
@@ -206,5 +206,5 @@ TEST_F(NeighbourServicesTest, OutsideTestModeNothingCanBeScripted) {
   EXPECT_EQ(poll(token).status, 204);
 }
 
-}  // namespace
+}  // namespace neighbour_services_tests
 }  // namespace standin::testing

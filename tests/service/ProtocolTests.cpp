@@ -6,7 +6,7 @@
 #include "service/AnswerWriter.h"
 
 namespace standin {
-namespace {
+namespace protocol_tests {
 
 using testing::restore;
 using testing::unscramble;
@@ -127,5 +127,5 @@ TEST(AnswerWriter, SealedAnswersRestoreAtEveryLength) {
   }
 }
 
-}  // namespace
+}  // namespace protocol_tests
 }  // namespace standin

@@ -1,7 +1,7 @@
 #include "ServiceFixture.h"
 
 namespace standin::testing {
-namespace {
+namespace server_tests {
 
 class ServerTest : public ServiceTest {
 protected:
@@ -155,5 +155,5 @@ TEST(ServiceOutsideTestMode, IgnoresScripts) {
   EXPECT_EQ(client.Post("/test-mode/script", R"({"endpoint":"x"})", "application/json")->status, 404);
 }
 
-}  // namespace
+}  // namespace server_tests
 }  // namespace standin::testing

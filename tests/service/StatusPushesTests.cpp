@@ -9,7 +9,7 @@
 #include "service/Store.h"
 
 namespace standin::testing {
-namespace {
+namespace status_pushes_tests {
 
 // The endpoints' shared parts over a fresh database, with one customer.
 struct StatusPushesTest : ::testing::Test {
@@ -63,5 +63,5 @@ TEST_F(StatusPushesTest, AStatusChangeIsPushedToTheCustomersRegisteredDevice) {
   EXPECT_EQ((*received)[1].payload, PushChannel::bookingStatusPayload(8, "Confirmed"));
 }
 
-}  // namespace
+}  // namespace status_pushes_tests
 }  // namespace standin::testing

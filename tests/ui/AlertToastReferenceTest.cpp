@@ -14,7 +14,7 @@
 #include "ui/Toast.h"
 
 namespace yumbora {
-namespace {
+namespace alert_toast_reference_test {
 
 using namespace platform::ui;
 
@@ -63,5 +63,5 @@ TEST_P(AlertToastReference, MatchesTheStoredDrawing) { yumbora::testing::expectC
 INSTANTIATE_TEST_SUITE_P(Overlays, AlertToastReference, ::testing::ValuesIn(kSamples),
                          yumbora::testing::controlSampleName);
 
-}  // namespace
+}  // namespace alert_toast_reference_test
 }  // namespace yumbora

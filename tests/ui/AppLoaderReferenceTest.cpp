@@ -16,7 +16,7 @@
 #include "ui/AppLoaderView.h"
 
 namespace yumbora {
-namespace {
+namespace app_loader_reference_test {
 
 using namespace platform::ui;
 namespace uikit = platform::ui::uikit;
@@ -54,5 +54,5 @@ TEST_P(LoaderReference, MatchesTheStoredDrawing) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, LoaderReference, ::testing::Values("plain", "message"));
 
-}  // namespace
+}  // namespace app_loader_reference_test
 }  // namespace yumbora

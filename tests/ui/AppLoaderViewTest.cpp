@@ -12,7 +12,7 @@
 #include "ui/UIViewX.h"
 
 namespace yumbora {
-namespace {
+namespace app_loader_view_test {
 
 using namespace platform::ui;
 namespace uikit = platform::ui::uikit;
@@ -217,5 +217,5 @@ TEST_F(Loader, TheFullScreenOverlayTakesEveryTouch) {
   EXPECT_EQ(host->hitTest({20, 20}), button.get());
 }
 
-}  // namespace
+}  // namespace app_loader_view_test
 }  // namespace yumbora

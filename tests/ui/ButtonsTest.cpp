@@ -9,7 +9,7 @@
 #include "ui/TextX.h"
 
 namespace yumbora {
-namespace {
+namespace buttons_test {
 
 using namespace platform::ui;
 using testing_support::Window;
@@ -159,5 +159,5 @@ TEST(Buttons, TapsCallTheActionOnceAndMissingActionsDoNothing) {
   EXPECT_EQ(taps, 5);
 }
 
-}  // namespace
+}  // namespace buttons_test
 }  // namespace yumbora

@@ -14,7 +14,7 @@
 #include "ui/DisableAnimationsTransaction.h"
 
 namespace yumbora {
-namespace {
+namespace custom_alert_view_test {
 
 using namespace platform::ui;
 using testing_support::Window;
@@ -324,5 +324,5 @@ TEST(CustomAlerts, RebuiltOverlayKeepsItsFirstTextsButTakesANewFlagAndImage) {
   }
 }
 
-}  // namespace
+}  // namespace custom_alert_view_test
 }  // namespace yumbora

@@ -13,7 +13,7 @@
 #include "ui/DatePickerView.h"
 
 namespace yumbora {
-namespace {
+namespace date_picker_view_reference_test {
 
 using namespace platform::ui;
 using platform::foundation::Date;
@@ -38,5 +38,5 @@ INSTANTIATE_TEST_SUITE_P(Modes, DatePickerViewReference, ::testing::Values(Picke
                            return std::string(info.param == PickerType::date ? "Date" : "Time");
                          });
 
-}  // namespace
+}  // namespace date_picker_view_reference_test
 }  // namespace yumbora

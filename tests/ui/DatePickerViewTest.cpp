@@ -14,7 +14,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 namespace yumbora {
-namespace {
+namespace date_picker_view_test {
 
 using namespace platform::ui;
 using platform::foundation::Date;
@@ -178,5 +178,5 @@ INSTANTIATE_TEST_SUITE_P(Dates, DatePickerMaximum,
                                            RangeCase{"2023-10-31T10:00:00Z", "2024-02-29T10:00:00Z"},
                                            RangeCase{"2024-06-30T09:00:00Z", "2024-10-30T10:00:00Z"}));
 
-}  // namespace
+}  // namespace date_picker_view_test
 }  // namespace yumbora

@@ -10,7 +10,7 @@
 #include "ui/AutoScrollingText.h"
 
 namespace yumbora {
-namespace {
+namespace decorations_test {
 
 using namespace platform::ui;
 using namespace std::chrono_literals;
@@ -123,5 +123,5 @@ TEST(AutoScrollingText, PillSizeAndOneTimerThatStopsOffScreen) {
   EXPECT_EQ(shownOffset(w), 0) << "a new appearance starts from rest";
 }
 
-}  // namespace
+}  // namespace decorations_test
 }  // namespace yumbora

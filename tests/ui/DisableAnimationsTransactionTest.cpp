@@ -11,7 +11,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 namespace yumbora {
-namespace {
+namespace disable_animations_transaction_test {
 
 using namespace platform::ui;
 using testing_support::Window;
@@ -99,5 +99,5 @@ TEST(Transactions, RulesApplyOutermostFirstAndOnlyBelowTheirView) {
   EXPECT_TRUE(inside.disablesAnimations);
 }
 
-}  // namespace
+}  // namespace disable_animations_transaction_test
 }  // namespace yumbora

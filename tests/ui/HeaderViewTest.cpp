@@ -8,7 +8,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 namespace yumbora {
-namespace {
+namespace header_view_test {
 
 using namespace platform::ui;
 using testing_support::Window;
@@ -117,5 +117,5 @@ TEST(HeaderView, RebuildingWithNewInputsChangesNothingOnScreen) {
   EXPECT_EQ(calls.back, 1) << "the first closure is the one called";
 }
 
-}  // namespace
+}  // namespace header_view_test
 }  // namespace yumbora

@@ -5,7 +5,7 @@
 #include <string>
 
 namespace yumbora {
-namespace {
+namespace html_text_test {
 
 using platform::ui::AttributedText;
 using platform::ui::Color;
@@ -148,5 +148,5 @@ TEST(HtmlText, ExternalEntitiesAndDeepNestingAreHarmless) {
   }
 }
 
-}  // namespace
+}  // namespace html_text_test
 }  // namespace yumbora

@@ -7,7 +7,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 namespace yumbora {
-namespace {
+namespace multiline_inputs_test {
 
 using namespace platform::ui;
 using testing_support::Window;
@@ -101,5 +101,5 @@ TEST(TextArea, ComingBackClearsTheEditingMark) {
   EXPECT_GE(box->parent()->frame().height(), 150);
 }
 
-}  // namespace
+}  // namespace multiline_inputs_test
 }  // namespace yumbora

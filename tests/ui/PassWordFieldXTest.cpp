@@ -7,7 +7,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 namespace yumbora {
-namespace {
+namespace pass_word_field_x_test {
 
 using namespace platform::ui;
 using testing_support::Window;
@@ -61,5 +61,5 @@ TEST(PassWordFieldX, EmptyPlaceholderAndFocusBorder) {
   EXPECT_EQ(pill->frame().height(), 50);
 }
 
-}  // namespace
+}  // namespace pass_word_field_x_test
 }  // namespace yumbora

@@ -9,7 +9,7 @@
 #include "ui/ShimmerView.h"
 
 namespace yumbora {
-namespace {
+namespace placeholders_test {
 
 using namespace platform::ui;
 using namespace std::chrono_literals;
@@ -113,5 +113,5 @@ TEST(NotFoundView, HeadingIsViewStateButTheDescriptionFollows) {
   EXPECT_NE(w.host.dump().find("asset=\"icon50\""), std::string::npos);
 }
 
-}  // namespace
+}  // namespace placeholders_test
 }  // namespace yumbora

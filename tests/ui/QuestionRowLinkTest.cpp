@@ -11,7 +11,7 @@
 #include "ui/QuestionRow.h"
 
 namespace yumbora {
-namespace {
+namespace question_row_link_test {
 
 using namespace platform::ui;
 using testing_support::Window;
@@ -98,5 +98,5 @@ TEST_F(AnswerLinks, TextViewReportsTappedLinksToItsClosureOnly) {
   EXPECT_TRUE(uikit::Application::shared().openedURLs().empty());
 }
 
-}  // namespace
+}  // namespace question_row_link_test
 }  // namespace yumbora

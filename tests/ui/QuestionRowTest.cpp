@@ -8,7 +8,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 namespace yumbora {
-namespace {
+namespace question_row_test {
 
 using namespace platform::ui;
 using testing_support::Window;
@@ -92,5 +92,5 @@ TEST(TextViewCoordinator, LinksGoToTheClosureAndAreNeverOpened) {
   EXPECT_FALSE(TextView("x").makeCoordinator().shouldInteractWith("https://example.com"));
 }
 
-}  // namespace
+}  // namespace question_row_test
 }  // namespace yumbora

@@ -23,7 +23,7 @@
 #include "ui/WrappingHStack.h"
 
 namespace yumbora {
-namespace {
+namespace reference_images_test {
 
 using namespace platform::ui;
 
@@ -114,5 +114,5 @@ TEST_P(ControlReference, MatchesTheStoredDrawing) { yumbora::testing::expectCont
 INSTANTIATE_TEST_SUITE_P(Controls, ControlReference, ::testing::ValuesIn(kSamples),
                          yumbora::testing::controlSampleName);
 
-}  // namespace
+}  // namespace reference_images_test
 }  // namespace yumbora

@@ -7,7 +7,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 namespace yumbora {
-namespace {
+namespace search_views_test {
 
 using namespace platform::ui;
 using testing_support::Window;
@@ -64,5 +64,5 @@ TEST(SearchViews, PillIsFiftyHigh) {
   EXPECT_EQ(w.host.findType("Rectangle")->frame().height(), 50);
 }
 
-}  // namespace
+}  // namespace search_views_test
 }  // namespace yumbora

@@ -9,7 +9,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 namespace yumbora {
-namespace {
+namespace segment_view_test {
 
 using namespace platform::ui;
 using testing_support::Window;
@@ -115,5 +115,5 @@ TEST(SegmentView, NewInputsFromTheScreenDoNotReachAControlOnScreen) {
       << "the font is view state";
 }
 
-}  // namespace
+}  // namespace segment_view_test
 }  // namespace yumbora

@@ -8,7 +8,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 namespace yumbora {
-namespace {
+namespace stars_rating_view_test {
 
 using namespace platform::ui;
 using testing_support::Window;
@@ -71,5 +71,5 @@ TEST(StarsRatingView, TapsSetWholeStarsOnlyWhenEditable) {
   }
 }
 
-}  // namespace
+}  // namespace stars_rating_view_test
 }  // namespace yumbora

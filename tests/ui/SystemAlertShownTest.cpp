@@ -12,7 +12,7 @@
 #include "ui/SystemAlert.h"
 
 namespace yumbora {
-namespace {
+namespace system_alert_shown_test {
 
 namespace ui = platform::ui;
 namespace uikit = platform::ui::uikit;
@@ -41,5 +41,5 @@ TEST(SystemAlertShown, TheAlertIsDrawnInTheWindowAndATappedButtonRunsOnlyItsActi
   platform::foundation::RunLoop::main().runUntilIdle();
 }
 
-}  // namespace
+}  // namespace system_alert_shown_test
 }  // namespace yumbora

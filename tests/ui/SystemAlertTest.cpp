@@ -10,7 +10,7 @@
 #include "ui/SystemAlert.h"
 
 namespace yumbora {
-namespace {
+namespace system_alert_test {
 
 using platform::foundation::RunLoop;
 namespace uikit = platform::ui::uikit;
@@ -107,5 +107,5 @@ TEST_F(SystemAlert, NoPresenterAndNoKeyWindowShowNothing) {
   EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 
-}  // namespace
+}  // namespace system_alert_test
 }  // namespace yumbora

@@ -10,7 +10,7 @@
 #include "ui/TabBarVisibility.h"
 
 namespace yumbora {
-namespace {
+namespace tab_bar_visibility_test {
 
 using namespace platform::ui;
 using namespace std::chrono_literals;
@@ -112,5 +112,5 @@ TEST_F(TabBarModifiers, TheModifierLeavesTheLayoutAsItIs) {
   EXPECT_EQ(modified.host.findText("Details")->frame(), plain.host.findText("Details")->frame());
 }
 
-}  // namespace
+}  // namespace tab_bar_visibility_test
 }  // namespace yumbora

@@ -10,7 +10,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 namespace yumbora {
-namespace {
+namespace text_field_x_test {
 
 using namespace platform::ui;
 using testing_support::Window;
@@ -145,5 +145,5 @@ TEST(TextFieldX, PillIsFiftyHighAndFocusShowsBorderAndClearButton) {
   EXPECT_NE(w.host.focusedField(), nullptr) << "focus stays";
 }
 
-}  // namespace
+}  // namespace text_field_x_test
 }  // namespace yumbora

@@ -13,7 +13,7 @@
 #include "ui/ToastUIKit.h"
 
 namespace yumbora {
-namespace {
+namespace toast_test {
 
 using namespace platform::ui;
 using namespace std::chrono_literals;
@@ -210,5 +210,5 @@ TEST(ShowToast, TwoToastsInARowKeepTheirOwnSchedules) {
   EXPECT_TRUE(f.labels().empty());
 }
 
-}  // namespace
+}  // namespace toast_test
 }  // namespace yumbora

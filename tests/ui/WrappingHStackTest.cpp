@@ -9,7 +9,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 namespace yumbora {
-namespace {
+namespace wrapping_h_stack_test {
 
 using namespace platform::ui;
 using testing_support::Window;
@@ -202,5 +202,5 @@ TEST(WrappingHStack, BordersAreKeptWhenARowFillsTheWidthExactly) {
   EXPECT_GE(w.frameOf("1").minX() - w.frameOf("0").maxX(), 5);
 }
 
-}  // namespace
+}  // namespace wrapping_h_stack_test
 }  // namespace yumbora

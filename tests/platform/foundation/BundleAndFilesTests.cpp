@@ -14,7 +14,7 @@
 using namespace platform::foundation;
 namespace fs = std::filesystem;
 
-namespace {
+namespace bundle_and_files_tests {
 
 TEST(BundleTest, DescribesTheBuildAndLetsTestsClearTheShortVersion) {
   auto& bundle = Bundle::main();
@@ -94,4 +94,4 @@ TEST(FilesTest, TemporaryFolderExists) {
   EXPECT_EQ(temporary.parent_path(), fs::temp_directory_path());
 }
 
-}  // namespace
+}  // namespace bundle_and_files_tests

@@ -15,7 +15,7 @@
 
 using namespace platform::foundation;
 
-namespace {
+namespace date_tests {
 
 Date utc(const char* iso) { return parseISO8601(iso).value(); }
 
@@ -309,4 +309,4 @@ TEST_F(CalendarTest, SameDayAndToday) {
   EXPECT_FALSE(Calendar("UTC").isDateInToday(utc("2024-07-01T23:00:00Z")));
 }
 
-}  // namespace
+}  // namespace date_tests

@@ -7,7 +7,7 @@
 #include "platform/foundation/DispatchQueue.h"
 
 namespace platform::foundation {
-namespace {
+namespace delayed_work_tests {
 
 using namespace std::chrono_literals;
 
@@ -28,5 +28,5 @@ TEST(DelayedWork, IdleWorkersOfTheGlobalQueueShareADelayedTaskSafely) {
   }
 }
 
-}  // namespace
+}  // namespace delayed_work_tests
 }  // namespace platform::foundation

@@ -9,7 +9,7 @@
 
 using platform::foundation::format;
 
-namespace {
+namespace format_tests {
 
 struct Described {
   std::string description() const { return "Order #7"; }
@@ -126,4 +126,4 @@ TEST(Format, UnknownOrUnsafeConversionsAreCopied) {
   for (const auto& c : cases) EXPECT_EQ(format(c.pattern, 1), c.expected) << c.pattern;
 }
 
-}  // namespace
+}  // namespace format_tests

@@ -8,7 +8,7 @@
 
 using namespace platform::foundation;
 
-namespace {
+namespace json_text_tests {
 
 TEST(JsonParseTest, ReadsAnyTopLevelValueKeepingKindsAndOrder) {
   struct Case {
@@ -115,4 +115,4 @@ TEST(JsonWriteTest, LenientWritersNeverFail) {
   EXPECT_NO_THROW(prettyJsonText(Json::array({"\xC3"})));
 }
 
-}  // namespace
+}  // namespace json_text_tests

@@ -8,7 +8,7 @@
 
 using namespace platform::foundation;
 
-namespace {
+namespace log_tests {
 
 TEST(LogTest, WritesOneLinePerCallToStandardOutput) {
   testing::internal::CaptureStdout();
@@ -54,4 +54,4 @@ TEST(LogTest, LinesFromManyThreadsAreAllCapturedWhole) {
   for (int t = 0; t < 4; ++t) EXPECT_EQ(capture.count("thread " + std::to_string(t)), 200u);
 }
 
-}  // namespace
+}  // namespace log_tests

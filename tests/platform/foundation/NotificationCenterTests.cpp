@@ -9,7 +9,7 @@
 
 using namespace platform::foundation;
 
-namespace {
+namespace notification_center_tests {
 
 class NotificationCenterTest : public ::testing::Test {
 protected:
@@ -136,4 +136,4 @@ TEST(NotificationCenterDefaultTest, DefaultCenterIsOneInstance) {
   EXPECT_EQ(&NotificationCenter::defaultCenter(), &NotificationCenter::defaultCenter());
 }
 
-}  // namespace
+}  // namespace notification_center_tests

@@ -10,7 +10,7 @@
 
 using namespace platform::foundation;
 
-namespace {
+namespace number_tests {
 
 TEST(DoubleText, ShortestRoundTripForms) {
   struct Case {
@@ -157,4 +157,4 @@ TEST(OrdinalText, EnglishOrdinals) {
   }
 }
 
-}  // namespace
+}  // namespace number_tests

@@ -9,7 +9,7 @@
 #include "platform/foundation/WeakReference.h"
 
 namespace platform::foundation {
-namespace {
+namespace once_function_tests {
 
 TEST(OnceFunction, RunsOnceOwningWhatItCapturesAndReleasesItAfterTheRun) {
   auto resource = std::make_unique<std::string>("basket");
@@ -80,5 +80,5 @@ TEST(WeakRef, GoesNullWhenItsObjectDiesOrIsInvalidated) {
   EXPECT_EQ(WeakRef<Screen>().get(), nullptr);
 }
 
-}  // namespace
+}  // namespace once_function_tests
 }  // namespace platform::foundation

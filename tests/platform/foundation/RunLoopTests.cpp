@@ -10,7 +10,7 @@
 using namespace platform::foundation;
 using namespace std::chrono_literals;
 
-namespace {
+namespace run_loop_tests {
 
 class RunLoopTest : public ::testing::Test {
 protected:
@@ -175,4 +175,4 @@ TEST(DispatchQueueTest, MainQueueWorkRunsOnTheMainRunLoop) {
   EXPECT_TRUE(loop.runUntil([&] { return ranOnMain.load(); }, 5s));
 }
 
-}  // namespace
+}  // namespace run_loop_tests

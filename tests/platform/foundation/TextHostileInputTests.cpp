@@ -17,7 +17,8 @@ using namespace platform::foundation;
 // UTF-8, joiners, combining marks, CR LF, conversions and pattern letters. Run
 // under the sanitizers, these catch out-of-bounds reads and undefined
 // behaviour; the invariants catch lost or duplicated bytes.
-namespace {
+
+namespace text_hostile_input_tests {
 
 const std::vector<std::string> kFragments = {
     "a",
@@ -164,4 +165,4 @@ TEST_F(HostileInput, DatePatternsAndTexts) {
   }
 }
 
-}  // namespace
+}  // namespace text_hostile_input_tests

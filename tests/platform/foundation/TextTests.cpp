@@ -7,7 +7,7 @@
 
 using namespace platform::foundation;
 
-namespace {
+namespace text_tests {
 
 struct CountCase {
   const char* name;
@@ -271,4 +271,4 @@ TEST(TextSplit, KeepsOrOmitsEmptyPieces) {
   }
 }
 
-}  // namespace
+}  // namespace text_tests

@@ -7,7 +7,7 @@
 
 using namespace platform::foundation;
 
-namespace {
+namespace url_tests {
 
 TEST(UrlTest, ParsesAbsoluteUrlsIntoTheirParts) {
   struct Case {
@@ -114,4 +114,4 @@ TEST(PercentEncodingTest, MalformedEscapesDecodeToNothing) {
   EXPECT_EQ(percentDecode("a+b", true), "a b");
 }
 
-}  // namespace
+}  // namespace url_tests

@@ -16,7 +16,7 @@
 
 using namespace platform::foundation;
 
-namespace {
+namespace user_defaults_tests {
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
@@ -289,4 +289,4 @@ TEST(DefaultsValueTest, PlainJsonPassesAndBytesDoNot) {
   EXPECT_EQ(jsonFromDefaultsValue(Json::array({Json::array({Json::binary({1})})})), std::nullopt);
 }
 
-}  // namespace
+}  // namespace user_defaults_tests

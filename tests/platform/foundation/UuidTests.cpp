@@ -8,7 +8,7 @@
 
 using namespace platform::foundation;
 
-namespace {
+namespace uuid_tests {
 
 TEST(UuidTest, RandomIdentifiersAreUpperCaseVersionFourAndDistinct) {
   const std::regex form("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
@@ -38,4 +38,4 @@ TEST(UuidTest, RefusesMalformedText) {
   }
 }
 
-}  // namespace
+}  // namespace uuid_tests

@@ -15,7 +15,7 @@
 #include "tests/platform/media/PickerTestImages.h"
 
 namespace platform::media {
-namespace {
+namespace image_picker_controller_test {
 
 using testing::halvesPicture;
 using testing::pixel;
@@ -191,5 +191,5 @@ TEST_F(PickerFixture, WithoutADelegateACancelClosesThePickerItself) {
   EXPECT_EQ(closed, 1);
 }
 
-}  // namespace
+}  // namespace image_picker_controller_test
 }  // namespace platform::media

@@ -3,7 +3,7 @@
 #include "platform/net/HTTPURLResponse.h"
 #include "platform/net/URLRequest.h"
 
-namespace {
+namespace header_fields_tests {
 
 using namespace platform::net;
 
@@ -64,4 +64,4 @@ TEST(HTTPURLResponse, DescriptionWithholdsTheNamedFieldsInAnyCase) {
   EXPECT_EQ(response.value("x-TOKEN"), "secret-1");
 }
 
-}  // namespace
+}  // namespace header_fields_tests

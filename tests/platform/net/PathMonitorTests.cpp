@@ -12,7 +12,7 @@
 #include "platform/net/ScriptedPathSource.h"
 #include "platform/net/ServiceRoot.h"
 
-namespace {
+namespace path_monitor_tests {
 
 using namespace platform::net;
 using platform::foundation::DispatchQueue;
@@ -143,4 +143,4 @@ TEST_F(LinuxPathSourceTest, AServiceOffLoopbackNeedsAnInterface) {
   EXPECT_NE(LinuxPathSource::evaluate().status, PathStatus::requiresConnection);
 }
 
-}  // namespace
+}  // namespace path_monitor_tests

@@ -2,7 +2,7 @@
 
 #include "platform/net/TransportPolicy.h"
 
-namespace {
+namespace transport_policy_tests {
 
 using namespace platform::net;
 
@@ -69,4 +69,4 @@ TEST(TransportPolicy, HostOfURL) {
   EXPECT_FALSE(hostOfURL("no host here").has_value());
 }
 
-}  // namespace
+}  // namespace transport_policy_tests

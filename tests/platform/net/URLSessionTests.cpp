@@ -11,7 +11,7 @@
 #include "tests/platform/net/RawServer.h"
 #include "tests/platform/net/TaskRecorder.h"
 
-namespace {
+namespace url_session_tests {
 
 using namespace nettest;
 using namespace std::chrono_literals;
@@ -401,4 +401,4 @@ TEST_F(URLSessionTest, ASessionLastHeldByItsOwnCallbackEndsCleanly) {
   EXPECT_EQ(recorder.only().error->code(), Code::cancelled);
 }
 
-}  // namespace
+}  // namespace url_session_tests

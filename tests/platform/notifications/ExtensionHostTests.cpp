@@ -9,7 +9,7 @@
 #include "tests/platform/notifications/RecordingDelegate.h"
 
 namespace platform::notifications {
-namespace {
+namespace extension_host_tests {
 
 using namespace std::chrono_literals;
 using platform::foundation::RunLoop;
@@ -119,5 +119,5 @@ TEST_F(ExtensionHostTest, WhenTheTimeRunsOutThePushIsShownAsPreparedOrAsItCame) 
   }
 }
 
-}  // namespace
+}  // namespace extension_host_tests
 }  // namespace platform::notifications

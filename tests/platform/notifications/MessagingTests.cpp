@@ -7,7 +7,7 @@
 #include "tests/platform/notifications/RecordingDelegate.h"
 
 namespace platform::notifications {
-namespace {
+namespace messaging_tests {
 
 using platform::foundation::RunLoop;
 using testing::RecordingDelegate;
@@ -114,5 +114,5 @@ TEST_F(MessagingTest, ReceivedPushesGoToTheNotificationCentreAndTheDeviceTokenIs
   EXPECT_FALSE(askForToken().token);
 }
 
-}  // namespace
+}  // namespace messaging_tests
 }  // namespace platform::notifications

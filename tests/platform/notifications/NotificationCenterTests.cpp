@@ -9,7 +9,7 @@
 #include "tests/platform/notifications/RecordingDelegate.h"
 
 namespace platform::notifications {
-namespace {
+namespace notification_center_tests {
 
 using platform::foundation::RunLoop;
 using testing::RecordingDelegate;
@@ -182,5 +182,5 @@ TEST(RemoteNotificationsTest, RegisteringHandsTheSameDeviceTokenOnTheMainQueue) 
   remote.setDeviceTokenHandler(nullptr);
 }
 
-}  // namespace
+}  // namespace notification_center_tests
 }  // namespace platform::notifications

@@ -13,7 +13,7 @@
 #include "tests/platform/notifications/RecordingDelegate.h"
 
 namespace platform::notifications {
-namespace {
+namespace service_push_transport_tests {
 
 using platform::foundation::DispatchQueue;
 using platform::foundation::RunLoop;
@@ -187,5 +187,5 @@ TEST_F(ServicePushTransportTest, AnOrderPushReachesTheAppsNotificationDelegate) 
   messaging.reset();
 }
 
-}  // namespace
+}  // namespace service_push_transport_tests
 }  // namespace platform::notifications

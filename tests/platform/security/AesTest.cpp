@@ -5,7 +5,7 @@
 #include "tests/platform/security/Hex.h"
 
 namespace platform::security {
-namespace {
+namespace aes_test {
 
 using testing::fromHex;
 using testing::toHex;
@@ -135,5 +135,5 @@ TEST(Aes, AnotherKeyOrIvGivesAnotherText) {
   EXPECT_NE(Aes::encrypt(Bytes(16, 7), iv, plain, AesPadding::Pkcs7), cipher);
 }
 
-}  // namespace
+}  // namespace aes_test
 }  // namespace platform::security

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace platform::security {
-namespace {
+namespace base64_test {
 
 struct Vector {
   std::string_view plain;
@@ -73,5 +73,5 @@ TEST(Base64, RefusesMalformedText) {
 // Like the phone platform's decoder, unused low bits of the last digit are not checked.
 TEST(Base64, IgnoresUnusedBitsOfTheLastDigit) { EXPECT_EQ(Base64::decode("Zh=="), toBytes("f")); }
 
-}  // namespace
+}  // namespace base64_test
 }  // namespace platform::security

@@ -13,7 +13,7 @@
 #include "tests/platform/security/TemporaryDirectory.h"
 
 namespace platform::security {
-namespace {
+namespace file_keychain_test {
 
 namespace fs = std::filesystem;
 
@@ -182,5 +182,5 @@ TEST(FileKeychainDirectory, LivesInTheAppDataFolder) {
   EXPECT_EQ(FileKeychain::defaultDirectory(), data.path() / "keychain");
 }
 
-}  // namespace
+}  // namespace file_keychain_test
 }  // namespace platform::security

@@ -15,7 +15,7 @@
 #endif
 
 namespace platform::security {
-namespace {
+namespace keychain_backend_test {
 
 // The item rules every backend keeps, run against each backend; the Secret
 // Service one talks to a stand-in service on a private bus.
@@ -132,5 +132,5 @@ TEST_P(KeychainBackendContract, KeepsEveryItemWrittenFromManyThreads) {
 INSTANTIATE_TEST_SUITE_P(Backends, KeychainBackendContract, ::testing::ValuesIn(kBackends),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace keychain_backend_test
 }  // namespace platform::security

@@ -8,7 +8,7 @@
 #include "tests/platform/security/TemporaryDirectory.h"
 
 namespace platform::security {
-namespace {
+namespace keychain_test {
 
 TEST(Keychain, FallsBackToTheFileStoreWithoutASecretService) {
   testing::TemporaryDirectory data;
@@ -34,5 +34,5 @@ TEST(Keychain, SharedBackendCanBeReplaced) {
   Keychain::replaceShared(std::move(previous));
 }
 
-}  // namespace
+}  // namespace keychain_test
 }  // namespace platform::security

@@ -5,7 +5,7 @@
 #include "tests/platform/security/Hex.h"
 
 namespace platform::security {
-namespace {
+namespace md5_test {
 
 TEST(Md5, MatchesTheRfc1321TestSuite) {
   struct Vector {
@@ -27,5 +27,5 @@ TEST(Md5, MatchesTheRfc1321TestSuite) {
   }
 }
 
-}  // namespace
+}  // namespace md5_test
 }  // namespace platform::security

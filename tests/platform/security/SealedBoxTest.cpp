@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace platform::security {
-namespace {
+namespace sealed_box_test {
 
 class SealedBoxTest : public ::testing::Test {
 protected:
@@ -48,5 +48,5 @@ TEST_F(SealedBoxTest, RefusesAKeyOfAnotherSize) {
   EXPECT_FALSE(SealedBox::open(Bytes(16, 1), *box, associated));
 }
 
-}  // namespace
+}  // namespace sealed_box_test
 }  // namespace platform::security

@@ -17,7 +17,7 @@
 #include "tests/platform/security/TemporaryDirectory.h"
 
 namespace platform::security {
-namespace {
+namespace secret_service_keychain_test {
 
 using namespace std::chrono_literals;
 
@@ -106,7 +106,7 @@ TEST(SecretServiceKeychain, StoresItemsUnderItsSchemaWithServiceAndAccount) {
   EXPECT_EQ(items[0].attributes.at("account"), "x_token");
 }
 
-}  // namespace
+}  // namespace secret_service_keychain_test
 }  // namespace platform::security
 
 #endif

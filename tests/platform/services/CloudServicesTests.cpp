@@ -10,7 +10,7 @@
 #include "tests/platform/services/StandInService.h"
 
 namespace platform::services {
-namespace {
+namespace cloud_services_tests {
 
 using platform::foundation::RunLoop;
 using platform::notifications::Messaging;
@@ -55,5 +55,5 @@ TEST_F(CloudServicesTest, AScriptedClientInstalledFirstIsKept) {
   EXPECT_TRUE(RemoteConfig::remoteConfig().isConfigured());
 }
 
-}  // namespace
+}  // namespace cloud_services_tests
 }  // namespace platform::services

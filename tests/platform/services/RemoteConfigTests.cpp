@@ -8,7 +8,7 @@
 #include "tests/platform/services/StandInService.h"
 
 namespace platform::services {
-namespace {
+namespace remote_config_tests {
 
 using namespace std::chrono_literals;
 using platform::foundation::DispatchQueue;
@@ -199,5 +199,5 @@ TEST_F(RemoteConfigTest, AgainstTheStandInServiceValuesAndUpdatesArrive) {
   EXPECT_NE(error->localizedDescription, "none");
 }
 
-}  // namespace
+}  // namespace remote_config_tests
 }  // namespace platform::services

@@ -9,7 +9,7 @@
 #include "tests/platform/services/StandInService.h"
 
 namespace platform::services {
-namespace {
+namespace store_lookup_tests {
 
 using platform::foundation::DispatchQueue;
 using platform::foundation::Json;
@@ -68,5 +68,5 @@ TEST(StoreLookupService, TheStandInAnswersTheVersionItIsGiven) {
   EXPECT_EQ(lookupAt(standIn.root(), "com.example.unknown").json["results"], Json::array());
 }
 
-}  // namespace
+}  // namespace store_lookup_tests
 }  // namespace platform::services

@@ -3,7 +3,7 @@
 #include "platform/services/URLCallbackRouter.h"
 
 namespace platform::services {
-namespace {
+namespace url_callback_router_tests {
 
 TEST(URLCallbackRouterTest, APaymentReturnNeverReachesTheSignInClient) {
   URLCallbackRouter router;
@@ -33,5 +33,5 @@ TEST(URLCallbackRouterTest, APaymentReturnNeverReachesTheSignInClient) {
   EXPECT_EQ(payment.size(), 4u) << "the payment client is always asked first";
 }
 
-}  // namespace
+}  // namespace url_callback_router_tests
 }  // namespace platform::services

@@ -10,7 +10,7 @@
 #include "platform/ui/animation/VectorAnimationPlayer.h"
 
 namespace platform::ui {
-namespace {
+namespace animation_vector_test {
 
 using namespace std::chrono_literals;
 using platform::foundation::RunLoop;
@@ -86,5 +86,5 @@ TEST_F(AnimationPlayback, LoopsUntilStoppedAndAMissingAnimationFailsAtOnce) {
   EXPECT_FALSE(none.isPlaying());
 }
 
-}  // namespace
+}  // namespace animation_vector_test
 }  // namespace platform::ui

@@ -12,7 +12,7 @@
 #include "tests/platform/ui/RenderSupport.h"
 
 namespace platform::ui {
-namespace {
+namespace asset_catalog_tests {
 
 namespace fs = std::filesystem;
 using platform::foundation::LogCapture;
@@ -352,5 +352,5 @@ TEST(ResourceCatalogImages, TemplateSymbolsTakeTheTint) {
   EXPECT_EQ(out.at(1, 1).g, 255) << "outside the symbol stays clear";
 }
 
-}  // namespace
+}  // namespace asset_catalog_tests
 }  // namespace platform::ui

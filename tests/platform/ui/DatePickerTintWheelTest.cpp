@@ -8,7 +8,7 @@
 #include "platform/ui/host/TestHost.h"
 
 namespace platform::ui {
-namespace {
+namespace date_picker_tint_wheel_test {
 
 using platform::foundation::Calendar;
 using platform::foundation::Date;
@@ -123,5 +123,5 @@ TEST(DatePickerWheel, KeepsTheDinersScrollAfterAPick) {
   EXPECT_EQ(*value, at(13, 31));
 }
 
-}  // namespace
+}  // namespace date_picker_tint_wheel_test
 }  // namespace platform::ui

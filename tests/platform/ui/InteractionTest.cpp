@@ -9,7 +9,7 @@
 #include "tests/platform/ui/Printers.h"
 
 namespace platform::ui {
-namespace {
+namespace interaction_test {
 
 TEST(Taps, ButtonsInsideAScrolledListAndWithoutAnAction) {
   std::vector<int> tapped;
@@ -227,5 +227,5 @@ TEST(TestHostClock, AdvanceRunsDelayedWorkOnTheVirtualClock) {
   EXPECT_NE(host.findText("done"), nullptr);
 }
 
-}  // namespace
+}  // namespace interaction_test
 }  // namespace platform::ui

@@ -17,7 +17,7 @@
 #include "platform/ui/views/TextField.h"
 
 namespace platform::ui::uikit {
-namespace {
+namespace keyboard_manager_test {
 
 // A storyboard-style form: a code field, a label and a button.
 struct CodeController : ViewController {
@@ -111,5 +111,5 @@ TEST_F(KeyboardManagerTest, ATouchOutsideEndsImperativeEditing) {
   EXPECT_EQ(host.focusedField(), host.findText("Name"));
 }
 
-}  // namespace
+}  // namespace keyboard_manager_test
 }  // namespace platform::ui::uikit

@@ -9,7 +9,7 @@
 #include "tests/platform/ui/Printers.h"
 
 namespace platform::ui {
-namespace {
+namespace lazy_grid_test {
 
 struct CountedCell : View<CountedCell> {
   int index = 0;
@@ -86,5 +86,5 @@ TEST(LazyGrid, RowsOfDifferentHeightsAreEstimatedThenSettleToTheirRealSizes) {
   EXPECT_EQ(last->frame().maxY(), 844) << "the last row ends at the bottom of the screen";
 }
 
-}  // namespace
+}  // namespace lazy_grid_test
 }  // namespace platform::ui

@@ -9,7 +9,7 @@
 #include "platform/ui/navigation/ScrollViewReader.h"
 
 namespace platform::ui {
-namespace {
+namespace navigation_scroll_reader_test {
 
 struct Jumps {
   std::shared_ptr<ScrollViewProxy> proxy = std::make_shared<ScrollViewProxy>();
@@ -53,5 +53,5 @@ TEST(NavigationScrollReader, ScrollsToAnIdentityByAnchorOrJustIntoView) {
   EXPECT_FALSE(jumps.proxy->scrollTo("no such row"));
 }
 
-}  // namespace
+}  // namespace navigation_scroll_reader_test
 }  // namespace platform::ui

@@ -9,7 +9,7 @@
 #include "platform/ui/navigation/Navigation.h"
 
 namespace platform::ui {
-namespace {
+namespace navigation_test {
 
 // A pushed page with a counter of its own, so separate screens show separate state.
 struct CounterPage : View<CounterPage> {
@@ -175,5 +175,5 @@ TEST(Navigation, PagesSetTheirBarTitleHiddenBarAndBackButton) {
   EXPECT_EQ(nav->screenCount(), 1u);
 }
 
-}  // namespace
+}  // namespace navigation_test
 }  // namespace platform::ui

@@ -9,7 +9,7 @@
 #include "platform/ui/host/TestHost.h"
 
 namespace platform::ui {
-namespace {
+namespace picker_slider_test {
 
 struct Tip : View<Tip> {
   Tip(std::shared_ptr<std::vector<std::string>> l, SliderOptions o) : log(std::move(l)), options(std::move(o)) {}
@@ -51,5 +51,5 @@ TEST(PickerSliders, DraggingSetsTheValueByTheTouchSnappedAndClamped) {
   }
 }
 
-}  // namespace
+}  // namespace picker_slider_test
 }  // namespace platform::ui

@@ -6,7 +6,7 @@
 #include "platform/ui/host/TestHost.h"
 
 namespace platform::ui {
-namespace {
+namespace picker_test {
 
 using platform::foundation::Calendar;
 using platform::foundation::Date;
@@ -83,5 +83,5 @@ TEST(Pickers, WheelChangesOnlyTheTimeOfDayEarlierTimesIncluded) {
   EXPECT_EQ((std::vector{c.day, c.hour, c.minute}), (std::vector{16, 3, 28}));
 }
 
-}  // namespace
+}  // namespace picker_test
 }  // namespace platform::ui

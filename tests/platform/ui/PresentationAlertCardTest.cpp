@@ -13,7 +13,7 @@
 
 // How alerts and action sheets lay out their cards and buttons.
 namespace platform::ui {
-namespace {
+namespace presentation_alert_card_test {
 
 using Log = std::vector<std::string>;
 
@@ -136,5 +136,5 @@ TEST(AlertCard, MatchesTheStoredDrawing) {
   ImageProvider::install(nullptr);
 }
 
-}  // namespace
+}  // namespace presentation_alert_card_test
 }  // namespace platform::ui

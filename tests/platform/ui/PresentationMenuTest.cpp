@@ -9,7 +9,7 @@
 #include "platform/ui/presentation/PresentationRoot.h"
 
 namespace platform::ui {
-namespace {
+namespace presentation_menu_test {
 
 TEST(PresentationMenus, ChoosingAnItemRunsItAndCancelOnlyCloses) {
   std::vector<std::string> chosen;
@@ -30,5 +30,5 @@ TEST(PresentationMenus, ChoosingAnItemRunsItAndCancelOnlyCloses) {
   EXPECT_EQ(host.findText("Rating"), nullptr);
 }
 
-}  // namespace
+}  // namespace presentation_menu_test
 }  // namespace platform::ui

@@ -17,7 +17,7 @@
 
 // Hosts put what they show in a presentation root of their own; screens swap the root's whole content.
 namespace platform::ui {
-namespace {
+namespace presentation_root_install_test {
 
 using Log = std::vector<std::string>;
 
@@ -229,5 +229,5 @@ TEST_F(HostedSheets, AWindowsRootHostingControllerSharesTheWindowsStack) {
   EXPECT_TRUE(shared->presentations()->entries().empty());
 }
 
-}  // namespace
+}  // namespace presentation_root_install_test
 }  // namespace platform::ui

@@ -10,7 +10,7 @@
 
 // Dragging a sheet: down past its smallest detent closes it, between detents it settles where let go.
 namespace platform::ui {
-namespace {
+namespace presentation_sheet_drag_test {
 
 using Log = std::vector<std::string>;
 
@@ -145,5 +145,5 @@ TEST(SheetDrag, TheSheetFollowsItsSelectionSetByTheOwner) {
   EXPECT_EQ(sheetFrame(host).height(), Detent::large().resolve(kDeviceHeight, kSafeAreaTop));
 }
 
-}  // namespace
+}  // namespace presentation_sheet_drag_test
 }  // namespace platform::ui

@@ -7,7 +7,7 @@
 #include "platform/ui/strings/StringTable.h"
 
 namespace platform::ui {
-namespace {
+namespace presentation_string_table_test {
 
 TEST(StringTables, LookupFallsBackToTheKeyAndFillsArguments) {
   StringTable table(
@@ -48,5 +48,5 @@ TEST(StringTables, FilesLoadAndBadFilesGiveAnEmptyTable) {
   EXPECT_EQ(localized("Cancel"), "Cancel");
 }
 
-}  // namespace
+}  // namespace presentation_string_table_test
 }  // namespace platform::ui

@@ -12,7 +12,7 @@
 #include "tests/support/ScreenBridge.h"
 
 namespace platform::ui {
-namespace {
+namespace presentation_window_host_test {
 
 using yumbora::testing::ScreenBridge;
 
@@ -42,5 +42,5 @@ TEST(PresentationWindowHost, ControllersInTheWindowPresentOnItsStackAndTheWindow
   EXPECT_EQ(window.host().findText("Sent"), nullptr);
 }
 
-}  // namespace
+}  // namespace presentation_window_host_test
 }  // namespace platform::ui

@@ -25,7 +25,7 @@
 #include "tests/platform/net/LoopbackServer.h"
 
 namespace platform::ui::remote {
-namespace {
+namespace remote_image_test {
 
 using namespace std::chrono_literals;
 using platform::foundation::RunLoop;
@@ -372,5 +372,5 @@ TEST(DecodedImages, RefuseWhatNoPhoneScreenNeedsBeforeAllocatingIt) {
   }
 }
 
-}  // namespace
+}  // namespace remote_image_test
 }  // namespace platform::ui::remote

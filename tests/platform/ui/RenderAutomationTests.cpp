@@ -14,7 +14,7 @@
 #include "platform/ui/host/PngWriter.h"
 
 namespace platform::ui {
-namespace {
+namespace render_automation_tests {
 
 using platform::foundation::Json;
 
@@ -148,5 +148,5 @@ TEST(AutomationProtocol, ServesOneAnswerLinePerCommandLine) {
                 "}\n");
 }
 
-}  // namespace
+}  // namespace render_automation_tests
 }  // namespace platform::ui

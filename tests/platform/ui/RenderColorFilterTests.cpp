@@ -7,7 +7,7 @@
 #include "tests/platform/ui/RenderSupport.h"
 
 namespace platform::ui {
-namespace {
+namespace render_color_filter_tests {
 
 using testing::canvas;
 using testing::Pixel;
@@ -163,5 +163,5 @@ TEST(ColorFilterModifiers, LeaveLayoutUnchangedAndReachTheDisplayList) {
   EXPECT_EQ((std::vector{multiplies, inverts, pops}), (std::vector{1, 1, 2}));
 }
 
-}  // namespace
+}  // namespace render_color_filter_tests
 }  // namespace platform::ui

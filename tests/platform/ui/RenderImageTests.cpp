@@ -11,7 +11,7 @@
 #include "tests/platform/ui/RenderSupport.h"
 
 namespace platform::ui {
-namespace {
+namespace render_image_tests {
 
 using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
@@ -174,5 +174,5 @@ TEST(ImageDrawing, TheSameSvgStaysSharpAtEveryPositionAndSize) {
   }
 }
 
-}  // namespace
+}  // namespace render_image_tests
 }  // namespace platform::ui

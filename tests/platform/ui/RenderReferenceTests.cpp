@@ -13,7 +13,7 @@
 #include "tests/support/ReferenceImage.h"
 
 namespace platform::ui {
-namespace {
+namespace render_reference_tests {
 
 namespace fs = std::filesystem;
 
@@ -117,5 +117,5 @@ INSTANTIATE_TEST_SUITE_P(SampleViews, RenderReference, ::testing::ValuesIn(kSamp
                            return name + "_at_" + std::to_string(int(info.param.scale)) + "x";
                          });
 
-}  // namespace
+}  // namespace render_reference_tests
 }  // namespace platform::ui

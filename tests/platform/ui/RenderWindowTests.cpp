@@ -8,7 +8,7 @@
 #include "platform/ui/host/WindowHost.h"
 
 namespace platform::ui {
-namespace {
+namespace render_window_tests {
 
 // The window host without a display: SDL's dummy video driver still gives a window surface to draw into.
 class WindowHostTest : public ::testing::Test {
@@ -182,5 +182,5 @@ TEST_F(WindowHostTest, ClosingEndsTheLoop) {
   EXPECT_FALSE(window->step());
 }
 
-}  // namespace
+}  // namespace render_window_tests
 }  // namespace platform::ui

@@ -6,7 +6,7 @@
 #include "platform/ui/UI.h"
 
 namespace platform::ui {
-namespace {
+namespace state_checks_test {
 
 // Its counters live in the vector's heap buffer, not in the view's own members, so no node could bind them.
 struct CountersOnTheHeap : View<CountersOnTheHeap> {
@@ -28,5 +28,5 @@ TEST(StateChecksDeathTest, AStateHeldOutsideItsViewsMembersIsCaught) {
   EXPECT_DEATH(AnyView{held}, "dynamic property outside its own members");
 }
 
-}  // namespace
+}  // namespace state_checks_test
 }  // namespace platform::ui

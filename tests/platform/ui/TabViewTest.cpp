@@ -8,7 +8,7 @@
 #include "platform/ui/host/TestHost.h"
 
 namespace platform::ui {
-namespace {
+namespace tab_view_test {
 
 struct Counter : View<Counter> {
   explicit Counter(std::string n) : name(std::move(n)) {}
@@ -78,5 +78,5 @@ TEST(TabViews, PageStyleSwipesBetweenNeighboursAndStopsAtTheEnds) {
   EXPECT_NE(host.findIdentifier("page.dot.current"), nullptr);
 }
 
-}  // namespace
+}  // namespace tab_view_test
 }  // namespace platform::ui

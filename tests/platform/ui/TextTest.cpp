@@ -11,7 +11,7 @@
 #include "tests/platform/ui/Printers.h"
 
 namespace platform::ui {
-namespace {
+namespace text_test {
 
 const std::string kLong = "The quick brown fox jumps over the lazy dog while the basket fills with lunch";
 
@@ -188,5 +188,5 @@ TEST(TextView, LongTextWrapsInAStackAndIsNeverCut) {
   EXPECT_GT(text->frame().height(), 2 * lineHeight(Font::body()) - 1);
 }
 
-}  // namespace
+}  // namespace text_test
 }  // namespace platform::ui

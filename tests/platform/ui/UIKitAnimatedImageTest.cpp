@@ -20,7 +20,7 @@
 #include "tests/platform/net/LoopbackServer.h"
 
 namespace platform::ui::uikit {
-namespace {
+namespace uikit_animated_image_test {
 
 using namespace std::chrono_literals;
 using platform::foundation::RunLoop;
@@ -175,5 +175,5 @@ TEST_F(AnimatedImageView, AStillPictureAndAPlaceholderNeverSchedule) {
   EXPECT_EQ(imageView->currentFrame(), 0u);
 }
 
-}  // namespace
+}  // namespace uikit_animated_image_test
 }  // namespace platform::ui::uikit

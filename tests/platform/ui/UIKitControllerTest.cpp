@@ -19,7 +19,7 @@
 #include "platform/ui/uikit/Window.h"
 
 namespace platform::ui::uikit {
-namespace {
+namespace uikit_controller_test {
 
 using namespace std::chrono_literals;
 using platform::foundation::RunLoop;
@@ -337,5 +337,5 @@ TEST_F(UIKitControllers, PasteboardScreenAndSafeArea) {
   EXPECT_EQ(window.safeAreaInsets(), (EdgeInsets{47, 0, 34, 0}));
 }
 
-}  // namespace
+}  // namespace uikit_controller_test
 }  // namespace platform::ui::uikit

@@ -23,7 +23,7 @@
 #include "platform/ui/views/TextField.h"
 
 namespace platform::ui::uikit {
-namespace {
+namespace uikit_hosted_input_test {
 
 using namespace std::chrono_literals;
 
@@ -274,5 +274,5 @@ TEST(HostedInputWindow, TheMouseAndKeysOfTheWindowReachAFieldInsideARepresentabl
   EXPECT_EQ(basket->voucherDelegate.returns, 1);
 }
 
-}  // namespace
+}  // namespace uikit_hosted_input_test
 }  // namespace platform::ui::uikit

@@ -19,7 +19,7 @@
 #include "tests/platform/ui/TreeSupport.h"
 
 namespace platform::ui::uikit {
-namespace {
+namespace uikit_hosting_resize_test {
 
 using testing::findNode;
 using testing::firstButton;
@@ -128,5 +128,5 @@ TEST_F(UIKitHostingResize, AHostedPageInARepresentableKeepsItsStateWhenTheDeclar
   EXPECT_EQ(appearances, 1);
 }
 
-}  // namespace
+}  // namespace uikit_hosting_resize_test
 }  // namespace platform::ui::uikit

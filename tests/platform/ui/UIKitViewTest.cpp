@@ -12,7 +12,7 @@
 #include "platform/ui/uikit/TextView.h"
 
 namespace platform::ui::uikit {
-namespace {
+namespace uikit_view_test {
 
 std::shared_ptr<View> tagged(int tag) {
   auto v = make<View>();
@@ -288,5 +288,5 @@ TEST(UIKitDrawing, LayerPropertiesReachTheDisplayList) {
   EXPECT_TRUE(shadow && rounded && text && stroke && clip);
 }
 
-}  // namespace
+}  // namespace uikit_view_test
 }  // namespace platform::ui::uikit

@@ -13,7 +13,7 @@
 #include "tests/platform/ui/Printers.h"
 
 namespace platform::ui {
-namespace {
+namespace update_reuse_test {
 
 struct Line : View<Line> {
   int index = 0;
@@ -152,5 +152,5 @@ TEST(UpdateReuse, AParentAndItsChildChangedTogetherAreEachEvaluatedOnceParentFir
   EXPECT_NE(host.findText("outer 1"), nullptr);
 }
 
-}  // namespace
+}  // namespace update_reuse_test
 }  // namespace platform::ui
