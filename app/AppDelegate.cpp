@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/PushRouting.h"
+#include "app/SiteSettingsRequest.h"
 #include "app/UserViewModel.h"
 #include "models/BasketRecords.h"
 #include "network/APIManager.h"
@@ -112,20 +113,13 @@ void AppDelegate::storeRegistrationToken(const std::optional<std::string>& token
 }
 
 void AppDelegate::fetchSiteSettings(std::function<void()> completion) {
-  APIManager().requestBuilder<SiteSettingsModel>(
-      Json::object(), std::nullopt, {}, AppConstants::apiBase() + "site-settings/", HTTPMethod::GET,
-      BodyType::formURLEncoded, false,
-      [completion = std::move(completion)](std::string message, std::optional<SiteSettingsModel> record,
-                                           std::optional<Json>) {
-        if (message == FailureMessage::noInternet) return;
-        DispatchQueue::main().async([record = std::move(record), completion] {
-          if (record) {
-            StoredValues::setSiteSettings(record);
-            platform::foundation::NotificationCenter::defaultCenter().post(NotificationName::sitSettingFetch);
-          }
-          if (completion) completion();
-        });
-      });
+  requestSiteSettings([completion = std::move(completion)](std::optional<SiteSettingsModel> record) {
+    if (record) {
+      StoredValues::setSiteSettings(record);
+      platform::foundation::NotificationCenter::defaultCenter().post(NotificationName::sitSettingFetch);
+    }
+    if (completion) completion();
+  });
 }
 
 void AppDelegate::fetchDietaries() {

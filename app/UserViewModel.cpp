@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/SiteSettingsRequest.h"
 #include "network/APIManager.h"
 #include "network/AppConstants.h"
 #include "network/NotificationNames.h"
@@ -70,19 +71,11 @@ void UserViewModel::refreshReferralsInBackground() {
 }
 
 void UserViewModel::fetchSiteSettings(std::function<void()> completion) {
-  APIManager().requestBuilder<SiteSettingsModel>(
-      Json::object(), std::nullopt, {}, AppConstants::apiBase() + "site-settings/", HTTPMethod::GET,
-      BodyType::formURLEncoded, false,
-      [completion = std::move(completion)](std::string message, std::optional<SiteSettingsModel> record,
-                                           std::optional<Json>) {
-        // Offline the request never left; nothing is stored or announced.
-        if (message == FailureMessage::noInternet) return;
-        DispatchQueue::main().async([record = std::move(record), completion] {
-          if (record) StoredValues::setSiteSettings(record);
-          platform::foundation::NotificationCenter::defaultCenter().post(NotificationName::sitSettingFetch);
-          if (completion) completion();
-        });
-      });
+  requestSiteSettings([completion = std::move(completion)](std::optional<SiteSettingsModel> record) {
+    if (record) StoredValues::setSiteSettings(record);
+    platform::foundation::NotificationCenter::defaultCenter().post(NotificationName::sitSettingFetch);
+    if (completion) completion();
+  });
 }
 
 void UserViewModel::fetchReferrals() {

@@ -14,11 +14,6 @@ class AccountSafetyTest : public ServiceTest {
 protected:
   void SetUp() override { startService(); }
 
-  std::string lastCode(std::int64_t customer, const std::string& channel) {
-    auto message = service->outbox().last(customer, channel);
-    if (!message) return {};
-    return message->text.substr(message->text.size() - 6);
-  }
   static std::string otherThan(const std::string& code) { return code == "000000" ? "111111" : "000000"; }
 
   void forgetSession() {

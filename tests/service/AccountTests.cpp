@@ -12,12 +12,6 @@ class AccountTest : public ServiceTest {
 protected:
   void SetUp() override { startService(); }
 
-  std::string lastCode(std::int64_t customer, const std::string& channel) {
-    auto message = service->outbox().last(customer, channel);
-    if (!message) return {};
-    return message->text.substr(message->text.size() - 6);
-  }
-
   Reply signUp(const std::string& username, const std::string& password = "secret-pass") {
     return postForm(api("users/signup/"), httplib::Params{{"username", username},
                                                           {"password", password},

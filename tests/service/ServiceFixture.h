@@ -66,6 +66,13 @@ protected:
   }
   void startService() { startService(options()); }
 
+  // The one-time code of the last message sent to a customer on a channel ("email", "phone").
+  std::string lastCode(std::int64_t customer, const std::string& channel) {
+    auto message = service->outbox().last(customer, channel);
+    if (!message) return {};
+    return message->text.substr(message->text.size() - 6);
+  }
+
   void restartService() {
     service.reset();
     startService();
