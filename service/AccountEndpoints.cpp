@@ -1,5 +1,3 @@
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -81,10 +79,8 @@ std::string text(const Call& call, const std::string& name) {
 }
 
 std::string sixDigitCode() {
-  unsigned int value = 0;
-  RAND_bytes(reinterpret_cast<unsigned char*>(&value), sizeof value);
   char code[8];
-  std::snprintf(code, sizeof code, "%06u", value % 1000000u);
+  std::snprintf(code, sizeof code, "%06u", static_cast<unsigned>(randomNumber() % 1000000u));
   return code;
 }
 

@@ -88,4 +88,11 @@ std::string randomHex(int bytes) {
   return out;
 }
 
+std::uint32_t randomNumber() {
+  std::uint32_t value = 0;
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(&value), sizeof value) != 1)
+    throw std::runtime_error("no random bytes");
+  return value;
+}
+
 }  // namespace standin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,7 @@ public:
 std::string sha256Hex(std::string_view text);
 // `bytes` random bytes from OpenSSL, as lower-case hex.
 std::string randomHex(int bytes);
+// A random number from OpenSSL; throws when OpenSSL has no random bytes to give.
+std::uint32_t randomNumber();
 
 }  // namespace standin

@@ -178,7 +178,7 @@ struct Service::Impl {
           } else if (response.status == 404) {
             writePlain(response, 404, "Not found.");
           } else {
-            writePlain(response, response.status == 400 ? 400 : response.status, "The request could not be read.");
+            writePlain(response, response.status, "The request could not be read.");
           }
           return httplib::Server::HandlerResponse::Handled;
         }));

@@ -1,17 +1,15 @@
 #include "service/Store.h"
 
-#include <openssl/rand.h>
-
 #include <stdexcept>
+
+#include "service/PasswordHash.h"
 
 namespace standin {
 
 namespace {
 
 std::int64_t randomAccountId() {
-  std::uint32_t value = 0;
-  RAND_bytes(reinterpret_cast<unsigned char*>(&value), sizeof value);
-  return kFirstRandomAccountId + value % (kLastRandomAccountId - kFirstRandomAccountId);
+  return kFirstRandomAccountId + randomNumber() % (kLastRandomAccountId - kFirstRandomAccountId);
 }
 
 }  // namespace
