@@ -16,10 +16,6 @@
 
 namespace platform::ui::uikit {
 
-namespace {
-
-// A drawn point in the layout space of `node`'s frame: the inverse of the ancestors' drawing transforms
-// (offsets, scroll positions), outermost first, as hit testing applies them.
 Point laidOutPoint(const Node& node, Point drawn) {
   std::vector<const Node*> ancestors;
   for (const Node* n = node.parent(); n; n = n->parent()) ancestors.push_back(n);
@@ -27,6 +23,8 @@ Point laidOutPoint(const Node& node, Point drawn) {
     if ((*it)->primitive()) drawn = (*it)->primitive()->toChildSpace(**it, drawn);
   return drawn;
 }
+
+namespace {
 
 // The deepest view under the drawn `point`, or null.
 View* viewAt(Node& node, Point point) {

@@ -8,6 +8,10 @@
 
 namespace platform::ui::uikit {
 
+// A drawn point in the layout space of `node`'s frame: the inverse of the ancestors' drawing transforms
+// (offsets, scroll positions), outermost first, as hit testing applies them.
+Point laidOutPoint(const Node& node, Point drawn);
+
 // Touches, typing and lookups that a host of the declarative tree hands to the imperative views shown by
 // its representables. Points are where things are drawn in the window, as the hosts see them.
 

@@ -14,15 +14,6 @@ namespace platform::ui::uikit {
 
 namespace {
 
-// The drawn point in the layout space of `node`'s frame, as hit testing sees it.
-Point laidOutPoint(const Node& node, Point drawn) {
-  std::vector<const Node*> ancestors;
-  for (const Node* n = node.parent(); n; n = n->parent()) ancestors.push_back(n);
-  for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
-    if ((*it)->primitive()) drawn = (*it)->primitive()->toChildSpace(**it, drawn);
-  return drawn;
-}
-
 bool isImperativeInput(const View* view) {
   for (; view; view = view->superview()) {
     if (dynamic_cast<const TextField*>(view)) return true;
