@@ -95,8 +95,9 @@ public:
     auto username = text(call, "username");
     auto nameKey = "password-name:" + lowerCase(username);
     auto clientKey = "password-client:" + call.client;
-    for (const auto& [key, rule] : {std::pair{nameKey, kWrongPasswordsPerName}, {clientKey, kWrongPasswordsPerClient}})
-      if (auto wait = context_.attempts.waitFor(key, rule)) return tooMany(wait);
+    if (auto wait =
+            context_.attempts.waitFor({{nameKey, kWrongPasswordsPerName}, {clientKey, kWrongPasswordsPerClient}}))
+      return tooMany(wait);
     auto customer = context_.store.customerByEmail(username);
     bool matches = false;
     hashOutsideLock(call, [&] {
@@ -168,8 +169,8 @@ public:
     auto email = text(call, "email");
     auto addressKey = "code-address:" + lowerCase(email);
     auto clientKey = "code-client:" + call.client;
-    for (const auto& [key, rule] : {std::pair{addressKey, kCodeRequests}, {clientKey, kCodeRequestsPerClient}})
-      if (auto wait = context_.attempts.waitFor(key, rule)) return tooMany(wait);
+    if (auto wait = context_.attempts.waitFor({{addressKey, kCodeRequests}, {clientKey, kCodeRequestsPerClient}}))
+      return tooMany(wait);
     auto customer = context_.store.customerByEmail(email);
     auto id = customer ? customer->id : standInAccountId(email);
     if (auto wait = context_.attempts.waitFor("code-account:" + std::to_string(id), kCodeRequests))
@@ -205,8 +206,8 @@ public:
       return Answer::failure(422, "The verify type must be email, phone or both.");
     auto accountKey = "code-wrong:" + std::to_string(*id);
     auto clientKey = "code-wrong-client:" + call.client;
-    for (const auto& [key, rule] : {std::pair{accountKey, kWrongCodes}, {clientKey, kWrongCodesPerClient}})
-      if (auto wait = context_.attempts.waitFor(key, rule)) return tooMany(wait);
+    if (auto wait = context_.attempts.waitFor({{accountKey, kWrongCodes}, {clientKey, kWrongCodesPerClient}}))
+      return tooMany(wait);
     auto now = context_.clock();
     auto matches = [&](const char* channel, const char* param) {
       return context_.store.hasCode(*id, channel, codeHash(*id, channel, text(call, param)), now);

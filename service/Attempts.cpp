@@ -23,6 +23,12 @@ std::int64_t Attempts::waitFor(const std::string& key, const AttemptRule& rule) 
   return windowEnd - now;
 }
 
+std::int64_t Attempts::waitFor(std::initializer_list<std::pair<std::string, AttemptRule>> keys) {
+  for (const auto& [key, rule] : keys)
+    if (auto wait = waitFor(key, rule)) return wait;
+  return 0;
+}
+
 void Attempts::count(const std::string& key, const AttemptRule& rule) {
   auto now = clock_();
   db_.prepare(

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "service/Database.h"
 #include "service/Sessions.h"
@@ -24,6 +26,8 @@ public:
 
   // Seconds `key` must still wait under `rule`; 0 when it may go on.
   std::int64_t waitFor(const std::string& key, const AttemptRule& rule);
+  // The wait of the first key, in order, that must wait under its rule; 0 when none must.
+  std::int64_t waitFor(std::initializer_list<std::pair<std::string, AttemptRule>> keys);
   void count(const std::string& key, const AttemptRule& rule);
   void clear(const std::string& key);
 

@@ -10,6 +10,7 @@
 #include "platform/foundation/Url.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Uuid.h"
+#include "platform/net/JsonBody.h"
 #include "platform/net/URLSession.h"
 
 namespace platform::notifications {
@@ -25,11 +26,6 @@ namespace {
 constexpr const char* kInstallationKey = "push_installation_id";
 // Longer than the service's wait, so an idle poll ends with the service's answer.
 constexpr platform::net::TimeInterval kPollTimeout = ServicePushTransport::kPollWaitSeconds + 15;
-
-Json parseBody(const std::optional<Bytes>& body) {
-  if (!body) return nullptr;
-  return Json::parse(body->begin(), body->end(), nullptr, false);
-}
 
 }  // namespace
 
@@ -97,7 +93,7 @@ struct ServicePushTransport::State : std::enable_shared_from_this<State> {
                   const std::optional<URLError>& error) {
     std::optional<std::string> fresh;
     std::optional<NotificationError> failure;
-    auto json = parseBody(body);
+    auto json = platform::net::jsonBody(body);
     if (error) {
       failure = NotificationError{error->localizedDescription()};
     } else if (!response || response->statusCode() != 200 || !json.is_object() || !json.contains("token") ||
@@ -148,7 +144,7 @@ struct ServicePushTransport::State : std::enable_shared_from_this<State> {
         return;
       }
       if (status == 200) {
-        auto json = parseBody(body);
+        auto json = platform::net::jsonBody(body);
         if (json.is_object() && json.contains("pushes") && json["pushes"].is_array()) {
           for (auto& push : json["pushes"]) {
             if (!push.is_object() || !push.contains("id") || !push["id"].is_number_integer()) continue;

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Json.h"
+#include "platform/net/JsonBody.h"
 #include "platform/net/URLSession.h"
 
 namespace platform::services {
@@ -20,11 +21,6 @@ namespace {
 
 constexpr auto kRetryPause = std::chrono::seconds(5);
 constexpr platform::net::TimeInterval kListenTimeout = ServiceRemoteConfigBackend::kListenWaitSeconds + 15;
-
-Json parseBody(const std::optional<Bytes>& body) {
-  if (!body) return nullptr;
-  return Json::parse(body->begin(), body->end(), nullptr, false);
-}
 
 std::optional<RemoteConfigTemplate> readTemplate(const Json& json) {
   if (!json.is_object() || !json.contains("version") || !json["version"].is_number_integer()) return std::nullopt;
@@ -75,7 +71,7 @@ struct ServiceRemoteConfigBackend::State : std::enable_shared_from_this<State> {
       if (error || !response) {
         failure = ServiceError{error ? error->localizedDescription() : "No answer."};
       } else if (response->statusCode() == 200) {
-        auto json = parseBody(body);
+        auto json = platform::net::jsonBody(body);
         if (json.is_object() && json.contains("version") && json["version"].is_number_integer()) {
           version = json["version"].get<std::int64_t>();
           reported = std::max(reported, *version);
@@ -134,7 +130,7 @@ void ServiceRemoteConfigBackend::fetch(FetchCompletion completion) {
                    if (error) return completion(std::nullopt, ServiceError{error->localizedDescription()});
                    if (!response || response->statusCode() != 200)
                      return completion(std::nullopt, ServiceError{"The configuration service did not answer."});
-                   auto read = readTemplate(parseBody(body));
+                   auto read = readTemplate(platform::net::jsonBody(body));
                    if (!read)
                      return completion(std::nullopt,
                                        ServiceError{"The configuration service's answer could not be read."});
