@@ -7,7 +7,7 @@
 #include "app/NotificationPublisher.h"
 #include "app/PushTapObservers.h"
 #include "app/RootPageChoice.h"
-#include "app/UnavailableScreen.h"
+#include "app/ScreenDirectory.h"
 #include "app/UserViewModel.h"
 #include "app/VersionGates.h"
 #include "network/NetworkManager.h"
@@ -159,13 +159,27 @@ AnyView CoordinatorView::withCovers(AnyView stack) const {
   auto restaurant = resId;
   return stack
       .fullScreenCover(isOrderTrack.binding(),
-                       [id] { return UnavailableScreen("OrderTrakingView", "order " + std::to_string(id.get())); })
+                       [id] {
+                         return ScreenDirectory::shared().make("OrderTrakingView",
+                                                               Page::orderTrackVview(id.get(), {}, false),
+                                                               "order " + std::to_string(id.get()));
+                       })
       .fullScreenCover(isOrderReceipt.binding(),
-                       [id] { return UnavailableScreen("DineReceiptView", "order " + std::to_string(id.get())); })
-      .fullScreenCover(isAdminChat.binding(), [] { return UnavailableScreen("SupportChatViewController", ""); })
+                       [id] {
+                         return ScreenDirectory::shared().make("DineReceiptView", Page::dinereceipt({}, id.get()),
+                                                               "order " + std::to_string(id.get()));
+                       })
+      .fullScreenCover(isAdminChat.binding(),
+                       [] {
+                         return ScreenDirectory::shared().make("SupportChatViewController",
+                                                               Page::plain(PageCase::contactyumbora));
+                       })
       .fullScreenCover(isRestaurantChat.binding(), [id, restaurant] {
-        return UnavailableScreen("ChatViewController",
-                                 "order " + std::to_string(id.get()) + ", restaurant " + restaurant.get());
+        page::ChatView chat;
+        chat.restaurantId = restaurant.get();
+        chat.orderId = id.get();
+        return ScreenDirectory::shared().make("ChatViewController", Page::chatView(chat),
+                                              "order " + std::to_string(id.get()) + ", restaurant " + restaurant.get());
       });
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/Coordinator.h"
 #include "app/MainView.h"
-#include "app/UnavailableScreen.h"
+#include "app/ScreenDirectory.h"
 #include "platform/ui/navigation/Navigation.h"
 
 namespace yumbora {
@@ -26,7 +26,7 @@ bool hidesNavigationBar(PageCase kind) {
   }
 }
 
-// The screen each page opens, by the screen's own name; a screen not built yet is shown as unavailable.
+// The screen each page opens, by the screen's own name; the screen directory builds it.
 const char* screenName(PageCase kind) {
   switch (kind) {
     case PageCase::basketCheckoutView:
@@ -141,7 +141,7 @@ AnyView screenFor(const Page& page) {
     case PageCase::MainView:
       return yumbora::MainView{};
     default:
-      return UnavailableScreen(screenName(page.kind()));
+      return ScreenDirectory::shared().make(screenName(page.kind()), page);
   }
 }
 

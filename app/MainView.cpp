@@ -2,7 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/CurvedTabBar.h"
-#include "app/UnavailableScreen.h"
+#include "app/ScreenDirectory.h"
 #include "network/StoredKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/controls/TabView.h"
@@ -14,6 +14,12 @@ namespace yumbora {
 using namespace platform::ui;
 
 AnyView BalnkView() { return Text("Tab"); }
+
+namespace {
+AnyView tabScreen(const std::string& screenName) {
+  return ScreenDirectory::shared().make(screenName, Page::plain(PageCase::MainView));
+}
+}  // namespace
 
 void MainView::placeNotch(double x) const {
   notchSlide.get()->stop();
@@ -51,10 +57,10 @@ AnyView MainView::tabContent() const {
         if (index >= 0 && std::size_t(index) < order.size()) selected.set(order[std::size_t(index)]);
       });
   std::vector<Tab> pages{
-      Tab{.title = "", .tag = 0, .content = UnavailableScreen("HomeContentView").ignoresSafeArea(Bottom)},
-      Tab{.title = "", .tag = 1, .content = UnavailableScreen("ExploreView").ignoresSafeArea(Bottom)},
+      Tab{.title = "", .tag = 0, .content = tabScreen("HomeContentView").ignoresSafeArea(Bottom)},
+      Tab{.title = "", .tag = 1, .content = tabScreen("ExploreView").ignoresSafeArea(Bottom)},
       Tab{.title = "", .tag = 2, .content = BalnkView()},
-      Tab{.title = "", .tag = 3, .content = UnavailableScreen("ProfileViewNew")},
+      Tab{.title = "", .tag = 3, .content = tabScreen("ProfileViewNew")},
   };
   auto below = pagesBelow;
   auto navigation = coordinator.object();
@@ -96,7 +102,8 @@ AnyView MainView::body() const {
       .background(colors::white)
       .environmentObject(cartManager.object())
       .ignoresSafeArea(SafeAreaRegions::Container, Top)
-      .fullScreenCover(signIn.binding(), [] { return UnavailableScreen("SignInView"); })
+      .fullScreenCover(signIn.binding(),
+                       [] { return ScreenDirectory::shared().make("SignInView", Page::plain(PageCase::signin)); })
       .ignoresSafeArea();
 }
 

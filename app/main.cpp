@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/AppAutomation.h"
+#include "app/InstalledScreens.h"
 #include "app/ProgramOptions.h"
 #include "app/YumboraApp.h"
 #include "network/AppConstants.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
   yumbora::configuredLocationFix() = options.location;
 
   platform::ui::ResourceCatalog::install();
+  yumbora::installScreens();
   platform::ui::installPngWriting();
 
   std::unique_ptr<standin::Service> service;
