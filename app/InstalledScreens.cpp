@@ -1,12 +1,13 @@
 #include "app/InstalledScreens.h"
 
+#include "account/AccountScreens.h"
 #include "app/ScreenDirectory.h"
 
 namespace yumbora {
 
 void installScreens() {
-  [[maybe_unused]] ScreenDirectory& directory = ScreenDirectory::shared();
-  // Each area adds its screens here: addAccountScreens(directory); ...
+  ScreenDirectory& directory = ScreenDirectory::shared();
+  addAccountScreens(directory);
 }
 
 }  // namespace yumbora
