@@ -6,6 +6,7 @@
 #include "network/StoredKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/controls/TabView.h"
+#include "platform/ui/presentation/Presenting.h"
 #include "platform/ui/views/Stacks.h"
 #include "platform/ui/views/Text.h"
 

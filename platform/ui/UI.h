@@ -7,6 +7,8 @@
 #include "platform/ui/core/EnvironmentValues.h"
 #include "platform/ui/core/LayoutDefaults.h"
 #include "platform/ui/core/ViewTree.h"
+#include "platform/ui/navigation/Navigation.h"
+#include "platform/ui/presentation/Presenting.h"
 #include "platform/ui/render/AssetCatalog.h"
 #include "platform/ui/state/Animation.h"
 #include "platform/ui/state/Binding.h"

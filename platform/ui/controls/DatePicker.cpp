@@ -104,11 +104,11 @@ public:
   Size sizeThatFits(ProposedSize p, Node& node) const override { return node.child(0).measure(p); }
   void place(Rect bounds, Node& node) const override {
     Node& scroll = node.child(0);
-    if (!node.primitiveState().has_value()) {
-      node.primitiveState() = true;
+    if (bool& centred = node.primitiveState().get<bool>(); !centred) {
+      centred = true;
       // The scroll view keeps the offset within its content when it places it.
-      const double centred = (selected_ + 0.5) * kWheelRow - bounds.height() / 2;
-      scroll.primitiveState() = ScrollViewImpl::Offset{{0, std::max(0.0, centred)}, {}};
+      const double middle = (selected_ + 0.5) * kWheelRow - bounds.height() / 2;
+      scroll.primitiveState().set(ScrollViewImpl::Offset{{0, std::max(0.0, middle)}, {}});
     }
     scroll.place(bounds);
   }

@@ -56,30 +56,49 @@ bool transparentValue(const AnyView& view) {
 
 void Node::moveTo(Lifecycle next) {
   using enum Lifecycle;
-  [[maybe_unused]] bool allowed =
-      next == Unmounted ? lifecycle_ != Unmounted : lifecycle_ != Unmounted && next != Created;
-  YUMBORA_DCHECK(allowed, "a node left the tree and was used again");
+  [[maybe_unused]] bool allowed = false;
+  switch (next) {
+    case Created:
+      break;
+    // Only a row never built waits to be needed.
+    case Deferred:
+      allowed = lifecycle_ == Created || lifecycle_ == Deferred;
+      break;
+    case Mounted:
+      allowed = lifecycle_ != Unmounted;
+      break;
+    case Stale:
+      allowed = lifecycle_ == Mounted;
+      break;
+    case Unmounted:
+      allowed = lifecycle_ != Unmounted;
+      break;
+  }
+  YUMBORA_DCHECK(allowed, "a node moved in its life where it cannot go (used again after leaving the tree?)");
   lifecycle_ = next;
 }
 
 void Node::realize() {
-  if (lifecycle_ != Lifecycle::Deferred) return;
-  realized_ = true;
-  update(view_, inherited_);
+  if (lifecycle_ == Lifecycle::Deferred) build(view_, inherited_);
 }
 
 void Node::update(AnyView view, const EnvironmentValues& inherited) {
   YUMBORA_DCHECK(lifecycle_ != Lifecycle::Unmounted, "a node that left the tree was given a new value");
-  bool transparent = transparentValue(view);
-  if (inherited.defersRows && !realized_ && !transparent) {
+  bool neverBuilt = lifecycle_ == Lifecycle::Created || lifecycle_ == Lifecycle::Deferred;
+  if (inherited.defersRows && neverBuilt && !transparentValue(view)) {
     view_ = std::move(view);
     inherited_ = inherited;
     environment_ = inherited;
     moveTo(Lifecycle::Deferred);
-    dirty_ = false;
     invalidateLayout();
     return;
   }
+  build(std::move(view), inherited);
+}
+
+void Node::build(AnyView view, const EnvironmentValues& inherited) {
+  bool first = lifecycle_ == Lifecycle::Created || lifecycle_ == Lifecycle::Deferred;
+  bool transparent = transparentValue(view);
   const Primitive* previous = primitive_;
   // Keeps the previous value alive until didUpdate has compared against it.
   std::shared_ptr<const ViewContent> keepPrevious = view_.contentPointer();
@@ -89,7 +108,8 @@ void Node::update(AnyView view, const EnvironmentValues& inherited) {
   environment_ = inherited;
   // Only the rows themselves are deferred, not what they contain.
   if (!transparent) environment_.defersRows = false;
-  dirty_ = false;
+  // Mounted before the body runs: a change the body itself makes marks the node Stale again.
+  moveTo(Lifecycle::Mounted);
   invalidateLayout();
   if (primitive_) {
     primitive_->adjustEnvironment(environment_);
@@ -98,8 +118,6 @@ void Node::update(AnyView view, const EnvironmentValues& inherited) {
     bindProperties();
     reconcileChildren({view_.content().body()});
   }
-  bool first = lifecycle_ != Lifecycle::Mounted;
-  moveTo(Lifecycle::Mounted);
   if (primitive_) {
     primitive_->didUpdate(*this, first ? nullptr : previous);
     if (first) primitive_->didMount(*this);
@@ -110,14 +128,18 @@ void Node::rebuild() { update(view_, inherited_); }
 
 void Node::markDirty() {
   YUMBORA_DCHECK(lifecycle_ != Lifecycle::Unmounted, "a node that left the tree was marked dirty");
-  if (dirty_) return;
-  dirty_ = true;
+  if (lifecycle_ != Lifecycle::Mounted) return;
+  moveTo(Lifecycle::Stale);
   tree_.noteDirty(this);
 }
 
 void markNodeDirty(Node* node) {
   if (node) node->markDirty();
 }
+
+std::shared_ptr<PropertyStorage>& propertySlot(Node& node, std::size_t index) { return node.slot(index); }
+
+const EnvironmentValues& environmentOf(const Node& node) { return node.environment(); }
 
 namespace {
 
@@ -182,17 +204,10 @@ void Node::unmount() {
 
 // Layout
 
-void Node::clearLayoutCaches() {
-  sizeCache_.clear();
-  priority_.reset();
-  preferencesResolved_ = false;
-  placed_ = false;
-}
-
 void Node::invalidateLayout() {
-  clearLayoutCaches();
+  layoutCache_.clear();
   // An ancestor without caches was invalidated since it was last laid out, and so were its ancestors.
-  for (Node* n = parent_; n && n->hasLayoutCaches(); n = n->parent_) n->clearLayoutCaches();
+  for (Node* n = parent_; n && !n->layoutCache_.empty(); n = n->parent_) n->layoutCache_.clear();
   tree_.layoutNeeded_ = true;
 }
 
@@ -217,38 +232,37 @@ std::vector<Node*> Node::layoutChildren() {
 }
 
 double Node::layoutPriority() const {
-  if (priority_) return *priority_;
+  if (layoutCache_.priority) return *layoutCache_.priority;
   std::optional<double> own = primitive_ ? primitive_->layoutPriority() : std::nullopt;
   if (!own) {
     std::optional<std::size_t> index = primitive_ ? primitive_->priorityChild() : std::nullopt;
     if (!index && children_.size() == 1) index = 0;
     own = index && *index < children_.size() ? children_[*index]->layoutPriority() : 0;
   }
-  priority_ = own;
+  layoutCache_.priority = own;
   return *own;
 }
 
 Size Node::measure(ProposedSize proposal) {
   if (lifecycle_ == Lifecycle::Deferred) return {};
-  for (const auto& [p, size] : sizeCache_)
+  for (const auto& [p, size] : layoutCache_.sizes)
     if (p == proposal) return size;
   Size size;
   if (primitive_)
     size = primitive_->sizeThatFits(proposal, *this);
   else if (!children_.empty())
     size = children_[0]->measure(proposal);
-  sizeCache_.emplace_back(proposal, size);
+  layoutCache_.sizes.emplace_back(proposal, size);
   return size;
 }
 
 void Node::place(Rect frame) {
   // Unchanged since it was placed at this frame: its children already sit where they would go again.
-  if (placed_ && placedEpoch_ == tree_.placementEpoch_ && frame == frame_ && !placesEveryPass_) return;
+  if (layoutCache_.placedEpoch == tree_.placementEpoch_ && frame == frame_ && !placesEveryPass_) return;
   frame_ = frame;
   // Marked before the children are placed, so a change during this placement (a lazy row built, content
   // read from the size) leaves it marked as to be placed again.
-  placed_ = true;
-  placedEpoch_ = tree_.placementEpoch_;
+  layoutCache_.placedEpoch = tree_.placementEpoch_;
   if (primitive_)
     primitive_->place(frame, *this);
   else if (!children_.empty())
@@ -260,7 +274,7 @@ void Node::place(Rect frame) {
 // Preferences
 
 void Node::resolvePreferences() {
-  if (preferencesResolved_) return;
+  if (layoutCache_.preferencesResolved) return;
   preferences_.clear();
   for (auto& child : children_) {
     child->resolvePreferences();
@@ -273,7 +287,7 @@ void Node::resolvePreferences() {
     }
   }
   if (primitive_) primitive_->resolvePreferences(*this);
-  preferencesResolved_ = true;
+  layoutCache_.preferencesResolved = true;
 }
 
 // Drawing and hit testing

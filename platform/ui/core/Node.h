@@ -12,19 +12,14 @@
 #include "platform/foundation/Check.h"
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/core/EnvironmentValues.h"
+#include "platform/ui/core/RetainedState.h"
 #include "platform/ui/render/DisplayList.h"
+#include "platform/ui/state/PropertyStorage.h"
 
 namespace platform::ui {
 
 class Primitive;
 class ViewTree;
-
-// Storage a node keeps for one dynamic property of its view; detached when the node leaves the tree.
-class PropertyStorage {
-public:
-  virtual ~PropertyStorage() = default;
-  virtual void detach() {}
-};
 
 // A preference value of a subtree with its key's reduce step.
 struct PreferenceValue {
@@ -36,8 +31,9 @@ struct PreferenceValue {
 //
 // Lifecycle: a node is Created by its parent's reconciliation for a view whose identity (type plus explicit
 // id, or type plus position) no earlier child had; update() mounts it (or defers a lazy row), and later values
-// of the same identity update it in place, keeping its state. A node whose identity is gone is unmounted
-// (disappear callbacks, storage detached) and destroyed at once; it never returns. Threading: main thread
+// of the same identity update it in place, keeping its state. A change to what its body reads makes it Stale
+// until the tree's next update builds it again. A node whose identity is gone is unmounted (disappear
+// callbacks, storage detached) and destroyed at once; it never returns. Threading: main thread
 // only, like its tree. Ownership: the parent owns it through its children; its property storage is shared
 // with the State and StateObject values bound to it, which stop reaching it once it is unmounted.
 class Node {
@@ -67,17 +63,20 @@ public:
   void update(AnyView view, const EnvironmentValues& inherited);
   // Re-evaluates this node with its current value (after its state changed).
   void rebuild();
+  // Makes a built node Stale, to be built again in the tree's next update. A deferred row has nothing to
+  // rebuild: it is built from its value when it is realized.
   void markDirty();
-  // Where the node is in its life. Created: not yet given its value. Deferred: a row of a lazy stack that was
-  // not yet needed; it keeps its value but has no body, children or size. Mounted: built and in the tree
-  // (a deferred row becomes Mounted when realized). Unmounted: left the tree, its storage detached; it is
-  // destroyed next and never comes back.
-  enum class Lifecycle { Created, Deferred, Mounted, Unmounted };
+  // Where the node is in its life; every move is checked. Created: not yet given its value. Deferred: a row of
+  // a lazy stack that was not yet needed; it keeps its value but has no body, children or size. Mounted: built
+  // and up to date (a deferred row becomes Mounted when realized, and is never deferred again). Stale: built,
+  // but what its body read changed; the tree's next update builds it again. Unmounted: left the tree, its
+  // storage detached; it is destroyed next and never comes back.
+  enum class Lifecycle { Created, Deferred, Mounted, Stale, Unmounted };
   Lifecycle lifecycle() const { return lifecycle_; }
   bool isDeferred() const { return lifecycle_ == Lifecycle::Deferred; }
   // Builds a deferred row; from then on it updates as any other node while it stays in the tree.
   void realize();
-  bool isDirty() const { return dirty_; }
+  bool isDirty() const { return lifecycle_ == Lifecycle::Stale; }
   // Brings the children to `views`, keeping the nodes whose identity matches. Used by update and by views
   // that build their children during layout (GeometryReader).
   void reconcileChildren(std::vector<AnyView> views);
@@ -86,9 +85,9 @@ public:
 
   // Dynamic property storage by declaration slot.
   std::shared_ptr<PropertyStorage>& slot(std::size_t index);
-  // Per-node data of the built-in (scroll offset, last compared value).
-  std::any& primitiveState() { return primitiveState_; }
-  const std::any& primitiveState() const { return primitiveState_; }
+  // Per-node data of the built-in (scroll offset, last compared value), of the one type the built-in keeps.
+  RetainedState& primitiveState() { return primitiveState_; }
+  const RetainedState& primitiveState() const { return primitiveState_; }
 
   // Layout. Sizes are cached per proposal until the subtree changes.
   Size measure(ProposedSize proposal);
@@ -116,8 +115,8 @@ public:
 private:
   friend class ViewTree;
   void bindProperties();
-  bool hasLayoutCaches() const { return !sizeCache_.empty() || priority_ || preferencesResolved_ || placed_; }
-  void clearLayoutCaches();
+  // Takes the value and builds the body or the built-in's children (update, and realize for a deferred row).
+  void build(AnyView view, const EnvironmentValues& inherited);
   void unmount();
   void moveTo(Lifecycle next);
 
@@ -130,20 +129,26 @@ private:
   EnvironmentValues environment_;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::shared_ptr<PropertyStorage>> slots_;
-  std::any primitiveState_;
+  RetainedState primitiveState_;
   Lifecycle lifecycle_ = Lifecycle::Created;
-  // Set while mounted or deferred: its body is to be evaluated again in the tree's next update.
-  bool dirty_ = false;
-  // Built once after being deferred: it is never deferred again.
-  bool realized_ = false;
 
-  // Layout caches, cleared on this node and its ancestors whenever the subtree changes.
-  std::vector<std::pair<ProposedSize, Size>> sizeCache_;
-  mutable std::optional<double> priority_;
-  bool preferencesResolved_ = false;
-  // The last placement still holds for frame_ while no layout pass for a new viewport or safe area began.
-  bool placed_ = false;
-  unsigned placedEpoch_ = 0;
+  // What layout worked out for this subtree, cleared on this node and its ancestors whenever it changes.
+  struct LayoutCache {
+    std::vector<std::pair<ProposedSize, Size>> sizes;
+    std::optional<double> priority;
+    bool preferencesResolved = false;
+    // The tree's placement epoch of the last placement, which still holds for frame_ while no layout pass
+    // for a new viewport or safe area began; 0 while not placed since the last change.
+    unsigned placedEpoch = 0;
+    bool empty() const { return sizes.empty() && !priority && !preferencesResolved && placedEpoch == 0; }
+    void clear() {
+      sizes.clear();
+      priority.reset();
+      preferencesResolved = false;
+      placedEpoch = 0;
+    }
+  };
+  mutable LayoutCache layoutCache_;
   // Whether this node or one below it cannot reuse its placement.
   bool placesEveryPass_ = false;
   Rect frame_;

@@ -130,8 +130,9 @@ public:
   // Rewrites the transaction of every change that passes through this view on its way to the views below.
   AnyView transaction(std::function<void(Transaction&)> rule) const;
 
-  // Presentations on the window's stack (presentation/Presenting.h) and the enclosing navigation stack's page
-  // settings (navigation/Navigation.h).
+  // Presentations on the window's stack and the enclosing navigation stack's page settings. They are built
+  // above this layer and defined there: a file using them includes presentation/Presenting.h or
+  // navigation/Navigation.h (UI.h has both), or it fails to link.
   AnyView sheet(Binding<bool> isPresented, std::function<AnyView()> content, SheetOptions options = {}) const;
   template <class T>
   AnyView sheet(Binding<std::optional<T>> item, std::type_identity_t<std::function<AnyView(const T&)>> content,

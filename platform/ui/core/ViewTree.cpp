@@ -74,7 +74,8 @@ void ViewTree::forget(Node* node) {
 
 void ViewTree::setNeedsLayout() {
   layoutNeeded_ = true;
-  ++placementEpoch_;
+  // 0 stands for "not placed" in the nodes' caches.
+  if (++placementEpoch_ == 0) placementEpoch_ = 1;
   scheduleUpdate();
 }
 
@@ -195,8 +196,10 @@ void ViewTree::checkInvariants() const {
     const Node* node = pending.back();
     pending.pop_back();
     YUMBORA_CHECK(&node->tree() == this, "a node of another tree hangs in this one");
-    YUMBORA_CHECK(node->lifecycle() == Node::Lifecycle::Mounted || node->lifecycle() == Node::Lifecycle::Deferred,
-                  "a node in the tree is not mounted");
+    Node::Lifecycle life = node->lifecycle();
+    YUMBORA_CHECK(
+        life == Node::Lifecycle::Mounted || life == Node::Lifecycle::Stale || life == Node::Lifecycle::Deferred,
+        "a node in the tree is not mounted");
     YUMBORA_CHECK(!node->isDirty() || std::find(dirty_.begin(), dirty_.end(), node) != dirty_.end(),
                   "a changed node is not waiting for the next update");
     YUMBORA_CHECK(finite(node->frame()), "a node was placed at a frame that is not finite");

@@ -197,8 +197,9 @@ public:
 
 private:
   static std::shared_ptr<Navigation> navigation(Node& node) {
-    if (!node.primitiveState().has_value()) node.primitiveState() = std::make_shared<Navigation>();
-    return std::any_cast<std::shared_ptr<Navigation>>(node.primitiveState());
+    auto& nav = node.primitiveState().get<std::shared_ptr<Navigation>>();
+    if (!nav) nav = std::make_shared<Navigation>();
+    return nav;
   }
 
   AnyView root_;
@@ -253,8 +254,7 @@ public:
 
 private:
   static std::shared_ptr<PushedPage>& shownOf(Node& node) {
-    if (!node.primitiveState().has_value()) node.primitiveState() = std::shared_ptr<PushedPage>();
-    return std::any_cast<std::shared_ptr<PushedPage>&>(node.primitiveState());
+    return node.primitiveState().get<std::shared_ptr<PushedPage>>();
   }
 
   AnyView label_;

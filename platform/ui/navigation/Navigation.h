@@ -124,4 +124,30 @@ AnyView navigationTitle(const AnyView& page, std::string title);
 AnyView navigationBarHidden(const AnyView& page, bool hidden);
 AnyView navigationBarBackButtonHidden(const AnyView& page, bool hidden);
 
+// The page-setting modifiers every view has (declared with the others in core/ViewModifiers.h).
+template <class D>
+AnyView ViewModifiers<D>::navigationTitle(std::string title) const {
+  return ::platform::ui::navigationTitle(self(), std::move(title));
+}
+template <class D>
+AnyView ViewModifiers<D>::navigationBarHidden(bool hidden) const {
+  return ::platform::ui::navigationBarHidden(self(), hidden);
+}
+template <class D>
+AnyView ViewModifiers<D>::navigationBarBackButtonHidden(bool hidden) const {
+  return ::platform::ui::navigationBarBackButtonHidden(self(), hidden);
+}
+template <class D>
+AnyView ViewModifiers<D>::navigationTitle(const AnyView& page, std::string title) {
+  return ::platform::ui::navigationTitle(page, std::move(title));
+}
+template <class D>
+AnyView ViewModifiers<D>::navigationBarHidden(const AnyView& page, bool hidden) {
+  return ::platform::ui::navigationBarHidden(page, hidden);
+}
+template <class D>
+AnyView ViewModifiers<D>::navigationBarBackButtonHidden(const AnyView& page, bool hidden) {
+  return ::platform::ui::navigationBarBackButtonHidden(page, hidden);
+}
+
 }  // namespace platform::ui

@@ -43,8 +43,9 @@ void settle(ViewTree& tree) {
 }
 
 std::shared_ptr<Node*>& handleOf(Node& node) {
-  if (!node.primitiveState().has_value()) node.primitiveState() = std::make_shared<Node*>(nullptr);
-  return std::any_cast<std::shared_ptr<Node*>&>(node.primitiveState());
+  auto& handle = node.primitiveState().get<std::shared_ptr<Node*>>();
+  if (!handle) handle = std::make_shared<Node*>(nullptr);
+  return handle;
 }
 
 double offsetFor(double position, double length, double visible, double current, std::optional<double> anchor) {

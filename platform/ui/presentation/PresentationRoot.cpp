@@ -23,10 +23,13 @@ struct RootState {
   Node* node = nullptr;
 };
 
-RootState& stateOf(Node& node) {
-  if (!node.primitiveState().has_value()) node.primitiveState() = std::make_shared<RootState>();
-  return *std::any_cast<std::shared_ptr<RootState>&>(node.primitiveState());
+// Shared, so a root swap held in the environment reaches the state only while the node keeps it.
+std::shared_ptr<RootState>& sharedStateOf(Node& node) {
+  auto& state = node.primitiveState().get<std::shared_ptr<RootState>>();
+  if (!state) state = std::make_shared<RootState>();
+  return state;
 }
+RootState& stateOf(Node& node) { return *sharedStateOf(node); }
 
 // Shows one entry; its content is built anew whenever this node is brought up to date.
 class PresentedContent final : public FillingPrimitive {
@@ -106,7 +109,7 @@ public:
     state.node = &node;
     auto stack = state.stack;
     stack->attach(&node);
-    std::weak_ptr<RootState> weakState = std::any_cast<std::shared_ptr<RootState>&>(node.primitiveState());
+    std::weak_ptr<RootState> weakState = sharedStateOf(node);
     RootSwapAction swap{[weakState](AnyView content) {
       if (auto s = weakState.lock()) replaceContent(*s, std::move(content));
     }};
@@ -154,7 +157,7 @@ public:
     }
   }
   void willUnmount(Node& node) const override {
-    if (!node.primitiveState().has_value()) return;
+    if (node.primitiveState().empty()) return;
     auto& state = stateOf(node);
     state.stack->attach(nullptr);
     state.node = nullptr;

@@ -18,10 +18,7 @@ void inherit(PresentationEntry& entry, const EnvironmentValues& from) {
   entry.inheritedValues = from.custom;
 }
 
-Shown& shownOf(Node& node) {
-  if (!node.primitiveState().has_value()) node.primitiveState() = std::make_shared<Shown>();
-  return *std::any_cast<std::shared_ptr<Shown>&>(node.primitiveState());
-}
+Shown& shownOf(Node& node) { return node.primitiveState().get<Shown>(); }
 
 // The view a presentation hangs on: it lays out as its child and keeps the presentation in step with its flag.
 class PresentingView final : public Primitive {

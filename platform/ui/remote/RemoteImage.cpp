@@ -22,7 +22,7 @@ struct LoadState {
 };
 
 std::shared_ptr<LoadState> stateOf(const Node& node) {
-  auto* s = std::any_cast<std::shared_ptr<LoadState>>(&node.primitiveState());
+  auto* s = node.primitiveState().find<std::shared_ptr<LoadState>>();
   return s ? *s : nullptr;
 }
 
@@ -60,7 +60,7 @@ public:
     auto state = previous ? stateOf(node) : nullptr;
     if (!state) {
       state = std::make_shared<LoadState>();
-      node.primitiveState() = state;
+      node.primitiveState().set(state);
     }
     state->node = &node;
     bool wasAnimating = state->animating;
@@ -162,13 +162,14 @@ RemoteImage RemoteImage::loader(RemoteImageLoader* l) const {
 
 AnyView RemoteImage::makeView() const { return AnyView(std::make_shared<RemoteImageView>(*this)); }
 
+// Any node may be asked about; only a remote image's own node keeps its load.
 std::shared_ptr<const DecodedImage> shownRemoteImage(const Node& node) {
-  auto s = stateOf(node);
+  auto s = node.view().as<RemoteImageView>() ? stateOf(node) : nullptr;
   return s ? s->image : nullptr;
 }
 
 std::size_t shownRemoteFrame(const Node& node) {
-  auto s = stateOf(node);
+  auto s = node.view().as<RemoteImageView>() ? stateOf(node) : nullptr;
   return s ? s->frame : 0;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "platform/ui/core/EnvironmentValues.h"
 #include "platform/ui/state/DynamicProperty.h"
 #include "platform/ui/state/ObservableObject.h"
 #include "platform/ui/state/PropertySlot.h"
@@ -34,7 +35,7 @@ public:
   bool isPresent() const { return object_ != nullptr; }
 
   void bind(Node& node, std::size_t index) override {
-    object_ = node.environment().template object<T>();
+    object_ = environmentOf(node).template object<T>();
     watchFromSlot(node, index, object_);
   }
 
@@ -63,7 +64,7 @@ public:
   const T* operator->() const { return &value_; }
   operator const T&() const { return value_; }
 
-  void bind(Node& node, std::size_t) override { value_ = read_(node.environment()); }
+  void bind(Node& node, std::size_t) override { value_ = read_(environmentOf(node)); }
 
 private:
   std::function<T(const EnvironmentValues&)> read_;

@@ -3,19 +3,17 @@
 #include <cstddef>
 #include <memory>
 
-#include "platform/ui/core/Node.h"
 #include "platform/ui/state/ObservableObject.h"
+#include "platform/ui/state/PropertyStorage.h"
 #include "platform/ui/state/Signal.h"
 
 namespace platform::ui {
-
-void markNodeDirty(Node* node);
 
 // The storage a property keeps in the node's slot: what an earlier value of the view left there, or else
 // `fresh`, which the node then owns. Storage types have an `owner` the node's changes are reported to.
 template <class Storage>
 std::shared_ptr<Storage> adoptSlot(Node& node, std::size_t index, std::shared_ptr<Storage> fresh) {
-  auto& slot = node.slot(index);
+  auto& slot = propertySlot(node, index);
   if (auto kept = std::dynamic_pointer_cast<Storage>(slot)) return kept;
   fresh->owner = &node;
   slot = fresh;

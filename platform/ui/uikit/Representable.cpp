@@ -16,7 +16,7 @@ struct Represented {
 };
 
 std::shared_ptr<Represented> stateOf(const Node& node) {
-  auto* s = std::any_cast<std::shared_ptr<Represented>>(&node.primitiveState());
+  auto* s = node.primitiveState().find<std::shared_ptr<Represented>>();
   return s ? *s : nullptr;
 }
 
@@ -35,7 +35,7 @@ public:
     auto state = stateOf(node);
     if (!previous || !state) {
       state = std::make_shared<Represented>();
-      node.primitiveState() = state;
+      node.primitiveState().set(state);
       if (spec_.makeCoordinator) state->context.coordinator = spec_.makeCoordinator();
       state->context.environment = node.environment();
       if (spec_.makeController) {
@@ -119,13 +119,14 @@ AnyView makeRepresentable(RepresentableSpec recipe) {
   return AnyView(std::make_shared<RepresentableView>(std::move(recipe)));
 }
 
+// Any node may be asked about; only a representable's own node keeps what it made.
 std::shared_ptr<View> representedView(const Node& node) {
-  auto s = stateOf(node);
+  auto s = node.view().as<RepresentableView>() ? stateOf(node) : nullptr;
   return s ? s->view : nullptr;
 }
 
 std::shared_ptr<ViewController> representedController(const Node& node) {
-  auto s = stateOf(node);
+  auto s = node.view().as<RepresentableView>() ? stateOf(node) : nullptr;
   return s ? s->controller : nullptr;
 }
 

@@ -15,7 +15,7 @@ public:
   std::string typeName() const override { return "GeometryReader"; }
 
   static GeometryProxy proxy(const Node& node) {
-    auto* p = std::any_cast<GeometryProxy>(&node.primitiveState());
+    auto* p = node.primitiveState().find<GeometryProxy>();
     return p ? *p : GeometryProxy{};
   }
   std::vector<AnyView> childrenFor(Node& node) const override { return {content_(proxy(node))}; }
@@ -26,7 +26,7 @@ public:
   void place(Rect bounds, Node& node) const override {
     GeometryProxy now{bounds.size, bounds, safeInsets(bounds, node.tree())};
     if (!(now == proxy(node))) {
-      node.primitiveState() = now;
+      node.primitiveState().set(now);
       node.reconcileChildren({content_(now)});
     }
     for (Node* child : node.layoutChildren()) {

@@ -458,10 +458,7 @@ public:
       : Wrapper(std::move(child)), appear_(std::move(appear)), disappear_(std::move(disappear)) {}
   std::string typeName() const override { return appear_ ? "OnAppear" : "OnDisappear"; }
   // Whether the view has appeared: at once, or inside a lazy container when first placed in view.
-  static bool& appeared(Node& node) {
-    if (!node.primitiveState().has_value()) node.primitiveState() = false;
-    return std::any_cast<bool&>(node.primitiveState());
-  }
+  static bool& appeared(Node& node) { return node.primitiveState().get<bool>(); }
   void didMount(Node& node) const override {
     if (node.environment().insideLazyContainer) return;
     appeared(node) = true;
@@ -492,7 +489,7 @@ public:
   };
   void start(Node& node) const {
     Running running{id_, {}};
-    node.primitiveState() = running;
+    node.primitiveState().set(running);
     auto action = action_;
     node.tree().enqueue([action, token = running.token] {
       if (!token.isCancelled()) action(token);
@@ -504,19 +501,19 @@ public:
   }
   void place(Rect b, Node& node) const override {
     Wrapper::place(b, node);
-    if (node.primitiveState().has_value() || !node.environment().insideLazyContainer || !inView(node, b)) return;
+    if (!node.primitiveState().empty() || !node.environment().insideLazyContainer || !inView(node, b)) return;
     start(node);
   }
   void didUpdate(Node& node, const Primitive* previous) const override {
     if (!previous) return;
-    auto* running = std::any_cast<Running>(&node.primitiveState());
+    auto* running = node.primitiveState().find<Running>();
     if (running && running->id != id_) {
       running->token.cancel();
       start(node);
     }
   }
   void willUnmount(Node& node) const override {
-    if (auto* running = std::any_cast<Running>(&node.primitiveState())) running->token.cancel();
+    if (auto* running = node.primitiveState().find<Running>()) running->token.cancel();
   }
 
 private:
@@ -530,14 +527,17 @@ public:
              std::function<void(const std::any&)> action)
       : Wrapper(std::move(child)), value_(std::move(value)), equal_(std::move(equal)), action_(std::move(action)) {}
   std::string typeName() const override { return "OnChange"; }
+  struct LastValue {
+    std::any value;
+  };
   void didUpdate(Node& node, const Primitive* previous) const override {
-    auto& last = node.primitiveState();
-    if (!previous || !last.has_value()) {
-      last = value_;
+    auto* last = node.primitiveState().find<LastValue>();
+    if (!previous || !last) {
+      node.primitiveState().set(LastValue{value_});
       return;
     }
-    if (equal_(last, value_)) return;
-    last = value_;
+    if (equal_(last->value, value_)) return;
+    last->value = value_;
     node.tree().enqueue([action = action_, value = value_] { action(value); });
   }
 
@@ -559,7 +559,7 @@ public:
     std::shared_ptr<Subscription> subscription;
   };
   void didUpdate(Node& node, const Primitive*) const override {
-    auto* receiving = std::any_cast<Receiving>(&node.primitiveState());
+    auto* receiving = node.primitiveState().find<Receiving>();
     if (receiving && receiving->source == source_) {
       *receiving->latest = action_;
       return;
@@ -567,7 +567,7 @@ public:
     if (receiving) receiving->subscription.reset();
     Receiving fresh{source_, std::make_shared<std::shared_ptr<void>>(action_), nullptr};
     fresh.subscription = std::make_shared<Subscription>(subscribe_(fresh.latest));
-    node.primitiveState() = std::move(fresh);
+    node.primitiveState().set(std::move(fresh));
   }
   void willUnmount(Node& node) const override { node.primitiveState().reset(); }
 

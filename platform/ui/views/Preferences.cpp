@@ -44,12 +44,15 @@ public:
         equal_(std::move(equal)),
         action_(std::move(action)) {}
   std::string typeName() const override { return "OnPreferenceChange"; }
+  struct LastValue {
+    std::any value;
+  };
   void resolvePreferences(Node& node) const override {
     auto it = node.preferences().find(key_);
     std::any now = it == node.preferences().end() ? fallback_ : it->second.value;
-    auto& last = node.primitiveState();
-    if (last.has_value() && equal_(last, now)) return;
-    last = now;
+    auto* last = node.primitiveState().find<LastValue>();
+    if (last && equal_(last->value, now)) return;
+    node.primitiveState().set(LastValue{now});
     node.tree().enqueue([action = action_, now] { action(now); });
   }
 

@@ -21,7 +21,8 @@ Size ScrollViewImpl::sizeThatFits(ProposedSize p, Node& node) const {
 }
 
 ScrollViewImpl::Offset ScrollViewImpl::scrollState(const Node& node) {
-  auto* state = std::any_cast<Offset>(&node.primitiveState());
+  // Any node may be asked about; only a scroll view's own node keeps an offset.
+  auto* state = node.view().as<ScrollViewImpl>() ? node.primitiveState().find<Offset>() : nullptr;
   return state ? *state : Offset{};
 }
 
@@ -32,7 +33,7 @@ void ScrollViewImpl::place(Rect bounds, Node& node) const {
   state.contentSize = size;
   state.offset.x = std::clamp(state.offset.x, 0.0, std::max(0.0, size.width - bounds.width()));
   state.offset.y = std::clamp(state.offset.y, 0.0, std::max(0.0, size.height - bounds.height()));
-  node.primitiveState() = state;
+  node.primitiveState().set(state);
   // Content narrower than the view along a fixed axis is centred, as the platform does.
   double x = isHorizontal() ? bounds.minX() - state.offset.x : bounds.minX() + (bounds.width() - size.width) / 2;
   double y = isVertical() ? bounds.minY() - state.offset.y : bounds.minY() + (bounds.height() - size.height) / 2;
@@ -73,7 +74,7 @@ bool ScrollViewImpl::scroll(Node& node, Point delta) {
     state.offset.y =
         std::clamp(state.offset.y + delta.y, 0.0, std::max(0.0, state.contentSize.height - viewport.height));
   if (state.offset == before) return false;
-  node.primitiveState() = state;
+  node.primitiveState().set(state);
   node.tree().setNeedsLayout();
   return true;
 }

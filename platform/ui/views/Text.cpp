@@ -126,11 +126,9 @@ public:
   Cache& cache(Node& node) const {
     ParagraphStyle s = style(node);
     AttributedText t = runs();
-    auto* c = std::any_cast<Cache>(&node.primitiveState());
-    if (!c || !(c->style == s) || !(c->text == t)) {
-      node.primitiveState() = Cache{std::move(t), std::move(s), nullptr, {}, nullptr};
-      c = std::any_cast<Cache>(&node.primitiveState());
-    }
+    auto* c = node.primitiveState().find<Cache>();
+    if (!c || !(c->style == s) || !(c->text == t))
+      c = &node.primitiveState().set(Cache{std::move(t), std::move(s), nullptr, {}, nullptr});
     return *c;
   }
 
@@ -169,7 +167,7 @@ public:
     cache(node).placed = std::move(placed);
   }
   static std::shared_ptr<const TextLayout> placedLayout(const Node& node) {
-    auto* c = std::any_cast<Cache>(&node.primitiveState());
+    auto* c = node.primitiveState().find<Cache>();
     return c ? c->placed : nullptr;
   }
   void draw(Node& node, DisplayList& list) const override {

@@ -96,7 +96,7 @@ TEST(Navigation, BackSwipeAsksTheGateAndNeedsTwoScreens) {
   TestHost host(shop);
   Point edge{5, 400}, across{200, 400};
   // One screen: nothing to pop.
-  auto nav = std::any_cast<std::shared_ptr<Navigation>>(stackNode(host)->primitiveState());
+  auto nav = *stackNode(host)->primitiveState().find<std::shared_ptr<Navigation>>();
   EXPECT_FALSE(nav->backSwipe());
   host.drag(edge, across);
   EXPECT_NE(host.findText("depth 0"), nullptr);
@@ -165,7 +165,7 @@ TEST(Navigation, PagesSetTheirBarTitleHiddenBarAndBackButton) {
   // Page 3 shows its title without a back button; page 2 (under it) hides its bar.
   EXPECT_NE(host.findText("Checkout"), nullptr);
   EXPECT_FALSE(host.tapIdentifier("navigation.back"));
-  auto nav = std::any_cast<std::shared_ptr<Navigation>>(host.findType("NavigationStack")->primitiveState());
+  auto nav = *host.findType("NavigationStack")->primitiveState().find<std::shared_ptr<Navigation>>();
   EXPECT_EQ(nav->screenCount(), 4u);
   EXPECT_TRUE(nav->bars[2].hidden);
   nav->popTo(1);
