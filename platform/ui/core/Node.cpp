@@ -133,14 +133,6 @@ void Node::markDirty() {
   tree_.noteDirty(this);
 }
 
-void markNodeDirty(Node* node) {
-  if (node) node->markDirty();
-}
-
-std::shared_ptr<PropertyStorage>& propertySlot(Node& node, std::size_t index) { return node.slot(index); }
-
-const EnvironmentValues& environmentOf(const Node& node) { return node.environment(); }
-
 namespace {
 
 // Who a child is: its type and explicit identity (ForEach ids, .id()), or its type and position. Read from the

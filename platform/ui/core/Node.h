@@ -14,7 +14,7 @@
 #include "platform/ui/core/EnvironmentValues.h"
 #include "platform/ui/core/RetainedState.h"
 #include "platform/ui/render/DisplayList.h"
-#include "platform/ui/state/PropertyStorage.h"
+#include "platform/ui/state/PropertyHost.h"
 
 namespace platform::ui {
 
@@ -36,7 +36,7 @@ struct PreferenceValue {
 // callbacks, storage detached) and destroyed at once; it never returns. Threading: main thread
 // only, like its tree. Ownership: the parent owns it through its children; its property storage is shared
 // with the State and StateObject values bound to it, which stop reaching it once it is unmounted.
-class Node {
+class Node final : public PropertyHost {
 public:
   Node(ViewTree& tree, Node* parent, AnyView view);
   ~Node();
@@ -54,7 +54,7 @@ public:
     YUMBORA_DCHECK(index < children_.size(), "a built-in asked for a child it does not have");
     return *children_[index];
   }
-  const EnvironmentValues& environment() const { return environment_; }
+  const EnvironmentValues& environment() const override { return environment_; }
   int depth() const { return depth_; }
   // "VStack", "Text", or the composite view's own type name.
   std::string typeName() const;
@@ -65,7 +65,7 @@ public:
   void rebuild();
   // Makes a built node Stale, to be built again in the tree's next update. A deferred row has nothing to
   // rebuild: it is built from its value when it is realized.
-  void markDirty();
+  void markDirty() override;
   // Where the node is in its life; every move is checked. Created: not yet given its value. Deferred: a row of
   // a lazy stack that was not yet needed; it keeps its value but has no body, children or size. Mounted: built
   // and up to date (a deferred row becomes Mounted when realized, and is never deferred again). Stale: built,
@@ -84,7 +84,7 @@ public:
   static bool sameIdentity(const AnyView& a, const AnyView& b);
 
   // Dynamic property storage by declaration slot.
-  std::shared_ptr<PropertyStorage>& slot(std::size_t index);
+  std::shared_ptr<PropertyStorage>& slot(std::size_t index) override;
   // Per-node data of the built-in (scroll offset, last compared value), of the one type the built-in keeps.
   RetainedState& primitiveState() { return primitiveState_; }
   const RetainedState& primitiveState() const { return primitiveState_; }

@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "platform/ui/state/CancellationToken.h"
+#include "platform/ui/state/PropertyHost.h"
 #include "platform/ui/state/Signal.h"
 
 namespace platform::ui {
-
-class Node;
 
 // A property of a view value that keeps its storage in the tree (State, StateObject, ObservedObject,
 // EnvironmentObject, Environment, FocusState). When a view value is wrapped in an AnyView its properties are
@@ -23,7 +22,7 @@ public:
   virtual ~DynamicProperty();
 
   // Connects this property to the node's storage at `slot`, creating the storage the first time.
-  virtual void bind(Node& node, std::size_t slot) = 0;
+  virtual void bind(PropertyHost& node, std::size_t slot) = 0;
 };
 
 // Lists the properties constructed on this thread while it lives (the view value being wrapped).

@@ -34,8 +34,8 @@ public:
   }
   bool isPresent() const { return object_ != nullptr; }
 
-  void bind(Node& node, std::size_t index) override {
-    object_ = environmentOf(node).template object<T>();
+  void bind(PropertyHost& node, std::size_t index) override {
+    object_ = node.environment().template object<T>();
     watchFromSlot(node, index, object_);
   }
 
@@ -64,7 +64,7 @@ public:
   const T* operator->() const { return &value_; }
   operator const T&() const { return value_; }
 
-  void bind(Node& node, std::size_t) override { value_ = read_(environmentOf(node)); }
+  void bind(PropertyHost& node, std::size_t) override { value_ = read_(node.environment()); }
 
 private:
   std::function<T(const EnvironmentValues&)> read_;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/ui/state/ObservableObject.h"
-#include "platform/ui/state/PropertyStorage.h"
+#include "platform/ui/state/PropertyHost.h"
 #include "platform/ui/state/Signal.h"
 
 namespace platform::ui {
@@ -12,8 +12,8 @@ namespace platform::ui {
 // The storage a property keeps in the node's slot: what an earlier value of the view left there, or else
 // `fresh`, which the node then owns. Storage types have an `owner` the node's changes are reported to.
 template <class Storage>
-std::shared_ptr<Storage> adoptSlot(Node& node, std::size_t index, std::shared_ptr<Storage> fresh) {
-  auto& slot = propertySlot(node, index);
+std::shared_ptr<Storage> adoptSlot(PropertyHost& node, std::size_t index, std::shared_ptr<Storage> fresh) {
+  auto& slot = node.slot(index);
   if (auto kept = std::dynamic_pointer_cast<Storage>(slot)) return kept;
   fresh->owner = &node;
   slot = fresh;
@@ -23,7 +23,7 @@ std::shared_ptr<Storage> adoptSlot(Node& node, std::size_t index, std::shared_pt
 // Slot storage that re-evaluates its node whenever the object it watches announces a change.
 template <class T>
 struct ObjectWatch : PropertyStorage {
-  void watch(Node& node, const std::shared_ptr<T>& object) {
+  void watch(PropertyHost& node, const std::shared_ptr<T>& object) {
     owner = &node;
     if (!watched.owner_before(object) && !object.owner_before(watched) && watched.lock() == object) return;
     watched = object;
@@ -36,12 +36,12 @@ struct ObjectWatch : PropertyStorage {
   }
   std::weak_ptr<T> watched;
   Subscription subscription;
-  Node* owner = nullptr;
+  PropertyHost* owner = nullptr;
 };
 
 // Watches `object` from the node's slot `index`.
 template <class T>
-void watchFromSlot(Node& node, std::size_t index, const std::shared_ptr<T>& object) {
+void watchFromSlot(PropertyHost& node, std::size_t index, const std::shared_ptr<T>& object) {
   adoptSlot(node, index, std::make_shared<ObjectWatch<T>>())->watch(node, object);
 }
 

@@ -46,14 +46,14 @@ public:
     return Binding<T>([storage] { return storage->value; }, [storage](T v) { assign(storage, std::move(v)); });
   }
 
-  void bind(Node& node, std::size_t index) override { storage_ = adoptSlot(node, index, storage_); }
+  void bind(PropertyHost& node, std::size_t index) override { storage_ = adoptSlot(node, index, storage_); }
 
 private:
   struct Storage : PropertyStorage {
     explicit Storage(T v) : value(std::move(v)) {}
     void detach() override { owner = nullptr; }
     T value;
-    Node* owner = nullptr;
+    PropertyHost* owner = nullptr;
   };
   static void assign(const std::shared_ptr<Storage>& storage, T value) {
     onMainQueue([storage, value = std::move(value)]() mutable {

@@ -36,7 +36,7 @@ public:
     return storage_->object;
   }
 
-  void bind(Node& node, std::size_t index) override { storage_ = adoptSlot(node, index, storage_); }
+  void bind(PropertyHost& node, std::size_t index) override { storage_ = adoptSlot(node, index, storage_); }
 
 private:
   struct Storage : PropertyStorage {
@@ -47,7 +47,7 @@ private:
     std::function<std::shared_ptr<T>()> make;
     std::shared_ptr<T> object;
     Subscription subscription;
-    Node* owner = nullptr;
+    PropertyHost* owner = nullptr;
   };
   std::shared_ptr<Storage> storage_;
 };
@@ -66,7 +66,7 @@ public:
   T& operator*() const { return *object_; }
   const std::shared_ptr<T>& object() const { return object_; }
 
-  void bind(Node& node, std::size_t index) override { watchFromSlot(node, index, object_); }
+  void bind(PropertyHost& node, std::size_t index) override { watchFromSlot(node, index, object_); }
 
 private:
   std::shared_ptr<T> object_;
