@@ -33,9 +33,10 @@ struct PreferenceValue {
 // id, or type plus position) no earlier child had; update() mounts it (or defers a lazy row), and later values
 // of the same identity update it in place, keeping its state. A change to what its body reads makes it Stale
 // until the tree's next update builds it again. A node whose identity is gone is unmounted (disappear
-// callbacks, storage detached) and destroyed at once; it never returns. Threading: main thread
-// only, like its tree. Ownership: the parent owns it through its children; its property storage is shared
-// with the State and StateObject values bound to it, which stop reaching it once it is unmounted.
+// callbacks, storage detached) and destroyed at once; it never returns. Threading: main thread only, like its
+// tree. Ownership: the parent owns it through its children; its property storage is shared with the State
+// and StateObject values bound to it (which see it only as a PropertyHost) and stops reaching it once it is
+// unmounted; the built-in's own data (RetainedState) lives and dies with it.
 class Node final : public PropertyHost {
 public:
   Node(ViewTree& tree, Node* parent, AnyView view);
