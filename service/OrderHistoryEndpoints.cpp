@@ -126,6 +126,19 @@ private:
     return std::nullopt;
   }
 
+  // The restaurant without its opening times, which the restaurant's own answer carries; a page of orders
+  // stays small.
+  static Json restaurantSummary(Json restaurant) {
+    restaurant.erase("restaurant_timing");
+    for (auto member = restaurant.begin(); member != restaurant.end();) {
+      const std::string& key = member.key();
+      bool dayTime = key.ends_with("_opentime") || key.ends_with("_closetime") ||
+                     (key.ends_with("day_status") && key != "restaurant_status");
+      member = dayTime ? restaurant.erase(member) : std::next(member);
+    }
+    return restaurant;
+  }
+
   static Json publicReview(Json review) {
     for (const char* key : {"restaurant_id", "order_id", "customer_id", "status"}) review.erase(key);
     return review;
@@ -134,7 +147,7 @@ private:
   // The order as the app reads it: with its restaurant, its review and the masked card it was paid with.
   Json answered(Json order) {
     auto restaurant = context_.store.record("restaurant", order.value("restaurant_id", std::int64_t{0}));
-    order["restaurant"] = restaurant ? *restaurant : Json::object();
+    order["restaurant"] = restaurant ? restaurantSummary(std::move(*restaurant)) : Json::object();
     auto review = reviewOf(order);
     order["reviews"] = review ? publicReview(std::move(*review)) : Json::array();
     auto card = context_.store.record("card", order.value("card_id", std::int64_t{0}));
