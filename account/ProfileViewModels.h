@@ -18,6 +18,8 @@
 #include "models/ReviewRecords.h"
 #include "network/HTTPMethod.h"
 #include "platform/foundation/Json.h"
+#include "platform/services/PaymentHandler.h"
+#include "platform/services/PaymentTypes.h"
 #include "platform/ui/state/ObservableObject.h"
 
 namespace yumbora {
@@ -117,7 +119,9 @@ public:
   void cancelBooking(const std::string& cancelReason, const ReservationModel& reservation,
                      std::function<void(bool)> completion);
 
-  // Wallet and loyalty. The top-up charges `card` for `amount` and records the credit with the service.
+  // Wallet and loyalty. The top-up charges `card` for `amount` through the payment service (with the bank's
+  // check when the bank asks for one) and has the service credit the wallet with what was charged. One
+  // top-up runs at a time; a second is refused while one is under way.
   void addWalletCredit(const CardModel& card, double amount);
   void fetchWalletHistory();
   void fetchReferrals();
@@ -161,13 +165,18 @@ private:
   platform::ui::Published<std::int64_t>& totalOf(bool previous) { return previous ? totalPrevious : totalUpcoming; }
 
   // The steps of the wallet top-up.
-  void onPaymentIntentResponse(double amount, const Reply<platform::foundation::Json>& reply);
-  void onWalletPaymentFinished(double amount, bool succeeded, const std::string& intentId,
-                               const std::string& failureMessage);
-  void recordWalletCredit(double amount, const std::string& intentId);
+  void onPaymentIntentResponse(double amount, const Reply<AnswerMessageModel>& reply);
+  void confirmWalletPayment(double amount, const std::optional<platform::services::PaymentIntent>& intent,
+                            const std::optional<platform::services::PaymentError>& error);
+  void onWalletPaymentHandled(double chargedAmount, const std::string& intentId,
+                              platform::services::PaymentHandlerActionStatus status);
+  void recordWalletCredit(double chargedAmount, const std::string& intentId);
   void finishTopUp();
+  void refuseTopUp(const std::string& message);
 
   bool topUpInFlight_ = false;
+  // Where the bank's check of the top-up shows, kept while the top-up runs.
+  std::shared_ptr<platform::services::PaymentAuthenticationContext> paymentContext_;
 };
 
 }  // namespace yumbora

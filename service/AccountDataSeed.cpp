@@ -22,7 +22,6 @@ constexpr AccountSeedFile kAccountSeedFiles[] = {
     {"account_order_reviews.json", "review", "restaurant_id"},
     {"account_bookings.json", "booking", "customer_id"},
     {"account_dinein_orders.json", "dinein_order", "customer_id"},
-    {"account_cards.json", "card", "customer_id"},
     {"account_wallet_history.json", "wallet_entry", "customer_id"},
     {"account_referrals.json", "referral", "referrer_id"},
     {"account_help.json", "account_help", ""},

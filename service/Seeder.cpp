@@ -7,6 +7,7 @@
 #include "config/BuildConfig.h"
 #include "service/AccountDataSeed.h"
 #include "service/PasswordHash.h"
+#include "service/PaymentSeeder.h"
 #include "service/RecordKinds.h"
 
 namespace standin {
@@ -52,6 +53,8 @@ void Seeder::seed() {
         store_.putRecord(kind.name, row["id"].get<std::int64_t>(), parent, row);
       }
     }
+
+    seedPaymentRecords(store_, folder_);
 
     auto customers = read("customers.json");
     if (customers.is_array()) {

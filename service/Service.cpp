@@ -19,6 +19,7 @@
 #include "service/Endpoints.h"
 #include "service/JsonBody.h"
 #include "service/NeighbourServices.h"
+#include "service/PaymentEndpoints.h"
 #include "service/Router.h"
 #include "service/Seeder.h"
 #include "service/ServiceContext.h"
@@ -146,6 +147,7 @@ struct Service::Impl {
     registerSettingsEndpoints(router, *context);
     registerCatalogueEndpoints(router, *context);
     registerCartEndpoints(router, *context);
+    registerBasketEndpoints(router, *context);
     registerAccountDataEndpoints(router, *context);
     configureServer();
   }
@@ -165,6 +167,7 @@ struct Service::Impl {
       });
     }
     neighbours.install(server, options.testMode);
+    installPaymentEndpoints(server, *context, dataLock);
     server.Get(".*", handler);
     server.Post(".*", handler);
     server.Delete(".*", handler);

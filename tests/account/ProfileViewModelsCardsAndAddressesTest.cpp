@@ -32,7 +32,7 @@ TEST_F(ProfileViewModelsTest, SavedCardsLeaveMaskedAndADeletedCardLeavesTheList)
   vm->fetchCards();
   EXPECT_TRUE(*vm->inProgress);
   ASSERT_TRUE(waitForAnswer());
-  ASSERT_EQ(vm->arrCards->size(), 3u);
+  ASSERT_EQ(vm->arrCards->size(), 6u);
   for (const auto& card : *vm->arrCards) {
     EXPECT_EQ(card.cardNumber.substr(0, 15), "**** **** **** ") << card.cardNumber;
     EXPECT_EQ(card.cardNumber.size(), 19u) << card.cardNumber;
@@ -43,12 +43,12 @@ TEST_F(ProfileViewModelsTest, SavedCardsLeaveMaskedAndADeletedCardLeavesTheList)
 
   vm->deleteCard(second);
   ASSERT_TRUE(waitForAnswer());
-  EXPECT_EQ(vm->arrCards->size(), 2u);
+  EXPECT_EQ(vm->arrCards->size(), 5u);
   EXPECT_TRUE(*vm->showError);
   EXPECT_EQ(*vm->errorMessage, ProfileViewModels::kCardDeletedMessage);
   for (const auto& card : *vm->arrCards) EXPECT_NE(card.id, second.id);
 
-  // Gone from the service too: a second deletion is refused and the list shows two.
+  // Gone from the service too: a second deletion is refused and the list shows five.
   vm->showError = false;
   vm->deleteCard(second);
   ASSERT_TRUE(waitForAnswer());
@@ -57,7 +57,7 @@ TEST_F(ProfileViewModelsTest, SavedCardsLeaveMaskedAndADeletedCardLeavesTheList)
   vm = fresh;
   vm->fetchCards();
   ASSERT_TRUE(waitForAnswer());
-  EXPECT_EQ(vm->arrCards->size(), 2u);
+  EXPECT_EQ(vm->arrCards->size(), 5u);
 
   // An accepted deletion whose body is not a card still takes the card off the list.
   const CardModel third = (*vm->arrCards)[1];
@@ -65,7 +65,7 @@ TEST_F(ProfileViewModelsTest, SavedCardsLeaveMaskedAndADeletedCardLeavesTheList)
   vm->deleteCard(third);
   ASSERT_TRUE(waitForAnswer());
   service->testScript().clearAll();
-  EXPECT_EQ(vm->arrCards->size(), 1u);
+  EXPECT_EQ(vm->arrCards->size(), 4u);
   EXPECT_EQ(*vm->errorMessage, ProfileViewModels::kCardDeletedMessage);
 
   // A card the list no longer holds: no message.

@@ -93,7 +93,7 @@ TEST_F(AccountDataTest, TheCallerIsTheSessionWhateverIdsTheRequestNames) {
   token.clear();
   refreshToken.clear();
   signIn();
-  EXPECT_EQ(get(api("cards/")).json.size(), 3u);
+  EXPECT_EQ(get(api("cards/")).json.size(), 6u);
   EXPECT_EQ(get(api("orders/" + std::to_string(demoOrder))).status, 200);
 }
 
@@ -147,7 +147,7 @@ TEST_F(AccountDataTest, OrdersArePagedByTabWithTheirTotal) {
 TEST_F(AccountDataTest, CardNumbersLeaveMaskedToTheLastFourDigits) {
   signIn();
   auto cards = get(api("cards/"));
-  ASSERT_EQ(cards.json.size(), 3u);
+  ASSERT_EQ(cards.json.size(), 6u);
   std::set<std::string> numbers;
   for (const auto& card : cards.json) {
     auto number = card["card_number"].get<std::string>();
@@ -156,16 +156,16 @@ TEST_F(AccountDataTest, CardNumbersLeaveMaskedToTheLastFourDigits) {
     EXPECT_FALSE(card.contains("last4"));
     EXPECT_FALSE(card.contains("customer_id"));
   }
-  EXPECT_EQ(numbers, (std::set<std::string>{"4242", "4444", "8431"}));
+  EXPECT_EQ(numbers, (std::set<std::string>{"4242", "3155", "3184", "0002", "9995", "4444"}));
   auto orders = get(api("orders/"), {{"per_page", "100"}}).json["data"];
   for (const auto& order : orders)
     if (order["card_view"].is_object()) EXPECT_EQ(order["card_view"]["card_number"].get<std::string>().size(), 19u);
 
-  auto deleted = deleteAt(api("cards/2"));
+  auto deleted = deleteAt(api("cards/8106"));
   ASSERT_EQ(deleted.status, 200);
   EXPECT_EQ(deleted.json["card_number"], "**** **** **** 4444");
-  EXPECT_EQ(get(api("cards/")).json.size(), 2u);
-  EXPECT_EQ(deleteAt(api("cards/2")).status, 404);
+  EXPECT_EQ(get(api("cards/")).json.size(), 5u);
+  EXPECT_EQ(deleteAt(api("cards/8106")).status, 404);
   EXPECT_EQ(deleteAt(api("cards/x")).status, 404);
 }
 

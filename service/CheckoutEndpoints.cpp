@@ -1,0 +1,7 @@
+#include "service/BasketEndpoints.h"
+
+namespace standin {
+
+void registerCheckoutEndpoints(Router&, ServiceContext&) {}
+
+}  // namespace standin
