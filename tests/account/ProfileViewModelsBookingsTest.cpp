@@ -205,6 +205,18 @@ TEST_F(ProfileViewModelsBookingsTest, BookAgainNeedsARestaurantThatTakesBookings
     EXPECT_EQ(*vm->showError, !c.rebooks) << c.restaurantId;
     EXPECT_EQ(*vm->errorMessage, c.message) << c.restaurantId;
   }
+
+  // With the diner's id while signed in, with nothing once signed out.
+  for (bool signedIn : {true, false}) {
+    platform::foundation::UserDefaults::standard().set(StoredKey::isLogin, signedIn);
+    log->clear();
+    ReservationModel booking;
+    booking.restaurantId = "2";
+    vm->fetchReservationRestaurant(booking);
+    ASSERT_TRUE(waitForAnswer());
+    EXPECT_EQ(log->contains("/restaurants/2?customer_id=1"), signedIn);
+    EXPECT_EQ(log->contains("/restaurants/2 {"), !signedIn) << "the answer's line names the bare address";
+  }
 }
 
 }  // namespace profile_view_models_bookings_test

@@ -6,7 +6,9 @@
 #include "config/BuildConfig.h"
 #include "platform/services/PaymentAPIClient.h"
 #include "platform/services/ServicePaymentBackend.h"
+#include "platform/services/URLCallbackRouter.h"
 #include "platform/ui/uikit/AlertController.h"
+#include "platform/ui/uikit/Application.h"
 #include "platform/ui/uikit/Window.h"
 #include "tests/account/ProfileViewModelsFixture.h"
 
@@ -179,6 +181,24 @@ TEST_F(ProfileViewModelsTopUpTest, ATopUpIsCreditedWithWhatTheCardWasCharged) {
   ASSERT_TRUE(waitForAnswer());
   ASSERT_EQ(vm->arrHistory->size(), 6u);
   EXPECT_DOUBLE_EQ(vm->arrHistory->at(0)->amount + vm->arrHistory->at(1)->amount, 32.5);
+}
+
+TEST_F(ProfileViewModelsTopUpTest, TheBanksPageOutsideTheAppReturnsToTheTopUp) {
+  auto& application = uikit::Application::shared();
+  application.clearOpenedURLs();
+  vm->addWalletCredit(card("pm_card_out_of_app"), 8);
+  ASSERT_TRUE(runUntil([&] { return !application.openedURLs().empty(); }));
+  // The diner approves on the bank's page and comes back through the app's return address.
+  const auto& page = application.openedURLs().front();
+  auto approved = client->Get(page.substr(page.find("/payments/")) + "&answer=approve");
+  ASSERT_TRUE(approved);
+  EXPECT_EQ(approved->status, 200);
+  EXPECT_TRUE(platform::services::URLCallbackRouter::shared().open(ProfileViewModels::kPaymentReturnURL));
+  ASSERT_TRUE(runUntil([this] { return vm->arrHistory->size() == 1 || *vm->showError; }));
+  settle();
+  EXPECT_FALSE(*vm->showError) << *vm->errorMessage;
+  EXPECT_DOUBLE_EQ(balance(), 23.0);
+  application.clearOpenedURLs();
 }
 
 TEST_F(ProfileViewModelsTopUpTest, ASecondTopUpWaitsForTheFirstAndAnIntentIsCreditedOnce) {
