@@ -85,9 +85,8 @@ public:
     if (!rating || *rating < 1 || *rating > 5) return Answer::failure(422, "The rating must be from 1 to 5.");
     const auto* messageText = call.param("message");
     std::string message = messageText ? *messageText : std::string();
-    if (message.size() > kMaxReviewLength) return Answer::failure(422, "The review is too long.");
-
     auto customer = context_.store.customer(*call.caller);
+    if (!customer) return Answer::failure(404, kNoSuchOrder);
     const Json& user = customer->record;
     Json review{{"id", account_data::nextRecordId(context_.store, "review")},
                 {"restaurant_id", restaurantId},
@@ -110,8 +109,6 @@ public:
   }
 
 private:
-  static constexpr std::size_t kMaxReviewLength = 2000;
-
   std::optional<Json> callersOrder(const Call& call, const std::string& idText) {
     auto id = parseId(idText);
     auto order = id ? context_.store.record("order", *id) : std::nullopt;

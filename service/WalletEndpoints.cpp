@@ -39,6 +39,8 @@ public:
     const auto creditedKey = "wallet-credited:" + *intentId;
     if (context_.store.setting(creditedKey)) return Answer::failure(422, "This top-up has already been credited.");
 
+    auto customer = context_.store.customer(*call.caller);
+    if (!customer) return Answer::failure(404, "No such account.");
     const auto* purpose = call.param("purpose");
     const auto* details = call.param("transaction_details");
     Json entry{{"id", account_data::nextRecordId(context_.store, "wallet_entry")},
@@ -52,7 +54,6 @@ public:
                {"created", account_data::timestampText(context_.clock())}};
     context_.store.putRecord("wallet_entry", entry["id"].get<std::int64_t>(), *call.caller, entry);
     context_.store.putSetting(creditedKey, Json{{"wallet_entry", entry["id"]}});
-    auto customer = context_.store.customer(*call.caller);
     Json record = customer->record;
     record["wallet_amount"] = roundedMoney(record.value("wallet_amount", 0.0) + topUp->amount);
     context_.store.saveCustomerRecord(customer->id, record);

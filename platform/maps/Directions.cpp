@@ -13,27 +13,27 @@ std::mutex& directionsBackendMutex() {
   return mutex;
 }
 
-std::unique_ptr<DirectionsBackend>& installedDirectionsBackend() {
-  static std::unique_ptr<DirectionsBackend> backend = std::make_unique<OfflineDirectionsBackend>();
+std::shared_ptr<DirectionsBackend>& installedDirectionsBackend() {
+  static std::shared_ptr<DirectionsBackend> backend = std::make_shared<OfflineDirectionsBackend>();
   return backend;
 }
 
 }  // namespace
 
-DirectionsBackend& Directions::backend() {
+std::shared_ptr<DirectionsBackend> Directions::backend() {
   std::lock_guard lock(directionsBackendMutex());
-  return *installedDirectionsBackend();
+  return installedDirectionsBackend();
 }
 
-std::unique_ptr<DirectionsBackend> Directions::replaceBackend(std::unique_ptr<DirectionsBackend> backend) {
+std::shared_ptr<DirectionsBackend> Directions::replaceBackend(std::shared_ptr<DirectionsBackend> backend) {
   std::lock_guard lock(directionsBackendMutex());
   auto previous = std::move(installedDirectionsBackend());
-  installedDirectionsBackend() = backend ? std::move(backend) : std::make_unique<OfflineDirectionsBackend>();
+  installedDirectionsBackend() = backend ? std::move(backend) : std::make_shared<OfflineDirectionsBackend>();
   return previous;
 }
 
 void Directions::calculate(DirectionsCompletion completion) const {
-  backend().calculate(request_, std::move(completion));
+  backend()->calculate(request_, std::move(completion));
 }
 
 }  // namespace platform::maps

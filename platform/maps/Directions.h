@@ -16,9 +16,10 @@ public:
   const DirectionsRequest& request() const { return request_; }
   void calculate(DirectionsCompletion completion) const;
 
-  static DirectionsBackend& backend();
-  // Installs a backend and gives back the one it replaces; nothing restores the offline backend.
-  static std::unique_ptr<DirectionsBackend> replaceBackend(std::unique_ptr<DirectionsBackend> backend);
+  static std::shared_ptr<DirectionsBackend> backend();
+  // Installs a backend and gives back the one it replaces; nothing restores the offline backend. A
+  // calculation under way keeps the backend it started with.
+  static std::shared_ptr<DirectionsBackend> replaceBackend(std::shared_ptr<DirectionsBackend> backend);
 
 private:
   DirectionsRequest request_;
