@@ -9,7 +9,7 @@ using platform::foundation::Json;
 
 namespace {
 
-constexpr const char* kDeliversHere = "delivery_available";
+constexpr const char* kAddressDeliversHere = "delivery_available";
 
 }  // namespace
 
@@ -32,7 +32,7 @@ void ProfileViewModels::fetchAddressBook(bool isFromCheckout) {
         }
         std::vector<std::shared_ptr<AddressModel>> delivered, others;
         for (auto& address : *reply.record)
-          (address->deliveryStatus == kDeliversHere ? delivered : others).push_back(std::move(address));
+          (address->deliveryStatus == kAddressDeliversHere ? delivered : others).push_back(std::move(address));
         self.arrSavedAddressList = std::move(delivered);
         self.arrOuterAddressList = std::move(others);
       });

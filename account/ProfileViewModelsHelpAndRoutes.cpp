@@ -13,7 +13,8 @@ using platform::foundation::Json;
 namespace {
 
 // Both texts read as numbers, together a position on the earth.
-std::optional<platform::maps::LocationCoordinate> routeEnd(const std::string& latitude, const std::string& longitude) {
+std::optional<platform::maps::LocationCoordinate> routeEndFromTexts(const std::string& latitude,
+                                                                    const std::string& longitude) {
   auto lat = platform::foundation::parseDouble(latitude);
   auto lng = platform::foundation::parseDouble(longitude);
   if (!lat || !lng) return std::nullopt;
@@ -55,8 +56,8 @@ void ProfileViewModels::fetchFAQs() {
 
 void ProfileViewModels::fetchRouteDistance(const RestaurantDetailModel& restaurant) {
   std::optional<platform::maps::LocationCoordinate> source;
-  if (auto current = StoredValues::currentAddress()) source = routeEnd(current->latitude, current->longitude);
-  auto destination = routeEnd(restaurant.latitude, restaurant.longlitude);
+  if (auto current = StoredValues::currentAddress()) source = routeEndFromTexts(current->latitude, current->longitude);
+  auto destination = routeEndFromTexts(restaurant.latitude, restaurant.longlitude);
   // A distance from or to a place that is not known would be a made-up number.
   if (!source || !destination) return;
   platform::maps::Directions({source, destination})

@@ -10,10 +10,14 @@ using platform::foundation::Json;
 
 namespace {
 
-bool isCurrentDineInStatus(std::int64_t status) { return status == 1 || status == 2 || status == 7 || status == 12; }
-bool isPreviousDineInStatus(std::int64_t status) { return status == 4 || status == 5 || status == 6 || status == 10; }
+bool isCurrentDineInOrderStatus(std::int64_t status) {
+  return status == 1 || status == 2 || status == 7 || status == 12;
+}
+bool isPreviousDineInOrderStatus(std::int64_t status) {
+  return status == 4 || status == 5 || status == 6 || status == 10;
+}
 
-std::int64_t starsOf(double rating) {
+std::int64_t reviewStarsOf(double rating) {
   if (!std::isfinite(rating)) return 0;
   return static_cast<std::int64_t>(std::trunc(std::clamp(rating, -1e15, 1e15)));
 }
@@ -80,8 +84,10 @@ void ProfileViewModels::fetchDineInOrders(const RestaurantDetailModel& restauran
                                         if (reply.record) {
                                           std::vector<DineInOrderModel> previous, current;
                                           for (const auto& order : *reply.record) {
-                                            if (isPreviousDineInStatus(order.orderStatusId)) previous.push_back(order);
-                                            if (isCurrentDineInStatus(order.orderStatusId)) current.push_back(order);
+                                            if (isPreviousDineInOrderStatus(order.orderStatusId))
+                                              previous.push_back(order);
+                                            if (isCurrentDineInOrderStatus(order.orderStatusId))
+                                              current.push_back(order);
                                           }
                                           self.arrPreviosDineInOrders = std::move(previous);
                                           self.arrCurrentDineInOrders = std::move(current);
@@ -97,7 +103,7 @@ void ProfileViewModels::postReview(const OrderModel& order, const std::string& m
   Json parameters{{"order_id", order.id},
                   {"customer_id", std::to_string(storedCustomerId())},
                   {"order_type", order.orderType},
-                  {"rating", starsOf(rating)},
+                  {"rating", reviewStarsOf(rating)},
                   {"message", message},
                   {"restaurant_id", order.restaurantId}};
   inProgress = true;

@@ -6,11 +6,11 @@ namespace standin {
 
 namespace {
 
-const char* const kNoSuchBooking = "We could not find that booking.";
+const char* const kAccountBookingMissing = "We could not find that booking.";
 
-class Bookings {
+class AccountBookings {
 public:
-  explicit Bookings(ServiceContext& context) : context_(context) {}
+  explicit AccountBookings(ServiceContext& context) : context_(context) {}
 
   // Upcoming: not cancelled or rejected, and for today or a later day.
   bool isUpcoming(const Json& booking) const {
@@ -41,14 +41,14 @@ public:
 
   Answer one(Call& call) {
     auto booking = callersBooking(call);
-    if (!booking) return Answer::failure(404, kNoSuchBooking);
+    if (!booking) return Answer::failure(404, kAccountBookingMissing);
     return Answer::ok(answered(std::move(*booking)));
   }
 
   // The one change a diner may make: cancelling an upcoming booking of their own.
   Answer change(Call& call) {
     auto booking = callersBooking(call);
-    if (!booking) return Answer::failure(404, kNoSuchBooking);
+    if (!booking) return Answer::failure(404, kAccountBookingMissing);
     const auto* status = call.param("status");
     if (!status || *status != "Cancel") return Answer::failure(422, "A booking can only be cancelled.");
     if (!isUpcoming(*booking)) return Answer::failure(422, "Only an upcoming booking can be cancelled.");
@@ -87,13 +87,13 @@ private:
 }  // namespace
 
 void registerBookingEndpoints(Router& router, ServiceContext& context) {
-  auto bookings = std::make_shared<Bookings>(context);
-  auto bind = [bookings](Answer (Bookings::*member)(Call&)) {
+  auto bookings = std::make_shared<AccountBookings>(context);
+  auto bind = [bookings](Answer (AccountBookings::*member)(Call&)) {
     return [bookings, member](Call& call) { return ((*bookings).*member)(call); };
   };
-  router.add("GET", api("bookings"), Access::Customer, bind(&Bookings::list));
-  router.add("GET", api("bookings/{}"), Access::Customer, bind(&Bookings::one));
-  router.add("POST", api("bookings/{}"), Access::Customer, bind(&Bookings::change));
+  router.add("GET", api("bookings"), Access::Customer, bind(&AccountBookings::list));
+  router.add("GET", api("bookings/{}"), Access::Customer, bind(&AccountBookings::one));
+  router.add("POST", api("bookings/{}"), Access::Customer, bind(&AccountBookings::change));
 }
 
 }  // namespace standin

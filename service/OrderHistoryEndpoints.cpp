@@ -9,10 +9,10 @@ namespace standin {
 
 namespace {
 
-const char* const kNoSuchOrder = "We could not find that order.";
+const char* const kHistoryOrderMissing = "We could not find that order.";
 
 // Orders in these states are over and listed under the previous tab; every other state is under way.
-bool isFinishedOrder(const Json& order) {
+bool isFinishedHistoryOrder(const Json& order) {
   static constexpr std::array<std::string_view, 5> finished{"Delivered", "Collected", "Cancelled", "Rejected",
                                                             "failed"};
   auto status = order.value("status", std::string());
@@ -20,21 +20,21 @@ bool isFinishedOrder(const Json& order) {
                      [&](std::string_view known) { return account_data::equalsIgnoringCase(status, known); });
 }
 
-bool flagSet(const Call& call, const char* name) {
+bool historyFlagSet(const Call& call, const char* name) {
   const auto* value = call.param(name);
   return value && *value == "1";
 }
 
-class OrderHistory {
+class AccountOrderHistory {
 public:
-  explicit OrderHistory(ServiceContext& context) : context_(context) {}
+  explicit AccountOrderHistory(ServiceContext& context) : context_(context) {}
 
   // "previous_status" 1 lists finished orders, "upcoming_status" 1 those under way, neither every order;
   // "last_order" 1 gives the latest delivered order alone.
   Answer list(Call& call) {
     auto orders = context_.store.recordsOf("order", *call.caller);
     account_data::sortNewestFirst(orders, "created");
-    if (flagSet(call, "last_order")) {
+    if (historyFlagSet(call, "last_order")) {
       Json data = Json::array();
       for (auto& order : orders)
         if (account_data::equalsIgnoringCase(order.value("status", std::string()), "Delivered")) {
@@ -43,11 +43,11 @@ public:
         }
       return Answer::ok(Json{{"id", 0}, {"data", std::move(data)}});
     }
-    const bool previous = flagSet(call, "previous_status");
-    const bool upcoming = flagSet(call, "upcoming_status");
+    const bool previous = historyFlagSet(call, "previous_status");
+    const bool upcoming = historyFlagSet(call, "upcoming_status");
     std::vector<Json> rows;
     for (auto& order : orders) {
-      if (previous != upcoming && isFinishedOrder(order) != previous) continue;
+      if (previous != upcoming && isFinishedHistoryOrder(order) != previous) continue;
       rows.push_back(std::move(order));
     }
     auto envelope = account_data::pageEnvelope(std::move(rows), account_data::pageRequest(call));
@@ -57,7 +57,7 @@ public:
 
   Answer one(Call& call) {
     auto order = callersOrder(call, call.pathValues.at(0));
-    if (!order) return Answer::failure(404, kNoSuchOrder);
+    if (!order) return Answer::failure(404, kHistoryOrderMissing);
     return Answer::ok(answered(std::move(*order)));
   }
 
@@ -75,7 +75,7 @@ public:
   Answer review(Call& call) {
     const auto* orderId = call.param("order_id");
     auto order = orderId ? callersOrder(call, *orderId) : std::nullopt;
-    if (!order) return Answer::failure(404, kNoSuchOrder);
+    if (!order) return Answer::failure(404, kHistoryOrderMissing);
     if (!account_data::equalsIgnoringCase(order->value("status", std::string()), "Delivered"))
       return Answer::failure(422, "Only a delivered order can be reviewed.");
     const auto restaurantId = order->value("restaurant_id", std::int64_t{0});
@@ -86,7 +86,7 @@ public:
     const auto* messageText = call.param("message");
     std::string message = messageText ? *messageText : std::string();
     auto customer = context_.store.customer(*call.caller);
-    if (!customer) return Answer::failure(404, kNoSuchOrder);
+    if (!customer) return Answer::failure(404, kHistoryOrderMissing);
     const Json& user = customer->record;
     Json review{{"id", account_data::nextRecordId(context_.store, "review")},
                 {"restaurant_id", restaurantId},
@@ -161,14 +161,14 @@ private:
 }  // namespace
 
 void registerOrderHistoryEndpoints(Router& router, ServiceContext& context) {
-  auto orders = std::make_shared<OrderHistory>(context);
-  auto bind = [orders](Answer (OrderHistory::*member)(Call&)) {
+  auto orders = std::make_shared<AccountOrderHistory>(context);
+  auto bind = [orders](Answer (AccountOrderHistory::*member)(Call&)) {
     return [orders, member](Call& call) { return ((*orders).*member)(call); };
   };
-  router.add("GET", api("orders"), Access::Customer, bind(&OrderHistory::list));
-  router.add("GET", api("orders/{}"), Access::Customer, bind(&OrderHistory::one));
-  router.add("GET", api("dinein-orders/order-history"), Access::Customer, bind(&OrderHistory::dineIn));
-  router.add("POST", api("reviews"), Access::Customer, bind(&OrderHistory::review));
+  router.add("GET", api("orders"), Access::Customer, bind(&AccountOrderHistory::list));
+  router.add("GET", api("orders/{}"), Access::Customer, bind(&AccountOrderHistory::one));
+  router.add("GET", api("dinein-orders/order-history"), Access::Customer, bind(&AccountOrderHistory::dineIn));
+  router.add("POST", api("reviews"), Access::Customer, bind(&AccountOrderHistory::review));
 }
 
 }  // namespace standin

@@ -27,7 +27,7 @@ Json maskedCard(const Json& card) {
 
 namespace {
 
-bool isDeletedCard(const Json& card) { return card.value("deleted", false); }
+bool isDeletedSavedCard(const Json& card) { return card.value("deleted", false); }
 
 }  // namespace
 
@@ -35,14 +35,14 @@ void registerSavedCardEndpoints(Router& router, ServiceContext& context) {
   router.add("GET", api("cards"), Access::Customer, [&context](Call& call) {
     Json answer = Json::array();
     for (const auto& card : context.store.recordsOf("card", *call.caller))
-      if (!isDeletedCard(card)) answer.push_back(maskedCard(card));
+      if (!isDeletedSavedCard(card)) answer.push_back(maskedCard(card));
     return Answer::ok(std::move(answer));
   });
   // Orders paid with a card keep showing it, so a deleted card is marked, not dropped.
   router.add("DELETE", api("cards/{}"), Access::Customer, [&context](Call& call) {
     auto id = parseId(call.pathValues.at(0));
     auto card = id ? context.store.record("card", *id) : std::nullopt;
-    if (!card || card->value("customer_id", std::int64_t{-1}) != *call.caller || isDeletedCard(*card))
+    if (!card || card->value("customer_id", std::int64_t{-1}) != *call.caller || isDeletedSavedCard(*card))
       return Answer::failure(404, "We could not find that card.");
     (*card)["deleted"] = true;
     context.store.putRecord("card", *id, *call.caller, *card);

@@ -9,21 +9,21 @@ namespace standin {
 
 namespace {
 
-Json publicEntry(Json entry) {
+Json publicWalletEntry(Json entry) {
   entry.erase("customer_id");
   entry.erase("payment_intent_id");
   return entry;
 }
 
-class Wallet {
+class AccountWallet {
 public:
-  explicit Wallet(ServiceContext& context) : context_(context) {}
+  explicit AccountWallet(ServiceContext& context) : context_(context) {}
 
   Answer history(Call& call) {
     auto entries = context_.store.recordsOf("wallet_entry", *call.caller);
     account_data::sortNewestFirst(entries, "created");
     Json answer = Json::array();
-    for (auto& entry : entries) answer.push_back(publicEntry(std::move(entry)));
+    for (auto& entry : entries) answer.push_back(publicWalletEntry(std::move(entry)));
     return Answer::ok(std::move(answer));
   }
 
@@ -57,7 +57,7 @@ public:
     Json record = customer->record;
     record["wallet_amount"] = roundedMoney(record.value("wallet_amount", 0.0) + topUp->amount);
     context_.store.saveCustomerRecord(customer->id, record);
-    return Answer::ok(publicEntry(std::move(entry)));
+    return Answer::ok(publicWalletEntry(std::move(entry)));
   }
 
   Answer pendingReferrals(Call& call) {
@@ -86,14 +86,14 @@ private:
 }  // namespace
 
 void registerWalletEndpoints(Router& router, ServiceContext& context) {
-  auto wallet = std::make_shared<Wallet>(context);
-  auto bind = [wallet](Answer (Wallet::*member)(Call&)) {
+  auto wallet = std::make_shared<AccountWallet>(context);
+  auto bind = [wallet](Answer (AccountWallet::*member)(Call&)) {
     return [wallet, member](Call& call) { return ((*wallet).*member)(call); };
   };
-  router.add("GET", api("wallet-history"), Access::Customer, bind(&Wallet::history));
-  router.add("POST", api("wallet-history"), Access::Customer, bind(&Wallet::credit));
-  router.add("GET", api("referrals/referral-pending"), Access::Customer, bind(&Wallet::pendingReferrals));
-  router.add("GET", api("rewards"), Access::Customer, bind(&Wallet::rewards));
+  router.add("GET", api("wallet-history"), Access::Customer, bind(&AccountWallet::history));
+  router.add("POST", api("wallet-history"), Access::Customer, bind(&AccountWallet::credit));
+  router.add("GET", api("referrals/referral-pending"), Access::Customer, bind(&AccountWallet::pendingReferrals));
+  router.add("GET", api("rewards"), Access::Customer, bind(&AccountWallet::rewards));
 }
 
 }  // namespace standin
