@@ -302,5 +302,28 @@ TEST_F(ProfileViewModelsTest, AReviewNeedsTheDinersOwnDeliveredOrderWithoutARevi
   EXPECT_EQ(*vm->errorMessage, "We could not find that order.");
 }
 
+TEST_F(ProfileViewModelsTest, WithoutNetworkOrAfterTheSessionEndsAPageRequestEndsAndCanBeAskedAgain) {
+  signInDemoDiner();
+  paths->deliver(platform::net::PathStatus::unsatisfied);
+  ASSERT_TRUE(runUntil([] { return !NetworkManager::shared().isSatisfied(); }));
+  vm->fetchOrders(false);
+  ASSERT_TRUE(waitForPage());
+  EXPECT_EQ(*vm->errorMessage, "No Internet");
+  EXPECT_FALSE(*vm->inProgress);
+
+  paths->deliver(platform::net::PathStatus::satisfied);
+  ASSERT_TRUE(runUntil([] { return NetworkManager::shared().isSatisfied(); }));
+  scriptNext("orders/", 401, R"({"message":"Unauthenticated."})");
+  vm->fetchOrders(false);
+  ASSERT_TRUE(waitForPage());
+  EXPECT_FALSE(*vm->inProgress);
+  EXPECT_TRUE(*vm->showError);
+
+  signInDemoDiner();
+  vm->fetchOrders(false);
+  ASSERT_TRUE(waitForPage());
+  EXPECT_EQ(vm->arrUpcomingOrder->size(), 3u) << "the instance asks again";
+}
+
 }  // namespace profile_view_models_orders_test
 }  // namespace yumbora
