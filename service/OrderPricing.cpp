@@ -226,6 +226,11 @@ std::optional<Json> findVoucher(Store& store, const std::string& code, std::opti
     if (restaurant != 0 && restaurant != restaurantId) continue;
     return voucher;
   }
+  // The restaurant's own vouchers stand in its offer list.
+  if (auto offers = store.record("offer_all", restaurantId);
+      offers && offers->contains("restaurant_vouchers") && (*offers)["restaurant_vouchers"].is_array())
+    for (const auto& voucher : (*offers)["restaurant_vouchers"])
+      if (text(voucher, "voucher_code") == code) return voucher;
   return std::nullopt;
 }
 
