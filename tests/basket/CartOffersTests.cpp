@@ -21,8 +21,8 @@ protected:
     return cart;
   }
 
-  static VoucherModel voucher(std::int64_t delivery, std::int64_t pickup, std::string day, double minimum,
-                              double value, std::string mode) {
+  static VoucherModel voucher(std::int64_t delivery, std::int64_t pickup, std::string day, double minimum, double value,
+                              std::string mode) {
     VoucherModel v;
     v.voucherCode = "TEST";
     v.deliveryType = delivery;
