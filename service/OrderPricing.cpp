@@ -245,6 +245,17 @@ std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::opt
   if (order.orderType != "delivery" && order.orderType != "pickup")
     return Answer::failure(400, "The order type is \"delivery\" or \"pickup\".");
   bool delivery = order.orderType == "delivery";
+  const auto& r = *restaurant;
+  if (lowered(text(r, "restaurant_status")) == "closed" ||
+      (lowered(text(r, "restaurant_delivery")) == "no" && lowered(text(r, "restaurant_pickup")) == "no"))
+    return Answer::failure(400, "The restaurant is closed.");
+  if (lowered(text(r, "online_order")) != "yes")
+    return Answer::failure(400, "The restaurant is not taking orders now.");
+  if (delivery && lowered(text(r, "restaurant_delivery")) == "no")
+    return Answer::failure(400, "The restaurant is not delivering now.");
+  if (!delivery && lowered(text(r, "restaurant_pickup")) == "no")
+    return Answer::failure(400, "The restaurant is not taking collection orders now.");
+
   auto carts = readCarts(pricingParam(call, "carts"));
   if (!carts) return Answer::failure(400, "The basket could not be read.");
   std::string key = std::to_string(*restaurantId) + "|" + order.orderType;
@@ -275,17 +286,6 @@ std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::opt
   }
   if (order.lines.empty()) return Answer::failure(400, "The basket is empty.");
   order.basketKey = key;
-
-  const auto& r = *restaurant;
-  if (lowered(text(r, "restaurant_status")) == "closed" ||
-      (lowered(text(r, "restaurant_delivery")) == "no" && lowered(text(r, "restaurant_pickup")) == "no"))
-    return Answer::failure(400, "The restaurant is closed.");
-  if (lowered(text(r, "online_order")) != "yes")
-    return Answer::failure(400, "The restaurant is not taking orders now.");
-  if (delivery && lowered(text(r, "restaurant_delivery")) == "no")
-    return Answer::failure(400, "The restaurant is not delivering now.");
-  if (!delivery && lowered(text(r, "restaurant_pickup")) == "no")
-    return Answer::failure(400, "The restaurant is not taking collection orders now.");
 
   order.tax = order.subTotal * money(r, "restaurant_tax") / 100;
   if (whole(r, delivery ? "servicecharge_delivery" : "servicecharge_picked") == 1)
