@@ -1,7 +1,6 @@
 // The wallet top-up: a payment intent from the service, its confirmation and next action with the payment
 // client, then the credit recorded by the service.
 #include "account/ProfileViewModelsRequests.h"
-#include "account/ProfileWalletPaymentContext.h"
 #include "app/UserViewModel.h"
 #include "network/AppConstants.h"
 #include "network/DictionaryHelpers.h"
@@ -9,11 +8,29 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/PaymentAPIClient.h"
+#include "platform/services/sheets/PaymentSheets.h"
+#include "platform/ui/uikit/Application.h"
+#include "platform/ui/uikit/Window.h"
 
 namespace yumbora {
 
 using platform::foundation::Json;
 using platform::services::PaymentHandlerActionStatus;
+
+namespace {
+
+// The bank's check of a top-up shows over the first window's screen; a bank page outside the app opens
+// through the application. Nothing while no window shows a screen.
+std::shared_ptr<platform::services::PaymentAuthenticationContext> topUpBankCheckContext() {
+  namespace uikit = platform::ui::uikit;
+  const auto& windows = uikit::Application::shared().windows();
+  if (windows.empty() || !windows.front() || !windows.front()->rootViewController()) return nullptr;
+  return std::make_shared<platform::services::BankCheckSheet>(
+      windows.front()->rootViewController()->weak_from_this(),
+      [](const std::string& url) { uikit::Application::shared().openURL(url); });
+}
+
+}  // namespace
 
 void ProfileViewModels::addWalletCredit(const CardModel& card, double amount) {
   if (topUpInFlight_) {
@@ -42,7 +59,7 @@ void ProfileViewModels::onPaymentIntentResponse(double amount, const Reply<Answe
   }
   // Without a screen to show the bank's check on, the payment could be taken but not finished: nothing
   // is charged then.
-  paymentContext_ = ProfileWalletPaymentContext::ofFirstWindow();
+  paymentContext_ = topUpBankCheckContext();
   if (!paymentContext_) return refuseTopUp(kCardDeclinedMessage);
   platform::services::PaymentAPIClient::shared().confirmPaymentIntent(
       platform::services::PaymentIntentParams(*clientSecret),

@@ -7,7 +7,7 @@
 #include "config/BuildConfig.h"
 #include "service/AccountDataSeed.h"
 #include "service/PasswordHash.h"
-#include "service/PaymentSeeder.h"
+#include "service/BasketSeeder.h"
 #include "service/RecordKinds.h"
 
 namespace standin {
@@ -54,7 +54,7 @@ void Seeder::seed() {
       }
     }
 
-    seedPaymentRecords(store_, folder_);
+    seedBasketRecords(store_, folder_);
 
     auto customers = read("customers.json");
     if (customers.is_array()) {

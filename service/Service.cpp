@@ -145,9 +145,10 @@ struct Service::Impl {
                        options.socialTokenCheck, neighbours.pushes, options.testMode});
     registerAccountEndpoints(router, *context);
     registerSettingsEndpoints(router, *context);
+    // Before the catalogue: its "restaurants/{}" would take "restaurants/time-slot".
+    registerBasketEndpoints(router, *context);
     registerCatalogueEndpoints(router, *context);
     registerCartEndpoints(router, *context);
-    registerBasketEndpoints(router, *context);
     registerAccountDataEndpoints(router, *context);
     configureServer();
   }

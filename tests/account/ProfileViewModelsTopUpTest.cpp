@@ -1,7 +1,6 @@
 // The wallet top-up end to end: the service's payment intent, the payment client's confirmation and bank
 // check, the credit the service records and the balance it reports.
 #include <mutex>
-#include "account/ProfileWalletPaymentContext.h"
 
 #include "config/BuildConfig.h"
 #include "platform/services/PaymentAPIClient.h"
@@ -131,11 +130,9 @@ TEST_F(ProfileViewModelsTopUpTest, ATopUpIsCreditedWithWhatTheCardWasCharged) {
     const char* alert;       // null: the credit is recorded
   } cases[] = {
       {"the card pays", "pm_card_visa", 20, nullptr, nullptr},
-      {"the bank's check approved", "pm_card_bank_check", 12.5, ProfileWalletPaymentContext::kApprove, nullptr},
-      {"the bank's check declined", "pm_card_bank_check", 7, ProfileWalletPaymentContext::kDecline,
-       ProfileViewModels::kCardDeclinedMessage},
-      {"the bank's check cancelled", "pm_card_bank_check", 9, ProfileWalletPaymentContext::kCancel,
-       ProfileViewModels::kPaymentFailedMessage},
+      {"the bank's check approved", "pm_card_bank_check", 12.5, "Approve", nullptr},
+      {"the bank's check refused", "pm_card_bank_check", 7, "Refuse", ProfileViewModels::kCardDeclinedMessage},
+      {"the bank's check cancelled", "pm_card_bank_check", 9, "Cancel", ProfileViewModels::kPaymentFailedMessage},
       {"the card is declined", "pm_card_declined", 5, nullptr, ProfileViewModels::kCardDeclinedMessage},
       {"not enough money on the card", "pm_card_insufficient_funds", 5, nullptr,
        ProfileViewModels::kCardDeclinedMessage},
@@ -151,7 +148,7 @@ TEST_F(ProfileViewModelsTopUpTest, ATopUpIsCreditedWithWhatTheCardWasCharged) {
     EXPECT_TRUE(*vm->inProgress) << c.name;
     if (c.bankAnswer) {
       ASSERT_TRUE(runUntil([this] { return bankCheck() != nullptr; })) << c.name;
-      EXPECT_EQ(bankCheck()->alertTitle(), ProfileWalletPaymentContext::kBankCheckTitle);
+      EXPECT_EQ(bankCheck()->alertTitle(), "Bank check");
       EXPECT_NE(bankCheck()->message()->find(platform::foundation::format("£%.2f", c.amount)), std::string::npos);
       EXPECT_FALSE(*vm->inProgress) << "the payment client is at work, not the service: " << c.name;
       ASSERT_TRUE(bankCheck()->chooseAction(c.bankAnswer)) << c.name;

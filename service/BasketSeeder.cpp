@@ -1,4 +1,4 @@
-#include "service/PaymentSeeder.h"
+#include "service/BasketSeeder.h"
 
 #include <fstream>
 #include <sstream>
@@ -20,11 +20,23 @@ Json readPaymentSeed(const std::filesystem::path& path) {
 
 }  // namespace
 
-void seedPaymentRecords(Store& store, const std::filesystem::path& folder) {
+void seedBasketRecords(Store& store, const std::filesystem::path& folder) {
   for (const auto& method : readPaymentSeed(folder / "payment_method.json"))
     store.putRecord("payment_method", method.at("id").get<std::int64_t>(), std::nullopt, method);
   for (const auto& card : readPaymentSeed(folder / "payment_card.json"))
     store.putRecord("card", card.at("id").get<std::int64_t>(), card.at("customer_id").get<std::int64_t>(), card);
+  for (const auto& restaurant : store.records("restaurant")) {
+    auto id = restaurant.at("id").get<std::int64_t>();
+    const std::pair<const char*, const char*> notes[] = {{"delivery", "Please leave the order at the door"},
+                                                         {"pickup", "I will collect from the counter"},
+                                                         {"both", "No cutlery, please"}};
+    std::int64_t n = 0;
+    for (auto [type, message] : notes) {
+      auto extraId = id * 10 + ++n;
+      store.putRecord("checkout_extra", extraId, id,
+                      Json{{"id", extraId}, {"order_type", type}, {"message", message}, {"restaurant_id", id}});
+    }
+  }
 }
 
 }  // namespace standin
