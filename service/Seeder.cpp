@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "config/BuildConfig.h"
+#include "service/AccountDataSeed.h"
 #include "service/PasswordHash.h"
+#include "service/BasketSeeder.h"
 #include "service/RecordKinds.h"
 
 namespace standin {
@@ -52,6 +54,8 @@ void Seeder::seed() {
       }
     }
 
+    seedBasketRecords(store_, folder_);
+
     auto customers = read("customers.json");
     if (customers.is_array()) {
       for (const auto& customer : customers) {
@@ -60,6 +64,7 @@ void Seeder::seed() {
                            PasswordHash::make(customer.at("password").get<std::string>(), passwordIterations_), record);
       }
     }
+    seedAccountData(store_, folder_);
     store_.markSeeded();
     store_.commit();
   } catch (...) {

@@ -1,0 +1,174 @@
+// The diner's orders (paged by tab, the last one, one by id), dine-in orders and writing a review.
+#include <array>
+
+#include "service/AccountDataEndpoints.h"
+#include "service/Endpoints.h"
+#include "service/SavedCards.h"
+
+namespace standin {
+
+namespace {
+
+const char* const kHistoryOrderMissing = "We could not find that order.";
+
+// Orders in these states are over and listed under the previous tab; every other state is under way.
+bool isFinishedHistoryOrder(const Json& order) {
+  static constexpr std::array<std::string_view, 5> finished{"Delivered", "Collected", "Cancelled", "Rejected",
+                                                            "failed"};
+  auto status = order.value("status", std::string());
+  return std::any_of(finished.begin(), finished.end(),
+                     [&](std::string_view known) { return account_data::equalsIgnoringCase(status, known); });
+}
+
+bool historyFlagSet(const Call& call, const char* name) {
+  const auto* value = call.param(name);
+  return value && *value == "1";
+}
+
+class AccountOrderHistory {
+public:
+  explicit AccountOrderHistory(ServiceContext& context) : context_(context) {}
+
+  // "previous_status" 1 lists finished orders, "upcoming_status" 1 those under way, neither every order;
+  // "last_order" 1 gives the latest delivered order alone.
+  Answer list(Call& call) {
+    auto orders = context_.store.recordsOf("order", *call.caller);
+    account_data::sortNewestFirst(orders, "created");
+    if (historyFlagSet(call, "last_order")) {
+      Json data = Json::array();
+      for (auto& order : orders)
+        if (account_data::equalsIgnoringCase(order.value("status", std::string()), "Delivered")) {
+          data.push_back(answered(std::move(order)));
+          break;
+        }
+      return Answer::ok(Json{{"id", 0}, {"data", std::move(data)}});
+    }
+    const bool previous = historyFlagSet(call, "previous_status");
+    const bool upcoming = historyFlagSet(call, "upcoming_status");
+    std::vector<Json> rows;
+    for (auto& order : orders) {
+      if (previous != upcoming && isFinishedHistoryOrder(order) != previous) continue;
+      rows.push_back(std::move(order));
+    }
+    auto envelope = account_data::pageEnvelope(std::move(rows), account_data::pageRequest(call));
+    for (auto& order : envelope["data"]) order = answered(std::move(order));
+    return Answer::ok(std::move(envelope));
+  }
+
+  Answer one(Call& call) {
+    auto order = callersOrder(call, call.pathValues.at(0));
+    if (!order) return Answer::failure(404, kHistoryOrderMissing);
+    return Answer::ok(answered(std::move(*order)));
+  }
+
+  // The dine-in orders the restaurants' tills keep for the caller. The "customer_id" a request names is the
+  // till's own number for the diner and identifies nobody here.
+  Answer dineIn(Call& call) {
+    auto orders = context_.store.recordsOf("dinein_order", *call.caller);
+    account_data::sortNewestFirst(orders, "delivery_date");
+    Json answer = Json::array();
+    for (auto& order : orders) answer.push_back(std::move(order));
+    return Answer::ok(std::move(answer));
+  }
+
+  // A review of one of the caller's delivered orders, once; the restaurant is the order's own.
+  Answer review(Call& call) {
+    const auto* orderId = call.param("order_id");
+    auto order = orderId ? callersOrder(call, *orderId) : std::nullopt;
+    if (!order) return Answer::failure(404, kHistoryOrderMissing);
+    if (!account_data::equalsIgnoringCase(order->value("status", std::string()), "Delivered"))
+      return Answer::failure(422, "Only a delivered order can be reviewed.");
+    const auto restaurantId = order->value("restaurant_id", std::int64_t{0});
+    if (reviewOf(*order)) return Answer::failure(422, "This order has already been reviewed.");
+    const auto* ratingText = call.param("rating");
+    auto rating = ratingText ? parseId(*ratingText) : std::nullopt;
+    if (!rating || *rating < 1 || *rating > 5) return Answer::failure(422, "The rating must be from 1 to 5.");
+    const auto* messageText = call.param("message");
+    std::string message = messageText ? *messageText : std::string();
+    auto customer = context_.store.customer(*call.caller);
+    if (!customer) return Answer::failure(404, kHistoryOrderMissing);
+    const Json& user = customer->record;
+    Json review{{"id", account_data::nextRecordId(context_.store, "review")},
+                {"restaurant_id", restaurantId},
+                {"order_id", order->value("id", std::int64_t{0})},
+                {"customer_id", *call.caller},
+                {"status", 1},
+                {"message", message},
+                {"rating", *rating},
+                {"responce", ""},
+                {"created", account_data::timestampText(context_.clock())},
+                {"first_name", user.value("first_name", "")},
+                {"user",
+                 {{"id", *call.caller},
+                  {"username", ""},
+                  {"first_name", user.value("first_name", "")},
+                  {"last_name", user.value("last_name", "")},
+                  {"image_url", user.value("image_url", "")}}}};
+    context_.store.putRecord("review", review["id"].get<std::int64_t>(), restaurantId, review);
+    return Answer::ok(publicReview(std::move(review)));
+  }
+
+private:
+  std::optional<Json> callersOrder(const Call& call, const std::string& idText) {
+    auto id = parseId(idText);
+    auto order = id ? context_.store.record("order", *id) : std::nullopt;
+    if (!order || order->value("customer_id", std::int64_t{-1}) != *call.caller) return std::nullopt;
+    return order;
+  }
+
+  std::optional<Json> reviewOf(const Json& order) {
+    const auto orderId = order.value("id", std::int64_t{0});
+    for (auto& review : context_.store.recordsOf("review", order.value("restaurant_id", std::int64_t{0})))
+      if (review.value("order_id", std::int64_t{0}) == orderId) return review;
+    return std::nullopt;
+  }
+
+  // The restaurant without its opening times, which the restaurant's own answer carries; a page of orders
+  // stays small.
+  static Json restaurantSummary(Json restaurant) {
+    restaurant.erase("restaurant_timing");
+    for (auto member = restaurant.begin(); member != restaurant.end();) {
+      const std::string& key = member.key();
+      bool dayTime = key.ends_with("_opentime") || key.ends_with("_closetime") ||
+                     (key.ends_with("day_status") && key != "restaurant_status");
+      member = dayTime ? restaurant.erase(member) : std::next(member);
+    }
+    return restaurant;
+  }
+
+  static Json publicReview(Json review) {
+    for (const char* key : {"restaurant_id", "order_id", "customer_id", "status"}) review.erase(key);
+    return review;
+  }
+
+  // The order as the app reads it: with its restaurant, its review and the masked card it was paid with.
+  Json answered(Json order) {
+    auto restaurant = context_.store.record("restaurant", order.value("restaurant_id", std::int64_t{0}));
+    order["restaurant"] = restaurant ? restaurantSummary(std::move(*restaurant)) : Json::object();
+    auto review = reviewOf(order);
+    order["reviews"] = review ? publicReview(std::move(*review)) : Json::array();
+    auto card = context_.store.record("card", order.value("card_id", std::int64_t{0}));
+    order["card_view"] = card ? maskedCard(*card) : Json::array();
+    // What the service keeps for itself: the basket an order was made from, what it owes, how it was paid.
+    for (const char* key : {"card_id", "customer_id", "basket_key", "amount_due", "paid", "payment_intent"})
+      order.erase(key);
+    return order;
+  }
+
+  ServiceContext& context_;
+};
+
+}  // namespace
+
+void registerOrderHistoryEndpoints(Router& router, ServiceContext& context) {
+  auto orders = std::make_shared<AccountOrderHistory>(context);
+  auto bind = [orders](Answer (AccountOrderHistory::*member)(Call&)) {
+    return [orders, member](Call& call) { return ((*orders).*member)(call); };
+  };
+  router.add("GET", api("orders"), Access::Customer, bind(&AccountOrderHistory::list));
+  router.add("GET", api("orders/{}"), Access::Customer, bind(&AccountOrderHistory::one));
+  router.add("GET", api("dinein-orders/order-history"), Access::Customer, bind(&AccountOrderHistory::dineIn));
+  router.add("POST", api("reviews"), Access::Customer, bind(&AccountOrderHistory::review));
+}
+
+}  // namespace standin

@@ -1,0 +1,138 @@
+// The money rules of the stand-in: who may pay what, and what an order costs.
+#include "ServiceFixture.h"
+
+namespace standin::testing {
+namespace basket_service_tests {
+
+struct BasketServiceTest : ServiceTest {
+  void SetUp() override { startService(); }
+
+  // Two Lasagne (15.00 each) of restaurant 1, for collection.
+  static std::string carts(int quantity = 2, const std::string& choices = "") {
+    return Json::array({Json{{"menu_id", 6},
+                             {"restaurant_id", 1},
+                             {"subaddons_name", choices},
+                             {"menu_name", "Lasagne"},
+                             {"quantity", quantity},
+                             {"total_price", "30.00"},
+                             {"menu_price", "15.00"},
+                             {"menu_description", ""}}})
+        .dump();
+  }
+
+  // Restaurant 1 for collection: no service charge, no tax, surcharges 1.50, the best offer on 30 (5.00).
+  httplib::Params order(const std::string& method, const std::string& total, const std::string& basket = carts()) {
+    return {{"restaurant_id", "1"},     {"order_type", "pickup"},     {"carts", basket},
+            {"payment_method", method}, {"order_grand_total", total}, {"delivery_date", "2026-12-17"},
+            {"card_id", "8101"},        {"charity_amount", "0.0"}};
+  }
+
+  void signUpOther() {
+    token.clear();
+    refreshToken.clear();
+    auto reply = postForm(api("users/signup/"), httplib::Params{{"username", "other@yumbora.test"},
+                                                                {"password", "other-diner-1"},
+                                                                {"first_name", "Ola"},
+                                                                {"phone_number", "07700900123"},
+                                                                {"referred_by", ""},
+                                                                {"device_type", "iOS"},
+                                                                {"role_id", "5"}});
+    ASSERT_EQ(reply.status, 200) << reply.raw;
+  }
+};
+
+TEST_F(BasketServiceTest, AnOrderCostsWhatTheServiceWorksOut) {
+  ASSERT_EQ(signIn().status, 200);
+  auto check = postForm(api("order/offer-check/"), order("", "0"));
+  ASSERT_EQ(check.status, 200) << check.raw;
+  EXPECT_DOUBLE_EQ(check.json["offer_amount"].get<double>(), 5.0);
+  EXPECT_EQ(check.json["order_point"], 30);
+
+  struct Case {
+    const char* name;
+    httplib::Params params;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"a penny out is still the same total", order("cod", "26.49"), 200, ""},
+      {"a doctored total", order("cod", "20.00"), 400, "The order total does not match the basket."},
+      {"a method the restaurant does not take", order("paypal", "26.50"), 400,
+       "The restaurant does not take this payment method."},
+      {"an unknown add-on", order("cod", "26.50", carts(2, "Gold leaf")), 400,
+       "\"Gold leaf\" is not on the menu of Lasagne."},
+      {"an item of another restaurant", order("cod", "26.50", R"([{"menu_id":20,"quantity":1}])"), 400,
+       "An item of the basket is not on this restaurant's menu."},
+      {"a basket that is no list", order("cod", "26.50", "%7B%7D"), 400, "The basket could not be read."},
+  };
+  for (auto& c : cases) {
+    auto reply = postForm(api("orders/"), c.params);
+    EXPECT_EQ(reply.status, c.status) << c.name << ": " << reply.raw;
+    if (c.status != 200) EXPECT_EQ(reply.message(), c.message) << c.name;
+  }
+
+  auto closed = order("cod", "26.50");
+  closed.erase("restaurant_id");
+  closed.emplace("restaurant_id", "11");
+  EXPECT_EQ(postForm(api("orders/"), closed).message(), "The restaurant is closed.");
+  auto delivery = order("cod", "0");
+  delivery.erase("order_type");
+  delivery.emplace("order_type", "delivery");
+  delivery.erase("carts");
+  delivery.emplace("carts", R"([{"menu_id":1,"quantity":1}])");
+  EXPECT_EQ(postForm(api("orders/"), delivery).message(), "Restaurant minimum order for delivery is \u00A312.50");
+}
+
+TEST_F(BasketServiceTest, AnotherDinersCardOrderAndIntentAnswerNotFound) {
+  ASSERT_EQ(signIn().status, 200);
+  auto placed = postForm(api("orders/"), order("Stripe", "26.50"));
+  ASSERT_EQ(placed.status, 200) << placed.raw;
+  auto orderId = std::to_string(placed.json["id"].get<std::int64_t>());
+  EXPECT_EQ(placed.json["payment_status"], "NP") << "unpaid until its intent succeeds";
+  auto intent = postForm(api("cards/payment-intent/"), httplib::Params{{"amount", "26.50"},
+                                                                       {"order_id", orderId},
+                                                                       {"stripe_token_id", "pm_card_visa"},
+                                                                       {"service_type", "connect"}});
+  ASSERT_EQ(intent.status, 200) << intent.raw;
+  EXPECT_EQ(postForm(api("cards/payment-intent/"),
+                     httplib::Params{{"amount", "25.00"}, {"order_id", orderId}, {"stripe_token_id", "pm_card_visa"}})
+                .message(),
+            "The amount does not match the order.");
+
+  signUpOther();
+  EXPECT_EQ(postForm(api("cards/payment-intent/"),
+                     httplib::Params{{"amount", "26.50"}, {"order_id", orderId}, {"stripe_token_id", "pm_card_visa"}})
+                .status,
+            404)
+      << "the demo diner's card";
+  EXPECT_EQ(
+      postForm(api("cards/apple-payment-intent/"), httplib::Params{{"amount", "26.50"}, {"order_id", orderId}}).status,
+      404)
+      << "the demo diner's order";
+  auto foreign = order("Stripe", "26.50");
+  EXPECT_EQ(postForm(api("orders/"), foreign).status, 404) << "the demo diner's card";
+}
+
+TEST_F(BasketServiceTest, TheBasketMirrorAndCheckoutLists) {
+  ASSERT_EQ(signIn().status, 200);
+  auto bulk = postForm(api("cart/cart-bulk/"), httplib::Params{{"customer_id", "1"}, {"carts", carts()}});
+  ASSERT_EQ(bulk.status, 200) << bulk.raw;
+  EXPECT_EQ(get(api("cart/"), {}).json.size(), 1u);
+  auto cleared = toReply(client->Delete(api("cart/delete-all/"), sessionHeaders()));
+  EXPECT_EQ(cleared.status, 200);
+  EXPECT_EQ(get(api("cart/"), {}).json, Json::array());
+
+  auto extras = get(api("checkout-list"), {{"restaurant_id", "1"}, {"nopaginate", "1"}});
+  ASSERT_EQ(extras.status, 200);
+  EXPECT_EQ(extras.json.size(), 3u);
+  auto slots = get(api("restaurants/time-slot/"), {{"restaurant_id", "1"}, {"date", "15-01-2027"}});
+  ASSERT_EQ(slots.status, 200) << slots.raw;
+  EXPECT_TRUE(slots.json["delivery"]["tomorrow"].get<std::string>().starts_with("10:30 AM,11:00 AM"))
+      << "Saturday opens at 10:00";
+  EXPECT_EQ(get(api("restaurants/time-slot/"), {{"restaurant_id", "1"}, {"date", "2026-12-17"}}).status, 400);
+  auto voucher = postForm(api("vouchers/find/TENOFF-01"), httplib::Params{{"restaurant_id", "1"}});
+  EXPECT_EQ(voucher.json["offer_mode"], "percentage");
+  EXPECT_EQ(postForm(api("vouchers/find/NOPE"), httplib::Params{{"restaurant_id", "1"}}).status, 404);
+}
+
+}  // namespace basket_service_tests
+}  // namespace standin::testing
