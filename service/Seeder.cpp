@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "config/BuildConfig.h"
-#include "service/PasswordHash.h"
 #include "service/BasketSeeder.h"
+#include "service/PasswordHash.h"
 #include "service/RecordKinds.h"
 
 namespace standin {
