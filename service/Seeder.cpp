@@ -6,8 +6,8 @@
 
 #include "config/BuildConfig.h"
 #include "service/AccountDataSeed.h"
-#include "service/PasswordHash.h"
 #include "service/BasketSeeder.h"
+#include "service/PasswordHash.h"
 #include "service/RecordKinds.h"
 
 namespace standin {

@@ -33,9 +33,9 @@ struct PaymentSheetsTest : ::testing::Test {
 };
 
 TEST_F(PaymentSheetsTest, TheBanksCheckOverThePresentingScreenAnsweredOnce) {
-  for (auto [title, expected] : {std::pair{"Approve", BankCheckAnswer::approve},
-                                 std::pair{"Refuse", BankCheckAnswer::refuse},
-                                 std::pair{"Cancel", BankCheckAnswer::cancel}}) {
+  for (auto [title, expected] :
+       {std::pair{"Approve", BankCheckAnswer::approve}, std::pair{"Refuse", BankCheckAnswer::refuse},
+        std::pair{"Cancel", BankCheckAnswer::cancel}}) {
     platform::services::BankCheckSheet sheet(screen);
     std::vector<BankCheckAnswer> answers;
     sheet.presentBankCheck({"pi_1", 2460, "gbp", ""}, [&](BankCheckAnswer a) { answers.push_back(a); });

@@ -7,6 +7,7 @@
 
 #include "config/BuildConfig.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/CardNumberRules.h"
 #include "platform/services/PaymentAPIClient.h"
@@ -364,6 +365,7 @@ TEST_F(PaymentServiceTest, RefusesACallWithoutTheBuildsKey) {
 }
 
 TEST_F(PaymentServiceTest, EachTestCardBehavesAsNamedAndOnlyItsLastFourDigitsStay) {
+  platform::foundation::LogCapture log;
   auto refused = createCard("4242424242424241");
   ASSERT_TRUE(refused.error);
   EXPECT_EQ(refused.error->code, "incorrect_number");
@@ -400,6 +402,8 @@ TEST_F(PaymentServiceTest, EachTestCardBehavesAsNamedAndOnlyItsLastFourDigitsSta
   }
 
   RunLoop::main().runUntilIdle();
+  for (const char* secret : {"5555555555554444", "4000002500003155", "card[cvc]"})
+    EXPECT_FALSE(log.contains(secret)) << secret << " in the log";
   standIn.service->stop();
   for (const auto& entry : std::filesystem::recursive_directory_iterator(standIn.folder.path())) {
     if (!entry.is_regular_file()) continue;
