@@ -3,6 +3,7 @@
 #include "app/PushRouting.h"
 #include "app/SiteSettingsRequest.h"
 #include "app/UserViewModel.h"
+#include "config/BuildConfig.h"
 #include "models/BasketRecords.h"
 #include "network/APIManager.h"
 #include "network/AppConstants.h"
@@ -16,6 +17,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/RemoteNotifications.h"
 #include "platform/services/CloudServices.h"
+#include "platform/services/PaymentAPIClient.h"
 #include "platform/services/URLCallbackRouter.h"
 #include "platform/ui/uikit/KeyboardManager.h"
 
@@ -68,7 +70,8 @@ void AppDelegate::launchConfiguration() {
         storeRegistrationToken(token);
       });
   NetworkManager::shared().startMonitoring();
-  // The payment client arrives with the payments; its publishable key is the build's configuration value.
+  // The payment client's publishable key is the build's configuration value.
+  platform::services::PaymentAPIClient::setDefaultPublishableKey(std::string(config::paymentPublishableKey()));
   DispatchQueue::global().async([] { fetchSiteSettings([] {}); });
   fetchDietaries();
 }

@@ -22,11 +22,11 @@ std::optional<double> poundsParam(const Call& call, const char* name) {
 
 std::int64_t toPence(double pounds) { return static_cast<std::int64_t>(std::llround(pounds * 100)); }
 
-// The caller's saved card with this token at the payment service.
+// The caller's saved card with this token at the payment service; a deleted card pays no more.
 std::optional<Json> callersCard(ServiceContext& context, std::int64_t caller, const std::string& token) {
   if (token.empty()) return std::nullopt;
   for (auto& card : context.store.recordsOf("card", caller))
-    if (card.value("stripe_token_id", "") == token) return card;
+    if (card.value("stripe_token_id", "") == token && !card.value("deleted", false)) return card;
   return std::nullopt;
 }
 

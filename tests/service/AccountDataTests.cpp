@@ -165,6 +165,11 @@ TEST_F(AccountDataTest, CardNumbersLeaveMaskedToTheLastFourDigits) {
   ASSERT_EQ(deleted.status, 200);
   EXPECT_EQ(deleted.json["card_number"], "**** **** **** 4444");
   EXPECT_EQ(get(api("cards/")).json.size(), 5u);
+  EXPECT_EQ(postForm(api("cards/payment-intent/"),
+                     httplib::Params{{"amount", "10"}, {"stripe_token_id", "pm_card_mastercard"}})
+                .status,
+            404)
+      << "a deleted card pays no more";
   EXPECT_EQ(deleteAt(api("cards/8106")).status, 404);
   EXPECT_EQ(deleteAt(api("cards/x")).status, 404);
 }
