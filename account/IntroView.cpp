@@ -67,7 +67,7 @@ AnyView IntroView::body() const {
                                          .action = [self] { self.leave(); }})
                          .frame(60, 30)
                          .clipShape(pill)
-                         .overlay(pill.stroke(namedColor("TextColor"), 1))
+                         .overlay(pill.stroke(namedColor("TextColor"), 1).allowsHitTesting(false))
                          .accessibilityIdentifier("intro.skip"));
   }
   std::vector<Tab> pages;

@@ -33,13 +33,14 @@ AnyView OtpView::body() const {
   for (int i = 0; i < length; ++i) {
     const std::size_t index = std::size_t(i);
     const bool active = showing && characters.size() == index;
-    boxes.push_back(Text(index < characters.size() ? characters[index] : " ")
-                        .frame(45, 45)
-                        .background(namedColor("BGColor"))
-                        .clipShape(box)
-                        .overlay(box.stroke(active ? activeIndicatorColor : inactiveIndicatorColor, 1))
-                        .padding(5)
-                        .accessibilityIdentifier(identifier + ".box." + std::to_string(i)));
+    boxes.push_back(
+        Text(index < characters.size() ? characters[index] : " ")
+            .frame(45, 45)
+            .background(namedColor("BGColor"))
+            .clipShape(box)
+            .overlay(box.stroke(active ? activeIndicatorColor : inactiveIndicatorColor, 1).allowsHitTesting(false))
+            .padding(5)
+            .accessibilityIdentifier(identifier + ".box." + std::to_string(i)));
   }
   auto text = otpText;
   auto keyboard = isKeyboardShowing;

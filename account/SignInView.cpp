@@ -134,7 +134,7 @@ AnyView SignInView::titleRow() const {
                                      .action = [self] { self.finishSignIn(true); }})
                      .frame(60, 30)
                      .clipShape(pill)
-                     .overlay(pill.stroke(namedColor("TextColor"), 1))
+                     .overlay(pill.stroke(namedColor("TextColor"), 1).allowsHitTesting(false))
                      .accessibilityIdentifier("signin.skip")})
       .padding(1);
 }
@@ -159,7 +159,7 @@ AnyView SignInView::socialRow() const {
                           .padding()
                           .frame(80, 50)
                           .clipShape(pill)
-                          .overlay(pill.stroke(colors::black, 1))
+                          .overlay(pill.stroke(colors::black, 1).allowsHitTesting(false))
                           .accessibilityIdentifier("signin.google"));
   }
   if (settings && siteAllowsSocial(settings->appleLogin)) {
@@ -187,7 +187,7 @@ AnyView SignInView::form() const {
   AnyView rememberBox =
       Button(HStack({.alignment = Center, .spacing = 6},
                     {ZStack({AnyView(box.fill(remember.get() ? namedColor("MainColor") : colors::clear)),
-                             AnyView(box.stroke(namedColor("MainColor"), 1.5))})
+                             box.stroke(namedColor("MainColor"), 1.5).allowsHitTesting(false)})
                          .frame(18, 18),
                      AnyView(TextX{.text = "Remember Me",
                                    .textColor = namedColor("dartTextnew"),

@@ -123,13 +123,17 @@ void SignInViewModel::didCompleteWithAuthorization(services::AuthorizationContro
   auto self = shared_from_this();
   socialLogin(firstName, credential.email.value_or(""), credential.user, "apple", credential.identityToken,
               [self](bool signedIn) {
-                if (signedIn && self->appleSignInHandler) self->appleSignInHandler();
+                // The handler holds the screen that holds this view model: it is let go once the sign-in ends.
+                auto handler = std::move(self->appleSignInHandler);
+                self->appleSignInHandler = nullptr;
+                if (signedIn && handler) handler();
               });
 }
 
 void SignInViewModel::didCompleteWithError(services::AuthorizationController&,
                                            const services::AuthorizationError& error) {
   platform::foundation::logLine(error.localizedDescription);
+  appleSignInHandler = nullptr;
   errorMess = error.localizedDescription;
   showError = true;
   isNavigation = false;
