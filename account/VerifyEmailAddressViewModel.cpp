@@ -34,6 +34,14 @@ const char* verifyTypeValue(OTPType channel) {
   return "both";
 }
 
+Json verificationParameters(OTPType channel, const std::optional<std::string>& phoneCode,
+                            const std::optional<std::string>& emailCode) {
+  Json parameters{{"verify_type", verifyTypeValue(channel)}};
+  if (channel != OTPType::email && phoneCode) parameters["otp"] = *phoneCode;
+  if (channel != OTPType::phone && emailCode) parameters["email_otp"] = *emailCode;
+  return parameters;
+}
+
 std::int64_t VerifyEmailAddressViewModel::verifiedUserId() const {
   if (userData.get()) return userData.get()->id;
   if (auto stored = StoredValues::userData()) return stored->id;
@@ -63,9 +71,7 @@ void VerifyEmailAddressViewModel::verifyOTP(OTPType channel, std::optional<std::
                                             std::optional<std::string> emailCode,
                                             std::function<void(std::int64_t, bool)> completion) {
   inProgress = true;
-  Json parameters{{"verify_type", verifyTypeValue(channel)}};
-  if (channel != OTPType::email && phoneCode) parameters["otp"] = *phoneCode;
-  if (channel != OTPType::phone && emailCode) parameters["email_otp"] = *emailCode;
+  Json parameters = verificationParameters(channel, phoneCode, emailCode);
   const auto accountId = verifiedUserId();
   auto self = shared_from_this();
   APIManager().requestBuilder<UserModel>(

@@ -9,6 +9,7 @@
 #include "account/ResendCountdown.h"
 #include "app/PageKinds.h"
 #include "models/AccountRecords.h"
+#include "platform/foundation/Json.h"
 #include "platform/ui/state/ObservableObject.h"
 
 namespace yumbora {
@@ -47,5 +48,9 @@ private:
 
 // The "verify_type" of a channel.
 const char* verifyTypeValue(OTPType channel);
+// What a code check sends for a channel: "verify_type" and the codes the channel uses (an absent code leaves
+// its key out), without "role_id".
+platform::foundation::Json verificationParameters(OTPType channel, const std::optional<std::string>& phoneCode,
+                                                  const std::optional<std::string>& emailCode);
 
 }  // namespace yumbora
