@@ -36,37 +36,38 @@ AnyView ResetPasswrodView::body() const {
   auto back = backToSignIn;
   AnyView form =
       VStack({.spacing = 0},
-             {HeaderView(HeaderTypes::center, "Reset Password", [dismiss = presentationMode.get()] { dismiss(); }),
-              ScrollView(VStack(
-                  {AnyView(TextX{.text = "Enter your new password to sign in.",
-                                 .textColor = namedColor("dartTextnew"),
-                                 .alignment = TextAlignment::Center,
-                                 .font = Font::custom("Gilroy-Regular", 14)})
-                       .padding(Vertical, 30),
-                   VStack({.spacing = 24},
-                          {AnyView(PassWordFieldX(publishedBinding(model, &ResetPasswordViewModel::passwordString),
-                                                  false, "New Password"))
-                               .focused(focus.equals(Field::name))
-                               .submitLabel(SubmitLabel::Next)
-                               .onSubmit([focus] { focus.set(Field::email); })
-                               .accessibilityIdentifier("reset.password"),
-                           AnyView(PassWordFieldX(publishedBinding(model, &ResetPasswordViewModel::confirPassword),
-                                                  false, "Confirm Password"))
-                               .focused(focus.equals(Field::email))
-                               .submitLabel(SubmitLabel::Done)
-                               .accessibilityIdentifier("reset.confirm")})
-                       .padding(Bottom, 32),
-                   AnyView(ButtonX{.text = "Reset Password",
-                                   .textColor = colors::white,
-                                   .font = Font::custom("Fredoka-SemiBold", 16),
-                                   .height = 50,
-                                   .action = [self] { self.reset(); }})
-                       .background(namedColor("MainColor"))
-                       .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
-                       .accessibilityIdentifier("reset.submit")
-                       .fullScreenCover(isPassChangedLink.binding(),
-                                        [back] { return AnyView(PasswordChangedView(back)); })})),
-              Spacer()})
+             {
+                 HeaderView(HeaderTypes::center, "Reset Password", [dismiss = presentationMode.get()] { dismiss(); }),
+                 ScrollView(VStack(
+                     {AnyView(TextX{.text = "Enter your new password to sign in.",
+                                    .textColor = namedColor("dartTextnew"),
+                                    .alignment = TextAlignment::Center,
+                                    .font = Font::custom("Gilroy-Regular", 14)})
+                          .padding(Vertical, 30),
+                      VStack({.spacing = 24},
+                             {AnyView(PassWordFieldX(publishedBinding(model, &ResetPasswordViewModel::passwordString),
+                                                     false, "New Password"))
+                                  .focused(focus.equals(Field::name))
+                                  .submitLabel(SubmitLabel::Next)
+                                  .onSubmit([focus] { focus.set(Field::email); })
+                                  .accessibilityIdentifier("reset.password"),
+                              AnyView(PassWordFieldX(publishedBinding(model, &ResetPasswordViewModel::confirPassword),
+                                                     false, "Confirm Password"))
+                                  .focused(focus.equals(Field::email))
+                                  .submitLabel(SubmitLabel::Done)
+                                  .accessibilityIdentifier("reset.confirm")})
+                          .padding(Bottom, 32),
+                      AnyView(ButtonX{.text = "Reset Password",
+                                      .textColor = colors::white,
+                                      .font = Font::custom("Fredoka-SemiBold", 16),
+                                      .height = 50,
+                                      .action = [self] { self.reset(); }})
+                          .background(namedColor("MainColor"))
+                          .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
+                          .accessibilityIdentifier("reset.submit")
+                          .fullScreenCover(isPassChangedLink.binding(),
+                                           [back] { return AnyView(PasswordChangedView(back)); })})),
+             })
           .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
           .padding(10);
   std::vector<AnyView> layers{form};

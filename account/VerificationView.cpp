@@ -70,8 +70,7 @@ AnyView VerificationView::body() const {
                                               model] { model->resendCode(self.userData.get().username, [](bool) {}); }})
                            .frame(std::nullopt, 20)
                            .padding(Bottom, kSafeAreaBottom)
-                           .accessibilityIdentifier("verification.resend")})),
-           Spacer()})
+                           .accessibilityIdentifier("verification.resend")}))})
           .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::topLeading})
           .padding(10);
   std::vector<AnyView> layers{column};
