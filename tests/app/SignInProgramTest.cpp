@@ -1,7 +1,6 @@
 // The real program against its embedded stand-in: a new diner signs up, verifies the address with the code
 // the service sent, reaches the next first page, is signed out (what a sign-out leaves stored), signs in again
-// with remember-me, and finds the
-// address filled in after a restart.
+// with remember-me, and finds the address filled in after a restart.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
