@@ -68,6 +68,8 @@ AnyView AddPhoneNumberView::body() const {
   return ZStack(std::move(layers))
       .navigationBarBackButtonHidden(true)
       .alert("Yumobra", showError.binding(), {{"Ok", ButtonRole::Default, {}}}, errorMessage.get())
+      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+      .background(AnyView(colors::white).ignoresSafeArea())
       .accessibilityIdentifier("AddPhoneNumberView");
 }
 

@@ -53,6 +53,8 @@ AnyView ChangePasswordView::body() const {
       .navigationBarBackButtonHidden(true)
       .alert("Yumobra", publishedBinding(model, &ChangePasswordViewModel::showError), {{"Ok", ButtonRole::Default, {}}},
              model->errorMessage.get())
+      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+      .background(AnyView(colors::white).ignoresSafeArea())
       .accessibilityIdentifier("ChangePasswordView");
 }
 

@@ -80,6 +80,8 @@ AnyView ForgotPasswordView::body() const {
       .navigationBarHidden(true)
       .alert("Yumbora", publishedBinding(model, &ForgotPasswordViewModel::showError), {{"Ok", ButtonRole::Default, {}}},
              model->errorMess.get())
+      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+      .background(AnyView(colors::white).ignoresSafeArea())
       .accessibilityIdentifier("ForgotPasswordView");
 }
 

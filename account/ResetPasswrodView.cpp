@@ -76,6 +76,8 @@ AnyView ResetPasswrodView::body() const {
       .navigationBarHidden(true)
       .alert("Yumbora", publishedBinding(model, &ResetPasswordViewModel::showError), {{"Ok", ButtonRole::Default, {}}},
              model->errorMessage.get())
+      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+      .background(AnyView(colors::white).ignoresSafeArea())
       .accessibilityIdentifier("ResetPasswrodView");
 }
 

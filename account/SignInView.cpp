@@ -254,6 +254,7 @@ AnyView SignInView::body() const {
                        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
                        .padding(10)
                        .navigationBarBackButtonHidden(true)
+                       .background(AnyView(colors::white).ignoresSafeArea())
                        .accessibilityIdentifier("SignInView");
   auto successful = isSignInSuccessful;
   auto verification = isVerificationView;

@@ -133,6 +133,7 @@ AnyView SignUpView::body() const {
   if (model->inProgress.get()) layers.push_back(AccountProgressOverlay());
   auto channel = verifyUserViewType;
   return ZStack(std::move(layers))
+      .background(AnyView(colors::white).ignoresSafeArea())
       .accessibilityIdentifier("SignUpView")
       .alert("Yumobra", publishedBinding(model, &SignUpViewModel::showError), {{"Ok", ButtonRole::Default, {}}},
              model->errorMessage.get())

@@ -80,6 +80,8 @@ AnyView VerificationView::body() const {
       .onAppear([self, model] { model->userData = std::optional<UserModel>(self.userData.get()); })
       .alert("Yumobra", publishedBinding(model, &VerifyEmailAddressViewModel::showError),
              {{"Ok", ButtonRole::Default, {}}}, model->errorMessage.get())
+      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+      .background(AnyView(colors::white).ignoresSafeArea())
       .accessibilityIdentifier("VerificationView");
 }
 

@@ -221,6 +221,7 @@ AnyView VerifyEmailAddressAndMobileView::body() const {
                                    Text(verificationTitle(channel))
                                        .font(Font::custom("Gilroy-SemiBold", 24))
                                        .foregroundColor(namedColor("TextColor"))
+                                       .fixedSize(true, false)
                                        .accessibilityIdentifier("verify.title"),
                                    Spacer()})
                                .padding(10),
@@ -240,6 +241,8 @@ AnyView VerifyEmailAddressAndMobileView::body() const {
                  if (primary.get() == VerifyAlertType::primary) self.signInAndClose();
                }}},
              model->errorMessage.get())
+      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+      .background(AnyView(colors::white).ignoresSafeArea())
       .accessibilityIdentifier("VerifyEmailAddressAndMobileView");
 }
 
