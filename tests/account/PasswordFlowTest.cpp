@@ -3,9 +3,11 @@
 // failing service show.
 #include <gtest/gtest.h>
 
+#include "account/ChangePasswordView.h"
 #include "account/ForgotPasswordView.h"
 #include "account/ResetPasswrodView.h"
 #include "account/SignInView.h"
+#include "account/SignInViewModel.h"
 #include "network/SessionTokens.h"
 #include "tests/account/AccountFixture.h"
 
@@ -136,6 +138,51 @@ TEST_F(PasswordFlowTest, AFailingServiceOrAnEmptyAddressKeepsTheSheetClosed) {
   ASSERT_TRUE(host->tapIdentifier("forgot.send"));
   EXPECT_TRUE(showsText("Please enter email address"));
   EXPECT_TRUE(service->outbox().messages().empty());
+}
+
+TEST_F(PasswordFlowTest, TheCodeOfAnotherAccountLeavesTheStoredDinerAsItWas) {
+  UserModel someoneElse;
+  someoneElse.id = 4242;
+  someoneElse.username = "someone@yumbora.test";
+  StoredValues::setUserData(someoneElse);
+  show(ForgotPasswordView());
+  ASSERT_TRUE(typeInto("forgot.email", "diner@yumbora.test"));
+  ASSERT_TRUE(host->tapIdentifier("forgot.send"));
+  ASSERT_TRUE(waitForIdentifier("VerificationView"));
+  ASSERT_TRUE(host->tapIdentifier("verification.code"));
+  ASSERT_TRUE(host->type(lastCode(1, "email")));
+  ASSERT_TRUE(waitForIdentifier("ResetPasswrodView"));
+  auto stored = StoredValues::userData();
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->id, 4242);
+  EXPECT_EQ(stored->emailVerify, 0) << "only the verified account's record is marked";
+  choosePassword("fresh-pass-9", "fresh-pass-9");
+  ASSERT_TRUE(waitForIdentifier("PasswordChangedView")) << "the reset names the verified account, not the stored one";
+}
+
+TEST_F(PasswordFlowTest, ASignedInDinerChangesThePasswordWithTheCurrentOne) {
+  auto signIn = std::make_shared<SignInViewModel>();
+  bool done = false;
+  signIn->login("diner@yumbora.test", "demo-diner-1", [&](std::string) { done = true; });
+  ASSERT_TRUE(waitUntil([&] { return done; }));
+  show(ChangePasswordView());
+  ASSERT_TRUE(host->tapIdentifier("changePassword.submit"));
+  EXPECT_TRUE(showsText("Please enter old password"));
+  ASSERT_TRUE(host->tapText("Ok"));
+  ASSERT_TRUE(typeInto("changePassword.current", "not-my-password"));
+  ASSERT_TRUE(typeInto("changePassword.new", "changed-pass-1"));
+  ASSERT_TRUE(typeInto("changePassword.confirm", "changed-pass-1"));
+  ASSERT_TRUE(host->tapIdentifier("changePassword.submit"));
+  ASSERT_TRUE(waitForText("The current password is not correct."));
+  ASSERT_TRUE(host->tapText("Ok"));
+  ASSERT_TRUE(host->tap(fieldIn("changePassword.current")));
+  ASSERT_TRUE(host->clearText());
+  ASSERT_TRUE(host->type("demo-diner-1"));
+  host->tap(platform::ui::Point{4, 60});
+  ASSERT_TRUE(host->tapIdentifier("changePassword.submit"));
+  ASSERT_TRUE(waitForText("Password has been updated successfully"));
+  EXPECT_FALSE(shows("account.progress"));
+  EXPECT_EQ(StoredValues::userData()->id, 1) << "a change keeps the diner signed in";
 }
 
 TEST_F(PasswordFlowTest, ThePasswordChangedPagePushesSignIn) {
