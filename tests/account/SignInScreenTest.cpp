@@ -164,6 +164,24 @@ TEST_F(SignInScreenTest, ModalModeTellsItsPresenterAndClosesItself) {
   EXPECT_TRUE(coordinator->path.get().empty());
 }
 
+TEST_F(SignInScreenTest, ASignUpFromTheModalScreenHandsBackThroughTheSignInScreen) {
+  storeSettings(0, "");
+  showModal();
+  host->scroll(host->findType("ScrollView"), {0, 300});
+  ASSERT_TRUE(host->tapIdentifier("signin.signUp"));
+  ASSERT_TRUE(shows("SignUpView"));
+  ASSERT_TRUE(typeInto("signup.name", "Ada"));
+  ASSERT_TRUE(typeInto("signup.email", "cover.diner@yumbora.test"));
+  ASSERT_TRUE(typeInto("signup.mobile", "07700900111"));
+  ASSERT_TRUE(typeInto("signup.password", "cover-pass-1"));
+  ASSERT_TRUE(host->tapIdentifier("signup.signUp"));
+  ASSERT_TRUE(waitUntil([&] { return !finished.empty(); }));
+  EXPECT_EQ(finished, std::vector<bool>{false});
+  EXPECT_TRUE(flag("is_login"));
+  EXPECT_FALSE(shows("SignUpView"));
+  EXPECT_TRUE(coordinator->path.get().empty()) << "the modal road pushes no page";
+}
+
 TEST_F(SignInScreenTest, RememberMeKeepsTheAddressInTheDefaultsAndThePasswordInTheKeychain) {
   storeSettings(0, "");
   showPage();
