@@ -21,8 +21,8 @@
 #include "service/NeighbourServices.h"
 #include "service/Router.h"
 #include "service/Seeder.h"
-#include "service/SocialProviders.h"
 #include "service/ServiceContext.h"
+#include "service/SocialProviders.h"
 #include "service/Store.h"
 
 #ifndef YUMBORA_SERVICE_SEED_DIR
