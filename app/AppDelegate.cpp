@@ -28,6 +28,27 @@ using platform::foundation::Json;
 using platform::foundation::logLine;
 namespace notifications = platform::notifications;
 
+namespace {
+
+// Until the path monitor's first report (it comes from the monitor's own queue) the transport refuses every
+// request as offline; work that needs the service at launch waits for a satisfied path.
+void whenNetworkSatisfied(std::function<void()> work) {
+  if (NetworkManager::shared().isSatisfied()) return work();
+  // The centre is made first, so it outlives the observation kept here.
+  auto& center = platform::foundation::NotificationCenter::defaultCenter();
+  static platform::foundation::NotificationObservation waiting;
+  auto pending = std::make_shared<std::function<void()>>(std::move(work));
+  waiting =
+      center.observe(std::string(NotificationName::appInOffline), [pending](const platform::foundation::Notification&) {
+        if (!*pending || !NetworkManager::shared().isSatisfied()) return;
+        auto run = std::move(*pending);
+        *pending = nullptr;
+        run();
+      });
+}
+
+}  // namespace
+
 AppDelegate::~AppDelegate() {
   if (registered_) {
     if (notifications::UserNotificationCenter::current().delegate() == this)
@@ -72,7 +93,7 @@ void AppDelegate::launchConfiguration() {
   NetworkManager::shared().startMonitoring();
   // The payment client's publishable key is the build's configuration value.
   platform::services::PaymentAPIClient::setDefaultPublishableKey(std::string(config::paymentPublishableKey()));
-  DispatchQueue::global().async([] { fetchSiteSettings([] {}); });
+  whenNetworkSatisfied([] { DispatchQueue::global().async([] { fetchSiteSettings([] {}); }); });
   fetchDietaries();
 }
 

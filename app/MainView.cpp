@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/CurvedTabBar.h"
 #include "app/ScreenDirectory.h"
+#include "app/SignInDelegate.h"
 #include "network/StoredKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/controls/TabView.h"
@@ -104,7 +105,10 @@ AnyView MainView::body() const {
       .environmentObject(cartManager.object())
       .ignoresSafeArea(SafeAreaRegions::Container, Top)
       .fullScreenCover(signIn.binding(),
-                       [] { return ScreenDirectory::shared().make("SignInView", Page::plain(PageCase::signin)); })
+                       [self] {
+                         return modalSignInScreen(std::make_shared<SignInFinishedAction>(
+                             [self](bool skipped) { self.signInFinished(skipped); }));
+                       })
       .ignoresSafeArea();
 }
 
