@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "config/BuildConfig.h"
+#include "service/AddressData.h"
 #include "service/PasswordHash.h"
 #include "service/RecordKinds.h"
 
@@ -60,6 +61,7 @@ void Seeder::seed() {
                            PasswordHash::make(customer.at("password").get<std::string>(), passwordIterations_), record);
       }
     }
+    seedAddressData(store_, folder_);
     store_.markSeeded();
     store_.commit();
   } catch (...) {

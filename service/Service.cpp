@@ -17,6 +17,7 @@
 #include "service/DataLock.h"
 #include "service/Database.h"
 #include "service/Endpoints.h"
+#include "service/GeocodingService.h"
 #include "service/JsonBody.h"
 #include "service/NeighbourServices.h"
 #include "service/Router.h"
@@ -146,6 +147,7 @@ struct Service::Impl {
     registerSettingsEndpoints(router, *context);
     registerCatalogueEndpoints(router, *context);
     registerCartEndpoints(router, *context);
+    registerAddressBookEndpoints(router, *context);
     configureServer();
   }
 
@@ -164,6 +166,7 @@ struct Service::Impl {
       });
     }
     neighbours.install(server, options.testMode);
+    installGeocodingService(server, *store, dataLock);
     server.Get(".*", handler);
     server.Post(".*", handler);
     server.Delete(".*", handler);
