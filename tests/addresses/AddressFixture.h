@@ -21,6 +21,7 @@
 #include "network/SessionHooks.h"
 #include "network/StoredKeys.h"
 #include "network/StoredValues.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/location/LocationDevice.h"
@@ -58,6 +59,7 @@ class AddressTest : public ::testing::Test {
 protected:
   void SetUp() override {
     platform::foundation::RunLoop::main().bindToCurrentThread();
+    log = std::make_unique<platform::foundation::LogCapture>();
     platform::foundation::UserDefaults::setStandardPath(folder.path / "defaults.sqlite");
     platform::security::Keychain::replaceShared(std::make_unique<platform::security::MemoryKeychain>());
     paths = std::make_shared<platform::net::ScriptedPathSource>();
@@ -85,6 +87,15 @@ protected:
     service.reset();
     AppConstants::setServiceRoot("");
     NetworkManager::replaceShared(std::move(previousNetwork));
+    log.reset();
+  }
+
+  // How many answers to requests whose address contains `path` have come in.
+  std::size_t answers(std::string_view path) const {
+    std::size_t count = 0;
+    for (const auto& line : log->lines())
+      if (line.starts_with("Response: ") && line.find(path) != std::string::npos) ++count;
+    return count;
   }
 
   // Runs the main queue until `done` holds, taking what other threads post; false on time-out.
@@ -160,6 +171,7 @@ protected:
   }
 
   AddressFolder folder;
+  std::unique_ptr<platform::foundation::LogCapture> log;
   std::shared_ptr<platform::net::ScriptedPathSource> paths;
   std::unique_ptr<NetworkManager> previousNetwork;
   std::unique_ptr<standin::Service> service;
