@@ -19,7 +19,7 @@ void registerSettingsEndpoints(Router& router, ServiceContext& context) {
   // told apart, so the diner knows whether to retype it.
   auto findPostcode = [&context](Call& call) {
     std::string typed = call.pathValues.empty() ? std::string() : call.pathValues.front();
-    if (!PostcodeTable::isWellFormed(typed)) return Answer::failure(422, "Invalid Post Code");
+    if (!PostcodeTable::isWellFormed(typed)) return Answer::failure(404, "Invalid Post Code");
     if (auto postcode = PostcodeTable(context.store).find(typed)) return Answer::ok(*postcode);
     return Answer::failure(404, "We could not find that postcode.");
   };
