@@ -139,7 +139,7 @@ AnyView AddAddressView::body() const {
               {Text("Address Title").font(gilroy("Medium", 17)).foregroundColor(colors::black),
                HStack({.spacing = 20}, chips)})
            .frame({.maxWidth = kInfinity, .alignment = alignment::leading}),
-       Spacer(20),
+       AnyView(colors::clear).frame(std::nullopt, 20),
        AnyView(ButtonTextX{.text = isEdit ? "Save Change" : "Save Address",
                            .textColor = colors::white,
                            .font = fredoka(16),

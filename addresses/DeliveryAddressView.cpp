@@ -177,7 +177,9 @@ AnyView DeliveryAddressView::body() const {
       {HStack({Spacer(),
                TextX{.text = isFromCheckout.get() ? "Delivery Address" : "Select Address",
                      .textColor = colors::black,
-                     .font = fredoka(24)},
+                     .font = fredoka(24)}
+                   .body()
+                   .fixedSize(),
                Spacer(),
                RoundedButton{.imageName = {"ic_close"},
                              .backgroundColor = namedColor("BGColor"),

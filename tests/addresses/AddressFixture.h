@@ -29,6 +29,8 @@
 #include "platform/net/URLSession.h"
 #include "platform/security/Keychain.h"
 #include "platform/security/MemoryKeychain.h"
+#include "platform/ui/assets/ResourceCatalog.h"
+#include "platform/ui/host/PngWriter.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/presentation/ControllerWindow.h"
 #include "service/Service.h"
@@ -60,6 +62,8 @@ protected:
   void SetUp() override {
     platform::foundation::RunLoop::main().bindToCurrentThread();
     log = std::make_unique<platform::foundation::LogCapture>();
+    platform::ui::ResourceCatalog::install();
+    platform::ui::installPngWriting();
     platform::foundation::UserDefaults::setStandardPath(folder.path / "defaults.sqlite");
     platform::security::Keychain::replaceShared(std::make_unique<platform::security::MemoryKeychain>());
     paths = std::make_shared<platform::net::ScriptedPathSource>();
