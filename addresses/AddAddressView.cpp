@@ -154,6 +154,7 @@ AnyView AddAddressView::body() const {
                                    Text(isEdit ? "Edit Address" : "New Address")
                                        .font(fredoka(22))
                                        .foregroundColor(colors::black)
+                                       .fixedSize()
                                        .padding(Leading, 25),
                                    Spacer(),
                                    RoundedButton{.imageName = {"ic_close"},

@@ -63,7 +63,8 @@ AnyView AddressRowView::body() const {
                                                             ButtonWithRightIcon("Delete", {"ic_delete"}, [remove] {
                                                               if (remove) remove();
                                                             })}))});
-  return Button(HStack({.alignment = Top, .spacing = 16}, {icon, details})
+  return Button(HStack({.alignment = Top, .spacing = 16},
+                       {icon, details.frame({.maxWidth = kInfinity, .alignment = alignment::topLeading})})
                     .frame({.maxWidth = kInfinity, .alignment = alignment::topLeading}),
                 onTapped)
       .padding()
@@ -90,8 +91,8 @@ AnyView AddressesSuggestionView::body() const {
                          {TextX{.text = record.title, .textColor = namedColor("TextColor"), .font = gilroy("Bold", 16)},
                           TextX{.text = record.flatNo + "," + record.address + "," + record.zipcode,
                                 .textColor = namedColor("dartTextnew"),
-                                .font = gilroy("Regular", 12)}}),
-                  Spacer(),
+                                .font = gilroy("Regular", 12)}})
+                      .frame({.maxWidth = kInfinity, .alignment = alignment::leading}),
                   If(isSelected, AnyView(Image("ic_rightIcon").resizable().renderingMode(RenderingMode::Template))
                                      .foregroundColor(colors::green)
                                      .frame(15, 10)

@@ -53,8 +53,9 @@ AnyView currentLocationLabel(const std::string& icon, bool systemIcon, double di
       {disc,
        VStack({.alignment = Leading, .spacing = lineSpacing},
               {TextX{.text = "Current Location", .textColor = namedColor("TextColor"), .font = titleFont},
-               If(!line.empty(), TextX{.text = line, .textColor = colors::gray, .font = gilroy("Medium", 16)})}),
-       Spacer(), Image("ic_rightArrow").resizable().frame(25, 25)});
+               If(!line.empty(), TextX{.text = line, .textColor = colors::gray, .font = gilroy("Medium", 16)})})
+           .frame({.maxWidth = kInfinity, .alignment = alignment::leading}),
+       Image("ic_rightArrow").resizable().frame(25, 25)});
 }
 
 }  // namespace yumbora

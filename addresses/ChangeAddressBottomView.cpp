@@ -114,6 +114,7 @@ AnyView ChangeAddressBottomView::body() const {
                       AnyView(TextX{.text = "Change Address",
                                     .textColor = namedColor("TextColor"),
                                     .font = gilroy("Bold", 20)})
+                          .fixedSize()
                           .padding(Leading, 20),
                       Spacer(),
                       RoundedButton{.imageName = {"ic_close"},

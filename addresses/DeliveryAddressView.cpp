@@ -145,10 +145,8 @@ AnyView DeliveryAddressView::body() const {
                                    .font = gilroy("SemiBold", 16)},
                              [self] { self.isAddAddressView.set(true); }))
                   .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
-                  .overlay(RoundedRectangle(25, CornerStyle::Continuous)
-                               .stroke(namedColor("MainColor"), 1)
-                               .allowsHitTesting(false))
                   .clipShape(Capsule())
+                  .overlay(Capsule().stroke(namedColor("MainColor"), 1).allowsHitTesting(false))
                   .accessibilityIdentifier("deliveryAddress.add"),
               AnyView(Button(TextX{.text = "Confirm", .textColor = colors::white, .font = gilroy("SemiBold", 16)},
                              [self] { self.confirm(); }))
@@ -158,7 +156,6 @@ AnyView DeliveryAddressView::body() const {
                   .accessibilityIdentifier("deliveryAddress.confirm")})
           .frame({.maxWidth = kInfinity, .maxHeight = 50})
           .padding(Vertical)
-          .clipShape(Capsule())
           .padding(Horizontal, 40)
           .padding(Bottom);
   bar = bar.sheet(
