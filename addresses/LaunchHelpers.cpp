@@ -8,6 +8,7 @@
 #include "network/APIManager.h"
 #include "network/AppConstants.h"
 #include "network/SessionHooks.h"
+#include "network/SessionTokens.h"
 #include "network/StoredKeys.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -35,6 +36,8 @@ void restoreCartFromServer(std::function<void()> completion) {
   if (StoredValues::previousCart()) return;
   if (isServerCartFetched) return;
   if (!platform::foundation::UserDefaults::standard().flag(StoredKey::isLogin)) return;
+  // A signed-in flag without a kept session can only be refused, and the refusal would end the sign-in.
+  if (!SessionTokens::token()) return;
   auto user = StoredValues::userData();
   Json parameters{{"customer_id", user ? user->id : 0}, {"nopaginate", 1}};
   isServerCartFetched = true;

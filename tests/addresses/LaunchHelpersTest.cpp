@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include "addresses/BasketSeam.h"
+#include "network/SessionTokens.h"
 #include "tests/addresses/AddressFixture.h"
 
 namespace yumbora {
@@ -75,10 +76,9 @@ TEST_F(LaunchHelpersTest, TheRestoreRunsOnlyWhenItMayAndAtMostOncePerSignedInPer
     bool restored;
   };
   const Row rows[] = {
-      {"signed in, nothing held", true, false, false, true},
-      {"signed out", false, false, false, false},
-      {"device holds a basket", true, true, false, false},
-      {"fetched in this period", true, false, true, false},
+      {"signed in, nothing held", true, false, false, true},      {"signed out", false, false, false, false},
+      {"device holds a basket", true, true, false, false},        {"fetched in this period", true, false, true, false},
+      {"signed in without a session", true, false, false, false},
   };
   for (const auto& row : rows) {
     platform::foundation::UserDefaults::standard().remove(StoredKey::previousCart);
@@ -86,6 +86,7 @@ TEST_F(LaunchHelpersTest, TheRestoreRunsOnlyWhenItMayAndAtMostOncePerSignedInPer
     platform::foundation::UserDefaults::standard().set(StoredKey::isLogin, false);
     isServerCartFetched = row.alreadyFetched;
     if (row.signedIn) serviceBasket(signIn(), twoRestaurants());
+    if (std::string(row.name) == "signed in without a session") SessionTokens::setToken(std::nullopt);
     if (row.deviceHoldsBasket)
       platform::foundation::UserDefaults::standard().set(StoredKey::previousCart,
                                                          Json::array({Json{{"id", 9}, {"restaurant_id", 5}}}));
