@@ -55,7 +55,8 @@ AnyView AddressRowView::body() const {
               AnyView(TextX{.text = record.flatNo + ", " + record.address + "\n" + record.zipcode,
                             .textColor = namedColor("DarkTextColor"),
                             .font = gilroy("Regular", 16)})
-                  .lineLimit(3),
+                  .lineLimit(3)
+                  .fixedSize(false, true),
               If(isEditBool, HStack({.alignment = Center}, {ButtonWithRightIcon("Edit", {"ic_edit"},
                                                                                 [edit] {
                                                                                   if (edit) edit();
