@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/PushRouting.h"
+#include "app/ShellHooks.h"
 #include "app/SiteSettingsRequest.h"
 #include "app/UserViewModel.h"
 #include "config/BuildConfig.h"
@@ -147,13 +148,7 @@ void AppDelegate::fetchSiteSettings(std::function<void()> completion) {
 }
 
 void AppDelegate::fetchDietaries() {
-  APIManager().requestBuilder<std::vector<std::shared_ptr<DietaryModel>>>(
-      Json{{"nopaginate", 1}}, std::nullopt, {}, AppConstants::apiBase() + "dietaries/", HTTPMethod::GET,
-      BodyType::formURLEncoded, true,
-      [](std::string, std::optional<std::vector<std::shared_ptr<DietaryModel>>> list, std::optional<Json>) {
-        if (!list) return;
-        DispatchQueue::main().async([list = std::move(list)] { StoredValues::setDietary(list); });
-      });
+  if (const auto& fetch = ShellHooks::fetchDietaries()) fetch();
 }
 
 }  // namespace yumbora

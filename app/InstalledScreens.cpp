@@ -1,6 +1,7 @@
 #include "app/InstalledScreens.h"
 
 #include "account/AccountScreens.h"
+#include "addresses/AddressScreens.h"
 #include "app/ScreenDirectory.h"
 
 namespace yumbora {
@@ -8,6 +9,7 @@ namespace yumbora {
 void installScreens() {
   ScreenDirectory& directory = ScreenDirectory::shared();
   addAccountScreens(directory);
+  addAddressScreens(directory);
 }
 
 }  // namespace yumbora

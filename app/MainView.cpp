@@ -4,6 +4,7 @@
 #include "app/CurvedTabBar.h"
 #include "app/ScreenDirectory.h"
 #include "app/SignInDelegate.h"
+#include "app/ShellHooks.h"
 #include "network/StoredKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/controls/TabView.h"
@@ -104,6 +105,9 @@ AnyView MainView::body() const {
       .background(colors::white)
       .environmentObject(cartManager.object())
       .ignoresSafeArea(SafeAreaRegions::Container, Top)
+      .task([](const CancellationToken&) {
+        if (const auto& restore = ShellHooks::restoreServerBasket()) restore();
+      })
       .fullScreenCover(signIn.binding(),
                        [self] {
                          return modalSignInScreen(std::make_shared<SignInFinishedAction>(

@@ -7,6 +7,7 @@
 #include "config/BuildConfig.h"
 #include "service/AccountDataSeed.h"
 #include "service/BasketSeeder.h"
+#include "service/AddressData.h"
 #include "service/PasswordHash.h"
 #include "service/RecordKinds.h"
 
@@ -65,6 +66,7 @@ void Seeder::seed() {
       }
     }
     seedAccountData(store_, folder_);
+    seedAddressData(store_, folder_);
     store_.markSeeded();
     store_.commit();
   } catch (...) {

@@ -17,6 +17,7 @@
 #include "service/DataLock.h"
 #include "service/Database.h"
 #include "service/Endpoints.h"
+#include "service/GeocodingService.h"
 #include "service/JsonBody.h"
 #include "service/NeighbourServices.h"
 #include "service/PaymentEndpoints.h"
@@ -156,6 +157,7 @@ struct Service::Impl {
     registerCatalogueEndpoints(router, *context);
     registerCartEndpoints(router, *context);
     registerAccountDataEndpoints(router, *context);
+    registerAddressBookEndpoints(router, *context);
     configureServer();
   }
 
@@ -176,6 +178,7 @@ struct Service::Impl {
     neighbours.install(server, options.testMode);
     installPaymentEndpoints(server, *context, dataLock);
     if (providers) providers->install(server, outbox, options.testMode);
+    installGeocodingService(server, *store, dataLock);
     server.Get(".*", handler);
     server.Post(".*", handler);
     server.Delete(".*", handler);
