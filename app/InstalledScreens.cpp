@@ -2,7 +2,9 @@
 
 #include "account/AccountScreens.h"
 #include "addresses/AddressScreens.h"
+#include "addresses/BasketSeam.h"
 #include "app/ScreenDirectory.h"
+#include "basket/CartManager.h"
 
 namespace yumbora {
 
@@ -10,6 +12,19 @@ void installScreens() {
   ScreenDirectory& directory = ScreenDirectory::shared();
   addAccountScreens(directory);
   addAddressScreens(directory);
+  connectBasketEngine();
+}
+
+void connectBasketEngine() {
+  BasketSeam::shared().setRestoredBasketReceiver(
+      [](const BasketSeam::Lines&, const std::optional<RestaurantDetailModel>&) {
+        CartManager::shared().reloadStoredBasket();
+      });
+  BasketSeam::shared().setRestaurantIdSource([]() -> std::optional<std::int64_t> {
+    const auto& cart = CartManager::shared();
+    if (cart.arrCartItem.empty()) return std::nullopt;
+    return cart.restaurant.get().id;
+  });
 }
 
 }  // namespace yumbora

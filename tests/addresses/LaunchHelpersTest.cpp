@@ -6,6 +6,8 @@
 #include <httplib.h>
 
 #include "addresses/BasketSeam.h"
+#include "app/InstalledScreens.h"
+#include "basket/CartManager.h"
 #include "network/SessionTokens.h"
 #include "tests/addresses/AddressFixture.h"
 
@@ -65,6 +67,22 @@ TEST_F(LaunchHelpersTest, TheRestoreStoresTheLinesAndTheFirstLinesRestaurantAndL
   EXPECT_EQ(StoredValues::cartRestaurant()->id, 3);
   EXPECT_EQ(loadedLines, 2u);
   EXPECT_EQ(loadedRestaurant, 3);
+}
+
+TEST_F(LaunchHelpersTest, ARestoredBasketIsLoadedIntoTheLiveBasketEngine) {
+  auto id = signIn();
+  serviceBasket(id, twoRestaurants());
+  connectBasketEngine();
+  auto& engine = CartManager::shared();
+  engine.clearCartLocally();
+  EXPECT_FALSE(BasketSeam::shared().basketRestaurantId());
+  ASSERT_TRUE(restore(true));
+  ASSERT_EQ(engine.arrCartItem.size(), 2u);
+  EXPECT_EQ(engine.restaurant.get().id, 3);
+  EXPECT_EQ(engine.totalCartCount.get(), 3);
+  EXPECT_EQ(BasketSeam::shared().basketRestaurantId(), std::optional<std::int64_t>(3));
+  engine.clearCartLocally();
+  BasketSeam::shared().setRestaurantIdSource({});
 }
 
 TEST_F(LaunchHelpersTest, TheRestoreRunsOnlyWhenItMayAndAtMostOncePerSignedInPeriod) {
