@@ -7,6 +7,7 @@
 #include "config/BuildConfig.h"
 #include "service/PasswordHash.h"
 #include "service/RecordKinds.h"
+#include "service/ShowcaseSeeder.h"
 
 namespace standin {
 
@@ -51,6 +52,8 @@ void Seeder::seed() {
         store_.putRecord(kind.name, row["id"].get<std::int64_t>(), parent, row);
       }
     }
+
+    seedShowcaseMenus(store_, folder_);
 
     auto customers = read("customers.json");
     if (customers.is_array()) {
