@@ -1,4 +1,5 @@
 #include "service/Endpoints.h"
+#include "service/OrderPricing.h"
 #include "service/ServiceContext.h"
 
 namespace standin {
@@ -15,6 +16,25 @@ void registerCartEndpoints(Router& router, ServiceContext& context) {
     if (auto refusal = refuseForeignCustomer(call)) return *refusal;
     auto lines = context.store.setting(cartKey(*call.caller));
     return Answer::ok(lines && lines->is_array() ? *lines : Json::array());
+  });
+  // The whole basket of the app replaces the one kept here.
+  router.add("POST", api("cart/cart-bulk"), Access::Customer, [&context](Call& call) {
+    if (auto refusal = refuseForeignCustomer(call)) return *refusal;
+    const auto* carts = call.param("carts");
+    auto lines = carts ? order_pricing::readCarts(*carts) : std::nullopt;
+    if (!lines) return Answer::failure(400, "The basket could not be read.");
+    Json kept = Json::array();
+    for (auto line : *lines) {
+      if (!line.is_object()) return Answer::failure(400, "The basket could not be read.");
+      line.erase("customer_id");
+      kept.push_back(std::move(line));
+    }
+    context.store.putSetting(cartKey(*call.caller), kept);
+    return Answer::ok(kept);
+  });
+  router.add("DELETE", api("cart/delete-all"), Access::Customer, [&context](Call& call) {
+    context.store.putSetting(cartKey(*call.caller), Json::array());
+    return Answer::ok(Json{{"code", 200}, {"message", "The basket is empty."}});
   });
   if (!context.testMode) return;
   // Puts a basket on the service for a customer, as another device would have left it.

@@ -6,6 +6,7 @@
 
 #include "config/BuildConfig.h"
 #include "service/PasswordHash.h"
+#include "service/BasketSeeder.h"
 #include "service/RecordKinds.h"
 #include "service/ShowcaseSeeder.h"
 
@@ -54,6 +55,7 @@ void Seeder::seed() {
     }
 
     seedShowcaseMenus(store_, folder_);
+    seedBasketRecords(store_, folder_);
 
     auto customers = read("customers.json");
     if (customers.is_array()) {

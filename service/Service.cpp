@@ -19,6 +19,7 @@
 #include "service/Endpoints.h"
 #include "service/JsonBody.h"
 #include "service/NeighbourServices.h"
+#include "service/PaymentEndpoints.h"
 #include "service/Router.h"
 #include "service/Seeder.h"
 #include "service/ServiceContext.h"
@@ -144,6 +145,8 @@ struct Service::Impl {
                        options.socialTokenCheck, neighbours.pushes, options.testMode});
     registerAccountEndpoints(router, *context);
     registerSettingsEndpoints(router, *context);
+    // Before the catalogue: its "restaurants/{}" would take "restaurants/time-slot".
+    registerBasketEndpoints(router, *context);
     registerCatalogueEndpoints(router, *context);
     registerCartEndpoints(router, *context);
     configureServer();
@@ -164,6 +167,7 @@ struct Service::Impl {
       });
     }
     neighbours.install(server, options.testMode);
+    installPaymentEndpoints(server, *context, dataLock);
     server.Get(".*", handler);
     server.Post(".*", handler);
     server.Delete(".*", handler);

@@ -1,0 +1,67 @@
+#include "basket/CartManager.h"
+#include "basket/EngineRequest.h"
+#include "network/AppConstants.h"
+#include "network/StoredValues.h"
+#include "platform/foundation/Log.h"
+
+namespace yumbora {
+
+void CartManager::fetchCheckoutList() {
+  Json parameters = Json::object();
+  parameters["restaurant_id"] = restaurant.get().id;
+  parameters["nopaginate"] = "1";
+  sendEngineRequest<std::vector<CheckOutListModel>>(
+      parameters, {}, AppConstants::apiBase() + "checkout-list", HTTPMethod::GET, alive_,
+      [this](std::optional<std::vector<CheckOutListModel>> list, auto, bool) {
+        if (!list) return;
+        arrMainCheckout = std::move(*list);
+        filterCheckoutExtras();
+      });
+}
+
+void CartManager::filterCheckoutExtras() {
+  const char* mode = isDeliverySelected ? "delivery" : "pickup";
+  arrCheckout.clear();
+  for (const auto& extra : arrMainCheckout)
+    if (extra.type == mode || extra.type == "both") arrCheckout.push_back(extra);
+}
+
+void CartManager::fetchDeliverableAddress(std::shared_ptr<CheckoutScreen> screen) {
+  address.reset();
+  platform::foundation::logLine("Address Nil");
+  auto chosen = StoredValues::selectedAddress();
+  if (!chosen || chosen->id == 0) {
+    if (screen) screen->showDeliveryAddress();
+    buildPriceBreakdown();
+    return;
+  }
+  Json parameters = Json::object();
+  parameters["nopaginate"] = "1";
+  parameters["customer_id"] = StoredValues::customerId().value_or(0);
+  parameters["restaurant_id"] = restaurant.get().id;
+  parameters["status"] = "1";
+  platform::foundation::logLine("*****Addess Find*****");
+  sendEngineRequest<std::vector<std::shared_ptr<AddressModel>>>(
+      parameters, {}, AppConstants::apiBase() + "address-book/", HTTPMethod::GET, alive_,
+      [this, chosenId = chosen->id, screen](std::optional<std::vector<std::shared_ptr<AddressModel>>> list, auto,
+                                            bool) {
+        std::shared_ptr<AddressModel> match;
+        if (list)
+          for (const auto& candidate : *list)
+            if (candidate && candidate->deliveryStatus == "delivery_available" && candidate->id == chosenId) {
+              match = candidate;
+              break;
+            }
+        if (match) {
+          address = match;
+          buildPriceBreakdown();
+          platform::foundation::logLine("Address Found");
+          if (screen) screen->showDeliveryAddress();
+          return;
+        }
+        buildPriceBreakdown();
+        if (screen) screen->showDeliveryAddress();
+      });
+}
+
+}  // namespace yumbora

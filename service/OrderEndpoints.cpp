@@ -1,0 +1,159 @@
+#include <cmath>
+#include <cstdio>
+
+#include "service/BasketEndpoints.h"
+#include "service/Endpoints.h"
+#include "service/OrderLedger.h"
+#include "service/OrderPricing.h"
+#include "service/PasswordHash.h"
+
+namespace standin {
+
+namespace {
+
+std::string orderParam(const Call& call, const char* name) {
+  const auto* value = call.param(name);
+  return value ? *value : std::string();
+}
+
+std::string poundsText(double amount) {
+  char text[64];
+  std::snprintf(text, sizeof text, "\u00A3%.2f", amount);
+  return text;
+}
+
+std::int64_t pence(double pounds) { return static_cast<std::int64_t>(std::llround(pounds * 100)); }
+
+std::int64_t freshOrderId(Store& store) {
+  for (;;) {
+    std::int64_t id = 100'000 + randomNumber() % 900'000'000;
+    if (!store.record("order", id)) return id;
+  }
+}
+
+// The caller's unpaid order of the same basket and method, which paying again takes up.
+std::optional<Json> unpaidOrderOfBasket(Store& store, std::int64_t caller, const std::string& basketKey,
+                                        const std::string& method) {
+  for (auto& order : store.recordsOf("order", caller))
+    if (!order.value("paid", false) && order.value("basket_key", "") == basketKey &&
+        order.value("payment_method", "") == method && order.value("status", "") == "Pending")
+      return order;
+  return std::nullopt;
+}
+
+std::optional<Answer> refusedPayment(ServiceContext& context, const Call& call, const PricedOrder& priced,
+                                     const std::string& method) {
+  const auto& r = priced.restaurant;
+  if (method.empty()) return Answer::failure(400, "Choose a payment method.");
+  if (!order_pricing::restaurantAccepts(r, method))
+    return Answer::failure(400, "The restaurant does not take this payment method.");
+  double minimum = r.value("minimum_order", 0.0);
+  if (priced.orderType == "delivery" && priced.subTotal < minimum)
+    return Answer::failure(400, "Restaurant minimum order for delivery is " + poundsText(minimum));
+  double cardMinimum = r.value("card_minimum_order", 0.0);
+  if (method == "Stripe" && cardMinimum > 0 && priced.subTotal < cardMinimum)
+    return Answer::failure(400, "Restaurant minimum order for card is " + poundsText(cardMinimum));
+  if (method == "Stripe") {
+    auto cardId = parseId(orderParam(call, "card_id"));
+    auto card = cardId ? context.store.record("card", *cardId) : std::nullopt;
+    if (!card || card->value("customer_id", std::int64_t{0}) != *call.caller)
+      return Answer::failure(404, "Card not found.");
+  }
+  return std::nullopt;
+}
+
+Json orderRecord(const Call& call, const PricedOrder& priced, const std::string& method, std::int64_t id,
+                 std::int64_t now) {
+  bool delivery = priced.orderType == "delivery";
+  auto created = std::chrono::sys_seconds(std::chrono::seconds(now));
+  auto day = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(created));
+  auto seconds = (created - std::chrono::floor<std::chrono::days>(created)).count();
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02u-%02u %02lld:%02lld:%02lld", static_cast<int>(day.year()),
+                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()),
+                static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
+                static_cast<long long>(seconds % 60));
+  bool paidAsPlaced = method == "Wallet";
+  double due = priced.grandTotal + priced.charity;
+  Json surcharges = Json::array();
+  if (priced.restaurant.contains("surcharges")) surcharges = priced.restaurant["surcharges"];
+  return Json{{"id", id},
+              {"order_number", "YUM" + std::to_string(id)},
+              {"created", stamp},
+              {"modified", stamp},
+              {"customer_id", *call.caller},
+              {"restaurant_id", priced.restaurant["id"]},
+              {"restaurant", priced.restaurant},
+              {"status", "Pending"},
+              {"order_type", priced.orderType},
+              {"payment_method", method},
+              {"payment_status", paidAsPlaced ? "P" : "NP"},
+              {"paid", paidAsPlaced},
+              {"order_description", orderParam(call, "order_description")},
+              {"delivery_instruction", orderParam(call, "delivery_instruction")},
+              {"delivery_date", orderParam(call, "delivery_date")},
+              {"delivery_time", orderParam(call, "delivery_time")},
+              {"address", delivery ? orderParam(call, "address") : ""},
+              {"cart_view", priced.lines},
+              {"order_sub_total", priced.subTotal},
+              {"service_charge", priced.serviceFee},
+              {"tax_amount", priced.tax},
+              {"delivery_charge", priced.deliveryFee},
+              {"driver_tip", priced.tip},
+              {"voucher_code", priced.voucherCode},
+              {"voucher_amount", priced.voucherDiscount},
+              {"offer_amount", priced.offerDiscount},
+              {"offer_percentage", priced.offerPercentage},
+              {"surcharges", surcharges},
+              {"charity_amount", priced.charity},
+              {"order_grand_total", priced.grandTotal},
+              {"wallet_amount", method == "Wallet" ? due : 0.0},
+              {"order_point", std::to_string(priced.points)},
+              {"card_view", Json::object()},
+              {"basket_key", priced.basketKey + "|" + method},
+              {"amount_due", pence(due)}};
+}
+
+}  // namespace
+
+void registerOrderEndpoints(Router& router, ServiceContext& context) {
+  // Places the caller's basket as an order, priced by the service; the sent total must agree to the penny.
+  router.add("POST", api("orders"), Access::Customer, [&context](Call& call) {
+    if (auto refusal = refuseForeignCustomer(call)) return *refusal;
+    auto priced = order_pricing::price(context.store, call, call.caller, context.clock());
+    if (auto* refused = std::get_if<Answer>(&priced)) return *refused;
+    auto& order = std::get<PricedOrder>(priced);
+    auto method = orderParam(call, "payment_method");
+    if (auto refused = refusedPayment(context, call, order, method)) return *refused;
+    char* end = nullptr;
+    auto sentText = orderParam(call, "order_grand_total");
+    double sent = std::strtod(sentText.c_str(), &end);
+    if (sentText.empty() || end != sentText.c_str() + sentText.size() || !std::isfinite(sent) ||
+        std::llabs(pence(sent) - pence(order.grandTotal)) > 1)
+      return Answer::failure(400, "The order total does not match the basket.");
+
+    double due = order.grandTotal + order.charity;
+    if (method == "Wallet") {
+      auto customer = context.store.customer(*call.caller);
+      double balance = customer ? customer->record.value("wallet_amount", 0.0) : 0.0;
+      if (pence(balance) < pence(due)) return Answer::failure(400, "There is not enough credit in your wallet.");
+      customer->record["wallet_amount"] = static_cast<double>(pence(balance) - pence(due)) / 100;
+      context.store.saveCustomerRecord(*call.caller, customer->record);
+    }
+    std::optional<Json> existing;
+    if (method == "Stripe" || method == "Apple Pay")
+      existing = unpaidOrderOfBasket(context.store, *call.caller, order.basketKey + "|" + method, method);
+    auto id = existing ? existing->at("id").get<std::int64_t>() : freshOrderId(context.store);
+    auto record = orderRecord(call, order, method, id, context.clock());
+    if (existing) record["created"] = (*existing)["created"];
+    order_ledger::saveOrder(context.store, record);
+    context.store.putSetting("cart:" + std::to_string(*call.caller), Json::array());
+    Json answer = record;
+    answer.erase("basket_key");
+    answer.erase("amount_due");
+    answer.erase("customer_id");
+    return Answer::ok(answer);
+  });
+}
+
+}  // namespace standin

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "service/Answer.h"
+#include "service/Store.h"
+
+namespace standin {
+
+// The orders the diners placed (kind "order", parent the customer), in the JSON form the app reads, with
+// the service's own additions: "customer_id", "paid" (false until a card or wallet-pay order's intent
+// succeeds; a cash or wallet-credit order is paid as placed or on delivery), "basket_key" (what the basket
+// held, so paying again for the same basket finds the unpaid order) and "amount_due" (pence, charity
+// included).
+namespace order_ledger {
+
+std::optional<Json> orderOf(Store& store, std::int64_t customerId, std::int64_t orderId);
+void saveOrder(Store& store, const Json& order);
+// Marks the order of a succeeded intent paid.
+void settleOrderPaid(Store& store, const Json& intent);
+
+}  // namespace order_ledger
+
+}  // namespace standin

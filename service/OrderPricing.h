@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "service/Answer.h"
+#include "service/Call.h"
+#include "service/Store.h"
+
+namespace standin {
+
+// What an order costs, worked out from the service's own menu prices, fees, vouchers, offers and
+// charity; the amounts the app sends are only compared with it.
+struct PricedOrder {
+  Json restaurant;
+  std::string orderType;       // "delivery" or "pickup"
+  Json lines = Json::array();  // as the order keeps them ("cart_view")
+  std::string basketKey;       // the basket's content, for finding the same basket again
+  double subTotal = 0;
+  double serviceFee = 0;
+  double tax = 0;
+  double deliveryFee = 0;
+  double tip = 0;
+  double surcharges = 0;
+  double voucherDiscount = 0;
+  std::string voucherCode;
+  double offerDiscount = 0;
+  double offerPercentage = 0;
+  double grandTotal = 0;  // without the charity, never below 0
+  double charity = 0;
+  std::int64_t points = 0;
+};
+
+namespace order_pricing {
+
+// "carts" as the app sends it: percent-encoded JSON (or plain JSON).
+std::optional<Json> readCarts(const std::string& text);
+
+// The order the parameters describe, or the refusal (400 with the reason, 404 for an unknown
+// restaurant). `caller` may be absent (the offer check of a signed-out diner).
+std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::optional<std::int64_t> caller,
+                                        std::int64_t now);
+
+// The best of the restaurant's offers for a subtotal on a day ("monday"...) and service: its amount and
+// percentage (0 for a fixed amount).
+std::pair<double, double> bestOffer(Store& store, std::int64_t restaurantId, double subTotal,
+                                    const std::string& weekday, const std::string& date, bool delivery);
+
+// Why a voucher does not apply, if it does not.
+std::optional<std::string> voucherRefusal(const Json& voucher, double subTotal, bool delivery,
+                                          const std::string& weekday);
+double voucherDiscount(const Json& voucher, double subTotal, double deliveryFee);
+// The voucher with this code that the caller may use: the caller's own or a restaurant's.
+std::optional<Json> findVoucher(Store& store, const std::string& code, std::optional<std::int64_t> caller,
+                                std::int64_t restaurantId);
+
+// Whether the restaurant takes this payment method here ("Stripe" and "Card", "cod" and "Cash" are one).
+bool restaurantAccepts(const Json& restaurant, const std::string& method);
+
+// "monday"... for a "yyyy-MM-dd" date; empty when it is no date.
+std::string weekdayOf(const std::string& date);
+
+}  // namespace order_pricing
+
+}  // namespace standin

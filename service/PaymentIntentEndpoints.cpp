@@ -1,0 +1,100 @@
+#include <cmath>
+
+#include "service/BasketEndpoints.h"
+#include "service/Endpoints.h"
+#include "service/OrderLedger.h"
+#include "service/PaymentLedger.h"
+
+namespace standin {
+
+namespace {
+
+constexpr double kLargestTopUp = 1000.0;
+
+std::optional<double> poundsParam(const Call& call, const char* name) {
+  const auto* text = call.param(name);
+  if (!text || text->empty()) return std::nullopt;
+  char* end = nullptr;
+  double value = std::strtod(text->c_str(), &end);
+  if (end != text->c_str() + text->size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::int64_t toPence(double pounds) { return static_cast<std::int64_t>(std::llround(pounds * 100)); }
+
+// The caller's saved card with this token at the payment service.
+std::optional<Json> callersCard(ServiceContext& context, std::int64_t caller, const std::string& token) {
+  if (token.empty()) return std::nullopt;
+  for (auto& card : context.store.recordsOf("card", caller))
+    if (card.value("stripe_token_id", "") == token) return card;
+  return std::nullopt;
+}
+
+// The order's open intent of this kind, made anew when there is none.
+Json intentForOrder(ServiceContext& context, std::int64_t caller, const Json& order, const std::string& method,
+                    const std::string& kind) {
+  auto orderId = order.at("id").get<std::int64_t>();
+  for (auto intent : payment_ledger::intentsOfOrder(context.store, caller, orderId)) {
+    if (intent.value("kind", "") != kind || intent.value("status", "") == "succeeded" ||
+        intent.value("status", "") == "canceled")
+      continue;
+    intent["payment_method"] = method;
+    intent["amount"] = order.value("amount_due", std::int64_t{0});
+    intent["status"] = method.empty() ? "requires_payment_method" : "requires_confirmation";
+    payment_ledger::saveIntent(context.store, intent);
+    return intent;
+  }
+  return payment_ledger::addIntent(context.store, caller, order.value("amount_due", std::int64_t{0}), method, orderId,
+                                   kind);
+}
+
+// The caller's unpaid order named by "order_id", for an intent of `method`, whose sent "amount" is its
+// own to the penny; or the refusal.
+std::variant<Json, Answer> orderToPay(ServiceContext& context, Call& call, const std::string& method) {
+  auto id = call.param("order_id") ? parseId(*call.param("order_id")) : std::nullopt;
+  auto order = id ? order_ledger::orderOf(context.store, *call.caller, *id) : std::nullopt;
+  if (!order) return Answer::failure(404, "Order not found.");
+  if (order->value("payment_method", "") != method) return Answer::failure(400, "This order is not paid this way.");
+  if (order->value("paid", false)) return Answer::failure(400, "This order is already paid.");
+  auto amount = poundsParam(call, "amount");
+  if (!amount || std::llabs(toPence(*amount) - order->value("amount_due", std::int64_t{0})) > 1)
+    return Answer::failure(400, "The amount does not match the order.");
+  return *order;
+}
+
+Answer intentAnswer(const Json& intent) {
+  return Answer::ok(Json{{"code", 200},
+                         {"message", "Payment intent created."},
+                         {"payment_intent_id", intent["client_secret"]},
+                         {"intent_id", intent["stripe_id"]},
+                         {"amount", intent["amount"]}});
+}
+
+}  // namespace
+
+void registerPaymentIntentEndpoints(Router& router, ServiceContext& context) {
+  // A card payment: for one of the caller's unpaid card orders, or (no "order_id") a wallet top-up.
+  router.add("POST", api("cards/payment-intent"), Access::Customer, [&context](Call& call) {
+    if (auto refusal = refuseForeignCustomer(call)) return *refusal;
+    const auto* token = call.param("stripe_token_id");
+    auto card = callersCard(context, *call.caller, token ? *token : "");
+    if (!card) return Answer::failure(404, "Card not found.");
+    if (!call.param("order_id") || call.param("order_id")->empty()) {
+      auto amount = poundsParam(call, "amount");
+      if (!amount || *amount <= 0 || *amount > kLargestTopUp)
+        return Answer::failure(400, "The amount must be above 0 and at most 1000.");
+      return intentAnswer(payment_ledger::addIntent(context.store, *call.caller, toPence(*amount), *token, 0, "card"));
+    }
+    auto order = orderToPay(context, call, "Stripe");
+    if (auto* refused = std::get_if<Answer>(&order)) return *refused;
+    return intentAnswer(intentForOrder(context, *call.caller, std::get<Json>(order), *token, "card"));
+  });
+  router.add("POST", api("cards/apple-payment-intent"), Access::Customer, [&context](Call& call) {
+    if (auto refusal = refuseForeignCustomer(call)) return *refusal;
+    auto order = orderToPay(context, call, "Apple Pay");
+    if (auto* refused = std::get_if<Answer>(&order)) return *refused;
+    return intentAnswer(intentForOrder(context, *call.caller, std::get<Json>(order), "", "wallet_pay"));
+  });
+}
+
+}  // namespace standin
