@@ -268,7 +268,7 @@ def make_menu(template_item, restaurant_id, categories, first_category, first_it
                 "menu_description": about, "menu_type": dish_type,
                 "menu_addon": "no" if isinstance(kind, str) else "yes", "is_suggest": suggest,
                 "menu_details": variants, "dinein_menu_details": copy.deepcopy(variants), "variants": variants,
-                "MainAddon": variants[0]["main_addons"], "quantity": 0, "total_price": price,
+                "MainAddon": variants[0]["main_addons"], "quantity": 0, "total_price": 0.0,
                 "price_option": "multiple" if kind == "sizes" else "single",
                 "image_url": f"{{media}}/showcase-dish-{item_id}.png", "product_percentage": 10.0 if index == 3 else 0.0,
                 "category_id": category_id,
