@@ -2,12 +2,14 @@
 
 #include "account/AccountScreens.h"
 #include "app/ScreenDirectory.h"
+#include "restaurant/RestaurantScreens.h"
 
 namespace yumbora {
 
 void installScreens() {
   ScreenDirectory& directory = ScreenDirectory::shared();
   addAccountScreens(directory);
+  addRestaurantScreens(directory);
 }
 
 }  // namespace yumbora

@@ -1,0 +1,106 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include "MenuServiceFixture.h"
+#include "basket/CartManager.h"
+#include "platform/ui/assets/ResourceCatalog.h"
+#include "platform/ui/host/PngWriter.h"
+#include "platform/ui/host/TestHost.h"
+#include "restaurant/RestaurantMenuView.h"
+
+namespace yumbora::testing {
+namespace restaurant_menu_view_test {
+
+class RestaurantMenuViewTest : public MenuServiceTest {
+protected:
+  void SetUp() override {
+    MenuServiceTest::SetUp();
+    CartManager::shared().clearCartLocally();
+    platform::ui::installPngWriting();
+    platform::ui::ResourceCatalog::install(platform::ui::ResourceCatalog::defaultFolder());
+  }
+  void TearDown() override {
+    host.reset();
+    CartManager::shared().clearCartLocally();
+    MenuServiceTest::TearDown();
+  }
+
+  void open(std::int64_t restaurant) {
+    host = std::make_unique<platform::ui::TestHost>(platform::ui::AnyView(RestaurantMenuView(restaurant)));
+  }
+  bool waitFor(const std::string& identifier) {
+    return runUntil([&] {
+      host->settle();
+      return host->findIdentifier(identifier) != nullptr;
+    });
+  }
+  // Pictures to look at, when $YUMBORA_SCREENS_DIR names a folder for them.
+  void shot(const std::string& name) {
+    const char* folder = std::getenv("YUMBORA_SCREENS_DIR");
+    if (!folder || !*folder) return;
+    std::filesystem::create_directories(folder);
+    host->writePng((std::filesystem::path(folder) / ("menu-" + name + ".png")).string(), 2);
+  }
+
+  std::unique_ptr<platform::ui::TestHost> host;
+};
+
+TEST_F(RestaurantMenuViewTest, TheMenuShowsItsRestaurantAndFillsTheBasketBar) {
+  open(9001);
+  ASSERT_TRUE(waitFor("menu.name"));
+  ASSERT_TRUE(waitFor("menuItem.add.90001"));
+  EXPECT_TRUE(host->findText("Masala Junction"));
+  EXPECT_TRUE(host->findIdentifier("menu.section.0")) << "Recommended first";
+  EXPECT_TRUE(host->findIdentifier("menu.offers"));
+  EXPECT_FALSE(host->findIdentifier("menu.basket")) << "no bar for an empty basket";
+  shot("menu");
+
+  ASSERT_TRUE(host->tapIdentifier("menuItem.add.90001"));
+  ASSERT_TRUE(waitFor("menu.basket"));
+  // The dock now holds the basket bar too: bring the row above it.
+  ASSERT_TRUE(host->scroll(host->findIdentifier("menu.name"), {0, 250}));
+  host->settle();
+  ASSERT_TRUE(host->tapIdentifier("menuItem.plus.90001"));
+  host->settle();
+  EXPECT_EQ(CartManager::shared().totalCartCount.get(), 2);
+  EXPECT_TRUE(host->findText(basketMoneyText(CartManager::shared().subTotal)));
+  shot("menu-basket");
+
+  ASSERT_TRUE(host->tapIdentifier("menu.collection"));
+  host->settle();
+  EXPECT_FALSE(CartManager::shared().isDeliverySelected);
+  ASSERT_TRUE(host->tapIdentifier("menu.allergies"));
+  ASSERT_TRUE(waitFor("menu.allergySheet"));
+  EXPECT_TRUE(host->findText("Sulphur dioxide"));
+  shot("menu-allergies");
+}
+
+TEST_F(RestaurantMenuViewTest, ARefusedMenuSaysSoAndOffersAWayBackAndAReload) {
+  script("categories*", 503, R"({"message": "The kitchen is offline."})");
+  open(9001);
+  ASSERT_TRUE(waitFor("menu.failure"));
+  EXPECT_TRUE(host->findText("The kitchen is offline."));
+  EXPECT_TRUE(host->findIdentifier("menu.failure.back"));
+  shot("menu-failure");
+  service_->testScript().clearAll();
+  ASSERT_TRUE(host->findText("Ok") || host->findText("ok"));
+  host->tapText(host->findText("Ok") ? "Ok" : "ok");
+  host->settle();
+  shot("failure-page");
+  ASSERT_TRUE(host->tapIdentifier("menu.failure.reload"));
+  ASSERT_TRUE(waitFor("menu.name"));
+}
+
+TEST_F(RestaurantMenuViewTest, AClosedRestaurantSaysSoOverItsMenu) {
+  open(9004);
+  ASSERT_TRUE(waitFor("menu.status"));
+  EXPECT_TRUE(host->findText("Currently Closed"));
+  ASSERT_TRUE(runUntil([&] {
+    host->settle();
+    return host->findText("Unfortunately Closed Kitchen is currently closed.") != nullptr;
+  }));
+  shot("menu-closed");
+}
+
+}  // namespace restaurant_menu_view_test
+}  // namespace yumbora::testing
