@@ -4,6 +4,7 @@
 #include "platform/foundation/Number.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/remote/RemoteImage.h"
+#include "restaurant/AddonsSheetView.h"
 #include "restaurant/MenuItemRowView.h"
 #include "ui/TextX.h"
 
@@ -197,6 +198,7 @@ AnyView RestaurantMenuView::body() const {
   } else {
     bool takesOrders = platform::foundation::text::lowercased(restaurant.online) == "yes";
     bool showsImages = platform::foundation::text::lowercased(restaurant.imageType) == "yes";
+    auto sheet = sheetItem.binding();
     std::vector<AnyView> sections;
     for (const auto& category : menu->arrCategories.get()) {
       std::vector<AnyView> rows{
@@ -207,7 +209,11 @@ AnyView RestaurantMenuView::body() const {
         rows.push_back(MenuItemRowView{.item = item,
                                        .showsImage = showsImages,
                                        .takesOrders = takesOrders,
-                                       .onAdd = [screen, item] { screen->road().add(item); },
+                                       .onAdd =
+                                           [screen, item, sheet] {
+                                             if (screen->road().add(item) == MenuBasketRoad::RowResult::openSheet)
+                                               sheet.set(item);
+                                           },
                                        .onRemove = [screen, item] { screen->road().remove(*item); }});
       sections.push_back(VStack({.alignment = Leading, .spacing = 10}, rows));
     }
@@ -257,7 +263,11 @@ AnyView RestaurantMenuView::body() const {
                       });
   std::vector<AlertButton> buttons;
   if (alert.cancelButton) {
-    buttons.push_back({alert.primaryButton, ButtonRole::Cancel, [screen] { screen->road().startNewBasket(); }});
+    auto sheet = sheetItem.binding();
+    buttons.push_back({alert.primaryButton, ButtonRole::Cancel, [screen, sheet] {
+                         if (screen->road().startNewBasket() == MenuBasketRoad::RowResult::openSheet)
+                           sheet.set(screen->road().selectedItem());
+                       }});
     buttons.push_back({*alert.cancelButton, ButtonRole::Default, [] {}});
   } else {
     buttons.push_back({alert.primaryButton, ButtonRole::Default, [back, closes = alert.primaryClosesMenu] {
@@ -265,6 +275,14 @@ AnyView RestaurantMenuView::body() const {
                        }});
   }
   screenView = screenView.alert(alert.title, shown, buttons, alert.message);
+
+  screenView = screenView.sheet(
+      sheetItem.binding(),
+      [screen, menu](const std::shared_ptr<RestaurantMenuModel>& item) {
+        return AnyView(AddonsSheetView(menu->restanrantData.get(), item,
+                                       [screen](const RestaurantMenuModel&) { screen->road().addonAdded(); }));
+      },
+      SheetOptions{.detents = {Detent::fraction(0.9)}, .cornerRadius = 24});
 
   auto badges = menu->arrAllergies.get();
   return screenView.sheet(

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "platform/ui/UI.h"
 #include "restaurant/MenuScreenModel.h"
@@ -17,6 +19,8 @@ struct RestaurantMenuView : platform::ui::View<RestaurantMenuView> {
   platform::ui::StateObject<MenuScreenModel> model;
   platform::ui::State<bool> allergiesInfoSheet{false};
   platform::ui::State<std::int64_t> currentTab{0};
+  // The item whose add-ons sheet is open.
+  platform::ui::State<std::optional<std::shared_ptr<RestaurantMenuModel>>> sheetItem{std::nullopt};
 
   platform::ui::AnyView body() const;
 };

@@ -75,6 +75,46 @@ TEST_F(RestaurantMenuViewTest, TheMenuShowsItsRestaurantAndFillsTheBasketBar) {
   shot("menu-allergies");
 }
 
+TEST_F(RestaurantMenuViewTest, ItemsWithOptionsGoThroughTheirSheet) {
+  open(9001);
+  ASSERT_TRUE(waitFor("menuItem.add.90011"));
+  ASSERT_TRUE(host->scroll(host->findIdentifier("menu.name"), {0, 400}));
+  ASSERT_TRUE(host->tapIdentifier("menuItem.add.90011"));
+  ASSERT_TRUE(waitFor("addons.add"));
+  ASSERT_TRUE(waitFor("addons.price"));
+  EXPECT_TRUE(host->findText("Select one option"));
+  shot("sheet-loaded");
+  ASSERT_TRUE(host->tap(host->findText("Full")));
+  ASSERT_TRUE(host->tapIdentifier("addons.plus"));
+  shot("sheet-sizes");
+  ASSERT_TRUE(host->tapIdentifier("addons.add"));
+  ASSERT_TRUE(runUntil([&] {
+    host->settle();
+    return host->findIdentifier("AddonsSheetView") == nullptr;
+  }));
+  ASSERT_EQ(CartManager::shared().arrCartItem.size(), 1u);
+  EXPECT_EQ(CartManager::shared().arrCartItem[0]->varaint, "Full");
+  EXPECT_EQ(CartManager::shared().arrCartItem[0]->itemQuauntity, 2);
+
+  ASSERT_TRUE(host->tapIdentifier("menuItem.add.90021"));
+  ASSERT_TRUE(waitFor("addons.add"));
+  ASSERT_TRUE(waitFor("addons.price"));
+  ASSERT_TRUE(host->tapIdentifier("addons.add"));
+  EXPECT_TRUE(host->findText("Please select Sides")) << "the last group still wanting a choice";
+  ASSERT_TRUE(host->tap(host->findText("Mild")));
+  ASSERT_TRUE(host->tap(host->findText("Hot")));
+  EXPECT_TRUE(host->findText("You can select only 1 Spice level"));
+  ASSERT_TRUE(host->tap(host->findText("Chips")));
+  shot("sheet-groups");
+  ASSERT_TRUE(host->tapIdentifier("addons.add"));
+  ASSERT_TRUE(runUntil([&] {
+    host->settle();
+    return host->findIdentifier("AddonsSheetView") == nullptr;
+  }));
+  ASSERT_EQ(CartManager::shared().arrCartItem.size(), 2u);
+  EXPECT_EQ(CartManager::shared().arrCartItem[1]->formatedAddon, "Regular,Spice level: (Mild), Sides: (Chips)");
+}
+
 TEST_F(RestaurantMenuViewTest, ARefusedMenuSaysSoAndOffersAWayBackAndAReload) {
   script("categories*", 503, R"({"message": "The kitchen is offline."})");
   open(9001);
