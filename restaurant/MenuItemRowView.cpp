@@ -12,20 +12,20 @@ namespace {
 
 Font menuRowFont(const char* weight, double size) { return Font::custom(std::string("Gilroy-") + weight, size); }
 
-AnyView menuRowStepper(const RestaurantMenuModel& item, const std::function<void()>& onAdd,
+AnyView menuRowStepper(const RestaurantMenuModel& item, const std::string& prefix, const std::function<void()>& onAdd,
                        const std::function<void()>& onRemove) {
   auto label = [](const std::string& text) {
     return AnyView(TextX{.text = text, .textColor = colors::white, .font = menuRowFont("SemiBold", 16)}).frame(20, 20);
   };
   return HStack({.alignment = Center, .spacing = 5},
-                {Button(label("-"), onRemove).accessibilityIdentifier("menuItem.minus." + std::to_string(item.id)),
+                {Button(label("-"), onRemove).accessibilityIdentifier(prefix + ".minus." + std::to_string(item.id)),
                  AnyView(TextX{.text = std::to_string(item.quantity),
                                .textColor = colors::white,
                                .alignment = TextAlignment::Center,
                                .font = menuRowFont("SemiBold", 16)})
                      .frame(20, std::nullopt)
-                     .accessibilityIdentifier("menuItem.count." + std::to_string(item.id)),
-                 Button(label("+"), onAdd).accessibilityIdentifier("menuItem.plus." + std::to_string(item.id))})
+                     .accessibilityIdentifier(prefix + ".count." + std::to_string(item.id)),
+                 Button(label("+"), onAdd).accessibilityIdentifier(prefix + ".plus." + std::to_string(item.id))})
       .padding(5)
       .background(namedColor("MainColor"))
       .clipShape(RoundedRectangle(8));
@@ -44,14 +44,14 @@ AnyView MenuItemRowView::body() const {
                                       .font = menuRowFont("SemiBold", 15)});
   AnyView control = EmptyView();
   if (takesOrders)
-    control = item->quantity >= 1 ? menuRowStepper(*item, onAdd, onRemove)
+    control = item->quantity >= 1 ? menuRowStepper(*item, identifierPrefix, onAdd, onRemove)
                                   : AnyView(Button(AnyView(Image("ic_plus").renderingMode(RenderingMode::Template))
                                                        .foregroundColor(colors::white)
                                                        .frame(30, 30)
                                                        .background(namedColor("MainColor"))
                                                        .clipShape(RoundedRectangle(5, CornerStyle::Continuous)),
                                                    onAdd))
-                                        .accessibilityIdentifier("menuItem.add." + id);
+                                        .accessibilityIdentifier(identifierPrefix + ".add." + id);
   AnyView texts =
       VStack({.alignment = Leading, .spacing = 6},
              {HStack({.spacing = 6},
@@ -76,7 +76,7 @@ AnyView MenuItemRowView::body() const {
       .background(colors::white)
       .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
       .shadow(Color(0, 0, 0, 0.08), 4)
-      .accessibilityIdentifier("menuItem." + id);
+      .accessibilityIdentifier(identifierPrefix + "." + id);
 }
 
 }  // namespace yumbora

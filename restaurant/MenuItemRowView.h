@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "models/MenuRecords.h"
 #include "platform/ui/core/AnyView.h"
@@ -14,6 +15,8 @@ struct MenuItemRowView {
   std::shared_ptr<RestaurantMenuModel> item;
   bool showsImage = true;
   bool takesOrders = true;
+  // Begins the row's accessibility identifiers: "menuItem" on the menu, "searchItem" in the search.
+  std::string identifierPrefix = "menuItem";
   std::function<void()> onAdd;
   std::function<void()> onRemove;
 

@@ -6,6 +6,7 @@
 #include "platform/ui/remote/RemoteImage.h"
 #include "restaurant/AddonsSheetView.h"
 #include "restaurant/MenuItemRowView.h"
+#include "restaurant/SearchMenuItemView.h"
 #include "ui/TextX.h"
 
 namespace yumbora {
@@ -23,7 +24,8 @@ std::string menuStatusText(const RestaurantDetailModel& restaurant) {
   return "";
 }
 
-AnyView menuCover(const RestaurantDetailModel& restaurant, const std::function<void()>& back) {
+AnyView menuCover(const RestaurantDetailModel& restaurant, const std::function<void()>& back,
+                  const std::function<void()>& search) {
   AnyView picture =
       restaurant.arrPromotionList.empty()
           ? AnyView(Image("ic_logo")).frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
@@ -37,7 +39,15 @@ AnyView menuCover(const RestaurantDetailModel& restaurant, const std::function<v
                           .clipShape(Circle()),
                       back)
                    .accessibilityIdentifier("menu.back"),
-               Spacer()})
+               Spacer(),
+               Button(AnyView(Image("ic_searchicon").renderingMode(RenderingMode::Template))
+                          .foregroundColor(colors::white)
+                          .frame(20, 20)
+                          .frame(40, 40)
+                          .background(Color(1, 1, 1, 0.3))
+                          .clipShape(Circle()),
+                      search)
+                   .accessibilityIdentifier("menu.search")})
            .padding(Horizontal, 16)
            .padding(Top, 55),
        Spacer(),
@@ -233,8 +243,12 @@ AnyView RestaurantMenuView::body() const {
             .padding(Horizontal, 10)
             .padding(Top, 16)
             .padding(Bottom, 150);
-    content = ScrollView({.showsIndicators = false}, VStack({.spacing = 0}, {menuCover(restaurant, back), body}))
-                  .accessibilityIdentifier("menu.scroll");
+    content =
+        ScrollView(
+            {.showsIndicators = false},
+            VStack({.spacing = 0},
+                   {menuCover(restaurant, back, [searching = isSearchBar.binding()] { searching.set(true); }), body}))
+            .accessibilityIdentifier("menu.scroll");
   }
 
   std::vector<AnyView> dock;
@@ -283,6 +297,9 @@ AnyView RestaurantMenuView::body() const {
                                        [screen](const RestaurantMenuModel&) { screen->road().addonAdded(); }));
       },
       SheetOptions{.detents = {Detent::fraction(0.9)}, .cornerRadius = 24});
+
+  screenView =
+      screenView.fullScreenCover(isSearchBar.binding(), [screen] { return AnyView(SearchMenuItemView(screen)); });
 
   auto badges = menu->arrAllergies.get();
   return screenView.sheet(

@@ -115,6 +115,35 @@ TEST_F(RestaurantMenuViewTest, ItemsWithOptionsGoThroughTheirSheet) {
   EXPECT_EQ(CartManager::shared().arrCartItem[1]->formatedAddon, "Regular,Spice level: (Mild), Sides: (Chips)");
 }
 
+TEST_F(RestaurantMenuViewTest, TheSearchListsMatchingDishesAndAddsFromThem) {
+  open(9001);
+  ASSERT_TRUE(waitFor("menu.search"));
+  ASSERT_TRUE(host->tapIdentifier("menu.search"));
+  ASSERT_TRUE(waitFor("search.field"));
+  EXPECT_TRUE(host->findText("Search food in Masala Junction"));
+  ASSERT_TRUE(host->tap(host->findIdentifier("search.field")));
+  ASSERT_TRUE(host->type("tikka"));
+  host->settle();
+  EXPECT_TRUE(host->findText("Tikka Specials"));
+  shot("search");
+  ASSERT_TRUE(waitFor("searchItem.add.90018"));
+  ASSERT_TRUE(host->findIdentifier("menuItem.add.90018"));
+  ASSERT_TRUE(host->tapIdentifier("searchItem.add.90018"));
+  host->settle();
+  ASSERT_EQ(CartManager::shared().arrCartItem.size(), 1u);
+  EXPECT_EQ(CartManager::shared().arrCartItem[0]->itemId, 90018) << "Malai Tikka, a plain dish";
+  ASSERT_TRUE(host->clearText());
+  ASSERT_TRUE(host->type("zzz"));
+  host->settle();
+  EXPECT_TRUE(host->findText("Oops! nothing found"));
+  shot("search-empty");
+  ASSERT_TRUE(host->tapIdentifier("search.back"));
+  host->settle();
+  ASSERT_TRUE(host->tapIdentifier("menu.search"));
+  ASSERT_TRUE(waitFor("search.field"));
+  EXPECT_FALSE(host->findText("Oops! nothing found")) << "it starts with nothing typed";
+}
+
 TEST_F(RestaurantMenuViewTest, ARefusedMenuSaysSoAndOffersAWayBackAndAReload) {
   script("categories*", 503, R"({"message": "The kitchen is offline."})");
   open(9001);
