@@ -1,10 +1,15 @@
 #include "restaurant/MenuScreenModel.h"
 
 #include "basket/CartManager.h"
+#include "models/ReservationRecords.h"
+#include "network/AppConstants.h"
+#include "network/StoredKeys.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Number.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/UserDefaults.h"
+#include "restaurant/MenuRequests.h"
 
 namespace yumbora {
 
@@ -32,6 +37,7 @@ void MenuScreenModel::attach(std::shared_ptr<ExploreMenuViewModel> menu) {
 void MenuScreenModel::reload() {
   attach(ExploreMenuViewModel::make());
   started_ = false;
+  restaurantEvaluated_ = false;
   sendWillChange();
   appeared();
 }
@@ -61,9 +67,33 @@ void MenuScreenModel::appeared() {
 }
 
 void MenuScreenModel::restaurantAnswered() {
+  // Once per load: later changes of the record (the heart) are no new answer.
+  if (restaurantEvaluated_) return;
+  restaurantEvaluated_ = true;
   auto state = evaluateRestaurantState(menu_->restanrantData.get());
   if (state.deliverySelected) isDeliverySelected = *state.deliverySelected;
   road_.restaurantApplied();
+}
+
+bool MenuScreenModel::toggleFavourite() {
+  if (!platform::foundation::UserDefaults::standard().flag(StoredKey::isLogin)) return false;
+  auto restaurant = menu_->restanrantData.get();
+  bool wanted = restaurant.isFavourite != 1;
+  platform::foundation::Json parameters{{"nopaginate", 1},
+                                        {"customer_id", StoredValues::customerId().value_or(0)},
+                                        {"restaurant_id", restaurant.id},
+                                        {"is_favourite", wanted ? 1 : 0}};
+  menu_->restanrantData.modify([wanted](RestaurantDetailModel& record) { record.isFavourite = wanted ? 1 : 0; });
+  auto menu = menu_;
+  sendMenuRequest<FavoriteRestaurantModel>(
+      parameters, {}, AppConstants::apiBase() + "favourite-restaurants", HTTPMethod::POST,
+      [menu, wanted](std::string message, std::optional<FavoriteRestaurantModel> answer) {
+        if (answer) return;
+        menu->restanrantData.modify([wanted](RestaurantDetailModel& record) { record.isFavourite = wanted ? 0 : 1; });
+        menu->errorMessage = message;
+        menu->showError = true;
+      });
+  return true;
 }
 
 void MenuScreenModel::chooseDelivery(bool delivery) {

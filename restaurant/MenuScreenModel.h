@@ -28,6 +28,9 @@ public:
   void appeared();
   // After a failed load: the loads again, on a fresh menu view model.
   void reload();
+  // The heart: false (and nothing sent) when no diner is signed in, so the screen offers sign-in. Otherwise
+  // the restaurant is marked at once and the service told; a refusal puts the mark back and says why.
+  bool toggleFavourite();
   // The delivery and collection toggle: refused (with its alert) when the restaurant does not offer it.
   void chooseDelivery(bool delivery);
 
@@ -39,6 +42,7 @@ private:
   std::shared_ptr<ExploreMenuViewModel> menu_;
   MenuBasketRoad road_;
   bool started_ = false;
+  bool restaurantEvaluated_ = false;
   platform::ui::Subscription menuChanges_;
   platform::ui::Subscription basketChanges_;
   platform::ui::Subscription restaurantChanges_;

@@ -1,5 +1,6 @@
 #include "restaurant/RestaurantMenuView.h"
 
+#include "app/ScreenDirectory.h"
 #include "basket/CartManager.h"
 #include "platform/foundation/Number.h"
 #include "platform/foundation/Text.h"
@@ -25,7 +26,7 @@ std::string menuStatusText(const RestaurantDetailModel& restaurant) {
 }
 
 AnyView menuCover(const RestaurantDetailModel& restaurant, const std::function<void()>& back,
-                  const std::function<void()>& search) {
+                  const std::function<void()>& search, const std::function<void()>& favourite) {
   AnyView picture =
       restaurant.arrPromotionList.empty()
           ? AnyView(Image("ic_logo")).frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
@@ -40,6 +41,13 @@ AnyView menuCover(const RestaurantDetailModel& restaurant, const std::function<v
                       back)
                    .accessibilityIdentifier("menu.back"),
                Spacer(),
+               Button(AnyView(Image(restaurant.isFavourite == 1 ? "ic_Likeactive" : "ic_likedark"))
+                          .frame(22, 22)
+                          .frame(40, 40)
+                          .background(Color(1, 1, 1, 0.8))
+                          .clipShape(Circle()),
+                      favourite)
+                   .accessibilityIdentifier(restaurant.isFavourite == 1 ? "menu.favourite.on" : "menu.favourite.off"),
                Button(AnyView(Image("ic_searchicon").renderingMode(RenderingMode::Template))
                           .foregroundColor(colors::white)
                           .frame(20, 20)
@@ -243,12 +251,15 @@ AnyView RestaurantMenuView::body() const {
             .padding(Horizontal, 10)
             .padding(Top, 16)
             .padding(Bottom, 150);
-    content =
-        ScrollView(
-            {.showsIndicators = false},
-            VStack({.spacing = 0},
-                   {menuCover(restaurant, back, [searching = isSearchBar.binding()] { searching.set(true); }), body}))
-            .accessibilityIdentifier("menu.scroll");
+    content = ScrollView({.showsIndicators = false},
+                         VStack({.spacing = 0},
+                                {menuCover(
+                                     restaurant, back, [searching = isSearchBar.binding()] { searching.set(true); },
+                                     [screen, signIn = isLogingView.binding()] {
+                                       if (!screen->toggleFavourite()) signIn.set(true);
+                                     }),
+                                 body}))
+                  .accessibilityIdentifier("menu.scroll");
   }
 
   std::vector<AnyView> dock;
@@ -300,6 +311,10 @@ AnyView RestaurantMenuView::body() const {
 
   screenView =
       screenView.fullScreenCover(isSearchBar.binding(), [screen] { return AnyView(SearchMenuItemView(screen)); });
+
+  screenView = screenView.fullScreenCover(isLogingView.binding(), [] {
+    return ScreenDirectory::shared().make("SignInView", Page::plain(PageCase::signin));
+  });
 
   auto badges = menu->arrAllergies.get();
   return screenView.sheet(

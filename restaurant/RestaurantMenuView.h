@@ -20,6 +20,7 @@ struct RestaurantMenuView : platform::ui::View<RestaurantMenuView> {
   platform::ui::State<bool> allergiesInfoSheet{false};
   platform::ui::State<std::int64_t> currentTab{0};
   platform::ui::State<bool> isSearchBar{false};
+  platform::ui::State<bool> isLogingView{false};
   // The item whose add-ons sheet is open.
   platform::ui::State<std::optional<std::shared_ptr<RestaurantMenuModel>>> sheetItem{std::nullopt};
 

@@ -144,6 +144,24 @@ TEST_F(RestaurantMenuViewTest, TheSearchListsMatchingDishesAndAddsFromThem) {
   EXPECT_FALSE(host->findText("Oops! nothing found")) << "it starts with nothing typed";
 }
 
+TEST_F(RestaurantMenuViewTest, TheHeartAsksForSignInAndPutsItsMarkBackWhenRefused) {
+  open(9001);
+  ASSERT_TRUE(waitFor("menu.favourite.off"));
+  ASSERT_TRUE(host->tapIdentifier("menu.favourite.off"));
+  ASSERT_TRUE(waitFor("unavailable.SignInView")) << "signed out: the sign-in cover";
+  ASSERT_TRUE(host->tapIdentifier("unavailable.back"));
+  host->settle();
+
+  signIn();
+  script("favourite-restaurants*", 500, R"({"message": "Try again later."})");
+  ASSERT_TRUE(host->tapIdentifier("menu.favourite.off"));
+  ASSERT_TRUE(runUntil([&] {
+    host->settle();
+    return host->findText("Try again later.") != nullptr;
+  }));
+  EXPECT_TRUE(host->findIdentifier("menu.favourite.off")) << "the refusal puts the mark back";
+}
+
 TEST_F(RestaurantMenuViewTest, ARefusedMenuSaysSoAndOffersAWayBackAndAReload) {
   script("categories*", 503, R"({"message": "The kitchen is offline."})");
   open(9001);
