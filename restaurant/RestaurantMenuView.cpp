@@ -6,6 +6,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/remote/RemoteImage.h"
 #include "restaurant/AddonsSheetView.h"
+#include "restaurant/AllergiesInfoSheetView.h"
 #include "restaurant/MenuItemRowView.h"
 #include "restaurant/SearchMenuItemView.h"
 #include "ui/TextX.h"
@@ -67,7 +68,12 @@ AnyView menuCover(const RestaurantDetailModel& restaurant, const std::function<v
       .frame(kDeviceWidth, 300);
 }
 
-AnyView menuInfoBlock(const RestaurantDetailModel& restaurant, const std::string& hours) {
+AnyView menuInfoBlock(const RestaurantDetailModel& restaurant, const std::string& hours,
+                      const std::vector<AllergiesCellData>& allergies) {
+  std::vector<AnyView> icons;
+  for (const auto& badge : allergies)
+    icons.push_back(AnyView(Image(badge.imgName)).frame(22, 22).accessibilityIdentifier("menu.badge." + badge.imgName));
+  AnyView badges = HStack({.spacing = 6}, icons);
   std::string rating = platform::foundation::doubleText(restaurant.averageRating) + " (" +
                        std::to_string(restaurant.totalReviews) + " reviews)";
   return VStack({.alignment = Leading, .spacing = 6},
@@ -84,7 +90,8 @@ AnyView menuInfoBlock(const RestaurantDetailModel& restaurant, const std::string
                                         .accessibilityIdentifier("menu.hours")),
                  TextX{.text = restaurant.address,
                        .textColor = namedColor("subdarkTextcolor"),
-                       .font = menuFont("Regular", 13)}})
+                       .font = menuFont("Regular", 13)},
+                 badges})
       .frame({.maxWidth = kInfinity, .alignment = alignment::leading});
 }
 
@@ -238,7 +245,7 @@ AnyView RestaurantMenuView::body() const {
     auto allergies = allergiesInfoSheet.binding();
     AnyView body =
         VStack({.alignment = Leading, .spacing = 16},
-               {menuInfoBlock(restaurant, menu->lblTimer.get()),
+               {menuInfoBlock(restaurant, menu->lblTimer.get(), menu->arrAllergies.get()),
                 menuModeToggle(screen->isDeliverySelected.get(),
                                [screen](bool delivery) { screen->chooseDelivery(delivery); }),
                 If(!menu->arrAllergies.get().empty(), AnyView(Button(AnyView(TextX{.text = "Allergy information",
@@ -316,26 +323,10 @@ AnyView RestaurantMenuView::body() const {
     return ScreenDirectory::shared().make("SignInView", Page::plain(PageCase::signin));
   });
 
-  auto badges = menu->arrAllergies.get();
+  auto phone = restaurant.contactphone;
   return screenView.sheet(
-      allergiesInfoSheet.binding(),
-      [badges] {
-        std::vector<AnyView> rows;
-        for (const auto& badge : badges)
-          rows.push_back(HStack(
-              {.spacing = 10},
-              {AnyView(Image(badge.imgName)).frame(28, 28),
-               TextX{.text = badge.title, .textColor = namedColor("TextColor"), .font = menuFont("Medium", 16)}}));
-        return AnyView(VStack({.alignment = Leading, .spacing = 12},
-                              {AnyView(TextX{.text = "Allergy information",
-                                             .textColor = namedColor("TextColor"),
-                                             .font = menuFont("Bold", 20)}),
-                               VStack({.alignment = Leading, .spacing = 10}, rows), Spacer()})
-                           .padding(20)
-                           .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::topLeading})
-                           .accessibilityIdentifier("menu.allergySheet"));
-      },
-      SheetOptions{.detents = {Detent::height(420)}, .cornerRadius = 24});
+      allergiesInfoSheet.binding(), [phone] { return AnyView(AllergiesInfoSheetView(phone)); },
+      SheetOptions{.detents = {Detent::height(460)}, .cornerRadius = 24});
 }
 
 }  // namespace yumbora

@@ -55,11 +55,10 @@ TEST_F(RestaurantMenuViewTest, TheMenuShowsItsRestaurantAndFillsTheBasketBar) {
   EXPECT_FALSE(host->findIdentifier("menu.basket")) << "no bar for an empty basket";
   shot("menu");
 
+  // Bring the row above the dock, which will hold the basket bar too.
+  ASSERT_TRUE(host->scroll(host->findIdentifier("menu.name"), {0, 300}));
   ASSERT_TRUE(host->tapIdentifier("menuItem.add.90001"));
   ASSERT_TRUE(waitFor("menu.basket"));
-  // The dock now holds the basket bar too: bring the row above it.
-  ASSERT_TRUE(host->scroll(host->findIdentifier("menu.name"), {0, 250}));
-  host->settle();
   ASSERT_TRUE(host->tapIdentifier("menuItem.plus.90001"));
   host->settle();
   EXPECT_EQ(CartManager::shared().totalCartCount.get(), 2);
@@ -70,8 +69,9 @@ TEST_F(RestaurantMenuViewTest, TheMenuShowsItsRestaurantAndFillsTheBasketBar) {
   host->settle();
   EXPECT_FALSE(CartManager::shared().isDeliverySelected);
   ASSERT_TRUE(host->tapIdentifier("menu.allergies"));
-  ASSERT_TRUE(waitFor("menu.allergySheet"));
-  EXPECT_TRUE(host->findText("Sulphur dioxide"));
+  ASSERT_TRUE(waitFor("AllergiesInfoSheetView"));
+  EXPECT_TRUE(host->findText("Call Store"));
+  EXPECT_TRUE(host->findIdentifier("menu.badge.so2")) << "the restaurant's badges in its information block";
   shot("menu-allergies");
 }
 
