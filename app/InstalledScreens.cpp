@@ -5,6 +5,7 @@
 #include "addresses/BasketSeam.h"
 #include "app/ScreenDirectory.h"
 #include "basket/CartManager.h"
+#include "restaurant/RestaurantScreens.h"
 
 namespace yumbora {
 
@@ -12,6 +13,7 @@ void installScreens() {
   ScreenDirectory& directory = ScreenDirectory::shared();
   addAccountScreens(directory);
   addAddressScreens(directory);
+  addRestaurantScreens(directory);
   connectBasketEngine();
 }
 

@@ -10,6 +10,7 @@
 #include "service/AddressData.h"
 #include "service/PasswordHash.h"
 #include "service/RecordKinds.h"
+#include "service/ShowcaseSeeder.h"
 
 namespace standin {
 
@@ -55,6 +56,7 @@ void Seeder::seed() {
       }
     }
 
+    seedShowcaseMenus(store_, folder_);
     seedBasketRecords(store_, folder_);
 
     auto customers = read("customers.json");
