@@ -146,6 +146,7 @@ struct Service::Impl {
     registerSettingsEndpoints(router, *context);
     registerCatalogueEndpoints(router, *context);
     registerCartEndpoints(router, *context);
+    registerFavouriteEndpoints(router, *context);
     configureServer();
   }
 

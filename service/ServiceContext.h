@@ -43,5 +43,6 @@ void registerAccountEndpoints(Router& router, ServiceContext& context);
 void registerSettingsEndpoints(Router& router, ServiceContext& context);
 void registerCatalogueEndpoints(Router& router, ServiceContext& context);
 void registerCartEndpoints(Router& router, ServiceContext& context);
+void registerFavouriteEndpoints(Router& router, ServiceContext& context);
 
 }  // namespace standin
