@@ -1,0 +1,177 @@
+#include "DiscoveryFixture.h"
+#include "app/Coordinator.h"
+#include "discovery/HomeContentView.h"
+#include "network/StoredValues.h"
+#include "platform/ui/assets/ResourceCatalog.h"
+#include "platform/ui/host/PngWriter.h"
+#include "platform/ui/host/TestHost.h"
+#include "platform/ui/presentation/ControllerWindow.h"
+#include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/render/ImageProvider.h"
+#include "platform/ui/views/Modifiers.h"
+
+namespace yumbora::testing {
+namespace home_screen_test {
+
+class HomeScreenTest : public DiscoveryTest {
+protected:
+  void SetUp() override {
+    DiscoveryTest::SetUp();
+    platform::ui::ResourceCatalog::install();
+    platform::ui::installPngWriting();
+    host = std::make_unique<platform::ui::TestHost>();
+    controllers = std::make_unique<platform::ui::ControllerWindow>();
+  }
+  void TearDown() override {
+    host.reset();
+    controllers.reset();
+    platform::ui::AssetCatalog::install(nullptr);
+    platform::ui::ImageProvider::install(nullptr);
+    DiscoveryTest::TearDown();
+  }
+  void show() {
+    host->show(controllers->root(platform::ui::AnyView(HomeContentView()).environmentObject(coordinator)));
+  }
+  bool waitFor(const std::string& identifier) {
+    bool found = runUntil([&] {
+      host->settle();
+      return host->findIdentifier(identifier) != nullptr;
+    });
+    host->settle();
+    return found;
+  }
+  bool waitForText(const std::string& text) {
+    bool found = runUntil([&] {
+      host->settle();
+      return host->findText(text) != nullptr;
+    });
+    host->settle();
+    return found;
+  }
+  std::size_t cardsShown() {
+    return host
+        ->findAll([](const platform::ui::Node& n) {
+          auto* a = dynamic_cast<const platform::ui::AccessibilityView*>(n.primitive());
+          return a && a->identifier().rfind("restaurant.card.", 0) == 0;
+        })
+        .size();
+  }
+
+  std::shared_ptr<Coordinator> coordinator = std::make_shared<Coordinator>();
+  std::unique_ptr<platform::ui::TestHost> host;
+  std::unique_ptr<platform::ui::ControllerWindow> controllers;
+};
+
+TEST_F(HomeScreenTest, LoadsTheHeaderBannersCuisinesAndBothSections) {
+  storeAddress();
+  show();
+  EXPECT_TRUE(host->findIdentifier("home.skeleton")) << "the skeleton until the answer";
+  ASSERT_TRUE(waitFor("home.all"));
+  EXPECT_TRUE(host->findText("1 High Street, YB1 2AB"));
+  EXPECT_TRUE(host->findIdentifier("home.banners"));
+  EXPECT_TRUE(host->findText("Browse By Cuisines"));
+  EXPECT_TRUE(host->findText("Popular Restaurants"));
+  EXPECT_TRUE(host->findText("All Restaurants"));
+  EXPECT_TRUE(host->findIdentifier("cuisine.chip.6"));
+  EXPECT_FALSE(host->findIdentifier("home.skeleton"));
+  if (const char* out = std::getenv("YUMBORA_SCREEN_PNG")) {
+    host->writePng(out, 1);
+  }
+}
+
+TEST_F(HomeScreenTest, ACuisineChipNarrowsTheListAndASecondTapRestoresIt) {
+  storeAddress();
+  show();
+  ASSERT_TRUE(waitFor("home.all"));
+  const auto all = cardsShown();
+  ASSERT_TRUE(host->tapIdentifier("cuisine.chip.3"));
+  host->settle();
+  const auto sushi = cardsShown();
+  EXPECT_LT(sushi, all);
+  EXPECT_GT(sushi, 0u);
+  ASSERT_TRUE(host->tapIdentifier("cuisine.chip.3"));
+  host->settle();
+  EXPECT_EQ(cardsShown(), all);
+}
+
+TEST_F(HomeScreenTest, AnEmptyAnswerAndAFailedLoadEndTheSkeleton) {
+  storeAddress("51.5", "-0.12");
+  show();
+  ASSERT_TRUE(waitFor("home.notFound")) << "nothing near: Not Found!, not an endless skeleton";
+  EXPECT_TRUE(host->findText("Not Found!"));
+  EXPECT_FALSE(host->findIdentifier("home.skeleton"));
+
+  platform::foundation::UserDefaults::standard().set(
+      StoredKey::selectedAddress,
+      platform::foundation::Json{{"zipcode", "ZZ9 9ZZ"}, {"latitude", ""}, {"longitude", ""}});
+  ASSERT_TRUE(host->drag({195, 300}, {195, 520})) << "pull to refresh";
+  bool failed = waitFor("home.failed");
+  if (!failed) std::cerr << host->dump();
+  ASSERT_TRUE(failed);
+  EXPECT_TRUE(host->findIdentifier("home.retry"));
+}
+
+TEST_F(HomeScreenTest, ASignedOutHeartOpensSignInAndSendsNothing) {
+  storeAddress();
+  show();
+  ASSERT_TRUE(waitFor("home.all"));
+  ASSERT_TRUE(host->scroll(host->findIdentifier("home.all"), {0, 700}));
+  ASSERT_TRUE(host->tapIdentifier("restaurant.heart.5"));
+  ASSERT_TRUE(waitForText("SignInView")) << "the sign-in cover (its screen comes from the directory)";
+}
+
+TEST_F(HomeScreenTest, TheFilterSheetAppliesAndResets) {
+  storeAddress();
+  show();
+  ASSERT_TRUE(waitFor("home.all"));
+  const auto all = cardsShown();
+  ASSERT_TRUE(host->tapIdentifier("home.filter"));
+  ASSERT_TRUE(waitFor("SortAndFilterView"));
+  ASSERT_TRUE(waitFor("filter.Free-Delivery"));
+  ASSERT_TRUE(host->tapIdentifier("filter.Free-Delivery"));
+  ASSERT_TRUE(host->tapIdentifier("filter.apply"));
+  ASSERT_TRUE(waitFor("home.filter.active"));
+  const auto free = cardsShown();
+  EXPECT_LT(free, all);
+  EXPECT_GT(free, 0u);
+  ASSERT_TRUE(host->tapIdentifier("home.filter.active"));
+  ASSERT_TRUE(waitFor("filter.reset"));
+  ASSERT_TRUE(host->tapIdentifier("filter.reset"));
+  ASSERT_TRUE(waitFor("home.filter"));
+  EXPECT_EQ(cardsShown(), all);
+}
+
+TEST_F(HomeScreenTest, BannersTurnByDragAndStopAtTheEnds) {
+  struct Case {
+    int current;
+    double translation;
+    int expected;
+  };
+  for (const auto& c : std::vector<Case>{{0, -30, 1}, {2, -30, 2}, {0, 40, 0}, {2, 40, 1}, {1, 0, 1}, {1, -1, 2}})
+    EXPECT_EQ(bannerPageAfterDrag(c.current, 3, c.translation, 370), c.expected) << c.current << " " << c.translation;
+  EXPECT_EQ(bannerPageAfterDrag(0, 0, -30, 370), 0);
+}
+
+TEST_F(HomeScreenTest, TheLastOrderCardSaysWhatItsButtonDoes) {
+  struct Case {
+    const char* status;
+    std::int64_t rating;
+    const char* line;
+    const char* button;
+  };
+  for (const auto& c : std::vector<Case>{{"Delivered", 0, "Delivery Order Delivered", "Add Rating"},
+                                         {"Delivered", 4, "Delivery Order Delivered", "View Details"},
+                                         {"Delivered", -1, "Delivery Order Delivered", "View Details"},
+                                         {"Accepted", 0, "Delivery Order Accepted", "View Order"},
+                                         {"delivered", 0, "", "View Order"},
+                                         {"", 0, "", "View Order"}}) {
+    OrderModel order;
+    order.status = c.status;
+    order.review.rating = c.rating;
+    EXPECT_EQ(lastOrderStatusLine(order.status), c.line) << c.status;
+    EXPECT_EQ(lastOrderButtonTitle(order), c.button) << c.status << " " << c.rating;
+  }
+}
+
+}  // namespace home_screen_test
+}  // namespace yumbora::testing
