@@ -40,6 +40,8 @@ void RestaurantsListViewModel::applyRestaurants(std::optional<RestaurantListMode
   if (!record) return;
   arrOriginalResturats = record->restaurants;
   arrCusines = record->cuisiness;
+  arrFavRestaurant = record->favoriteRestaurants;
+  answers = answers.get() + 1;
 }
 
 RestaurantListContent restaurantListContent(bool hasRows, bool inProgress) {

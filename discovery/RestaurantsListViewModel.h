@@ -21,6 +21,9 @@ public:
   Published<std::vector<RestaurantDetailModel>> arrOriginalResturats{this};
   Published<std::vector<CuisineModel>> arrCusines{this};
   Published<bool> inProgress{this, false};
+  // The favourite ids of the last answer, and how many answers have come.
+  Published<std::vector<std::int64_t>> arrFavRestaurant{this};
+  Published<int> answers{this, 0};
 
   // The request's parameters: "postcode", "latitude" and "longitude" of the stored address (empty and 0 without
   // one), "customer_id" while signed in, "cuisine_id" when a cuisine is given.
