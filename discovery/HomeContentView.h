@@ -51,6 +51,9 @@ struct HomeContentView : platform::ui::View<HomeContentView> {
   platform::ui::State<bool> isLogingView{false};
 
   explicit HomeContentView(std::string address = "") : address(std::move(address)) {}
+  // Shows a view model the caller made and filled (previews and benchmarks).
+  HomeContentView(std::string address, std::shared_ptr<HomeViewModel> model)
+      : address(std::move(address)), mainVM([model] { return model; }) {}
 
   platform::ui::AnyView body() const;
 

@@ -108,10 +108,13 @@ AnyView RestaurantCardView::body() const {
           {HStack({.alignment = Center}, {AnyView(TextX{.text = r.restaurantName,
                                                         .textColor = namedColor("TextColor"),
                                                         .font = Font::custom("Gilroy-SemiBold", 18)})
-                                              .lineLimit(1),
+                                              .lineLimit(1)
+                                              .layoutPriority(1),
                                           Spacer(), rating}),
            HStack({.spacing = 5},
-                  {AnyView(TextX{.text = cuisines, .textColor = namedColor("dartTextnew"), .font = small}).lineLimit(1),
+                  {AnyView(TextX{.text = cuisines, .textColor = namedColor("dartTextnew"), .font = small})
+                       .lineLimit(1)
+                       .layoutPriority(1),
                    Spacer()}),
            HStack(
                {HStack({.alignment = Center, .spacing = 5},
