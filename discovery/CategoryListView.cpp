@@ -48,7 +48,8 @@ AnyView CategoryListView::body() const {
                                                   auto set = edited.get();
                                                   if (!set.erase(id)) set.insert(id);
                                                   edited.set(set);
-                                                }})
+                                                },
+                            .identifierPrefix = "picker.chip."})
                         .id(id));
   }
   const bool any = !edited.get().empty();

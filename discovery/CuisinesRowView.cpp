@@ -27,7 +27,7 @@ AnyView CuisinesRowView::body() const {
       .background(isSelected ? mainColor() : bgColor())
       .clipShape(RoundedRectangle(50, CornerStyle::Continuous))
       .overlay(outline(RoundedRectangle(50, CornerStyle::Continuous), mainColor(), isSelected ? 1 : 0))
-      .accessibilityIdentifier("cuisine.chip." + std::to_string(items.id))
+      .accessibilityIdentifier(identifierPrefix + std::to_string(items.id))
       .padding(1);
 }
 

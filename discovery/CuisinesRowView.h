@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "models/ListingRecords.h"
 #include "platform/ui/core/AnyView.h"
@@ -12,6 +13,8 @@ struct CuisinesRowView : platform::ui::View<CuisinesRowView> {
   CuisineModel items;
   bool isSelected = false;
   std::function<void()> onTapped{};
+  // Where the chip is shown, for automation ("cuisine.chip.", "picker.chip.").
+  std::string identifierPrefix = "cuisine.chip.";
 
   platform::ui::AnyView body() const;
 };

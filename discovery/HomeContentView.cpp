@@ -334,7 +334,7 @@ AnyView HomeContentView::restaurantSections() const {
         AnyView(TextX{.text = "All Restaurants", .textColor = colors::black, .font = gilroySemiBold(20)})
             .padding(Vertical, 10)};
     for (const auto& restaurant : all) rows.push_back(restaurantCard(restaurant, false));
-    content.push_back(VStack({.alignment = Leading, .spacing = 10}, rows).accessibilityIdentifier("home.all"));
+    content.push_back(LazyVStack({.alignment = Leading, .spacing = 10}, rows).accessibilityIdentifier("home.all"));
   }
   return VStack({.alignment = Center}, content).padding(Horizontal, 10).padding(Vertical, 20).padding(Bottom, 180);
 }

@@ -38,7 +38,12 @@ AnyView cardPicture(const RestaurantDetailModel& restaurant) {
 }  // namespace
 
 std::string RestaurantCardView::ratingText(double rating) { return platform::foundation::doubleText(rating); }
-std::string RestaurantCardView::timeText(const std::string& estimate) { return estimate + " min"; }
+std::string RestaurantCardView::timeText(const std::string& estimate) {
+  // Some restaurants send their estimate with its unit already ("35-50 min"): it is not repeated.
+  const std::string unit = " min";
+  if (estimate.size() >= 3 && estimate.compare(estimate.size() - 3, 3, "min") == 0) return estimate;
+  return estimate + unit;
+}
 std::string RestaurantCardView::distanceLine(double miles) { return platform::foundation::format("%.2f miles", miles); }
 std::string RestaurantCardView::minimumOrderText(double minimum) {
   return platform::foundation::format("%.1f min.", minimum);
@@ -98,6 +103,7 @@ AnyView RestaurantCardView::body() const {
               TextX{.text = minimumOrderText(r.minimumOrder),
                     .textColor = colors::black,
                     .font = Font::custom("Gilroy-Regular", 12)}})
+          .fixedSize(true, false)
           .padding(10)
           .background(namedColor("BGColor"))
           .clipShape(RoundedRectangle(20, CornerStyle::Continuous));
@@ -117,11 +123,18 @@ AnyView RestaurantCardView::body() const {
                        .layoutPriority(1),
                    Spacer()}),
            HStack(
-               {HStack({.alignment = Center, .spacing = 5},
-                       {Image("ic_timer").resizable().scaledToFill().frame(20, 20),
-                        TextX{.text = timeText(r.estimatetime), .textColor = namedColor("TextColor"), .font = small},
-                        Image("ic_blackdot").resizable().scaledToFit().frame(5, 5),
-                        TextX{.text = distanceLine(r.distance), .textColor = namedColor("TextColor"), .font = small}}),
+               {HStack(
+                    {.alignment = Center, .spacing = 5},
+                    {Image("ic_timer").resizable().scaledToFill().frame(20, 20),
+                     AnyView(
+                         TextX{.text = timeText(r.estimatetime), .textColor = namedColor("TextColor"), .font = small})
+                         .lineLimit(1)
+                         .fixedSize(true, false),
+                     Image("ic_blackdot").resizable().scaledToFit().frame(5, 5),
+                     AnyView(
+                         TextX{.text = distanceLine(r.distance), .textColor = namedColor("TextColor"), .font = small})
+                         .lineLimit(1)
+                         .fixedSize(true, false)}),
                 Spacer(), minimum})})
           .padding(EdgeInsets{0, 8, 20, 8});
   return VStack({.alignment = Center}, {picture, info})

@@ -141,7 +141,8 @@ AnyView SearchUserPostCodeView::body() const {
     std::vector<AnyView> chips;
     for (const auto& c : arrCuisiness)
       chips.push_back(
-          AnyView(CuisinesRowView{.items = c, .isSelected = false, .onTapped = [c, openCuisine] { openCuisine(c); }})
+          AnyView(CuisinesRowView{.items = c, .isSelected = false, .onTapped = [c, openCuisine] { openCuisine(c); },
+                                             .identifierPrefix = "search.chip."})
               .id(c.id));
     idle.push_back(VStack({.alignment = Leading},
                           {TextX{.text = "Popular Cuisines", .textColor = textColor(), .font = gilroyMedium(16)},

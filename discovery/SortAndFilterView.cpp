@@ -44,8 +44,10 @@ std::string SortByRowView::iconName(const std::string& title) {
 }
 
 AnyView SortByRowView::body() const {
-  std::vector<AnyView> row{Image(iconName(title)).resizable().frame(18, 21),
-                           TextX{.text = title, .textColor = textColor(), .font = gilroyMedium(15)}, Spacer()};
+  std::vector<AnyView> row{
+      Image(iconName(title)).resizable().frame(18, 21),
+      AnyView(TextX{.text = title, .textColor = textColor(), .font = gilroyMedium(15)}).lineLimit(1).layoutPriority(1),
+      Spacer()};
   if (isSelected)
     row.push_back(Image("ic_rightIcon")
                       .resizable()
@@ -247,6 +249,8 @@ AnyView SortAndFilterView::body() const {
                 {HStack({.alignment = Center},
                         {Spacer(),
                          AnyView(TextX{.text = "Sort and filter", .textColor = textColor(), .font = fredoka(24)})
+                             .lineLimit(1)
+                             .fixedSize(true, false)
                              .padding(Leading, 20),
                          Spacer(),
                          AnyView(RoundedButton{.imageName = {"ic_close"},

@@ -70,7 +70,7 @@ void NearbyAnswerRoad(benchmark::State& state) {
       state.SkipWithError("the answer did not parse");
       break;
     }
-    auto record = yumbora::decodeRecord<yumbora::RestaurantListModel>(*parsed);
+    auto record = yumbora::decodeRecord<yumbora::RestaurantListModel>(*parsed.value);
     if (record.restaurants.size() != kNearbyRestaurants) state.SkipWithError("not every restaurant decoded");
     benchmark::DoNotOptimize(record);
   }
@@ -85,7 +85,7 @@ void NearbyAnswerParseOnly(benchmark::State& state) {
 }
 
 void NearbyAnswerDecodeOnly(benchmark::State& state) {
-  const auto parsed = *platform::foundation::parseJson(nearbyAnswer().json, {.allowFragments = false});
+  const auto parsed = *platform::foundation::parseJson(nearbyAnswer().json, {.allowFragments = false}).value;
   for (auto _ : state) benchmark::DoNotOptimize(yumbora::decodeRecord<yumbora::RestaurantListModel>(parsed));
 }
 

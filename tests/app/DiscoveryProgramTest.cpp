@@ -74,13 +74,23 @@ TEST_F(DiscoveryProgram, HomeLoadsNarrowsByCuisineAndFiltersThenSearchRemembersA
     EXPECT_TRUE(waitFor(*app, "text", "Popular Restaurants"));
     EXPECT_TRUE(waitFor(*app, "text", "All Restaurants"));
 
-    // Chinese narrows the list; a second tap brings every restaurant back.
-    EXPECT_TRUE(shown(*app, "restaurant.card.5"));
+    // Chinese narrows the list; a second tap brings every restaurant back. The list is built as it scrolls
+    // into view, so its top is scrolled in to be looked at.
+    auto scrollHome = [&](double dy) {
+      ASSERT_TRUE(ok(app->command(Json{{"command", "scroll"}, {"identifier", "home.all"}, {"dy", dy}})));
+    };
+    scrollHome(650);
+    EXPECT_TRUE(waitFor(*app, "identifier", "restaurant.card.5"));
+    scrollHome(-650);
     ASSERT_TRUE(tap(*app, "cuisine.chip.3"));
+    scrollHome(650);
     EXPECT_TRUE(waitFor(*app, "identifier", "restaurant.card.3"));
     EXPECT_FALSE(shown(*app, "restaurant.card.5"));
+    scrollHome(-650);
     ASSERT_TRUE(tap(*app, "cuisine.chip.3"));
+    scrollHome(650);
     EXPECT_TRUE(waitFor(*app, "identifier", "restaurant.card.5"));
+    scrollHome(-650);
 
     // The filter sheet applies free delivery and resets it.
     ASSERT_TRUE(tap(*app, "home.filter"));
@@ -88,13 +98,17 @@ TEST_F(DiscoveryProgram, HomeLoadsNarrowsByCuisineAndFiltersThenSearchRemembersA
     ASSERT_TRUE(tap(*app, "filter.Free-Delivery"));
     ASSERT_TRUE(tap(*app, "filter.apply"));
     ASSERT_TRUE(waitFor(*app, "identifier", "home.filter.active"));
+    scrollHome(650);
+    EXPECT_TRUE(waitFor(*app, "identifier", "restaurant.card.15")) << "Bella Napoli delivers free";
     EXPECT_FALSE(shown(*app, "restaurant.card.5")) << "Stack & Bun charges for delivery";
-    EXPECT_TRUE(shown(*app, "restaurant.card.15")) << "Bella Napoli delivers free";
+    scrollHome(-650);
     ASSERT_TRUE(tap(*app, "home.filter.active"));
     ASSERT_TRUE(waitFor(*app, "identifier", "filter.reset"));
     ASSERT_TRUE(tap(*app, "filter.reset"));
     ASSERT_TRUE(waitFor(*app, "identifier", "home.filter"));
-    EXPECT_TRUE(shown(*app, "restaurant.card.5"));
+    scrollHome(650);
+    EXPECT_TRUE(waitFor(*app, "identifier", "restaurant.card.5"));
+    scrollHome(-650);
 
     // Search ignores spaces and case, and the pick opens the restaurant's page.
     ASSERT_TRUE(tap(*app, "home.search"));

@@ -7,7 +7,13 @@ namespace home_screen_test {
 
 class HomeScreenTest : public ScreenTest {
 protected:
-  void show() { ScreenTest::show(platform::ui::AnyView(HomeContentView())); }
+  void show() {
+    model = HomeViewModel::make();
+    ScreenTest::show(platform::ui::AnyView(HomeContentView("", model)));
+  }
+  std::size_t listed() const { return model->arrFilterRestaurant.get().size(); }
+
+  std::shared_ptr<HomeViewModel> model;
 };
 
 TEST_F(HomeScreenTest, LoadsTheHeaderBannersCuisinesAndBothSections) {
@@ -31,15 +37,19 @@ TEST_F(HomeScreenTest, ACuisineChipNarrowsTheListAndASecondTapRestoresIt) {
   storeAddress();
   show();
   ASSERT_TRUE(waitFor("home.all"));
-  const auto all = cardsShown();
+  const auto all = listed();
   ASSERT_TRUE(host->tapIdentifier("cuisine.chip.3"));
   host->settle();
-  const auto sushi = cardsShown();
-  EXPECT_LT(sushi, all);
-  EXPECT_GT(sushi, 0u);
+  const auto chinese = listed();
+  EXPECT_LT(chinese, all);
+  EXPECT_GT(chinese, 0u);
+  ASSERT_TRUE(host->scroll(host->findIdentifier("home.all"), {0, 650}));
+  EXPECT_TRUE(host->findIdentifier("restaurant.card.3"));
+  EXPECT_FALSE(host->findIdentifier("restaurant.card.5"));
+  ASSERT_TRUE(host->scroll(host->findIdentifier("home.all"), {0, -650}));
   ASSERT_TRUE(host->tapIdentifier("cuisine.chip.3"));
   host->settle();
-  EXPECT_EQ(cardsShown(), all);
+  EXPECT_EQ(listed(), all);
 }
 
 TEST_F(HomeScreenTest, AnEmptyAnswerAndAFailedLoadEndTheSkeleton) {
@@ -68,25 +78,56 @@ TEST_F(HomeScreenTest, ASignedOutHeartOpensSignInAndSendsNothing) {
   ASSERT_TRUE(waitForText("SignInView")) << "the sign-in cover (its screen comes from the directory)";
 }
 
+TEST_F(HomeScreenTest, ASignedInHeartFlipsOnTheAnswerAndSurvivesARestart) {
+  signIn();
+  storeAddress();
+  show();
+  ASSERT_TRUE(waitFor("home.all"));
+  ASSERT_TRUE(host->scroll(host->findIdentifier("home.all"), {0, 700}));
+  ASSERT_TRUE(host->tapIdentifier("restaurant.heart.5"));
+  auto heartIs = [this](const char* image) {
+    return runUntil([&] {
+      host->settle();
+      auto* heart = host->findIdentifier("restaurant.heart.5");
+      return heart &&
+             host->findAll([&](const platform::ui::Node& n) {
+                   return n.typeName() == "Image" && n.primitive() &&
+                          n.primitive()->describe(n).find(std::string("\"") + image + "\"") != std::string::npos &&
+                          heart->frame().contains(n.frame().center());
+                 }).size() > 0;
+    });
+  };
+  EXPECT_TRUE(heartIs("ic_Likeactive"));
+
+  // Another start of the app: a new screen, the service keeps the favourite.
+  host = std::make_unique<platform::ui::TestHost>();
+  coordinator = std::make_shared<Coordinator>();
+  show();
+  ASSERT_TRUE(waitFor("home.all"));
+  ASSERT_TRUE(host->scroll(host->findIdentifier("home.all"), {0, 700}));
+  EXPECT_TRUE(heartIs("ic_Likeactive"));
+}
+
 TEST_F(HomeScreenTest, TheFilterSheetAppliesAndResets) {
   storeAddress();
   show();
   ASSERT_TRUE(waitFor("home.all"));
-  const auto all = cardsShown();
+  const auto all = listed();
   ASSERT_TRUE(host->tapIdentifier("home.filter"));
   ASSERT_TRUE(waitFor("SortAndFilterView"));
   ASSERT_TRUE(waitFor("filter.Free-Delivery"));
   ASSERT_TRUE(host->tapIdentifier("filter.Free-Delivery"));
   ASSERT_TRUE(host->tapIdentifier("filter.apply"));
   ASSERT_TRUE(waitFor("home.filter.active"));
-  const auto free = cardsShown();
+  const auto free = listed();
   EXPECT_LT(free, all);
   EXPECT_GT(free, 0u);
+  for (const auto& r : model->arrFilterRestaurant.get()) EXPECT_EQ(r.deliveryCharges, 0) << r.restaurantName;
   ASSERT_TRUE(host->tapIdentifier("home.filter.active"));
   ASSERT_TRUE(waitFor("filter.reset"));
   ASSERT_TRUE(host->tapIdentifier("filter.reset"));
   ASSERT_TRUE(waitFor("home.filter"));
-  EXPECT_EQ(cardsShown(), all);
+  EXPECT_EQ(listed(), all);
 }
 
 TEST_F(HomeScreenTest, BannersTurnByDragAndStopAtTheEnds) {
