@@ -92,7 +92,16 @@ void BM_HomeScrollStep(benchmark::State& state) {
   reportBudget(state);
 }
 
+// Painting alone, of the laid-out screen: how a frame splits between the tree's update and drawing.
+void BM_HomeDrawOnly(benchmark::State& state) {
+  const double scale = double(state.range(0));
+  TestHost host(homeScreen());
+  for (auto _ : state) drawFrame(host, scale);
+  reportBudget(state);
+}
+
 BENCHMARK(BM_HomeFirstRender)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeDrawOnly)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeScrollStep)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
