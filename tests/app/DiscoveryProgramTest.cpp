@@ -77,7 +77,7 @@ TEST_F(DiscoveryProgram, HomeLoadsNarrowsByCuisineAndFiltersThenSearchRemembersA
     // Chinese narrows the list; a second tap brings every restaurant back. The list is built as it scrolls
     // into view, so its top is scrolled in to be looked at.
     auto scrollHome = [&](double dy) {
-      ASSERT_TRUE(ok(app->command(Json{{"command", "scroll"}, {"identifier", "home.all"}, {"dy", dy}})));
+      ASSERT_TRUE(ok(app->command(Json{{"command", "scroll"}, {"identifier", "home.content"}, {"dy", dy}})));
     };
     scrollHome(650);
     EXPECT_TRUE(waitFor(*app, "identifier", "restaurant.card.5"));
