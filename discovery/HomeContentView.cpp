@@ -354,12 +354,19 @@ AnyView HomeContentView::refreshIndicator() const {
 AnyView HomeContentView::content() const {
   auto vm = mainVM.object();
   const HomeContentView self = *this;
+  // The cuisines row shows once: in the flow while no cuisine is chosen, pinned under the top once one is.
+  const bool pinned = !vm->arrSelectedCusines.get().empty();
   std::vector<AnyView> sections;
-  if (!vm->arrBanners.get().empty()) sections.push_back(bannerSection());
-  sections.push_back(cuisinesBlock());
-  sections.push_back(restaurantSections().background(AnyView(bgColor()).ignoresSafeArea()));
-  return ScrollView(ScrollOptions{.showsIndicators = false},
-                    VStack({.alignment = Leading, .spacing = 0}, sections).frame({.maxWidth = kInfinity}))
+  if (!vm->arrBanners.get().empty()) sections.push_back(Section({bannerSection()}));
+  std::vector<AnyView> lists;
+  if (!pinned) lists.push_back(cuisinesBlock());
+  lists.push_back(restaurantSections().background(AnyView(bgColor()).ignoresSafeArea()));
+  sections.push_back(
+      Section(lists, pinned ? cuisinesBlock().accessibilityIdentifier("home.cuisines.pinned") : AnyView()));
+  return ScrollView(
+             ScrollOptions{.showsIndicators = false},
+             LazyVStack({.alignment = Leading, .spacing = 0, .pinnedViews = PinnedViews::SectionHeaders}, sections)
+                 .frame({.maxWidth = kInfinity}))
       .refreshable([self] { self.refreshHome(); })
       .overlay(refreshIndicator().padding(Top, 10), alignment::top)
       .accessibilityIdentifier("home.content");

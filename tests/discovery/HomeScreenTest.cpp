@@ -43,13 +43,18 @@ TEST_F(HomeScreenTest, ACuisineChipNarrowsTheListAndASecondTapRestoresIt) {
   const auto chinese = listed();
   EXPECT_LT(chinese, all);
   EXPECT_GT(chinese, 0u);
+  ASSERT_TRUE(host->findIdentifier("home.cuisines.pinned")) << "a chosen cuisine pins the row";
   ASSERT_TRUE(host->scroll(host->findIdentifier("home.all"), {0, 650}));
   EXPECT_TRUE(host->findIdentifier("restaurant.card.3"));
+  auto* pinned = host->findIdentifier("home.cuisines.pinned");
+  ASSERT_TRUE(pinned);
+  EXPECT_LT(pinned->drawnPoint(pinned->frame().origin).y, 250) << "it stays under the top while the list scrolls";
   EXPECT_FALSE(host->findIdentifier("restaurant.card.5"));
   ASSERT_TRUE(host->scroll(host->findIdentifier("home.all"), {0, -650}));
   ASSERT_TRUE(host->tapIdentifier("cuisine.chip.3"));
   host->settle();
   EXPECT_EQ(listed(), all);
+  EXPECT_FALSE(host->findIdentifier("home.cuisines.pinned")) << "back in the flow";
 }
 
 TEST_F(HomeScreenTest, AnEmptyAnswerAndAFailedLoadEndTheSkeleton) {
