@@ -5,6 +5,7 @@
 #include "addresses/BasketSeam.h"
 #include "app/ScreenDirectory.h"
 #include "basket/CartManager.h"
+#include "discovery/DiscoveryScreens.h"
 #include "restaurant/RestaurantScreens.h"
 
 namespace yumbora {
@@ -13,6 +14,7 @@ void installScreens() {
   ScreenDirectory& directory = ScreenDirectory::shared();
   addAccountScreens(directory);
   addAddressScreens(directory);
+  addDiscoveryScreens(directory);
   addRestaurantScreens(directory);
   connectBasketEngine();
 }

@@ -158,6 +158,7 @@ struct Service::Impl {
     registerCartEndpoints(router, *context);
     registerAccountDataEndpoints(router, *context);
     registerAddressBookEndpoints(router, *context);
+    registerFavouriteEndpoints(router, *context);
     configureServer();
   }
 

@@ -46,5 +46,6 @@ void registerCartEndpoints(Router& router, ServiceContext& context);
 void registerBasketEndpoints(Router& router, ServiceContext& context);
 void registerAccountDataEndpoints(Router& router, ServiceContext& context);
 void registerAddressBookEndpoints(Router& router, ServiceContext& context);
+void registerFavouriteEndpoints(Router& router, ServiceContext& context);
 
 }  // namespace standin
