@@ -12,13 +12,6 @@ namespace yumbora {
 
 using platform::foundation::Json;
 
-std::string withoutSpaces(std::string_view text) {
-  std::string out;
-  for (char c : text)
-    if (c != ' ') out += c;
-  return out;
-}
-
 std::string postcodeComparisonForm(std::string_view postcode) {
   std::string out = withoutSpaces(postcode);
   for (char& c : out)

@@ -8,14 +8,14 @@
 
 #include "models/AddressRecords.h"
 #include "network/APIManager.h"
+#include "platform/foundation/Text.h"
 
 namespace yumbora {
 
 using PostcodeCompletion = APIManager::Completion<std::shared_ptr<PostCodeModel>>;
 using AddressListCompletion = APIManager::Completion<std::vector<std::shared_ptr<AddressModel>>>;
 
-// Every space (U+0020) removed.
-std::string withoutSpaces(std::string_view text);
+using platform::foundation::text::withoutSpaces;
 // The form postcodes are compared in on the device: without spaces, letters in lower case.
 std::string postcodeComparisonForm(std::string_view postcode);
 // The shortest decimal text that reads back as the same number ("51.5074", "-0.1278", "0.0" for zero).

@@ -116,13 +116,6 @@ std::vector<RestaurantDetailModel> sortedAndFiltered(const std::vector<Restauran
 
 bool isPopular(const RestaurantDetailModel& restaurant) { return restaurant.new_ == "1"; }
 
-std::string withoutSpaces(std::string_view text) {
-  std::string out;
-  for (char c : text)
-    if (c != ' ') out += c;
-  return out;
-}
-
 bool nameMatches(std::string_view name, std::string_view query) {
   return platform::foundation::text::localizedCaseInsensitiveContains(withoutSpaces(name), withoutSpaces(query));
 }

@@ -9,6 +9,7 @@
 
 #include "models/BasketRecords.h"
 #include "models/RestaurantRecords.h"
+#include "platform/foundation/Text.h"
 
 namespace yumbora {
 
@@ -59,8 +60,7 @@ std::vector<RestaurantDetailModel> sortedAndFiltered(const std::vector<Restauran
 // A restaurant of the popular lists ("new" is exactly "1").
 bool isPopular(const RestaurantDetailModel& restaurant);
 
-// The text with every space (U+0020) removed.
-std::string withoutSpaces(std::string_view text);
+using platform::foundation::text::withoutSpaces;
 // Name search: spaces ignored on both sides, case ignored; an empty query finds nothing.
 bool nameMatches(std::string_view name, std::string_view query);
 

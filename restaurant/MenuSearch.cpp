@@ -4,16 +4,7 @@
 
 namespace yumbora {
 
-namespace {
-
-std::string withoutSpaces(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (c != ' ') out += c;
-  return out;
-}
-
-}  // namespace
+using platform::foundation::text::withoutSpaces;
 
 std::vector<MenuSearchSection> filterMenu(const ExploreMenuViewModel::Categories& categories,
                                           const std::string& searchText) {

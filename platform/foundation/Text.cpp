@@ -334,6 +334,13 @@ std::string trimmingWhitespaceAndNewlines(std::string_view text) {
   return trimmingCharacters(text, isWhitespaceOrNewline);
 }
 
+std::string withoutSpaces(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out += c;
+  return out;
+}
+
 std::vector<std::string> split(std::string_view text, std::string_view separator, EmptyPieces empty) {
   std::vector<std::string> pieces;
   auto add = [&](std::string_view piece) {

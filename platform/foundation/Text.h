@@ -71,6 +71,8 @@ bool isWhitespaceOrNewline(char32_t scalar);
 // Removes leading and trailing scalars for which `inSet` holds.
 std::string trimmingCharacters(std::string_view text, const std::function<bool(char32_t)>& inSet);
 std::string trimmingWhitespaceAndNewlines(std::string_view text);
+// The text with every space (U+0020) removed; other white space stays.
+std::string withoutSpaces(std::string_view text);
 
 enum class EmptyPieces { Keep, Omit };
 // Pieces between the occurrences of `separator`, compared byte for byte. With
