@@ -87,6 +87,8 @@ std::unique_ptr<standin::Service> startEmbeddedService(bool testMode) {
   std::error_code error;
   fs::create_directories(options.dataDir, error);
   options.testMode = testMode;
+  // Tests move orders themselves; a person watching the demo sees the kitchen do it.
+  options.kitchen = !testMode;
   options.mediaDir = standin::Service::defaultMediaDir();
   auto service = std::make_unique<standin::Service>(options);
   service->start();

@@ -29,6 +29,7 @@ struct ServiceOptions {
   int passwordIterations = PasswordHash::kIterations;  // PBKDF2 work factor of new hashes
   FrontDoorOptions connections;                        // request limits, deadlines, workers
   SocialTokenCheck socialTokenCheck;                   // checks the providers' sign-in tokens, once there are any
+  bool kitchen = false;                                // the demo kitchen moves every placed order on by itself
 };
 
 // The stand-in service on loopback (127.0.0.1).

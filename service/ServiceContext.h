@@ -45,5 +45,7 @@ void registerCatalogueEndpoints(Router& router, ServiceContext& context);
 void registerCartEndpoints(Router& router, ServiceContext& context);
 void registerBasketEndpoints(Router& router, ServiceContext& context);
 void registerAccountDataEndpoints(Router& router, ServiceContext& context);
+// In test mode: "/test-mode/order-status" moves an order to a status, with its push.
+void registerOrderProgressEndpoints(Router& router, ServiceContext& context);
 
 }  // namespace standin
