@@ -2,12 +2,14 @@
 
 #include "account/AccountScreens.h"
 #include "app/ScreenDirectory.h"
+#include "discovery/DiscoveryScreens.h"
 
 namespace yumbora {
 
 void installScreens() {
   ScreenDirectory& directory = ScreenDirectory::shared();
   addAccountScreens(directory);
+  addDiscoveryScreens(directory);
 }
 
 }  // namespace yumbora

@@ -153,6 +153,7 @@ struct Service::Impl {
     registerCartEndpoints(router, *context);
     registerAccountDataEndpoints(router, *context);
     registerOrderProgressEndpoints(router, *context);
+    registerFavouriteEndpoints(router, *context);
     configureServer();
     if (options.kitchen) kitchen = std::make_unique<RunningKitchen>(*context, dataLock);
   }

@@ -47,5 +47,6 @@ void registerBasketEndpoints(Router& router, ServiceContext& context);
 void registerAccountDataEndpoints(Router& router, ServiceContext& context);
 // In test mode: "/test-mode/order-status" moves an order to a status, with its push.
 void registerOrderProgressEndpoints(Router& router, ServiceContext& context);
+void registerFavouriteEndpoints(Router& router, ServiceContext& context);
 
 }  // namespace standin

@@ -141,7 +141,7 @@ TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKee
     auto app = startApp(folder, "second.log");
     // The same data folder: the stored flags choose the tab shell, and the stored token is still current.
     EXPECT_EQ(waitFor(*app, "identifier", "tabbar")["ok"], true);
-    EXPECT_EQ(waitFor(*app, "identifier", "unavailable.HomeContentView")["ok"], true);
+    EXPECT_EQ(waitFor(*app, "identifier", "HomeContentView")["ok"], true);
     auto quit = app->command(Json{{"command", "quit"}});
     ASSERT_TRUE(quit);
     EXPECT_EQ(app->waitForExit(), 0);
