@@ -3,6 +3,7 @@
 #include "account/AccountScreens.h"
 #include "app/ScreenDirectory.h"
 #include "discovery/DiscoveryScreens.h"
+#include "orders/OrderScreens.h"
 
 namespace yumbora {
 
@@ -10,6 +11,7 @@ void installScreens() {
   ScreenDirectory& directory = ScreenDirectory::shared();
   addAccountScreens(directory);
   addDiscoveryScreens(directory);
+  addOrderScreens(directory);
 }
 
 }  // namespace yumbora

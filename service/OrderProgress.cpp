@@ -12,6 +12,8 @@ namespace standin {
 
 namespace {
 
+constexpr const char* kKitchenEstimate = "30 - 40 mins";
+
 constexpr std::array<std::string_view, 5> kDeliveryRoad{"Pending", "Accepted", "Waiting", "Driver Accepted",
                                                         "Delivered"};
 constexpr std::array<std::string_view, 4> kCollectionRoad{"Pending", "Accepted", "Waiting", "Delivered"};
@@ -32,6 +34,9 @@ std::optional<Json> setOrderStatus(ServiceContext& context, std::int64_t orderId
   (*order)["status"] = std::string(status);
   (*order)["failed_reason"] = std::string(failedReason);
   (*order)["modified"] = account_data::timestampText(context.clock());
+  // The kitchen's estimate, once it has taken the order on.
+  if (status == "Accepted" && order->value("preparation", std::string()).empty())
+    (*order)["preparation"] = kKitchenEstimate;
   const auto customer = order->value("customer_id", std::int64_t{0});
   context.store.putRecord("order", orderId, customer, *order);
   pushOrderStatus(context, customer, orderId, status);
