@@ -31,6 +31,7 @@
 #include "platform/ui/presentation/ControllerWindow.h"
 #include "platform/ui/render/AssetCatalog.h"
 #include "platform/ui/render/ImageProvider.h"
+#include "platform/ui/views/Modifiers.h"
 #include "service/Service.h"
 
 namespace yumbora::testing {
@@ -110,12 +111,13 @@ protected:
     service->testScript().set("orders/" + std::to_string(id), {.status = 200, .body = order.dump()});
   }
 
-  void show(OrderTrakingView screen) {
-    host->show(controllers->root(platform::ui::AnyView(screen).environmentObject(coordinator)));
+  // Each order's screen is a new screen, with state of its own.
+  void show(OrderTrakingView screen, std::int64_t orderId) {
+    host->show(controllers->root(platform::ui::AnyView(screen).id(orderId).environmentObject(coordinator)));
   }
   // Opens the tracking screen for an order and waits until its answer is on screen.
   void open(std::int64_t orderId, RestaurantDetailModel restaurant = {}, bool isFromOrder = false) {
-    show(OrderTrakingView(std::move(restaurant), orderId, 4, 0, isFromOrder));
+    show(OrderTrakingView(std::move(restaurant), orderId, 4, 0, isFromOrder), orderId);
     settle();
     ASSERT_TRUE(waitUntilLoaded());
   }
@@ -148,6 +150,23 @@ protected:
     ASSERT_NE(node, nullptr) << identifier;
     host->tap(node);
     settle();
+  }
+
+  // Taps a control, scrolling the screen down to it when it is below the fold.
+  bool tapShown(const std::string& identifier) {
+    for (int step = 0; step < 8; ++step) {
+      if (host->tapIdentifier(identifier)) {
+        settle();
+        return true;
+      }
+      host->scroll(host->findType("ScrollView"), {0, 300});
+      host->settle();
+    }
+    return false;
+  }
+  void scrollToTop() {
+    for (int step = 0; step < 8; ++step) host->scroll(host->findType("ScrollView"), {0, -300});
+    host->settle();
   }
 
   std::unique_ptr<standin::Service> service;
