@@ -333,7 +333,9 @@ AnyView OrderTrakingView::stepRow(int index, int reached, int rows, bool deliver
               Image(steps.images[index]),
               VStack({.alignment = Leading},
                      {trackingText(steps.titles[index], "TextColor", "Gilroy-SemiBold", 16),
-                      trackingText(steps.descriptions[index], "subdarkTextcolor", "Gilroy-Medium", 12)})})
+                      // The whole description, on as many lines as it needs.
+                      AnyView(trackingText(steps.descriptions[index], "subdarkTextcolor", "Gilroy-Medium", 12))
+                          .fixedSize(false, true)})})
           .frame({.width = 300, .alignment = alignment::leading})
           .offset(0, -5)};
   if (index != rows - 1) {
@@ -391,14 +393,15 @@ AnyView OrderTrakingView::body() const {
   if (rules::timelineOf(order) != rules::Timeline::none) sections.push_back(timelineCard());
   sections.push_back(helpButton());
 
-  AnyView content = VStack(
-      {.alignment = Center},
-      {AnyView(HeaderView(HeaderTypes::normal, "Track Order", [self] { self.backAction(); })).padding(Horizontal, 10),
-       ScrollView(ScrollOptions{.showsIndicators = false}, VStack({.alignment = Center, .spacing = 16}, sections)
-                                                               .frame({.maxWidth = kInfinity})
-                                                               .padding(Horizontal, 10))
-           .refreshable([self] { self.refresh(); })
-           .background(AnyView(trackingColor("BGColor")).ignoresSafeArea())});
+  AnyView content =
+      VStack({.alignment = Center},
+             {AnyView(HeaderView(HeaderTypes::normal, "Track Order", [self] { self.backAction(); }))
+                  .padding(Horizontal, 10),
+              ScrollView(ScrollOptions{.showsIndicators = false}, VStack({.alignment = Center, .spacing = 16}, sections)
+                                                                      .frame({.maxWidth = kInfinity})
+                                                                      .padding(Horizontal, 10))
+                  .refreshable([self] { self.refresh(); })})
+          .background(AnyView(trackingColor("BGColor")).ignoresSafeArea());
   const auto review = order;
   const auto restaurantName = restaurant().restaurantName;
   return ZStack({content, If(vm->inProgress.get(), loadingOverlay())})
