@@ -413,6 +413,13 @@ AnyView OrderTrakingView::body() const {
           },
           SheetOptions{.detents = {Detent::height(710)}, .cornerRadius = 24})
       .onAppear([self] { self.onAppearAction(); })
+      // Opened from a push, the route goes to the order's own restaurant once the order has arrived.
+      .onChange<std::int64_t>(
+          order.restaurant.id,
+          [self](const std::int64_t&) {
+            if (self.resturantData->id == 0 && self.profileVM.object()->orderDetailModel.get().restaurant.id != 0)
+              self.profileVM.object()->fetchRouteDistance(self.restaurant());
+          })
       .onDisappear([] { activeScreenName.clear(); })
       .onReceive(trackOrder,
                  [self](const platform::foundation::Notification& note) { self.onOrderNotification(note.object); })
