@@ -167,6 +167,18 @@ TEST_F(TrackingScreen, OpenedFromAPushTheOrdersOwnRestaurantFillsSummaryAddressA
   EXPECT_EQ(menu->id, 10);
 }
 
+TEST_F(TrackingScreen, APullReloadsTheOrder) {
+  answerOrder(7500, sampleOrder(7500, "Accepted", "delivery"));
+  open(7500);
+  EXPECT_TRUE(shows("tracking.step.2.unreached"));
+  answerOrder(7500, sampleOrder(7500, "Waiting", "delivery"));
+  ASSERT_TRUE(host->drag({195, 400}, {195, 600}));
+  ASSERT_TRUE(runUntil([&] {
+    host->settle();
+    return shows("tracking.step.2.reached");
+  }));
+}
+
 TEST_F(TrackingScreen, AFailedReloadKeepsTheOrderShown) {
   answerOrder(7400, sampleOrder(7400, "Accepted", "delivery"));
   open(7400, {}, true);
