@@ -6,6 +6,7 @@
 #include "app/ScreenDirectory.h"
 #include "basket/CartManager.h"
 #include "discovery/DiscoveryScreens.h"
+#include "orders/OrderScreens.h"
 #include "restaurant/RestaurantScreens.h"
 
 namespace yumbora {
@@ -15,6 +16,7 @@ void installScreens() {
   addAccountScreens(directory);
   addAddressScreens(directory);
   addDiscoveryScreens(directory);
+  addOrderScreens(directory);
   addRestaurantScreens(directory);
   connectBasketEngine();
 }

@@ -88,6 +88,8 @@ std::unique_ptr<standin::Service> startEmbeddedService(bool testMode) {
   fs::create_directories(options.dataDir, error);
   options.testMode = testMode;
   options.socialProviders = true;
+  // Tests move orders themselves; a person watching the demo sees the kitchen do it.
+  options.kitchen = !testMode;
   options.mediaDir = standin::Service::defaultMediaDir();
   auto service = std::make_unique<standin::Service>(options);
   service->start();

@@ -20,6 +20,7 @@
 #include "service/GeocodingService.h"
 #include "service/JsonBody.h"
 #include "service/NeighbourServices.h"
+#include "service/OrderProgress.h"
 #include "service/PaymentEndpoints.h"
 #include "service/Router.h"
 #include "service/Seeder.h"
@@ -120,6 +121,7 @@ struct Service::Impl {
   HttpLayer server;
   std::unique_ptr<FrontDoor> door;
   DataLock dataLock;
+  std::unique_ptr<RunningKitchen> kitchen;
   std::thread thread;
   int port = 0;
 
@@ -158,8 +160,10 @@ struct Service::Impl {
     registerCartEndpoints(router, *context);
     registerAccountDataEndpoints(router, *context);
     registerAddressBookEndpoints(router, *context);
+    registerOrderProgressEndpoints(router, *context);
     registerFavouriteEndpoints(router, *context);
     configureServer();
+    if (options.kitchen) kitchen = std::make_unique<RunningKitchen>(*context, dataLock);
   }
 
   void configureServer() {
@@ -338,6 +342,7 @@ void Service::stop() {
   if (!impl_) return;
   // Waiting long polls end first: stopping the door waits for the requests under way.
   impl_->neighbours.close();
+  impl_->kitchen.reset();
   if (!impl_->door) return;
   impl_->door->stop();
   if (impl_->thread.joinable()) impl_->thread.join();

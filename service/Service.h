@@ -30,6 +30,7 @@ struct ServiceOptions {
   FrontDoorOptions connections;                        // request limits, deadlines, workers
   SocialTokenCheck socialTokenCheck;                   // checks the providers' sign-in tokens, once there are any
   bool socialProviders = false;  // also stands in for the sign-in providers, whose tokens then prove social sign-ins
+  bool kitchen = false;                                // the demo kitchen moves every placed order on by itself
 };
 
 // The stand-in service on loopback (127.0.0.1).

@@ -46,6 +46,8 @@ void registerCartEndpoints(Router& router, ServiceContext& context);
 void registerBasketEndpoints(Router& router, ServiceContext& context);
 void registerAccountDataEndpoints(Router& router, ServiceContext& context);
 void registerAddressBookEndpoints(Router& router, ServiceContext& context);
+// In test mode: "/test-mode/order-status" moves an order to a status, with its push.
+void registerOrderProgressEndpoints(Router& router, ServiceContext& context);
 void registerFavouriteEndpoints(Router& router, ServiceContext& context);
 
 }  // namespace standin

@@ -109,8 +109,8 @@ TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKee
     auto opened = app->command(Json{{"command", "open-notification"}});
     ASSERT_TRUE(opened);
     EXPECT_EQ((*opened)["ok"], true);
-    EXPECT_EQ(waitFor(*app, "identifier", "unavailable.OrderTrakingView")["ok"], true);
-    EXPECT_EQ(waitFor(*app, "text", "order 42")["ok"], true);
+    EXPECT_EQ(waitFor(*app, "identifier", "OrderTrakingView")["ok"], true);
+    EXPECT_EQ(waitFor(*app, "text", "Track Order")["ok"], true);
 
     // A push handed over as it came, with a "data" text that is no JSON object, routes nowhere.
     auto unparseable = app->command(Json{{"command", "push"}, {"payload", {{"data", "{not json"}}}, {"tap", true}});

@@ -1,0 +1,162 @@
+// A placed order followed through the real program: the stand-in moves it on with pushes, and the tracking
+// screen follows it to Delivered, also after a restart.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <random>
+
+#include "config/BuildConfig.h"
+#include "network/SessionTokens.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/security/FileKeychain.h"
+#include "platform/security/Keychain.h"
+#include "tests/app/AppProcess.h"
+
+namespace yumbora {
+namespace tracking_program_test {
+
+namespace fs = std::filesystem;
+using platform::foundation::Json;
+using testing::AppProcess;
+
+// The demo diner's order that the seed holds as placed and not yet accepted.
+constexpr const char* kOrderId = "5046";
+
+struct TempFolder {
+  TempFolder() {
+    std::random_device random;
+    path = fs::temp_directory_path() / ("yumbora-tracking-program-" + std::to_string(random()));
+    fs::create_directories(path);
+  }
+  ~TempFolder() { fs::remove_all(path); }
+  fs::path path;
+};
+
+std::unique_ptr<AppProcess> startApp(const TempFolder& folder, const std::string& errorName) {
+  return std::make_unique<AppProcess>(
+      YUMBORA_APP_PROGRAM,
+      std::vector<std::string>{"--headless", "--automation", "--test-mode", "--data-dir", folder.path.string()},
+      (folder.path / errorName).string());
+}
+
+bool waitFor(AppProcess& app, const char* key, const std::string& value, double seconds = 30) {
+  auto answer = app.command(Json{{"command", "wait"}, {key, value}, {"timeout", seconds}},
+                            std::chrono::seconds(int(seconds) + 30));
+  return answer && (*answer)["ok"] == true;
+}
+
+bool quit(AppProcess& app) {
+  auto answer = app.command(Json{{"command", "quit"}});
+  return answer && (*answer)["ok"] == true && app.waitForExit() == 0;
+}
+
+// The restaurant's till moves the order on; the stand-in pushes the change to the diner's device.
+int moveOrder(const std::string& serviceUrl, const std::string& status) {
+  httplib::Client client(serviceUrl);
+  client.set_read_timeout(10, 0);
+  auto result = client.Post("/test-mode/order-status", httplib::Params{{"order_id", kOrderId}, {"status", status}});
+  return result ? result->status : 0;
+}
+
+// Signs the demo diner in on the device whose push token is `deviceToken`, and keeps the session as the
+// sign-in screen keeps it.
+void signInAsTheDemoDiner(const TempFolder& folder, const std::string& serviceUrl, const std::string& deviceToken) {
+  httplib::Client client(serviceUrl);
+  client.set_read_timeout(10, 0);
+  auto result = client.Post(std::string(config::apiPath()) + "users/login/",
+                            httplib::Headers{{"package-name", "com.yumbora"}, {"device-type", "iOS"}},
+                            httplib::Params{{"username", "diner@yumbora.test"},
+                                            {"password", "demo-diner-1"},
+                                            {"device_name", "iOS"},
+                                            {"device_id", deviceToken},
+                                            {"role_id", "5"}});
+  ASSERT_TRUE(result);
+  ASSERT_EQ(result->status, 200);
+  auto previous = platform::security::Keychain::replaceShared(
+      std::make_unique<platform::security::FileKeychain>(folder.path / "keychain"));
+  SessionTokens::setToken(result->get_header_value("x-token"));
+  SessionTokens::setRefreshToken(result->get_header_value("x-refresh-token"));
+  platform::security::Keychain::replaceShared(std::move(previous));
+
+  platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
+  defaults.set("is_login", true);
+  defaults.set("is_welecome", true);
+  defaults.set("is_locationManage", true);
+  defaults.set("customer_id", 1);
+  defaults.set("selected_address", Json{{"id", 1},
+                                        {"title", "Home"},
+                                        {"address", "1 High Street"},
+                                        {"zipcode", "YB1 2AB"},
+                                        {"latitude", "51.5"},
+                                        {"longitude", "-0.1"}});
+}
+
+TEST(TrackingProgram, ThePlacedOrderIsFollowedToDeliveredAndReopensWithItsCurrentStatusAfterARestart) {
+  TempFolder folder;
+  {
+    auto app = startApp(folder, "first.log");
+    ASSERT_TRUE(app->isRunning());
+    auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+    ASSERT_TRUE(serviceUrl);
+    auto token = app->awaitErrorLine("FCM registration token: ");
+    ASSERT_TRUE(token);
+    signInAsTheDemoDiner(folder, *serviceUrl, *token);
+    ASSERT_TRUE(quit(*app));
+  }
+  {
+    auto app = startApp(folder, "second.log");
+    ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+    auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+    ASSERT_TRUE(serviceUrl);
+
+    ASSERT_EQ(moveOrder(*serviceUrl, "Pending"), 200);
+    auto shown =
+        app->command(Json{{"command", "wait"}, {"notification", true}, {"timeout", 30}}, std::chrono::seconds(60));
+    ASSERT_TRUE(shown && (*shown)["ok"] == true);
+    auto opened = app->command(Json{{"command", "open-notification"}});
+    ASSERT_TRUE(opened && (*opened)["ok"] == true);
+    ASSERT_TRUE(waitFor(*app, "identifier", "OrderTrakingView"));
+    EXPECT_TRUE(waitFor(*app, "text", "Waiting for restaurant to accept order"));
+    EXPECT_TRUE(waitFor(*app, "identifier", "tracking.step.0.reached"));
+    EXPECT_TRUE(waitFor(*app, "identifier", "tracking.step.1.unreached"));
+
+    struct Step {
+      const char* status;
+      const char* reached;
+      const char* text;
+    };
+    for (const auto& step : {Step{"Accepted", "tracking.step.1.reached", "Estimated Delivery Time"},
+                             Step{"Waiting", "tracking.step.2.reached", "Estimated Delivery Time"},
+                             Step{"Driver Accepted", "tracking.step.2.reached", "Estimated Delivery Time"},
+                             Step{"Delivered", "tracking.step.3.reached", "Enjoy your food!"}}) {
+      SCOPED_TRACE(step.status);
+      ASSERT_EQ(moveOrder(*serviceUrl, step.status), 200);
+      EXPECT_TRUE(waitFor(*app, "identifier", step.reached));
+      EXPECT_TRUE(waitFor(*app, "text", step.text));
+      if (std::string(step.status) == "Driver Accepted")
+        EXPECT_TRUE(waitFor(*app, "identifier", "tracking.step.3.unreached")) << "on the way, not yet delivered";
+    }
+    EXPECT_TRUE(waitFor(*app, "identifier", "tracking.review"));
+    ASSERT_TRUE(quit(*app));
+  }
+  {
+    // A push tapped after the restart that still names an earlier status: the screen shows the order as the
+    // service has it now.
+    auto app = startApp(folder, "third.log");
+    ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+    auto tapped = app->command(
+        Json{{"command", "push"},
+             {"payload", {{"data", {{"order_id", kOrderId}, {"type", "order"}, {"order_status", "Accepted"}}}}},
+             {"tap", true}});
+    ASSERT_TRUE(tapped && (*tapped)["ok"] == true);
+    ASSERT_TRUE(waitFor(*app, "identifier", "OrderTrakingView"));
+    EXPECT_TRUE(waitFor(*app, "text", "Enjoy your food!"));
+    EXPECT_TRUE(waitFor(*app, "identifier", "tracking.statusCard.AppGreenColor"));
+    EXPECT_TRUE(waitFor(*app, "identifier", "tracking.step.3.reached"));
+    ASSERT_TRUE(quit(*app));
+  }
+}
+
+}  // namespace tracking_program_test
+}  // namespace yumbora
