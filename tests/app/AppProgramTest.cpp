@@ -8,6 +8,7 @@
 
 #include "platform/foundation/UserDefaults.h"
 #include "tests/app/AppProcess.h"
+#include "tests/app/DemoDiner.h"
 
 namespace yumbora {
 namespace app_program_test {
@@ -15,6 +16,7 @@ namespace app_program_test {
 namespace fs = std::filesystem;
 using platform::foundation::Json;
 using testing::AppProcess;
+using testing::signInAsTheDemoDiner;
 
 struct TempFolder {
   TempFolder() {
@@ -117,25 +119,22 @@ TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKee
     ASSERT_TRUE(unparseable);
     EXPECT_EQ((*unparseable)["ok"], true);
 
+    // A signed-in diner with a chosen address, as the sign-in and address screens leave them.
+    signInAsTheDemoDiner(folder.path, *serviceUrl, *token,
+                         Json{{"id", 1},
+                              {"title", "Home"},
+                              {"address", "1 High Street"},
+                              {"zipcode", "YB1 2AB"},
+                              {"latitude", "51.5"},
+                              {"longitude", "-0.1"}});
     auto quit = app->command(Json{{"command", "quit"}});
     ASSERT_TRUE(quit);
     EXPECT_EQ((*quit)["ok"], true);
     EXPECT_EQ(app->waitForExit(), 0);
   }
-
-  // What a signed-in diner with a chosen address has stored, as the sign-in and address screens store it.
   {
     platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
     EXPECT_EQ(defaults.string("device_token"), firstToken);
-    defaults.set("is_login", true);
-    defaults.set("is_welecome", true);
-    defaults.set("is_locationManage", true);
-    defaults.set("selected_address", Json{{"id", 1},
-                                          {"title", "Home"},
-                                          {"address", "1 High Street"},
-                                          {"zipcode", "YB1 2AB"},
-                                          {"latitude", "51.5"},
-                                          {"longitude", "-0.1"}});
   }
   {
     auto app = startApp(folder, "second.log");

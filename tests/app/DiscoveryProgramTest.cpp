@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <random>
 
-#include "platform/foundation/UserDefaults.h"
 #include "tests/app/AppProcess.h"
+#include "tests/app/DemoDiner.h"
 
 namespace yumbora {
 namespace discovery_program_test {
@@ -13,23 +13,13 @@ namespace discovery_program_test {
 namespace fs = std::filesystem;
 using platform::foundation::Json;
 using testing::AppProcess;
+using testing::signInAsTheDemoDiner;
 
 struct DataFolder {
   DataFolder() {
     std::random_device random;
     path = fs::temp_directory_path() / ("yumbora-discovery-program-" + std::to_string(random()));
     fs::create_directories(path);
-    // A diner who has been through onboarding and chose a delivery address in the demo town.
-    platform::foundation::UserDefaults defaults(path / "defaults.sqlite");
-    defaults.set("is_login", true);
-    defaults.set("is_welecome", true);
-    defaults.set("is_locationManage", true);
-    defaults.set("selected_address", Json{{"id", 1},
-                                          {"title", "Home"},
-                                          {"address", "1 High Street"},
-                                          {"zipcode", "YB1 2AB"},
-                                          {"latitude", "53.8008"},
-                                          {"longitude", "-1.5491"}});
   }
   ~DataFolder() { fs::remove_all(path); }
   fs::path path;
@@ -42,6 +32,21 @@ protected:
         YUMBORA_APP_PROGRAM,
         std::vector<std::string>{"--headless", "--automation", "--test-mode", "--data-dir", folder.path.string()},
         (folder.path / log).string());
+  }
+  // A diner who has been through onboarding, signed in, with a delivery address in the demo town.
+  void SetUp() override {
+    auto app = start("setup.log");
+    auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+    auto token = app->awaitErrorLine("FCM registration token: ");
+    ASSERT_TRUE(serviceUrl && token);
+    signInAsTheDemoDiner(folder.path, *serviceUrl, *token,
+                         Json{{"id", 1},
+                              {"title", "Home"},
+                              {"address", "1 High Street"},
+                              {"zipcode", "YB1 2AB"},
+                              {"latitude", "53.8008"},
+                              {"longitude", "-1.5491"}});
+    quit(*app);
   }
   static bool ok(const std::optional<Json>& answer) { return answer && (*answer)["ok"] == true; }
   static bool waitFor(AppProcess& app, const char* key, const std::string& value, double seconds = 30) {
@@ -79,18 +84,25 @@ TEST_F(DiscoveryProgram, HomeLoadsNarrowsByCuisineAndFiltersThenSearchRemembersA
     auto scrollHome = [&](double dy) {
       ASSERT_TRUE(ok(app->command(Json{{"command", "scroll"}, {"identifier", "home.content"}, {"dy", dy}})));
     };
-    scrollHome(650);
-    EXPECT_TRUE(waitFor(*app, "identifier", "restaurant.card.5"));
-    scrollHome(-650);
+    // Scrolls down the list (the last-order card may arrive late and move it) until the card shows.
+    auto scrolledTo = [&](const std::string& identifier) {
+      for (int step = 0; step < 16; ++step) {
+        if (shown(*app, identifier)) return true;
+        scrollHome(250);
+      }
+      return shown(*app, identifier);
+    };
+    auto backToTop = [&] { scrollHome(-20000); };
+    EXPECT_TRUE(scrolledTo("restaurant.card.5"));
+    backToTop();
     ASSERT_TRUE(tap(*app, "cuisine.chip.3"));
-    scrollHome(650);
-    EXPECT_TRUE(waitFor(*app, "identifier", "restaurant.card.3"));
-    EXPECT_FALSE(shown(*app, "restaurant.card.5"));
-    scrollHome(-650);
+    EXPECT_TRUE(scrolledTo("restaurant.card.3"));
+    backToTop();
+    EXPECT_FALSE(scrolledTo("restaurant.card.5"));
+    backToTop();
     ASSERT_TRUE(tap(*app, "cuisine.chip.3"));
-    scrollHome(650);
-    EXPECT_TRUE(waitFor(*app, "identifier", "restaurant.card.5"));
-    scrollHome(-650);
+    EXPECT_TRUE(scrolledTo("restaurant.card.5"));
+    backToTop();
 
     // The filter sheet applies free delivery and resets it.
     ASSERT_TRUE(tap(*app, "home.filter"));
@@ -98,17 +110,16 @@ TEST_F(DiscoveryProgram, HomeLoadsNarrowsByCuisineAndFiltersThenSearchRemembersA
     ASSERT_TRUE(tap(*app, "filter.Free-Delivery"));
     ASSERT_TRUE(tap(*app, "filter.apply"));
     ASSERT_TRUE(waitFor(*app, "identifier", "home.filter.active"));
-    scrollHome(650);
-    EXPECT_TRUE(waitFor(*app, "identifier", "restaurant.card.15")) << "Bella Napoli delivers free";
-    EXPECT_FALSE(shown(*app, "restaurant.card.5")) << "Stack & Bun charges for delivery";
-    scrollHome(-650);
+    EXPECT_TRUE(scrolledTo("restaurant.card.15")) << "Bella Napoli delivers free";
+    backToTop();
+    EXPECT_FALSE(scrolledTo("restaurant.card.5")) << "Stack & Bun charges for delivery";
+    backToTop();
     ASSERT_TRUE(tap(*app, "home.filter.active"));
     ASSERT_TRUE(waitFor(*app, "identifier", "filter.reset"));
     ASSERT_TRUE(tap(*app, "filter.reset"));
     ASSERT_TRUE(waitFor(*app, "identifier", "home.filter"));
-    scrollHome(650);
-    EXPECT_TRUE(waitFor(*app, "identifier", "restaurant.card.5"));
-    scrollHome(-650);
+    EXPECT_TRUE(scrolledTo("restaurant.card.5"));
+    backToTop();
 
     // Search ignores spaces and case, and the pick opens the restaurant's page.
     ASSERT_TRUE(tap(*app, "home.search"));
@@ -117,7 +128,7 @@ TEST_F(DiscoveryProgram, HomeLoadsNarrowsByCuisineAndFiltersThenSearchRemembersA
     ASSERT_TRUE(ok(app->command(Json{{"command", "type"}, {"text", "bella NAP"}})));
     ASSERT_TRUE(waitFor(*app, "identifier", "search.restaurant.15"));
     ASSERT_TRUE(tap(*app, "search.restaurant.15"));
-    EXPECT_TRUE(waitFor(*app, "identifier", "unavailable.RestaurantMenuView"));
+    EXPECT_TRUE(waitFor(*app, "identifier", "RestaurantMenuView"));
     quit(*app);
   }
   {

@@ -6,12 +6,8 @@
 #include <filesystem>
 #include <random>
 
-#include "config/BuildConfig.h"
-#include "network/SessionTokens.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/security/FileKeychain.h"
-#include "platform/security/Keychain.h"
 #include "tests/app/AppProcess.h"
+#include "tests/app/DemoDiner.h"
 
 namespace yumbora {
 namespace tracking_program_test {
@@ -19,6 +15,7 @@ namespace tracking_program_test {
 namespace fs = std::filesystem;
 using platform::foundation::Json;
 using testing::AppProcess;
+using testing::signInAsTheDemoDiner;
 
 // The demo diner's order that the seed holds as placed and not yet accepted.
 constexpr const char* kOrderId = "5046";
@@ -59,38 +56,12 @@ int moveOrder(const std::string& serviceUrl, const std::string& status) {
   return result ? result->status : 0;
 }
 
-// Signs the demo diner in on the device whose push token is `deviceToken`, and keeps the session as the
-// sign-in screen keeps it.
-void signInAsTheDemoDiner(const TempFolder& folder, const std::string& serviceUrl, const std::string& deviceToken) {
-  httplib::Client client(serviceUrl);
-  client.set_read_timeout(10, 0);
-  auto result = client.Post(std::string(config::apiPath()) + "users/login/",
-                            httplib::Headers{{"package-name", "com.yumbora"}, {"device-type", "iOS"}},
-                            httplib::Params{{"username", "diner@yumbora.test"},
-                                            {"password", "demo-diner-1"},
-                                            {"device_name", "iOS"},
-                                            {"device_id", deviceToken},
-                                            {"role_id", "5"}});
-  ASSERT_TRUE(result);
-  ASSERT_EQ(result->status, 200);
-  auto previous = platform::security::Keychain::replaceShared(
-      std::make_unique<platform::security::FileKeychain>(folder.path / "keychain"));
-  SessionTokens::setToken(result->get_header_value("x-token"));
-  SessionTokens::setRefreshToken(result->get_header_value("x-refresh-token"));
-  platform::security::Keychain::replaceShared(std::move(previous));
-
-  platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
-  defaults.set("is_login", true);
-  defaults.set("is_welecome", true);
-  defaults.set("is_locationManage", true);
-  defaults.set("customer_id", 1);
-  defaults.set("selected_address", Json{{"id", 1},
-                                        {"title", "Home"},
-                                        {"address", "1 High Street"},
-                                        {"zipcode", "YB1 2AB"},
-                                        {"latitude", "51.5"},
-                                        {"longitude", "-0.1"}});
-}
+const Json kHome = {{"id", 1},
+                    {"title", "Home"},
+                    {"address", "1 High Street"},
+                    {"zipcode", "YB1 2AB"},
+                    {"latitude", "51.5"},
+                    {"longitude", "-0.1"}};
 
 TEST(TrackingProgram, ThePlacedOrderIsFollowedToDeliveredAndReopensWithItsCurrentStatusAfterARestart) {
   TempFolder folder;
@@ -101,7 +72,7 @@ TEST(TrackingProgram, ThePlacedOrderIsFollowedToDeliveredAndReopensWithItsCurren
     ASSERT_TRUE(serviceUrl);
     auto token = app->awaitErrorLine("FCM registration token: ");
     ASSERT_TRUE(token);
-    signInAsTheDemoDiner(folder, *serviceUrl, *token);
+    signInAsTheDemoDiner(folder.path, *serviceUrl, *token, kHome);
     ASSERT_TRUE(quit(*app));
   }
   {

@@ -1,0 +1,41 @@
+#include "tests/app/DemoDiner.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "config/BuildConfig.h"
+#include "network/SessionTokens.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/security/FileKeychain.h"
+#include "platform/security/Keychain.h"
+
+namespace yumbora::testing {
+
+void signInAsTheDemoDiner(const std::filesystem::path& dataFolder, const std::string& serviceUrl,
+                          const std::string& deviceToken, const platform::foundation::Json& selectedAddress) {
+  httplib::Client client(serviceUrl);
+  client.set_read_timeout(10, 0);
+  auto result = client.Post(std::string(config::apiPath()) + "users/login/",
+                            httplib::Headers{{"package-name", "com.yumbora"}, {"device-type", "iOS"}},
+                            httplib::Params{{"username", "diner@yumbora.test"},
+                                            {"password", "demo-diner-1"},
+                                            {"device_name", "iOS"},
+                                            {"device_id", deviceToken},
+                                            {"role_id", "5"}});
+  ASSERT_TRUE(result);
+  ASSERT_EQ(result->status, 200);
+  auto previous = platform::security::Keychain::replaceShared(
+      std::make_unique<platform::security::FileKeychain>(dataFolder / "keychain"));
+  SessionTokens::setToken(result->get_header_value("x-token"));
+  SessionTokens::setRefreshToken(result->get_header_value("x-refresh-token"));
+  platform::security::Keychain::replaceShared(std::move(previous));
+
+  platform::foundation::UserDefaults defaults(dataFolder / "defaults.sqlite");
+  defaults.set("is_login", true);
+  defaults.set("is_welecome", true);
+  defaults.set("is_locationManage", true);
+  defaults.set("customer_id", 1);
+  defaults.set("selected_address", selectedAddress);
+}
+
+}  // namespace yumbora::testing
