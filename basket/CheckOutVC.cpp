@@ -79,7 +79,8 @@ void CheckOutVC::viewDidLoad() {
   auto screen = self();
   viewModel->checkoutAction = [screen] { screen->refreshCheckoutUI(); };
   refreshCheckoutUI();
-  const auto user = UserViewModel::shared()->userData();
+  const auto holder = UserViewModel::shared();
+  const auto user = holder ? holder->userData() : std::nullopt;
   withCheckoutOutlet<uikit::Label>(
       lblCustomerName, [&](uikit::Label& l) { l.setText(user ? user->firstName + " " + user->lastName : ""); });
   withCheckoutOutlet<uikit::Label>(lblCustomerPhone,
