@@ -18,9 +18,6 @@ using namespace platform::ui;
 namespace uikit = platform::ui::uikit;
 using uikit::IndexPath;
 
-CheckOutVC::PaymentMethodChoice CheckOutVC::lastPaymentMethodChoice;
-std::weak_ptr<CheckOutVC> CheckOutVC::paymentMethodDelegate;
-
 namespace {
 
 template <class T>

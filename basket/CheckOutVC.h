@@ -7,6 +7,7 @@
 
 #include "basket/CartManager.h"
 #include "basket/CheckoutScreen.h"
+#include "basket/PaymentMethodBottomSheetView.h"
 #include "models/AccountRecords.h"
 #include "models/AddressRecords.h"
 #include "platform/services/PaymentHandler.h"
@@ -28,6 +29,7 @@ namespace yumbora {
 // value comes from the basket engine, every change goes to it, and the engine redraws the screen.
 class CheckOutVC : public platform::ui::uikit::ViewController,
                    public CheckoutScreen,
+                   public PaymentMethodBottomSheetViewDelegate,
                    public platform::ui::uikit::TableViewDataSource,
                    public platform::ui::uikit::CollectionViewDataSource,
                    public platform::ui::uikit::CollectionViewDelegate,
@@ -112,16 +114,7 @@ public:
   // The delivery-address picker's choice.
   void didSelectDeliveryAddress(const AddressModel& address);
   // The payment-method sheet's choice: "Stripe" (with the card), "Apple Pay" or "COD".
-  void applyPaymentMethod(const std::string& method, const std::optional<CardModel>& card);
-  // What the payment-method sheet opens with (it reads them when it is made).
-  struct PaymentMethodChoice {
-    std::string selectedMethod;
-    CardModel selectedCard;
-    std::vector<std::string> methods;
-  };
-  static PaymentMethodChoice lastPaymentMethodChoice;
-  // Where the payment-method sheet reports to (the screen that opened it last).
-  static std::weak_ptr<CheckOutVC> paymentMethodDelegate;
+  void applyPaymentMethod(const std::string& method, const std::optional<CardModel>& card) override;
 
   // The payment step: the engine's error, the intent's client secret and the wallet-pay flag.
   void processOrderPayment(const std::string& message, const std::string& clientSecret, bool applePay);

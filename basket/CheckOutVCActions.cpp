@@ -201,13 +201,17 @@ void CheckOutVC::btnAddDriverTipAction(uikit::Control& sender) {
 }
 
 void CheckOutVC::openPaymentMethodSheet(std::string selectedMethod, CardModel selectedCard) {
-  PaymentMethodChoice choice;
-  choice.selectedMethod = std::move(selectedMethod);
-  choice.selectedCard = std::move(selectedCard);
-  for (const auto& method : viewModel->arrPayments) choice.methods.push_back(method.methodName);
-  lastPaymentMethodChoice = std::move(choice);
-  paymentMethodDelegate = self();
-  presentBasketSheet(*this, "PaymentMethodBottomSheetView", environment);
+  PaymentMethodBottomSheetView sheet;
+  sheet.delegate = std::shared_ptr<PaymentMethodBottomSheetViewDelegate>(shared_from_this(), this);
+  sheet.selectMethod = platform::ui::State<std::string>(std::move(selectedMethod));
+  sheet.selectedCard = platform::ui::State<CardModel>(std::move(selectedCard));
+  std::vector<std::string> methods;
+  for (const auto& method : viewModel->arrPayments) methods.push_back(method.methodName);
+  sheet.arrPaymentMethods = platform::ui::State<std::vector<std::string>>(std::move(methods));
+  auto host = std::make_shared<uikit::HostingController>(AnyView(sheet));
+  host->inheritEnvironment(environment);
+  host->setModalPresentationStyle(uikit::ModalPresentationStyle::FormSheet);
+  present(host, true);
 }
 
 void CheckOutVC::btnPaymentMethodAction(uikit::Control&) {
