@@ -23,12 +23,9 @@ void followBasketCount() {
 }  // namespace
 
 void addBasketScreens(ScreenDirectory& directory) {
-  directory.add("BasketView", [](const Page&) {
-    followBasketCount();
-    return platform::ui::AnyView(BasketView{});
-  });
+  followBasketCount();
+  directory.add("BasketView", [](const Page&) { return platform::ui::AnyView(BasketView{}); });
   directory.add("BasketCheckoutView", [](const Page& page) {
-    followBasketCount();
     BasketCheckoutView bridge;
     if (const auto* payload = page.as<page::BasketCheckoutView>()) bridge.selectionTab = payload->tabs;
     return platform::ui::AnyView(bridge);

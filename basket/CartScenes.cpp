@@ -60,20 +60,22 @@ const Font kSmallFont = Font::custom("Gilroy-Regular", 13);
 
 void buildBasketScene(CartViewController& screen, uikit::View& root) {
   const double width = uikit::Screen::main().bounds.width();
-  const double height = uikit::Screen::main().bounds.height();
+  // The page is shown inside the safe area.
+  const double height = uikit::Screen::main().bounds.height() - uikit::Screen::main().safeAreaInsets.top -
+                        uikit::Screen::main().safeAreaInsets.bottom;
   const Color ink = namedColor("TextColor");
   root.setBackgroundColor(colors::white);
-  screen.btnback = sceneButton(root, {{8, 50}, {44, 44}}, "‹", "btnBack", screen, &CartViewController::btnBackAction,
+  screen.btnback = sceneButton(root, {{8, 4}, {44, 44}}, "‹", "btnBack", screen, &CartViewController::btnBackAction,
                                "btnBackAction:");
   screen.lblRestaurantName =
-      sceneLabel(root, {{60, 60}, {width - 120, 26}}, "Checkout", kTitleFont, ink, "lblRestaurantName");
+      sceneLabel(root, {{60, 13}, {width - 120, 26}}, "Checkout", kTitleFont, ink, "lblRestaurantName");
 
-  auto header = sceneBox(root, {{0, 100}, {width, 150}}, "viewForCartHeader");
+  auto header = sceneBox(root, {{0, 54}, {width, 150}}, "viewForCartHeader");
   screen.viewForCartHeader = header;
   auto delivery = sceneBox(*header, {{16, 0}, {(width - 44) / 2, 48}}, "viewForDelivery");
   delivery->layer().cornerRadius = 24;
   screen.viewForDelivery = delivery;
-  auto deliveryIcon = std::make_shared<uikit::ImageView>(uikit::Image::named("ic_delivery"));
+  auto deliveryIcon = std::make_shared<uikit::ImageView>(uikit::Image::named("ic_delivered"));
   deliveryIcon->setFrame({{16, 12}, {24, 24}});
   delivery->addSubview(deliveryIcon);
   screen.imgDelivery = deliveryIcon;
@@ -110,7 +112,7 @@ void buildBasketScene(CartViewController& screen, uikit::View& root) {
   auto minimum = sceneBox(*date, {{0, 48}, {width - 32, 20}}, "viewForMinOrder");
   screen.lblMinOrder = sceneLabel(*minimum, {{0, 0}, {width - 32, 20}}, "", kSmallFont, ink, "lblMinOrder");
 
-  auto table = std::make_shared<uikit::TableView>(Rect{{0, 250}, {width, height - 250 - 100}});
+  auto table = std::make_shared<uikit::TableView>(Rect{{0, 204}, {width, height - 204 - 100}});
   table->setAccessibilityIdentifier("tblCart");
   table->setRowHeight(80);
   table->registerCell("CartCellView", [] { return std::make_shared<CartCellView>(true); });
@@ -152,7 +154,7 @@ void buildBasketScene(CartViewController& screen, uikit::View& root) {
   sceneButton(*checkout, {{0, 0}, checkout->frame().size}, "", "btnCheckout", screen,
               &CartViewController::btnCheckoutAction, "btnCheckoutAction:");
 
-  auto empty = sceneBox(root, {{0, 100}, {width, height - 100}}, "EmptyView");
+  auto empty = sceneBox(root, {{0, 54}, {width, height - 54}}, "EmptyView");
   empty->setBackgroundColor(colors::white);
   sceneLabel(*empty, {{24, 200}, {width - 48, 26}}, "Your basket is empty", kTitleFont, ink, "lblEmptyBasket");
   sceneLabel(*empty, {{24, 232}, {width - 48, 20}}, "Add something tasty from a restaurant's menu.", kBodyFont,
@@ -169,15 +171,17 @@ void buildBasketScene(CartViewController& screen, uikit::View& root) {
 
 void buildCheckoutScene(CheckOutVC& screen, uikit::View& root) {
   const double width = uikit::Screen::main().bounds.width();
-  const double height = uikit::Screen::main().bounds.height();
+  // The page is shown inside the safe area.
+  const double height = uikit::Screen::main().bounds.height() - uikit::Screen::main().safeAreaInsets.top -
+                        uikit::Screen::main().safeAreaInsets.bottom;
   const double inner = width - 32;
   const Color ink = namedColor("TextColor");
   const Color gray = basketLightGray();
   root.setBackgroundColor(namedColor("BGColor"));
   screen.btnBack =
-      sceneButton(root, {{8, 50}, {44, 44}}, "‹", "btnBack", screen, &CheckOutVC::btnBackAction, "btnBackAction:");
-  sceneLabel(root, {{60, 60}, {width - 120, 26}}, "Checkout", kTitleFont, ink);
-  auto scroll = std::make_shared<uikit::ScrollView>(Rect{{0, 100}, {width, height - 100 - 90}});
+      sceneButton(root, {{8, 4}, {44, 44}}, "‹", "btnBack", screen, &CheckOutVC::btnBackAction, "btnBackAction:");
+  sceneLabel(root, {{60, 13}, {width - 120, 26}}, "Checkout", kTitleFont, ink);
+  auto scroll = std::make_shared<uikit::ScrollView>(Rect{{0, 54}, {width, height - 54 - 90}});
   scroll->setAccessibilityIdentifier("checkoutScroll");
   root.addSubview(scroll);
   screen.scrollContent = scroll;
@@ -311,7 +315,7 @@ void buildCheckoutScene(CheckOutVC& screen, uikit::View& root) {
   pay->setBackgroundColor(namedColor("MainColor"));
   pay->layer().cornerRadius = 24;
   screen.viewForPayment = pay;
-  auto mark = std::make_shared<uikit::ImageView>(uikit::Image::named("ic_applepay"));
+  auto mark = std::make_shared<uikit::ImageView>(uikit::Image::named("ic_apple_logo"));
   mark->setFrame({{(width - 32) / 2 + 30, 12}, {40, 24}});
   mark->setHidden(true);
   pay->addSubview(mark);

@@ -16,11 +16,17 @@ std::function<AnyView(std::function<void(std::optional<CardModel>)>, CardModel)>
 namespace {
 
 AnyView paymentTick() {
-  return Image("ic_rightIcon").resizable().renderingMode(RenderingMode::Template).foregroundColor(colors::green).frame(15, 10);
+  return Image("ic_rightIcon")
+      .resizable()
+      .renderingMode(RenderingMode::Template)
+      .foregroundColor(colors::green)
+      .frame(15, 10);
 }
 
 AnyView paymentRowButton(AnyView label, std::function<void()> action, const std::string& identifier) {
-  return Button(AnyView(std::move(label).frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity}).padding(16)
+  return Button(AnyView(std::move(label)
+                            .frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity})
+                            .padding(16)
                             .background(namedColor("BGColor"))
                             .clipShape(RoundedRectangle(10, CornerStyle::Continuous))),
                 std::move(action))
@@ -46,18 +52,18 @@ AnyView StripeMethodRowView::body() const {
              TextX{.text = title, .textColor = namedColor("TextColor"), .font = Font::custom("Gilroy-Medium", 16)},
              Spacer()};
   } else {
-    items = {Image(chosen.brandIconName(false)).resizable().aspectRatio(std::nullopt, ContentModeOption::Fit).frame(28, 28),
-             TextX{.text = "•••• " + chosen.cardNumber,
-                   .textColor = namedColor("TextColor"),
-                   .font = Font::custom("Gilroy-Medium", 16)},
-             Spacer(),
-             Button(TextX{.text = "Change", .textColor = colors::blue, .font = Font::custom("Gilroy-Medium", 16)},
-                    onChangeCardTapped)
-                 .accessibilityIdentifier("paymentMethod.change")};
+    items = {
+        Image(chosen.brandIconName(false)).resizable().aspectRatio(std::nullopt, ContentModeOption::Fit).frame(28, 28),
+        TextX{.text = "•••• " + chosen.cardNumber,
+              .textColor = namedColor("TextColor"),
+              .font = Font::custom("Gilroy-Medium", 16)},
+        Spacer(),
+        Button(TextX{.text = "Change", .textColor = colors::blue, .font = Font::custom("Gilroy-Medium", 16)},
+               onChangeCardTapped)
+            .accessibilityIdentifier("paymentMethod.change")};
   }
   if (isSelected) items.push_back(paymentTick());
-  return paymentRowButton(HStack({.spacing = 16}, std::move(items)), onTapped,
-                          "paymentMethod." + title);
+  return paymentRowButton(HStack({.spacing = 16}, std::move(items)), onTapped, "paymentMethod." + title);
 }
 
 void PaymentMethodBottomSheetView::confirmSelection() const {
@@ -104,45 +110,44 @@ AnyView PaymentMethodBottomSheetView::body() const {
                                         .isSelected = method.get() == "Apple Pay",
                                         .onTapped = [method] { method.set("Apple Pay"); }});
   if (offered("COD"))
-    rows.push_back(PaymentMethodRowView{.imageIcon = "ic_cash",
-                                        .title = "Cash",
-                                        .isSelected = method.get() == "COD",
-                                        .onTapped = [method] { method.set("COD"); }});
+    rows.push_back(PaymentMethodRowView{
+        .imageIcon = "ic_cash", .title = "Cash", .isSelected = method.get() == "COD", .onTapped = [method] {
+          method.set("COD");
+        }});
   const auto presentationMode = this->presentationMode.get();
-  return ScrollView(VStack(
-                        {.spacing = 20},
-                        {HStack({Spacer(),
-                                 TextX{.text = "Payment Method",
-                                       .textColor = namedColor("TextColor"),
-                                       .alignment = TextAlignment::Center,
-                                       .font = Font::custom("Gilroy-SemiBold", 24)},
-                                 Spacer(),
-                                 AnyView(RoundedButton{.imageName = {"ic_close"},
-                                                       .backgroundColor = namedColor("BGColor"),
-                                                       .size = 42,
-                                                       .buttonPressed = [presentationMode] { presentationMode.dismiss(); }})
-                                     .accessibilityIdentifier("paymentMethod.close")})
-                             .padding(Edge::Top, 16),
-                         AnyView(TextX{.text = "Select your preferred method of payment.",
-                                       .textColor = namedColor("TextColor"),
-                                       .font = Font::custom("Gilroy-Medium", 14)})
-                             .padding(Edge::Bottom, 16),
-                         VStack({.spacing = 12}, std::move(rows)),
-                         Spacer(100),
-                         Button(AnyView(TextX{.text = "Confirm",
-                                              .textColor = colors::white,
-                                              .alignment = TextAlignment::Center,
-                                              .font = Font::custom("Gilroy-SemiBold", 16)})
-                                    .frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity}),
-                                [self] { self.confirmSelection(); })
-                             .frame(FrameOptions{.height = 50, .maxWidth = kInfinity})
-                             .background(namedColor("MainColor"))
-                             .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
-                             .padding(Edge::Horizontal, 10)
-                             .accessibilityIdentifier("paymentMethod.confirm")
-                             .alert("Yumobra", showAlert.binding(), {{"OK", ButtonRole::Destructive, {}}},
-                                    "Please select payment method.")})
-                        .padding(Edge::Horizontal, 10))
+  return ScrollView(
+             VStack({.spacing = 20},
+                    {ZStack({TextX{.text = "Payment Method",
+                                   .textColor = namedColor("TextColor"),
+                                   .alignment = TextAlignment::Center,
+                                   .font = Font::custom("Gilroy-SemiBold", 24)},
+                             HStack({Spacer(),
+                                     AnyView(RoundedButton{
+                                                 .imageName = {"ic_close"},
+                                                 .backgroundColor = namedColor("BGColor"),
+                                                 .size = 42,
+                                                 .buttonPressed = [presentationMode] { presentationMode.dismiss(); }})
+                                         .accessibilityIdentifier("paymentMethod.close")})})
+                         .padding(Edge::Top, 16),
+                     AnyView(TextX{.text = "Select your preferred method of payment.",
+                                   .textColor = namedColor("TextColor"),
+                                   .font = Font::custom("Gilroy-Medium", 14)})
+                         .padding(Edge::Bottom, 16),
+                     VStack({.spacing = 12}, std::move(rows)), Spacer(100),
+                     Button(AnyView(TextX{.text = "Confirm",
+                                          .textColor = colors::white,
+                                          .alignment = TextAlignment::Center,
+                                          .font = Font::custom("Gilroy-SemiBold", 16)})
+                                .frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity}),
+                            [self] { self.confirmSelection(); })
+                         .frame(FrameOptions{.height = 50, .maxWidth = kInfinity})
+                         .background(namedColor("MainColor"))
+                         .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
+                         .padding(Edge::Horizontal, 10)
+                         .accessibilityIdentifier("paymentMethod.confirm")
+                         .alert("Yumobra", showAlert.binding(), {{"OK", ButtonRole::Destructive, {}}},
+                                "Please select payment method.")})
+                 .padding(Edge::Horizontal, 10))
       .background(colors::white)
       .sheet(isSelectCard.binding(),
              [self] {
