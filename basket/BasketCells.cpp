@@ -1,5 +1,7 @@
 #include "basket/BasketCells.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/ui/render/AssetCatalog.h"
@@ -35,6 +37,12 @@ std::string basketMoneyText(double amount, bool discount) {
   char text[64];
   std::snprintf(text, sizeof text, discount ? "-%s %.2f" : "%s %.2f", "£", amount);
   return text;
+}
+
+void centerBasketLabel(uikit::Label& label, Rect box) {
+  const Size fits = label.sizeThatFits(ProposedSize{box.width(), std::nullopt});
+  const double width = std::min(std::ceil(fits.width), box.width());
+  label.setFrame({{box.minX() + (box.width() - width) / 2, box.minY()}, {width, box.height()}});
 }
 
 Color basketLightGray() { return Color::rgb(0.667, 0.667, 0.667); }

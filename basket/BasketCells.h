@@ -64,6 +64,8 @@ public:
 
 // Money in pounds, "£ 12.50", and a discount, "-£ 2.00".
 std::string basketMoneyText(double amount, bool discount = false);
+// Labels draw from their leading edge: a centred text gets a frame as wide as itself, centred in `box`.
+void centerBasketLabel(platform::ui::uikit::Label& label, platform::ui::Rect box);
 // The colours of the price rows and the basket's fixed colours.
 platform::ui::Color basketLightGray();
 

@@ -141,7 +141,7 @@ void buildBasketScene(CartViewController& screen, uikit::View& root) {
   sceneLabel(*bottom, {{16, 4}, {80, 18}}, "Items", kSmallFont, ink);
   screen.lblCartCount = sceneLabel(*bottom, {{60, 4}, {60, 18}}, "0", kSmallFont, ink, "lblCartCount");
   screen.lblGrandTotal = sceneLabel(*bottom, {{width - 136, 4}, {120, 18}}, "", kBodyFont, ink, "lblGrandTotal");
-  sceneButton(*bottom, {{16, 26}, {100, 20}}, "Add more items", "btnLoadMore", screen,
+  sceneButton(*bottom, {{16, 26}, {160, 20}}, "Add more items", "btnLoadMore", screen,
               &CartViewController::btnLoadMoreAction, "btnLoadMoreAction:");
   auto checkout = sceneBox(*bottom, {{16, 48}, {width - 32, 46}}, "viewForCheckoutButton");
   checkout->setBackgroundColor(namedColor("MainColor"));
@@ -322,7 +322,7 @@ void buildCheckoutScene(CheckOutVC& screen, uikit::View& root) {
   screen.imgPayment = mark;
   auto title = sceneLabel(*pay, {{0, 14}, {width - 32, 20}}, "Place Order", Font::custom("Gilroy-SemiBold", 16),
                           colors::white, "lblPaymentTitle");
-  title->setTextAlignment(TextAlignment::Center);
+  centerBasketLabel(*title, {{0, 14}, {width - 32, 20}});
   screen.lblPaymentTitle = title;
   screen.btnPlaceOrder = sceneButton(*pay, {{0, 0}, pay->frame().size}, "", "btnPlaceOrder", screen,
                                      &CheckOutVC::btnPlaceOrderAction, "btnPlaceOrderAction:");

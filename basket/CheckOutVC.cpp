@@ -118,7 +118,10 @@ void CheckOutVC::refreshCheckoutUI() {
         l.setText("Apple Pay");
         l.setTextColor(colors::black);
       });
-      withCheckoutOutlet<uikit::Label>(lblPaymentTitle, [](uikit::Label& l) { l.setText("Pay"); });
+      withCheckoutOutlet<uikit::Label>(lblPaymentTitle, [](uikit::Label& l) {
+        l.setText("Pay");
+        if (auto* box = l.superview()) centerBasketLabel(l, {{0, 14}, {box->frame().width(), 20}});
+      });
       withCheckoutOutlet<uikit::ImageView>(
           imgPaymentMethod, [](uikit::ImageView& i) { i.setImage(uikit::Image::named("ic_applepayment")); });
       withCheckoutOutlet<uikit::View>(viewForPayment, [](uikit::View& v) { v.setBackgroundColor(colors::black); });

@@ -127,6 +127,7 @@ std::shared_ptr<uikit::CollectionViewCell> CheckOutVC::cellForItem(uikit::Collec
   const Color main = namedColor("MainColor");
   withActionOutlet<uikit::Label>(cell->lblPriceTitle, [&](uikit::Label& l) {
     l.setText(kTipTitles[index]);
+    centerBasketLabel(l, {{0, 8}, {62, 20}});
     l.setTextColor(chosen ? main : namedColor("TextColor"));
   });
   withActionOutlet<UIViewX>(cell->viewForBG, [&](UIViewX& v) {
@@ -228,7 +229,10 @@ void CheckOutVC::applyPaymentMethod(const std::string& method, const std::option
       l.setText(name);
       l.setTextColor(colors::black);
     });
-    withActionOutlet<uikit::Label>(lblPaymentTitle, [&](uikit::Label& l) { l.setText(title); });
+    withActionOutlet<uikit::Label>(lblPaymentTitle, [&](uikit::Label& l) {
+      l.setText(title);
+      if (auto* box = l.superview()) centerBasketLabel(l, {{0, 14}, {box->frame().width(), 20}});
+    });
     withActionOutlet<uikit::ImageView>(imgPaymentMethod,
                                        [&](uikit::ImageView& i) { i.setImage(uikit::Image::named(icon)); });
   };
