@@ -1,7 +1,53 @@
 #include "account/AccountScreens.h"
 
+#include "account/AddPhoneNumberView.h"
+#include "account/ForgotPasswordView.h"
+#include "account/IntroView.h"
+#include "account/ResetPasswrodView.h"
+#include "account/SignInView.h"
+#include "account/SignUpView.h"
+#include "account/VerificationView.h"
+#include "account/VerifyEmailAddressAndMobileView.h"
+#include "app/SignInDelegate.h"
+
 namespace yumbora {
 
-void addAccountScreens([[maybe_unused]] ScreenDirectory& directory) {}
+using platform::ui::AnyView;
+
+namespace {
+
+// The sign-up page lends the screen the coordinator's sign-in flag and no delegate.
+struct SignUpPage : platform::ui::View<SignUpPage> {
+  platform::ui::EnvironmentObject<Coordinator> coordinator;
+  AnyView body() const { return SignUpView(coordinator->isSignInBinding(), nullptr); }
+};
+
+template <class P>
+P payloadOf(const Page& page) {
+  if (const auto* payload = page.template as<P>()) return *payload;
+  return P{};
+}
+
+}  // namespace
+
+void addAccountScreens(ScreenDirectory& directory) {
+  directory.add("SignInView", [](const Page&) { return AnyView(SignInView()); });
+  directory.add("SignUpView", [](const Page&) { return AnyView(SignUpPage()); });
+  directory.add("ForgotPasswordView", [](const Page&) { return AnyView(ForgotPasswordView()); });
+  directory.add("PasswordChangedView", [](const Page&) { return AnyView(PasswordChangedView()); });
+  directory.add("VerificationView", [](const Page& page) {
+    return AnyView(VerificationView(false, OTPType::email, payloadOf<page::Verification>(page).userData, 0));
+  });
+  directory.add("VerifyEmailAddressAndMobileView", [](const Page& page) {
+    return AnyView(
+        VerifyEmailAddressAndMobileView(nullptr, payloadOf<page::VerifyEmailAddressAndMobile>(page).verifyType, false));
+  });
+  directory.add("AddPhoneNumberView", [](const Page& page) {
+    return AnyView(AddPhoneNumberView(payloadOf<page::AddPhoneNumber>(page).userData));
+  });
+  directory.add("IntroView", [](const Page&) { return AnyView(IntroView()); });
+  setModalSignInScreen(
+      [](std::shared_ptr<SignInDelegate> delegate) { return AnyView(SignInView(std::move(delegate))); });
+}
 
 }  // namespace yumbora

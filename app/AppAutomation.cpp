@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "app/Page.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/notifications/Messaging.h"
 #include "platform/notifications/UserNotificationCenter.h"
 
@@ -121,6 +123,16 @@ std::optional<std::string> AppAutomation::answer(const std::string& line, Clock:
     const bool opened = platform::notifications::UserNotificationCenter::current().openLatest();
     host_.settle();
     if (!opened) return failure(request, "No notification is shown.");
+    return reply(request, true);
+  }
+  if (name == "open-page") {
+    auto page = request.find("page");
+    bool known = false;
+    if (page != request.end() && page->is_string())
+      for (PageCase kind : allPageCases()) known = known || pageCaseName(kind) == page->get<std::string>();
+    if (!known) return failure(request, "\"page\" must name a page case.");
+    platform::foundation::NotificationCenter::defaultCenter().post(kAutomationOpenPage, *page);
+    host_.settle();
     return reply(request, true);
   }
   if (name == "open-url") {

@@ -22,6 +22,7 @@ namespace yumbora {
 //                      opens it too
 //   open-notification  opens the latest notification shown
 //   open-url           {"url"}: a URL handed back to the app -> "handled"
+//   open-page          {"page"}: pushes the page of that case ("myaddressbook"), with its default payload
 //   quit               ends the run after answering
 //
 // Lines are answered in order, one answer line each; while a wait is under way later lines queue behind it.
@@ -63,5 +64,7 @@ private:
 };
 
 inline constexpr double kDefaultWaitSeconds = 10;
+// Posted by "open-page" with the case's name; the navigation root pushes that page.
+inline constexpr const char* kAutomationOpenPage = "AutomationOpenPage";
 
 }  // namespace yumbora

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/PushRouting.h"
+#include "app/ShellHooks.h"
 #include "app/SiteSettingsRequest.h"
 #include "app/UserViewModel.h"
 #include "config/BuildConfig.h"
@@ -27,6 +28,27 @@ using platform::foundation::DispatchQueue;
 using platform::foundation::Json;
 using platform::foundation::logLine;
 namespace notifications = platform::notifications;
+
+namespace {
+
+// Until the path monitor's first report (it comes from the monitor's own queue) the transport refuses every
+// request as offline; work that needs the service at launch waits for a satisfied path.
+void whenNetworkSatisfied(std::function<void()> work) {
+  if (NetworkManager::shared().isSatisfied()) return work();
+  // The centre is made first, so it outlives the observation kept here.
+  auto& center = platform::foundation::NotificationCenter::defaultCenter();
+  static platform::foundation::NotificationObservation waiting;
+  auto pending = std::make_shared<std::function<void()>>(std::move(work));
+  waiting =
+      center.observe(std::string(NotificationName::appInOffline), [pending](const platform::foundation::Notification&) {
+        if (!*pending || !NetworkManager::shared().isSatisfied()) return;
+        auto run = std::move(*pending);
+        *pending = nullptr;
+        run();
+      });
+}
+
+}  // namespace
 
 AppDelegate::~AppDelegate() {
   if (registered_) {
@@ -72,7 +94,7 @@ void AppDelegate::launchConfiguration() {
   NetworkManager::shared().startMonitoring();
   // The payment client's publishable key is the build's configuration value.
   platform::services::PaymentAPIClient::setDefaultPublishableKey(std::string(config::paymentPublishableKey()));
-  DispatchQueue::global().async([] { fetchSiteSettings([] {}); });
+  whenNetworkSatisfied([] { DispatchQueue::global().async([] { fetchSiteSettings([] {}); }); });
   fetchDietaries();
 }
 
@@ -126,13 +148,7 @@ void AppDelegate::fetchSiteSettings(std::function<void()> completion) {
 }
 
 void AppDelegate::fetchDietaries() {
-  APIManager().requestBuilder<std::vector<std::shared_ptr<DietaryModel>>>(
-      Json{{"nopaginate", 1}}, std::nullopt, {}, AppConstants::apiBase() + "dietaries/", HTTPMethod::GET,
-      BodyType::formURLEncoded, true,
-      [](std::string, std::optional<std::vector<std::shared_ptr<DietaryModel>>> list, std::optional<Json>) {
-        if (!list) return;
-        DispatchQueue::main().async([list = std::move(list)] { StoredValues::setDietary(list); });
-      });
+  if (const auto& fetch = ShellHooks::fetchDietaries()) fetch();
 }
 
 }  // namespace yumbora

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/AppAutomation.h"
 #include "app/AppGlobals.h"
 #include "app/GateScreens.h"
 #include "app/NotificationPublisher.h"
@@ -151,7 +152,13 @@ AnyView CoordinatorView::withObservers(AnyView stack) const {
       .onReceive(NotificationPublisher(NotificationName::trackOrderClicked), onTap)
       .onReceive(NotificationPublisher(NotificationName::orderReceiptClicked), onTap)
       .onReceive(NotificationPublisher(NotificationName::adminChatClicked), onTap)
-      .onReceive(NotificationPublisher(NotificationName::restaurantChatClicked), onTap);
+      .onReceive(NotificationPublisher(NotificationName::restaurantChatClicked), onTap)
+      .onReceive(NotificationPublisher(kAutomationOpenPage),
+                 [navigation = coordinator.object()](const Notification& n) {
+                   for (PageCase kind : allPageCases())
+                     if (n.object.is_string() && pageCaseName(kind) == n.object.get<std::string>())
+                       navigation->push(Page::plain(kind));
+                 });
 }
 
 AnyView CoordinatorView::withCovers(AnyView stack) const {

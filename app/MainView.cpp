@@ -3,6 +3,8 @@
 #include "app/AppGlobals.h"
 #include "app/CurvedTabBar.h"
 #include "app/ScreenDirectory.h"
+#include "app/SignInDelegate.h"
+#include "app/ShellHooks.h"
 #include "network/StoredKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/controls/TabView.h"
@@ -102,8 +104,14 @@ AnyView MainView::body() const {
       .background(colors::white)
       .environmentObject(cartManager.object())
       .ignoresSafeArea(SafeAreaRegions::Container, Top)
+      .task([](const CancellationToken&) {
+        if (const auto& restore = ShellHooks::restoreServerBasket()) restore();
+      })
       .fullScreenCover(signIn.binding(),
-                       [] { return ScreenDirectory::shared().make("SignInView", Page::plain(PageCase::signin)); })
+                       [self] {
+                         return modalSignInScreen(std::make_shared<SignInFinishedAction>(
+                             [self](bool skipped) { self.signInFinished(skipped); }));
+                       })
       .ignoresSafeArea();
 }
 

@@ -87,6 +87,7 @@ std::unique_ptr<standin::Service> startEmbeddedService(bool testMode) {
   std::error_code error;
   fs::create_directories(options.dataDir, error);
   options.testMode = testMode;
+  options.socialProviders = true;
   options.mediaDir = standin::Service::defaultMediaDir();
   auto service = std::make_unique<standin::Service>(options);
   service->start();

@@ -52,6 +52,11 @@ void CartManager::restoreStoredBasket() {
   platform::foundation::logLine("init manager " + text);
 }
 
+void CartManager::reloadStoredBasket() {
+  restoreStoredBasket();
+  recalculateCart();
+}
+
 void CartManager::setTime(std::optional<TimeListModel> slot) {
   time_ = std::move(slot);
   deliveryDate = time_ ? time_->date : platform::foundation::Date::now();

@@ -110,6 +110,8 @@ public:
   void clearCartLocally();
   void applyFreeProducts(const std::vector<std::shared_ptr<UserCartModel>>& products);
   bool isCartEmptyForRestaurant(std::int64_t restaurantId) const;
+  // Takes the basket as it is stored now (a basket restored from the service was just stored) and reprices it.
+  void reloadStoredBasket();
   void recalculateCart();
   void syncCartWithServer();
 

@@ -11,9 +11,11 @@ std::string cartKey(std::int64_t customerId) { return "cart:" + std::to_string(c
 }  // namespace
 
 void registerCartEndpoints(Router& router, ServiceContext& context) {
-  // The basket the customer left on the service: its lines, as the app stored them.
-  router.add("GET", api("cart"), Access::Customer, [&context](Call& call) {
+  // The basket the customer left on the service: its lines, as the app stored them. Nobody signed in has an
+  // empty basket.
+  router.add("GET", api("cart"), Access::Anyone, [&context](Call& call) {
     if (auto refusal = refuseForeignCustomer(call)) return *refusal;
+    if (!call.caller) return Answer::ok(Json::array());
     auto lines = context.store.setting(cartKey(*call.caller));
     return Answer::ok(lines && lines->is_array() ? *lines : Json::array());
   });

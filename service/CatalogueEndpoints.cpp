@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "service/Endpoints.h"
+#include "service/Favourites.h"
+#include "service/Geography.h"
 #include "service/ServiceContext.h"
 
 namespace standin {
@@ -13,22 +15,18 @@ namespace {
 
 constexpr double kNearbyMiles = 10.0;
 
-std::optional<double> parseNumber(const std::string* text) {
-  if (!text || text->empty()) return std::nullopt;
-  char* end = nullptr;
-  double value = std::strtod(text->c_str(), &end);
-  if (*end != '\0' || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-double milesBetween(double lat1, double lng1, double lat2, double lng2) {
-  constexpr double radians = std::numbers::pi / 180.0;
-  constexpr double earthMiles = 3958.8;
-  double dLat = (lat2 - lat1) * radians;
-  double dLng = (lng2 - lng1) * radians;
-  double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
-             std::cos(lat1 * radians) * std::cos(lat2 * radians) * std::sin(dLng / 2) * std::sin(dLng / 2);
-  return 2 * earthMiles * std::asin(std::min(1.0, std::sqrt(a)));
+// The cuisine ids a restaurant lists ("3,12"); pieces that are not whole numbers are skipped.
+bool servesCuisine(const Json& restaurant, std::int64_t cuisine) {
+  const std::string listed = restaurant.value("restaurant_cuisine", "");
+  std::string_view text = listed;
+  while (!text.empty()) {
+    auto comma = text.find(',');
+    auto piece = text.substr(0, comma);
+    if (auto id = parseId(piece); id && *id == cuisine) return true;
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return false;
 }
 
 std::string normalisedPostcode(std::string_view text) {
@@ -47,10 +45,14 @@ public:
     auto position = positionOf(call);
     if (!position) return Answer::failure(422, "Please choose a delivery address with a postcode we know.");
     auto favourites = favouriteIds(call);
+    const auto* cuisineText = call.param("cuisine_id");
+    auto cuisine = cuisineText && !cuisineText->empty() ? parseId(*cuisineText) : std::optional<std::int64_t>(0);
+    if (!cuisine) return Answer::failure(422, "The cuisine_id must be a whole number.");
     std::vector<std::pair<double, Json>> found;
     for (auto& restaurant : context_.store.records("restaurant")) {
-      auto lat = parseNumber(&restaurant["sourcelatitude"].get_ref<const std::string&>());
-      auto lng = parseNumber(&restaurant["sourcelongitude"].get_ref<const std::string&>());
+      if (*cuisine != 0 && !servesCuisine(restaurant, *cuisine)) continue;
+      auto lat = parseCoordinate(&restaurant["sourcelatitude"].get_ref<const std::string&>());
+      auto lng = parseCoordinate(&restaurant["sourcelongitude"].get_ref<const std::string&>());
       if (!lat || !lng) continue;
       double miles = milesBetween(position->first, position->second, *lat, *lng);
       if (miles > kNearbyMiles) continue;
@@ -82,6 +84,8 @@ public:
   Answer offers(Call& call) {
     auto id = restaurantParam(call);
     auto record = id ? context_.store.record("offer_all", *id) : std::nullopt;
+    // A restaurant of the town without offers of its own has every list empty.
+    if (!record && id && context_.store.record("restaurant", *id)) record = noOffers();
     if (!record) return Answer::failure(404, "We could not find that restaurant.");
     record->erase("id");
     Json mine = Json::array();
@@ -132,14 +136,22 @@ public:
   }
 
 private:
+  static Json noOffers() {
+    Json none = Json::object();
+    for (const char* list : {"day_offers", "day_price_offers", "day_product_offers", "multiple_price_offers", "offers",
+                             "price_offers", "product_offers", "restaurant_vouchers"})
+      none[list] = Json::array();
+    return none;
+  }
+
   static std::optional<std::int64_t> restaurantParam(const Call& call) {
     const auto* text = call.param("restaurant_id");
     return text ? parseId(*text) : std::nullopt;
   }
 
   std::optional<std::pair<double, double>> positionOf(const Call& call) {
-    auto lat = parseNumber(call.param("latitude"));
-    auto lng = parseNumber(call.param("longitude"));
+    auto lat = parseCoordinate(call.param("latitude"));
+    auto lng = parseCoordinate(call.param("longitude"));
     if (lat && lng && (*lat != 0 || *lng != 0)) return std::pair{*lat, *lng};
     const auto* postcode = call.param("postcode");
     if (!postcode) return std::nullopt;
@@ -150,11 +162,8 @@ private:
   }
 
   std::vector<std::int64_t> favouriteIds(const Call& call) {
-    std::vector<std::int64_t> ids;
-    if (!call.caller) return ids;
-    for (const auto& favourite : context_.store.recordsOf("favourite", *call.caller))
-      ids.push_back(favourite.value("restaurant_id", std::int64_t{0}));
-    return ids;
+    if (!call.caller) return {};
+    return favouriteRestaurantIds(context_.store, *call.caller);
   }
 
   static void markFavourite(Json& restaurant, const std::vector<std::int64_t>& favourites) {

@@ -7,8 +7,10 @@
 #include "config/BuildConfig.h"
 #include "service/AccountDataSeed.h"
 #include "service/BasketSeeder.h"
+#include "service/AddressData.h"
 #include "service/PasswordHash.h"
 #include "service/RecordKinds.h"
+#include "service/ShowcaseSeeder.h"
 
 namespace standin {
 
@@ -54,6 +56,7 @@ void Seeder::seed() {
       }
     }
 
+    seedShowcaseMenus(store_, folder_);
     seedBasketRecords(store_, folder_);
 
     auto customers = read("customers.json");
@@ -65,6 +68,7 @@ void Seeder::seed() {
       }
     }
     seedAccountData(store_, folder_);
+    seedAddressData(store_, folder_);
     store_.markSeeded();
     store_.commit();
   } catch (...) {

@@ -17,12 +17,14 @@
 #include "service/DataLock.h"
 #include "service/Database.h"
 #include "service/Endpoints.h"
+#include "service/GeocodingService.h"
 #include "service/JsonBody.h"
 #include "service/NeighbourServices.h"
 #include "service/PaymentEndpoints.h"
 #include "service/Router.h"
 #include "service/Seeder.h"
 #include "service/ServiceContext.h"
+#include "service/SocialProviders.h"
 #include "service/Store.h"
 
 #ifndef YUMBORA_SERVICE_SEED_DIR
@@ -114,6 +116,7 @@ struct Service::Impl {
   std::unique_ptr<Attempts> attempts;
   NeighbourServices neighbours;
   std::unique_ptr<ServiceContext> context;
+  std::unique_ptr<SocialProviders> providers;
   HttpLayer server;
   std::unique_ptr<FrontDoor> door;
   DataLock dataLock;
@@ -140,6 +143,10 @@ struct Service::Impl {
     sessions = std::make_unique<Sessions>(*db, keyedHash, options.clock, options.lifetimes);
     attempts = std::make_unique<Attempts>(*db, options.clock);
     if (!store->isSeeded()) Seeder(*store, options.seedDir, options.passwordIterations).seed();
+    if (options.socialProviders) {
+      providers = std::make_unique<SocialProviders>(keyedHash("social-provider-key"), options.clock);
+      if (!options.socialTokenCheck) options.socialTokenCheck = providers->tokenCheck();
+    }
     context = std::make_unique<ServiceContext>(
         ServiceContext{*store, *sessions, outbox, options.clock, options.passwordIterations, *attempts, keyedHash,
                        options.socialTokenCheck, neighbours.pushes, options.testMode});
@@ -150,6 +157,8 @@ struct Service::Impl {
     registerCatalogueEndpoints(router, *context);
     registerCartEndpoints(router, *context);
     registerAccountDataEndpoints(router, *context);
+    registerAddressBookEndpoints(router, *context);
+    registerFavouriteEndpoints(router, *context);
     configureServer();
   }
 
@@ -169,6 +178,8 @@ struct Service::Impl {
     }
     neighbours.install(server, options.testMode);
     installPaymentEndpoints(server, *context, dataLock);
+    if (providers) providers->install(server, outbox, options.testMode);
+    installGeocodingService(server, *store, dataLock);
     server.Get(".*", handler);
     server.Post(".*", handler);
     server.Delete(".*", handler);

@@ -29,6 +29,7 @@ struct ServiceOptions {
   int passwordIterations = PasswordHash::kIterations;  // PBKDF2 work factor of new hashes
   FrontDoorOptions connections;                        // request limits, deadlines, workers
   SocialTokenCheck socialTokenCheck;                   // checks the providers' sign-in tokens, once there are any
+  bool socialProviders = false;  // also stands in for the sign-in providers, whose tokens then prove social sign-ins
 };
 
 // The stand-in service on loopback (127.0.0.1).

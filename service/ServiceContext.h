@@ -45,5 +45,7 @@ void registerCatalogueEndpoints(Router& router, ServiceContext& context);
 void registerCartEndpoints(Router& router, ServiceContext& context);
 void registerBasketEndpoints(Router& router, ServiceContext& context);
 void registerAccountDataEndpoints(Router& router, ServiceContext& context);
+void registerAddressBookEndpoints(Router& router, ServiceContext& context);
+void registerFavouriteEndpoints(Router& router, ServiceContext& context);
 
 }  // namespace standin

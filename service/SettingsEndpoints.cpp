@@ -1,21 +1,8 @@
-#include <algorithm>
-#include <cctype>
-
 #include "service/Endpoints.h"
+#include "service/PostcodeTable.h"
 #include "service/ServiceContext.h"
 
 namespace standin {
-
-namespace {
-
-std::string normalisedPostcode(std::string_view text) {
-  std::string out;
-  for (char c : text)
-    if (c != ' ') out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-}  // namespace
 
 void registerSettingsEndpoints(Router& router, ServiceContext& context) {
   router.add("GET", api("site-settings"), Access::Anyone,
@@ -28,10 +15,12 @@ void registerSettingsEndpoints(Router& router, ServiceContext& context) {
     for (auto& dietary : context.store.records("dietary")) list.push_back(dietary);
     return Answer::ok(list);
   });
+  // A text that is not shaped like a postcode (an empty one too) and a postcode outside the demo town are
+  // told apart, so the diner knows whether to retype it.
   auto findPostcode = [&context](Call& call) {
-    std::string wanted = call.pathValues.empty() ? std::string() : normalisedPostcode(call.pathValues.front());
-    for (auto& postcode : context.store.records("postcode"))
-      if (normalisedPostcode(postcode.value("post_code", "")) == wanted && !wanted.empty()) return Answer::ok(postcode);
+    std::string typed = call.pathValues.empty() ? std::string() : call.pathValues.front();
+    if (!PostcodeTable::isWellFormed(typed)) return Answer::failure(404, "Invalid Post Code");
+    if (auto postcode = PostcodeTable(context.store).find(typed)) return Answer::ok(*postcode);
     return Answer::failure(404, "We could not find that postcode.");
   };
   router.add("GET", publicApi("postcodes/find/{}"), Access::Anyone, findPostcode);

@@ -22,6 +22,7 @@ int usage() {
 int main(int argc, char** argv) {
   standin::ServiceOptions options;
   options.echoOutbox = true;
+  options.socialProviders = true;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;

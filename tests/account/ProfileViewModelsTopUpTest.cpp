@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "config/BuildConfig.h"
+#include "platform/foundation/Format.h"
 #include "platform/services/PaymentAPIClient.h"
 #include "platform/services/ServicePaymentBackend.h"
 #include "platform/services/URLCallbackRouter.h"

@@ -67,11 +67,11 @@ TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKee
     ASSERT_TRUE(splash);
     EXPECT_EQ((*splash)["ok"], true);
     EXPECT_EQ((*splash)["found"], true);
-    EXPECT_EQ(waitFor(*app, "identifier", "unavailable.SignInView")["ok"], true);
+    EXPECT_EQ(waitFor(*app, "identifier", "SignInView")["ok"], true);
 
     auto dump = app->command(Json{{"command", "dump"}});
     ASSERT_TRUE(dump);
-    EXPECT_NE((*dump)["tree"].get<std::string>().find("SignInView is not available yet"), std::string::npos);
+    EXPECT_NE((*dump)["tree"].get<std::string>().find("Don't have an Account?"), std::string::npos);
 
     const fs::path picture = folder.path / "first.png";
     auto png = app->command(Json{{"command", "png"}, {"path", picture.string()}});
@@ -89,7 +89,7 @@ TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKee
       EXPECT_EQ((*answer)["ok"], false) << line;
       EXPECT_TRUE((*answer)["error"].is_string()) << line;
     }
-    auto still = app->command(Json{{"command", "find"}, {"identifier", "unavailable.SignInView"}});
+    auto still = app->command(Json{{"command", "find"}, {"identifier", "SignInView"}});
     ASSERT_TRUE(still);
     EXPECT_EQ((*still)["found"], true);
 
@@ -141,7 +141,7 @@ TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKee
     auto app = startApp(folder, "second.log");
     // The same data folder: the stored flags choose the tab shell, and the stored token is still current.
     EXPECT_EQ(waitFor(*app, "identifier", "tabbar")["ok"], true);
-    EXPECT_EQ(waitFor(*app, "identifier", "unavailable.HomeContentView")["ok"], true);
+    EXPECT_EQ(waitFor(*app, "identifier", "HomeContentView")["ok"], true);
     auto quit = app->command(Json{{"command", "quit"}});
     ASSERT_TRUE(quit);
     EXPECT_EQ(app->waitForExit(), 0);

@@ -18,7 +18,9 @@ struct CartTest : ServiceTest {
 };
 
 TEST_F(CartTest, TheStoredBasketComesBackToItsOwnerOnly) {
-  EXPECT_EQ(get(api("cart/"), {{"nopaginate", "1"}}).status, 401) << "a basket belongs to a signed-in diner";
+  auto signedOut = get(api("cart/"), {{"nopaginate", "1"}});
+  EXPECT_EQ(signedOut.status, 200) << "nobody signed in has an empty basket";
+  EXPECT_EQ(signedOut.json, Json::array());
   auto me = signIn();
   ASSERT_EQ(me.status, 200);
   auto id = me.json["id"].get<std::int64_t>();

@@ -1,0 +1,149 @@
+#include "account/SignUpView.h"
+
+#include "account/VerifyEmailAddressAndMobileView.h"
+#include "network/StoredKeys.h"
+#include "network/StoredValues.h"
+#include "platform/foundation/Text.h"
+#include "ui/Buttons.h"
+#include "ui/PassWordFieldX.h"
+#include "ui/TextFieldX.h"
+#include "ui/TextX.h"
+
+namespace yumbora {
+
+using namespace platform::ui;
+
+void SignUpView::signUp() const {
+  if (!viewModel->validate()) return;
+  const SignUpView self = *this;
+  viewModel->signUp([self](bool signedUp) {
+    if (signedUp) self.afterSignUp();
+  });
+}
+
+void SignUpView::afterSignUp() const {
+  const auto settings = StoredValues::siteSettings();
+  const auto stored = StoredValues::userData();
+  if (!settings || settings->signupVerify != 1) {
+    storeAccountFlag(StoredKey::isLogin, true);
+    finish();
+    return;
+  }
+  const auto type = platform::foundation::text::lowercased(settings->signupVerifyType);
+  if (type == "phone") {
+    if (!stored || stored->phoneVerify == 0) verifyUserViewType.set(OTPType::phone);
+  } else if (type == "mail") {
+    if (!stored || stored->emailVerify == 0) verifyUserViewType.set(OTPType::email);
+  } else if (type == "both") {
+    if (!stored || (stored->emailVerify == 0 && stored->phoneVerify == 0))
+      verifyUserViewType.set(OTPType::both);
+    else if (stored->phoneVerify == 0)
+      verifyUserViewType.set(OTPType::phone);
+    else if (stored->emailVerify == 0)
+      verifyUserViewType.set(OTPType::email);
+  }
+  if (verifyUserViewType.get() != OTPType::none) {
+    isVerificationView.set(true);
+    return;
+  }
+  storeAccountFlag(StoredKey::isLogin, true);
+  finish();
+}
+
+void SignUpView::finish() const {
+  if (delegate) {
+    presentationMode.get()();
+    isSignInSuccessful.set(true);
+    return;
+  }
+  if (!storedAccountFlag(StoredKey::isWelcome))
+    coordinator->push(Page::plain(PageCase::intro));
+  else if (storedAccountFlag(StoredKey::isLocationManage))
+    coordinator->push(Page::MainView(""));
+  else
+    coordinator->push(Page::plain(PageCase::postcode));
+}
+
+AnyView SignUpView::body() const {
+  const SignUpView self = *this;
+  auto model = viewModel.object();
+  auto focus = focusedField;
+  auto close = [dismiss = presentationMode.get()] { dismiss(); };
+  auto field = [&](Published<std::string> SignUpViewModel::*member, const char* title, const char* placeholder,
+                   KeyboardType keyboard, Field tag, SubmitLabel label, std::optional<Field> next,
+                   const char* identifier) {
+    return AnyView(TextFieldX(publishedBinding(model, member), title, placeholder, true, keyboard, INT64_MAX))
+        .focused(focus.equals(tag))
+        .submitLabel(label)
+        .onSubmit([focus, next] {
+          if (next) focus.set(*next);
+        })
+        .accessibilityIdentifier(identifier);
+  };
+  AnyView inputs =
+      VStack({.spacing = 24},
+             {field(&SignUpViewModel::txtName, "Name", "Your Name", KeyboardType::Default, Field::name,
+                    SubmitLabel::Next, Field::email, "signup.name"),
+              field(&SignUpViewModel::txtUserName, "Email Address", "Email Address", KeyboardType::EmailAddress,
+                    Field::email, SubmitLabel::Next, Field::mobile, "signup.email"),
+              field(&SignUpViewModel::txtMobileNumber, "Mobile Number", "Mobile Number", KeyboardType::PhonePad,
+                    Field::mobile, SubmitLabel::Next, Field::password, "signup.mobile"),
+              AnyView(PassWordFieldX(publishedBinding(model, &SignUpViewModel::txtPassword), false, "Password"))
+                  .focused(focus.equals(Field::password))
+                  .submitLabel(SubmitLabel::Next)
+                  .onSubmit([focus] { focus.set(Field::refferalCode); })
+                  .accessibilityIdentifier("signup.password"),
+              field(&SignUpViewModel::txtReferalCode, "Refferral code(Optional)", "Referral code",
+                    KeyboardType::Default, Field::refferalCode, SubmitLabel::Done, std::nullopt, "signup.referral")});
+  AnyView content =
+      VStack({.alignment = Leading},
+             {HStack({.alignment = Center}, {AnyView(TextX{.text = "Sign Up",
+                                                           .textColor = namedColor("TextColor"),
+                                                           .font = Font::custom("Gilroy-SemiBold", 26)}),
+                                             Spacer(),
+                                             AnyView(RoundedButton{.imageName = {"ic_close"},
+                                                                   .backgroundColor = namedColor("BGColor"),
+                                                                   .size = 42,
+                                                                   .buttonPressed = close})
+                                                 .accessibilityIdentifier("signup.close")}),
+              ScrollView(
+                  {.showsIndicators = false},
+                  VStack({.spacing = 40},
+                         {Image("icSignUp"), inputs.padding(Horizontal, 2).padding(EdgeInsets{-16, 0, 0, 0}),
+                          AnyView(ButtonX{.text = "Sign Up",
+                                          .textColor = colors::white,
+                                          .font = Font::custom("Fredoka-SemiBold", 18),
+                                          .height = 50,
+                                          .action = [self] { self.signUp(); }})
+                              .background(namedColor("MainColor"))
+                              .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
+                              .accessibilityIdentifier("signup.signUp"),
+                          HStack({.spacing = 8}, {AnyView(TextX{.text = "Already have an Account?",
+                                                                .textColor = namedColor("dartTextnew"),
+                                                                .font = Font::custom("Gilroy-Regular", 14)}),
+                                                  Button(AnyView(TextX{.text = "Sign In",
+                                                                       .textColor = namedColor("MainColor"),
+                                                                       .font = Font::custom("Gilroy-SemiBold", 14)}),
+                                                         close)
+                                                      .accessibilityIdentifier("signup.signIn")})
+                              .padding(Bottom, kStandardPadding)}))})
+          .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+          .padding(10);
+  std::vector<AnyView> layers{content};
+  if (model->inProgress.get()) layers.push_back(AccountProgressOverlay());
+  auto channel = verifyUserViewType;
+  return ZStack(std::move(layers))
+      .background(AnyView(colors::white).ignoresSafeArea())
+      .accessibilityIdentifier("SignUpView")
+      .alert("Yumobra", publishedBinding(model, &SignUpViewModel::showError), {{"Ok", ButtonRole::Default, {}}},
+             model->errorMessage.get())
+      .navigationBarBackButtonHidden(true)
+      .sheet(
+          isVerificationView.binding(),
+          [channel] { return AnyView(VerifyEmailAddressAndMobileView(nullptr, channel.get(), false)); },
+          {.detents = {Detent::large()}, .interactiveDismissDisabled = true, .cornerRadius = 24, .onDismiss = [self] {
+             self.finish();
+           }});
+}
+
+}  // namespace yumbora

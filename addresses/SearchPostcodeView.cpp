@@ -1,0 +1,109 @@
+#include "addresses/SearchPostcodeView.h"
+
+#include "addresses/AddressScreenParts.h"
+#include "addresses/LocationHelpers.h"
+#include "addresses/LocationManager.h"
+#include "network/StoredKeys.h"
+#include "platform/foundation/UserDefaults.h"
+#include "ui/HeaderView.h"
+#include "ui/SearchViews.h"
+
+namespace yumbora {
+
+using namespace platform::ui;
+
+void SearchPostcodeView::searchPostcode() const {
+  if (postCode.get().empty()) {
+    viewModel->errorMessage = kPleaseEnterPostCode;
+    viewModel->showError = true;
+    return;
+  }
+  confirmPostcode();
+}
+
+void SearchPostcodeView::confirmPostcode() const {
+  viewModel->isLoader = true;
+  const SearchPostcodeView self = *this;
+  SearchPostcodeViewModel::lookUp(
+      postCode.get(), viewModel.object(),
+      [self](std::optional<std::string> message, bool success) { self.onPostcodeFound(std::move(message), success); });
+}
+
+void SearchPostcodeView::onPostcodeFound(std::optional<std::string> message, bool success) const {
+  if (!message && success) {
+    coordinators->push(Page::MainView(""));
+    platform::foundation::UserDefaults::standard().set(StoredKey::isLocationManage, true);
+    return;
+  }
+  viewModel->errorMessage = message.value_or("");
+  viewModel->showError = true;
+}
+
+void SearchPostcodeView::useCurrentLocation() const {
+  viewModel->isLoader = true;
+  const SearchPostcodeView self = *this;
+  LocationManager::shared().startLocationUpdate([self] { self.onLocationFetched(); });
+}
+
+void SearchPostcodeView::onLocationFetched() const {
+  auto location = LocationManager::shared().location;
+  if (!location) {
+    // No position: the loader goes and the diner is told, rather than waiting for ever.
+    viewModel->isLoader = false;
+    viewModel->errorMessage = noLocationMessage();
+    viewModel->showError = true;
+    return;
+  }
+  const SearchPostcodeView self = *this;
+  geocodeAndLookUp(*location,
+                   [self](bool success, std::string message) { self.onLocationPostcodeFound(success, message); });
+}
+
+void SearchPostcodeView::onLocationPostcodeFound(bool, const std::string&) const {
+  viewModel->isLoader = false;
+  coordinators->push(Page::MainView(""));
+}
+
+AnyView SearchPostcodeView::body() const {
+  const SearchPostcodeView self = *this;
+  auto model = viewModel.object();
+  AnyView lower = postCode.get().empty()
+                      ? VStack({Text("Please enter your postcode to find restaurants near you.")
+                                    .font(gilroy("Regular", 14))
+                                    .foregroundColor(namedColor("dartTextnew"))
+                                    .frame(std::nullopt, 50),
+                                Button(HStack({Image("ic_location"), Text("Use my Current Location")
+                                                                         .font(gilroy("Medium", 15))
+                                                                         .foregroundColor(namedColor("MainColor"))}),
+                                       [self] { self.useCurrentLocation(); })
+                                    .frame({.maxWidth = kInfinity, .maxHeight = 50})
+                                    .background(colors::clear)
+                                    .accessibilityIdentifier("searchPostcode.currentLocation")})
+                      : Button(Text("Confirm")
+                                   .font(gilroy("SemiBold", 16))
+                                   .foregroundColor(colors::white)
+                                   .frame({.maxWidth = kInfinity, .maxHeight = kInfinity}),
+                               [self] { self.confirmPostcode(); })
+                            .frame(100, 45)
+                            .background(namedColor("MainColor"))
+                            .clipShape(Capsule())
+                            .accessibilityIdentifier("searchPostcode.confirm");
+  AnyView content = VStack({.alignment = Center, .spacing = 37},
+                           {HeaderView(HeaderTypes::normal, "", [dismiss = dismiss.get()] { dismiss(); }),
+                            VStack({.alignment = Center},
+                                   {AnyView(SearchViews(postCode.binding(), "Search by Postcode", gilroy("Regular", 14),
+                                                        {}, true, [self] { self.searchPostcode(); }))
+                                        .accessibilityIdentifier("searchPostcode.field"),
+                                    lower}),
+                            Spacer()})
+                        .padding(Horizontal, 10);
+  AnyView screen = withAddressLoading(content, model->isLoader.get())
+                       .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+                       .navigationBarHidden(true)
+                       .accessibilityIdentifier("SearchPostcodeView");
+  Binding<bool> showError([model] { return model->showError.get(); },
+                          [model](bool shown) { model->showError = shown; });
+  return messageAlert(screen, kAlertTitle, showError, model->errorMessage.get());
+}
+
+}  // namespace yumbora

@@ -1,0 +1,252 @@
+#include "restaurant/AddonsSheetView.h"
+
+#include "basket/CartManager.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Number.h"
+#include "platform/ui/remote/RemoteImage.h"
+#include "restaurant/AddonChoiceRules.h"
+#include "ui/TextX.h"
+
+namespace yumbora {
+
+using namespace platform::ui;
+
+namespace {
+
+Font sheetFont(const char* weight, double size) { return Font::custom(std::string("Gilroy-") + weight, size); }
+
+std::string sheetMoney(const char* pattern, double amount) {
+  return platform::foundation::format(pattern, "\u00a3", amount);
+}
+
+AnyView sheetCloseButton(const std::function<void()>& close) {
+  return AnyView(Button(AnyView(Image("ic_close").renderingMode(RenderingMode::Template))
+                            .foregroundColor(colors::white)
+                            .frame(40, 40)
+                            .background(colors::secondary)
+                            .clipShape(RoundedRectangle(20, CornerStyle::Continuous)),
+                        close))
+      .accessibilityIdentifier("addons.close");
+}
+
+AnyView groupBlock(const std::shared_ptr<AddOnModel>& group, const std::function<void(std::size_t)>& toggle) {
+  bool satisfied = group->isSelected == 1;
+  bool required = group->minCount != 0;
+  double taken = 0;
+  for (const auto& choice : group->arrSubAdons)
+    if (choice->isSelected == 1) taken += choice->price;
+  AnyView badge =
+      AnyView(TextX{.text = required ? "Required" : "Optional",
+                    .textColor = required && !satisfied ? namedColor("MainColor") : colors::white,
+                    .font = sheetFont("Medium", 14)})
+          .padding(Vertical, 6)
+          .padding(Horizontal, 14)
+          .background(required ? (satisfied ? namedColor("MainColor") : namedColor("MainColor").opacity(0.1))
+                               : colors::secondary)
+          .clipShape(RoundedRectangle(16, CornerStyle::Continuous));
+  std::vector<AnyView> rows{
+      HStack({AnyView(TextX{.text = group->name, .textColor = namedColor("TextColor"), .font = sheetFont("Bold", 16)}),
+              Spacer(), badge}),
+      HStack({AnyView(TextX{.text = "Select up to " + std::to_string(group->maxCount) + " add on(s) - Min." +
+                                    std::to_string(group->minCount),
+                            .textColor = namedColor("TextColor"),
+                            .font = sheetFont("Regular", 15)})
+                  .fixedSize(),
+              Spacer(),
+              If(satisfied, TextX{.text = sheetMoney("+%@%.2f", taken),
+                                  .textColor = namedColor("MainColor"),
+                                  .font = sheetFont("Regular", 15)})})};
+  if (!addonGroupCanBeSatisfied(*group))
+    rows.push_back(TextX{.text = "This choice cannot be completed at the moment; please close and ask the restaurant.",
+                         .textColor = colors::red,
+                         .font = sheetFont("Regular", 13)});
+  for (std::size_t index = 0; index < group->arrSubAdons.size(); ++index) {
+    const auto& choice = group->arrSubAdons[index];
+    bool on = choice->isSelected == 1;
+    rows.push_back(
+        AnyView(
+            Button(AnyView(HStack({.spacing = 10},
+                                  {AnyView(Image(on ? "ic_checkbox" : "ic_checkboxblank")).frame(20, 20),
+                                   VStack({.alignment = Leading, .spacing = 5},
+                                          {AnyView(TextX{.text = choice->name,
+                                                         .textColor = namedColor("TextColor"),
+                                                         .font = sheetFont("Medium", 16)}),
+                                           TextX{.text = "+ \u00a3" + platform::foundation::doubleText(choice->price),
+                                                 .textColor = colors::gray,
+                                                 .font = sheetFont("Regular", 16)}})
+                                       .frame({.maxWidth = kInfinity, .alignment = alignment::leading})}))
+                       .padding(12)
+                       .background(on ? namedColor("DarkRed") : colors::clear)
+                       .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
+                       .overlay(RoundedRectangle(12, CornerStyle::Continuous)
+                                    .stroke(on ? namedColor("MainColor") : namedColor("DarkTextColor"), 1)
+                                    .allowsHitTesting(false)),
+                   [toggle, index] { toggle(index); }))
+            .accessibilityIdentifier("addons.choice." + std::to_string(choice->id)));
+  }
+  return VStack({.alignment = Leading, .spacing = 10}, rows)
+      .accessibilityIdentifier("addons.group." + std::to_string(group->id));
+}
+
+}  // namespace
+
+void AddonsSheetView::load() const {
+  if (!selectedItem) return;
+  auto model = viewModel.object();
+  auto done = loaded.binding();
+  model->fetchMenuDetails(selectedItem->id, [done] { done.set(true); });
+}
+
+void AddonsSheetView::addToBasket() const {
+  auto model = viewModel.object();
+  auto variant = model->selectedVaraint.get();
+  const auto& groups = variant->arrMainAddOns;
+  auto pricing = priceAddonItem(*selectedItem, *variant, groups, quantity.get());
+  if (!pricing.isValidAddon) {
+    errorMessage.set("Please select " + pricing.errorAddonName);
+    return;
+  }
+  selectedItem->formatedAddon = formattedAddonText(groups);
+  selectedItem->selectedVaraint = variant;
+  selectedItem->quantity = quantity.get();
+  auto& cart = CartManager::shared();
+  if (!cart.addToCart(*selectedItem, restanrantData, true)) {
+    errorMessage.set("Your basket holds another restaurant's items.");
+    return;
+  }
+  // The engine starts a line of its own at one; the rest of the chosen quantity follows.
+  for (std::int64_t more = 1; more < quantity.get() && !cart.arrCartItem.empty(); ++more)
+    cart.increaseQuantity(cart.arrCartItem.size() - 1);
+  dismiss.get()();
+  if (addonAdded) addonAdded(*selectedItem);
+}
+
+AnyView AddonsSheetView::body() const {
+  auto self = *this;
+  auto model = viewModel.object();
+  auto close = [dismiss = dismiss.get()] { dismiss(); };
+  if (!selectedItem) return EmptyView();
+  auto variant = model->selectedVaraint.get();
+  const auto& groups = variant->arrMainAddOns;
+  (void)choiceChanges.get();
+  auto pricing = priceAddonItem(*selectedItem, *variant, groups, quantity.get());
+
+  AnyView content;
+  if (model->arrVairants.get().empty()) {
+    content = VStack({.spacing = 16}, {HStack({Spacer(), sheetCloseButton(close)}), Spacer(),
+                                       AnyView(ProgressView()).accessibilityIdentifier("addons.loading"), Spacer()})
+                  .padding(16);
+  } else {
+    double base = selectedItem->arrVariant.empty() ? 0 : selectedItem->arrVariant.front()->price;
+    std::vector<AnyView> parts;
+    parts.push_back(HStack({.alignment = Top, .spacing = 16}, {AnyView(TextX{.text = selectedItem->menuName,
+                                                                             .textColor = namedColor("TextColor"),
+                                                                             .font = sheetFont("SemiBold", 24)}),
+                                                               Spacer(),
+                                                               TextX{.text = sheetMoney("%@%.2f", base),
+                                                                     .textColor = namedColor("TextColor"),
+                                                                     .font = sheetFont("SemiBold", 24)},
+                                                               sheetCloseButton(close)}));
+    parts.push_back(AnyView(TextX{.text = selectedItem->description,
+                                  .textColor = namedColor("DarkTextColor"),
+                                  .font = sheetFont("Medium", 16)})
+                        .lineLimit(2));
+    parts.push_back(AnyView(TextX{.text = addonAllergenSentence(addonAllergenWords(*selectedItem)),
+                                  .textColor = namedColor("DarkTextColor"),
+                                  .font = sheetFont("Medium", 14)})
+                        .lineLimit(2));
+    parts.push_back(AnyView(Divider()).foregroundColor(colors::green));
+    std::vector<AnyView> scroll;
+    if (model->arrVairants.get().size() >= 2) {
+      std::vector<AnyView> rows{AnyView(
+          TextX{.text = "Select one option", .textColor = namedColor("TextColor"), .font = sheetFont("Medium", 16)})};
+      for (const auto& option : model->arrVairants.get()) {
+        bool chosen = option->id == variant->id;
+        rows.push_back(
+            AnyView(Button(AnyView(HStack({.spacing = 16},
+                                          {AnyView(Image(chosen ? "ic_fillRoundactive" : "ic_fillRoundblack")),
+                                           TextX{.text = option->name,
+                                                 .textColor = colors::black,
+                                                 .font = sheetFont("Medium", 18)},
+                                           Spacer(),
+                                           TextX{.text = sheetMoney("%@ %0.2f", option->price),
+                                                 .textColor = colors::gray,
+                                                 .font = sheetFont("Medium", 16)}}))
+                               .padding(12)
+                               .background(chosen ? namedColor("DarkRed") : colors::clear)
+                               .clipShape(RoundedRectangle(8)),
+                           [model, option] { model->selectVariant(option); }))
+                .accessibilityIdentifier("addons.variant." + std::to_string(option->id)));
+      }
+      scroll.push_back(VStack({.alignment = Leading, .spacing = 8}, rows));
+    }
+    auto changes = choiceChanges.binding();
+    auto message = errorMessage.binding();
+    for (const auto& group : groups)
+      scroll.push_back(groupBlock(group, [group, changes, message](std::size_t index) {
+        auto refusal = toggleAddonChoice(*group, *group->arrSubAdons[index]);
+        message.set(refusal.value_or(""));
+        changes.set(changes.get() + 1);
+      }));
+    parts.push_back(ScrollView({.showsIndicators = false},
+                               VStack({.alignment = Leading, .spacing = 16}, scroll).padding(Bottom, 140)));
+    content = VStack({.alignment = Leading, .spacing = 10}, parts).padding(Horizontal, 16).padding(Top, 16);
+  }
+
+  auto count = quantity.binding();
+  auto stepLabel = [](const char* text) {
+    return AnyView(TextX{.text = text,
+                         .textColor = namedColor("TextColor"),
+                         .alignment = TextAlignment::Center,
+                         .font = sheetFont("Medium", 25)})
+        .frame(25, 25)
+        .padding(10);
+  };
+  AnyView stepper = HStack({.spacing = 5}, {AnyView(Button(stepLabel("-"),
+                                                           [count] {
+                                                             if (count.get() >= 2) count.set(count.get() - 1);
+                                                           }))
+                                                .accessibilityIdentifier("addons.minus"),
+                                            AnyView(TextX{.text = std::to_string(quantity.get()),
+                                                          .textColor = namedColor("TextColor"),
+                                                          .font = sheetFont("SemiBold", 16)})
+                                                .accessibilityIdentifier("addons.quantity"),
+                                            AnyView(Button(stepLabel("+"), [count] { count.set(count.get() + 1); }))
+                                                .accessibilityIdentifier("addons.plus")})
+                        .overlay(RoundedRectangle(25).stroke(colors::black, 1).allowsHitTesting(false))
+                        .fixedSize();
+  AnyView add =
+      AnyView(Button(AnyView(HStack({AnyView(TextX{
+                                         .text = "Add", .textColor = colors::white, .font = sheetFont("SemiBold", 18)}),
+                                     Spacer(),
+                                     AnyView(TextX{.text = pricing.bottomPriceText,
+                                                   .textColor = colors::white,
+                                                   .font = sheetFont("SemiBold", 18)})
+                                         .accessibilityIdentifier("addons.price")}))
+                         .padding(14)
+                         .background(namedColor("MainColor"))
+                         .clipShape(Capsule()),
+                     [self] { self.addToBasket(); }))
+          .accessibilityIdentifier("addons.add");
+  AnyView bar =
+      VStack({.spacing = 8},
+             {If(!errorMessage.get().empty(),
+                 AnyView(TextX{.text = errorMessage.get(), .textColor = colors::white, .font = sheetFont("Medium", 14)})
+                     .padding(10)
+                     .background(Color(0, 0, 0, 0.8))
+                     .clipShape(Capsule())
+                     .accessibilityIdentifier("addons.toast")),
+              HStack({.spacing = 16}, {stepper, add})})
+          .padding(16)
+          .background(colors::white);
+
+  Binding<bool> failed([model] { return model->showError.get(); }, [model](bool on) { model->showError = on; });
+  return ZStack({.alignment = alignment::bottom},
+                {content.frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::top}), bar})
+      .background(colors::white)
+      .onAppear([self] { self.load(); })
+      .alert("Yumobra", failed, {AlertButton{"Ok"}}, model->erroMessage.get())
+      .accessibilityIdentifier("AddonsSheetView");
+}
+
+}  // namespace yumbora

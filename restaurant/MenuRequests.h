@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "network/APIManager.h"
+#include "platform/foundation/DispatchQueue.h"
+
+namespace yumbora {
+
+// The menu screens' requests: form bodies (a query for GET), the record decoded from the whole answer, and
+// the outcome handed to the main queue in a later turn, never inside the client's completion.
+template <class T>
+void sendMenuRequest(const platform::foundation::Json& parameters, const std::vector<std::string>& pathComponents,
+                     const std::string& url, HTTPMethod method,
+                     std::function<void(std::string message, std::optional<T> record)> onMain) {
+  APIManager().requestBuilder<T>(
+      parameters, std::nullopt, pathComponents, url, method, BodyType::formURLEncoded, false,
+      [onMain = std::move(onMain)](std::string message, std::optional<T> record,
+                                   std::optional<platform::foundation::Json>) mutable {
+        platform::foundation::DispatchQueue::main().async(
+            [onMain = std::move(onMain), message = std::move(message), record = std::move(record)]() mutable {
+              onMain(std::move(message), std::move(record));
+            });
+      });
+}
+
+}  // namespace yumbora

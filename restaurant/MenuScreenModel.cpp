@@ -1,0 +1,113 @@
+#include "restaurant/MenuScreenModel.h"
+
+#include "basket/CartManager.h"
+#include "models/ReservationRecords.h"
+#include "network/AppConstants.h"
+#include "network/StoredKeys.h"
+#include "network/StoredValues.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Number.h"
+#include "platform/foundation/Text.h"
+#include "platform/foundation/UserDefaults.h"
+#include "restaurant/MenuRequests.h"
+
+namespace yumbora {
+
+namespace {
+
+double menuCoordinate(const std::string& text) {
+  auto value = platform::foundation::parseDouble(text);
+  return value ? *value : 0;
+}
+
+}  // namespace
+
+MenuScreenModel::MenuScreenModel(std::int64_t restaurantId)
+    : restaurantId_(restaurantId), menu_(ExploreMenuViewModel::make()), road_(menu_) {
+  attach(menu_);
+  basketChanges_ = CartManager::shared().objectWillChange().connect([this] { sendWillChange(); });
+}
+
+void MenuScreenModel::attach(std::shared_ptr<ExploreMenuViewModel> menu) {
+  menu_ = std::move(menu);
+  road_ = MenuBasketRoad(menu_);
+  menuChanges_ = menu_->objectWillChange().connect([this] { sendWillChange(); });
+}
+
+void MenuScreenModel::reload() {
+  attach(ExploreMenuViewModel::make());
+  started_ = false;
+  restaurantEvaluated_ = false;
+  sendWillChange();
+  appeared();
+}
+
+void MenuScreenModel::appeared() {
+  if (started_) {
+    menu_->syncMenuWithCart();
+    sendWillChange();
+    return;
+  }
+  started_ = true;
+  menu_->restarantId = restaurantId_;
+  menu_->isFromReOrder = true;
+  // The restaurant's state is worked out once its answer has been applied (in a later main-queue turn).
+  restaurantChanges_ = menu_->restanrantData.publisher().connect([this](const RestaurantDetailModel&) {
+    platform::foundation::DispatchQueue::main().async([alive = std::weak_ptr<bool>(alive_), this] {
+      if (alive.lock()) restaurantAnswered();
+    });
+  });
+  menu_->fetchRestaurantDetails(restaurantId_);
+  menu_->fetchReviews(restaurantId_);
+  menu_->fetchOffers(restaurantId_);
+  menu_->fetchCategories(restaurantId_, [] {});
+  if (auto address = StoredValues::selectedAddress())
+    menu_->fetchNearbyRestaurants(address->zipcode, menuCoordinate(address->latitude),
+                                  menuCoordinate(address->longitude));
+}
+
+void MenuScreenModel::restaurantAnswered() {
+  // Once per load: later changes of the record (the heart) are no new answer.
+  if (restaurantEvaluated_) return;
+  restaurantEvaluated_ = true;
+  auto state = evaluateRestaurantState(menu_->restanrantData.get());
+  if (state.deliverySelected) isDeliverySelected = *state.deliverySelected;
+  road_.restaurantApplied();
+}
+
+bool MenuScreenModel::toggleFavourite() {
+  if (!platform::foundation::UserDefaults::standard().flag(StoredKey::isLogin)) return false;
+  auto restaurant = menu_->restanrantData.get();
+  bool wanted = restaurant.isFavourite != 1;
+  platform::foundation::Json parameters{{"nopaginate", 1},
+                                        {"customer_id", StoredValues::customerId().value_or(0)},
+                                        {"restaurant_id", restaurant.id},
+                                        {"is_favourite", wanted ? 1 : 0}};
+  menu_->restanrantData.modify([wanted](RestaurantDetailModel& record) { record.isFavourite = wanted ? 1 : 0; });
+  auto menu = menu_;
+  sendMenuRequest<FavoriteRestaurantModel>(
+      parameters, {}, AppConstants::apiBase() + "favourite-restaurants", HTTPMethod::POST,
+      [menu, wanted](std::string message, std::optional<FavoriteRestaurantModel> answer) {
+        if (answer) return;
+        menu->restanrantData.modify([wanted](RestaurantDetailModel& record) { record.isFavourite = wanted ? 0 : 1; });
+        menu->errorMessage = message;
+        menu->showError = true;
+      });
+  return true;
+}
+
+void MenuScreenModel::chooseDelivery(bool delivery) {
+  const auto& restaurant = menu_->restanrantData.get();
+  auto offered =
+      platform::foundation::text::lowercased(delivery ? restaurant.restaurantDelivery : restaurant.restaurantPickup);
+  if (offered == "no") {
+    road_.raise(delivery ? AlertType::isDelivery : AlertType::isCollection);
+    return;
+  }
+  isDeliverySelected = delivery;
+  auto& cart = CartManager::shared();
+  cart.isDeliverySelected = delivery;
+  cart.loadTimeSlots();
+}
+
+}  // namespace yumbora

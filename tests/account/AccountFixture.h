@@ -1,0 +1,168 @@
+#pragma once
+
+// The account screens on the headless host against the stand-in service on loopback: stored values and the
+// keychain in a fresh temporary place, a satisfied network path, the providers' stand-ins on, and the Google
+// and Apple consent steps answered from a script.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/Coordinator.h"
+#include "network/AppConstants.h"
+#include "network/NetworkManager.h"
+#include "network/SessionTokens.h"
+#include "network/StoredValues.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/ScriptedPathSource.h"
+#include "platform/security/Keychain.h"
+#include "platform/security/MemoryKeychain.h"
+#include "platform/services/AppleSignIn.h"
+#include "platform/services/GoogleSignIn.h"
+#include "platform/services/SignInConsent.h"
+#include "platform/ui/host/TestHost.h"
+#include "platform/ui/presentation/ControllerWindow.h"
+#include "platform/ui/uikit/KeyboardManager.h"
+#include "platform/ui/views/TextField.h"
+#include "service/Service.h"
+
+namespace yumbora::testing {
+
+class AccountTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    platform::foundation::RunLoop::main().bindToCurrentThread();
+    std::random_device random;
+    folder = std::filesystem::temp_directory_path() / ("yumbora-account-test-" + std::to_string(random()));
+    std::filesystem::create_directories(folder);
+    platform::foundation::UserDefaults::setStandardPath(folder / "defaults.sqlite");
+    platform::security::Keychain::replaceShared(std::make_unique<platform::security::MemoryKeychain>());
+    previousNetwork = NetworkManager::replaceShared(std::make_unique<NetworkManager>(path));
+    NetworkManager::shared().startMonitoring();
+    path->deliver(platform::net::PathStatus::satisfied);
+    ASSERT_TRUE(platform::foundation::RunLoop::main().runUntil([] { return NetworkManager::shared().isSatisfied(); }));
+
+    standin::ServiceOptions options;
+    options.dataDir = folder / "service";
+    options.testMode = true;
+    options.socialProviders = true;
+    options.passwordIterations = 1000;  // the production work factor costs most of a second per hash
+    options.clock = [this] { return now.load(); };
+    service = std::make_unique<standin::Service>(std::move(options));
+    service->start();
+    AppConstants::setServiceRoot(service->baseUrl());
+
+    consent = std::make_shared<platform::services::ScriptedConsentBackend>();
+    platform::services::GoogleSignIn::sharedInstance().reset();
+    platform::services::GoogleSignIn::sharedInstance().setConsentBackend(consent);
+    platform::services::AuthorizationController::reset();
+    platform::services::AuthorizationController::setConsentBackend(consent);
+
+    host = std::make_unique<platform::ui::TestHost>();
+    controllers = std::make_unique<platform::ui::ControllerWindow>();
+    // As the launch sets it: a touch outside a field puts the keyboard away.
+    platform::ui::uikit::KeyboardManager::shared().setResignOnTouchOutside(true);
+  }
+
+  void TearDown() override {
+    host.reset();
+    controllers.reset();
+    platform::foundation::RunLoop::main().runUntilIdle();
+    platform::services::GoogleSignIn::sharedInstance().reset();
+    platform::services::AuthorizationController::reset();
+    service.reset();
+    AppConstants::setServiceRoot("");
+    NetworkManager::replaceShared(std::move(previousNetwork));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+  // Shows `screen` with a coordinator in its environment, inside the window's presentation root.
+  void show(platform::ui::AnyView screen) {
+    host->show(controllers->root(screen.environmentObject(coordinator)));
+    host->settle();
+  }
+
+  // Runs the main queue until `done` holds (answers come from the service's threads); false on time-out.
+  bool waitUntil(const std::function<bool()>& done) {
+    const bool held = platform::foundation::RunLoop::main().runUntil(
+        [&] {
+          host->settle();
+          return done();
+        },
+        std::chrono::seconds(15));
+    host->settle();
+    return held;
+  }
+  bool shows(const std::string& identifier) const { return host->findIdentifier(identifier) != nullptr; }
+  bool showsText(const std::string& text) const { return host->findText(text) != nullptr; }
+  bool waitForText(const std::string& text) {
+    return waitUntil([&] { return showsText(text); });
+  }
+  bool waitForIdentifier(const std::string& identifier) {
+    return waitUntil([&] { return shows(identifier); });
+  }
+
+  // The first text field at or below the element with `identifier`.
+  platform::ui::Node* fieldIn(const std::string& identifier) const {
+    std::function<platform::ui::Node*(platform::ui::Node*)> find =
+        [&](platform::ui::Node* node) -> platform::ui::Node* {
+      if (!node) return nullptr;
+      if (dynamic_cast<const platform::ui::TextFieldView*>(node->primitive())) return node;
+      for (const auto& child : node->children())
+        if (auto* found = find(child.get())) return found;
+      return nullptr;
+    };
+    return find(host->findIdentifier(identifier));
+  }
+  // Focuses the field of the element with `identifier` and types `text` into it.
+  bool typeInto(const std::string& identifier, const std::string& text) {
+    auto* field = fieldIn(identifier);
+    if (!field || !host->tap(field)) return false;
+    const bool typed = host->type(text);
+    // A touch outside the field puts the keyboard away, so what it covered can be tapped.
+    host->tap(platform::ui::Point{4, 60});
+    return typed;
+  }
+
+  // The latest one-time code the service sent a customer on a channel ("email", "phone").
+  std::string lastCode(std::int64_t customer, const std::string& channel) const {
+    auto message = service->outbox().last(customer, channel);
+    if (!message) return {};
+    return message->text.substr(message->text.size() - 6);
+  }
+  std::string lastCodeFor(const std::string& channel) const {
+    auto messages = service->outbox().messages();
+    for (auto it = messages.rbegin(); it != messages.rend(); ++it)
+      if (it->channel == channel) return it->text.substr(it->text.size() - 6);
+    return {};
+  }
+
+  // Stores site settings that ask for verification after sign-in on `type` ("phone", "mail", "both"), or none.
+  void storeSettings(std::int64_t signupVerify, const std::string& type, const std::string& social = "Y") {
+    SiteSettingsModel settings;
+    settings.signupVerify = signupVerify;
+    settings.signupVerifyType = type;
+    settings.googleLogin = social;
+    settings.appleLogin = social;
+    StoredValues::setSiteSettings(settings);
+  }
+  bool flag(const char* key) const { return platform::foundation::UserDefaults::standard().flag(key); }
+
+  std::filesystem::path folder;
+  std::shared_ptr<platform::net::ScriptedPathSource> path = std::make_shared<platform::net::ScriptedPathSource>();
+  std::unique_ptr<NetworkManager> previousNetwork;
+  std::atomic<std::int64_t> now{1'800'000'000};
+  std::unique_ptr<standin::Service> service;
+  std::shared_ptr<platform::services::ScriptedConsentBackend> consent;
+  std::shared_ptr<Coordinator> coordinator = std::make_shared<Coordinator>();
+  std::unique_ptr<platform::ui::TestHost> host;
+  std::unique_ptr<platform::ui::ControllerWindow> controllers;
+};
+
+}  // namespace yumbora::testing

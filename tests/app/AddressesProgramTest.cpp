@@ -1,0 +1,199 @@
+// The real program against a stand-in of the test's own, driven through its automation input: a signed-in
+// diner's first run chooses a postcode (an unknown one first), then picks, adds, edits and deletes addresses in
+// the address book.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <random>
+#include <regex>
+
+#include "network/SessionTokens.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/security/FileKeychain.h"
+#include "platform/security/Keychain.h"
+#include "service/Service.h"
+#include "tests/app/AppProcess.h"
+#include "tests/service/AppRestoration.h"
+
+namespace yumbora {
+namespace addresses_program_test {
+
+namespace fs = std::filesystem;
+using platform::foundation::Json;
+using testing::AppProcess;
+
+struct Folder {
+  Folder() {
+    std::random_device random;
+    path = fs::temp_directory_path() / ("yumbora-addresses-program-" + std::to_string(random()));
+    fs::create_directories(path);
+  }
+  ~Folder() { fs::remove_all(path); }
+  fs::path path;
+};
+
+struct Session {
+  Json user;
+  std::string token;
+  std::string refreshToken;
+};
+
+// Signs the demo diner in at the service, as the sign-in screen would.
+std::optional<Session> signInAtService(const std::string& root) {
+  httplib::Client client(root);
+  auto result = client.Post(std::string(config::apiPath()) + "users/login/",
+                            httplib::Headers{{"package-name", "com.yumbora"}, {"device-type", "iOS"}},
+                            httplib::Params{{"username", "diner@yumbora.test"},
+                                            {"password", "demo-diner-1"},
+                                            {"device_name", "iOS"},
+                                            {"device_id", ""},
+                                            {"role_id", "5"}});
+  if (!result || result->status != 200) return std::nullopt;
+  auto body = standin::testing::restore(result->body);
+  if (!body) return std::nullopt;
+  return Session{Json::parse(*body), result->get_header_value("x-token"), result->get_header_value("x-refresh-token")};
+}
+
+// The diner's saved addresses as the service keeps them, through a session of the test's own.
+Json serviceAddressBook(const std::string& root) {
+  auto session = signInAtService(root);
+  if (!session) return Json();
+  httplib::Client client(root);
+  auto result = client.Get(std::string(config::apiPath()) + "address-book/?nopaginate=1&status=1",
+                           httplib::Headers{{"x-token", session->token}, {"x-refresh-token", session->refreshToken}});
+  if (!result || result->status != 200) return Json();
+  auto body = standin::testing::restore(result->body);
+  return body ? Json::parse(*body, nullptr, false) : Json();
+}
+
+// Leaves the session in the data folder where the program finds it: the keyed defaults and the keychain file.
+void storeSession(const fs::path& folder, const Session& session) {
+  platform::foundation::UserDefaults defaults(folder / "defaults.sqlite");
+  defaults.set("userData", session.user);
+  defaults.set("customer_id", session.user["id"]);
+  defaults.set("is_login", true);
+  defaults.set("is_welecome", true);
+  auto previous = platform::security::Keychain::replaceShared(
+      std::make_unique<platform::security::FileKeychain>(folder / "keychain"));
+  SessionTokens::setToken(session.token);
+  SessionTokens::setRefreshToken(session.refreshToken);
+  platform::security::Keychain::replaceShared(std::move(previous));
+}
+
+struct Program {
+  std::unique_ptr<AppProcess> app;
+
+  Json command(Json request, int seconds = 40) {
+    return app->command(request, std::chrono::seconds(seconds)).value_or(Json{{"ok", false}, {"error", "no answer"}});
+  }
+  bool wait(const char* key, const std::string& value, bool gone = false) {
+    return command(Json{{"command", "wait"}, {key, value}, {"timeout", 30}, {"gone", gone}})["ok"] == true;
+  }
+  bool tap(const std::string& identifier) {
+    return command(Json{{"command", "tap"}, {"identifier", identifier}})["ok"] == true;
+  }
+  bool typeInto(const std::string& identifier, const std::string& text) {
+    return tap(identifier) && command(Json{{"command", "clear"}})["ok"] == true &&
+           command(Json{{"command", "type"}, {"text", text}})["ok"] == true;
+  }
+  // Taps the last text reading `text` (the one drawn on top).
+  bool tapLastText(const std::string& text) {
+    const std::string tree = command(Json{{"command", "dump"}})["tree"].get<std::string>();
+    const std::regex line("Text \\(([-0-9.]+), ([-0-9.]+), ([0-9.]+), ([0-9.]+)\\) \"" + text + "\"");
+    std::optional<std::pair<double, double>> centre;
+    for (auto it = std::sregex_iterator(tree.begin(), tree.end(), line); it != std::sregex_iterator(); ++it)
+      centre = {std::stod((*it)[1]) + std::stod((*it)[3]) / 2, std::stod((*it)[2]) + std::stod((*it)[4]) / 2};
+    return centre && command(Json{{"command", "tap"}, {"x", centre->first}, {"y", centre->second}})["ok"] == true;
+  }
+};
+
+TEST(AddressesProgram, ADinerChoosesAPostcodeAndKeepsTheAddressBook) {
+  Folder folder;
+  standin::ServiceOptions options;
+  options.dataDir = folder.path / "service";
+  options.passwordIterations = 1000;
+  standin::Service service(options);
+  service.start();
+  auto session = signInAtService(service.baseUrl());
+  ASSERT_TRUE(session);
+  storeSession(folder.path, *session);
+  const auto defaultsFile = folder.path / "defaults.sqlite";
+  auto stored = [&](const char* key) { return platform::foundation::UserDefaults(defaultsFile).value(key); };
+
+  Program program;
+  program.app =
+      std::make_unique<AppProcess>(YUMBORA_APP_PROGRAM,
+                                   std::vector<std::string>{"--headless", "--automation", "--data-dir",
+                                                            folder.path.string(), "--service", service.baseUrl()},
+                                   (folder.path / "app.log").string());
+  ASSERT_TRUE(program.app->isRunning());
+
+  // Signed in, nothing chosen yet: the location prompt, then the postcode typed by hand.
+  ASSERT_TRUE(program.wait("identifier", "PostcodeView"));
+  ASSERT_TRUE(program.tap("postcode.manual"));
+  ASSERT_TRUE(program.wait("identifier", "SearchPostcodeView"));
+  ASSERT_TRUE(program.typeInto("searchPostcode.field", "ZZ9 9ZZ"));
+  ASSERT_TRUE(program.tap("searchPostcode.confirm"));
+  ASSERT_TRUE(program.wait("text", "We could not find that postcode."));
+  EXPECT_FALSE(stored("selected_address")) << "an unknown postcode stores nothing";
+  ASSERT_TRUE(program.tap("Ok") || program.command(Json{{"command", "tap"}, {"text", "Ok"}})["ok"] == true);
+  ASSERT_TRUE(program.typeInto("searchPostcode.field", "YB1 2AB"));
+  ASSERT_TRUE(program.tap("searchPostcode.confirm"));
+  ASSERT_TRUE(program.wait("identifier", "tabbar"));
+  ASSERT_TRUE(stored("selected_address"));
+  EXPECT_EQ((*stored("selected_address"))["zipcode"], "YB1 2AB");
+
+  // The address book: pick one.
+  ASSERT_EQ(program.command(Json{{"command", "open-page"}, {"page", "myaddressbook"}})["ok"], true);
+  ASSERT_TRUE(program.wait("identifier", "addressRow.3"));
+  ASSERT_TRUE(program.tap("addressRow.2"));
+  EXPECT_EQ((*stored("selected_address"))["id"], 2);
+
+  // Add one.
+  ASSERT_TRUE(program.tap("myAddress.newAddress"));
+  ASSERT_TRUE(program.wait("identifier", "AddAddressView"));
+  ASSERT_TRUE(program.typeInto("addAddress.postcode", "YB4 6GH"));
+  ASSERT_EQ(program.command(Json{{"command", "submit"}})["ok"], true);
+  ASSERT_TRUE(program.wait("text", "Mill Hill"));
+  ASSERT_TRUE(program.typeInto("addAddress.houseNo", "7"));
+  ASSERT_TRUE(program.tap("addAddress.title.Work"));
+  program.command(Json{{"command", "scroll"}, {"identifier", "addAddress.save"}, {"dy", 400}});
+  ASSERT_TRUE(program.tap("addAddress.save"));
+  ASSERT_TRUE(program.wait("identifier", "addressRow.4"));
+  auto book = serviceAddressBook(service.baseUrl());
+  ASSERT_EQ(book.size(), 4u);
+  EXPECT_EQ(book[3]["zipcode"], "YB4 6GH");
+  EXPECT_EQ(book[3]["address"], "Mill Hill");
+  EXPECT_EQ(book[3]["title"], "Work");
+
+  // Edit it (the list scrolled up from under the "New Address" bar).
+  program.command(Json{{"command", "scroll"}, {"identifier", "addressRow.4"}, {"dy", 300}});
+  ASSERT_TRUE(program.tap("addressRow.4"));
+  ASSERT_TRUE(program.tap("addressRow.Edit"));
+  ASSERT_TRUE(program.wait("identifier", "AddAddressView"));
+  ASSERT_TRUE(program.typeInto("addAddress.houseNo", "9"));
+  program.command(Json{{"command", "scroll"}, {"identifier", "addAddress.save"}, {"dy", 400}});
+  ASSERT_TRUE(program.tap("addAddress.save"));
+  ASSERT_TRUE(program.wait("identifier", "AddAddressView", true));
+  book = serviceAddressBook(service.baseUrl());
+  ASSERT_EQ(book.size(), 4u);
+  EXPECT_EQ(book[3]["flat_no"], "9");
+  EXPECT_EQ(book[3]["latitude"], "53.812") << "the position of its lookup stays";
+
+  // Delete it: it was the delivery address, so that goes too.
+  ASSERT_TRUE(program.wait("identifier", "addressRow.Delete"));
+  program.command(Json{{"command", "scroll"}, {"identifier", "addressRow.4"}, {"dy", 300}});
+  ASSERT_TRUE(program.tap("addressRow.Delete"));
+  ASSERT_TRUE(program.wait("text", "Are you sure you want to delete this address?"));
+  ASSERT_TRUE(program.tapLastText("Delete"));
+  ASSERT_TRUE(program.wait("identifier", "addressRow.4", true));
+  EXPECT_EQ(serviceAddressBook(service.baseUrl()).size(), 3u);
+  EXPECT_FALSE(stored("selected_address"));
+
+  EXPECT_EQ(program.command(Json{{"command", "quit"}})["ok"], true);
+  EXPECT_EQ(program.app->waitForExit(), 0);
+}
+
+}  // namespace addresses_program_test
+}  // namespace yumbora

@@ -1,0 +1,150 @@
+// Finding a restaurant in the real program, driven through its automation input against the embedded stand-in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "platform/foundation/UserDefaults.h"
+#include "tests/app/AppProcess.h"
+
+namespace yumbora {
+namespace discovery_program_test {
+
+namespace fs = std::filesystem;
+using platform::foundation::Json;
+using testing::AppProcess;
+
+struct DataFolder {
+  DataFolder() {
+    std::random_device random;
+    path = fs::temp_directory_path() / ("yumbora-discovery-program-" + std::to_string(random()));
+    fs::create_directories(path);
+    // A diner who has been through onboarding and chose a delivery address in the demo town.
+    platform::foundation::UserDefaults defaults(path / "defaults.sqlite");
+    defaults.set("is_login", true);
+    defaults.set("is_welecome", true);
+    defaults.set("is_locationManage", true);
+    defaults.set("selected_address", Json{{"id", 1},
+                                          {"title", "Home"},
+                                          {"address", "1 High Street"},
+                                          {"zipcode", "YB1 2AB"},
+                                          {"latitude", "53.8008"},
+                                          {"longitude", "-1.5491"}});
+  }
+  ~DataFolder() { fs::remove_all(path); }
+  fs::path path;
+};
+
+class DiscoveryProgram : public ::testing::Test {
+protected:
+  std::unique_ptr<AppProcess> start(const std::string& log) {
+    return std::make_unique<AppProcess>(
+        YUMBORA_APP_PROGRAM,
+        std::vector<std::string>{"--headless", "--automation", "--test-mode", "--data-dir", folder.path.string()},
+        (folder.path / log).string());
+  }
+  static bool ok(const std::optional<Json>& answer) { return answer && (*answer)["ok"] == true; }
+  static bool waitFor(AppProcess& app, const char* key, const std::string& value, double seconds = 30) {
+    return ok(app.command(Json{{"command", "wait"}, {key, value}, {"timeout", seconds}},
+                          std::chrono::seconds(int(seconds) + 30)));
+  }
+  static bool shown(AppProcess& app, const std::string& identifier) {
+    auto answer = app.command(Json{{"command", "find"}, {"identifier", identifier}});
+    return answer && (*answer)["found"] == true;
+  }
+  static bool tap(AppProcess& app, const std::string& identifier) {
+    auto answer = app.command(Json{{"command", "tap"}, {"identifier", identifier}});
+    return ok(answer) && (*answer)["handled"] == true;
+  }
+  static void quit(AppProcess& app) {
+    ASSERT_TRUE(ok(app.command(Json{{"command", "quit"}})));
+    EXPECT_EQ(app.waitForExit(), 0);
+  }
+
+  DataFolder folder;
+};
+
+TEST_F(DiscoveryProgram, HomeLoadsNarrowsByCuisineAndFiltersThenSearchRemembersAcrossARestart) {
+  {
+    auto app = start("first.log");
+    ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
+    EXPECT_TRUE(waitFor(*app, "text", "1 High Street, YB1 2AB"));
+    EXPECT_TRUE(shown(*app, "home.banners"));
+    EXPECT_TRUE(shown(*app, "cuisine.chip.3"));
+    EXPECT_TRUE(waitFor(*app, "text", "Popular Restaurants"));
+    EXPECT_TRUE(waitFor(*app, "text", "All Restaurants"));
+
+    // Chinese narrows the list; a second tap brings every restaurant back. The list is built as it scrolls
+    // into view, so its top is scrolled in to be looked at.
+    auto scrollHome = [&](double dy) {
+      ASSERT_TRUE(ok(app->command(Json{{"command", "scroll"}, {"identifier", "home.content"}, {"dy", dy}})));
+    };
+    scrollHome(650);
+    EXPECT_TRUE(waitFor(*app, "identifier", "restaurant.card.5"));
+    scrollHome(-650);
+    ASSERT_TRUE(tap(*app, "cuisine.chip.3"));
+    scrollHome(650);
+    EXPECT_TRUE(waitFor(*app, "identifier", "restaurant.card.3"));
+    EXPECT_FALSE(shown(*app, "restaurant.card.5"));
+    scrollHome(-650);
+    ASSERT_TRUE(tap(*app, "cuisine.chip.3"));
+    scrollHome(650);
+    EXPECT_TRUE(waitFor(*app, "identifier", "restaurant.card.5"));
+    scrollHome(-650);
+
+    // The filter sheet applies free delivery and resets it.
+    ASSERT_TRUE(tap(*app, "home.filter"));
+    ASSERT_TRUE(waitFor(*app, "identifier", "filter.Free-Delivery"));
+    ASSERT_TRUE(tap(*app, "filter.Free-Delivery"));
+    ASSERT_TRUE(tap(*app, "filter.apply"));
+    ASSERT_TRUE(waitFor(*app, "identifier", "home.filter.active"));
+    scrollHome(650);
+    EXPECT_TRUE(waitFor(*app, "identifier", "restaurant.card.15")) << "Bella Napoli delivers free";
+    EXPECT_FALSE(shown(*app, "restaurant.card.5")) << "Stack & Bun charges for delivery";
+    scrollHome(-650);
+    ASSERT_TRUE(tap(*app, "home.filter.active"));
+    ASSERT_TRUE(waitFor(*app, "identifier", "filter.reset"));
+    ASSERT_TRUE(tap(*app, "filter.reset"));
+    ASSERT_TRUE(waitFor(*app, "identifier", "home.filter"));
+    scrollHome(650);
+    EXPECT_TRUE(waitFor(*app, "identifier", "restaurant.card.5"));
+    scrollHome(-650);
+
+    // Search ignores spaces and case, and the pick opens the restaurant's page.
+    ASSERT_TRUE(tap(*app, "home.search"));
+    ASSERT_TRUE(waitFor(*app, "identifier", "SearchUserPostCodeView"));
+    ASSERT_TRUE(tap(*app, "search.field"));
+    ASSERT_TRUE(ok(app->command(Json{{"command", "type"}, {"text", "bella NAP"}})));
+    ASSERT_TRUE(waitFor(*app, "identifier", "search.restaurant.15"));
+    ASSERT_TRUE(tap(*app, "search.restaurant.15"));
+    EXPECT_TRUE(waitFor(*app, "identifier", "unavailable.RestaurantMenuView"));
+    quit(*app);
+  }
+  {
+    auto app = start("second.log");
+    ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
+    ASSERT_TRUE(tap(*app, "home.search"));
+    EXPECT_TRUE(waitFor(*app, "text", "Your Recent Searches"));
+    EXPECT_TRUE(waitFor(*app, "identifier", "search.recent.Bella Napoli"));
+    quit(*app);
+  }
+}
+
+TEST_F(DiscoveryProgram, NearYouSelectsARestaurantByItsPin) {
+  auto app = start("explore.log");
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+  ASSERT_TRUE(tap(*app, "tab.ic_tabsearch"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "explore.cuisine.1"));
+  ASSERT_TRUE(tap(*app, "explore.nearYou"));
+  // Forno Rosso, far out to the north-west, is the last pin drawn there: nothing covers it.
+  ASSERT_TRUE(waitFor(*app, "identifier", "map.pin.6"));
+  ASSERT_TRUE(tap(*app, "map.pin.6"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "map.name"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "map.directions"));
+  // The home tab stays in the tree behind explore, so the narrowed list is checked in-process
+  // (FindingScreensTest); here the pick shows as the pin's name and the directions button.
+  quit(*app);
+}
+
+}  // namespace discovery_program_test
+}  // namespace yumbora
