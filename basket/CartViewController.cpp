@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AppGlobals.h"
+#include "app/SignInDelegate.h"
 #include "basket/BasketCells.h"
 #include "basket/BasketSheets.h"
 #include "network/StoredKeys.h"
@@ -11,6 +12,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/uikit/HostingController.h"
 #include "ui/SystemAlert.h"
 #include "ui/ToastUIKit.h"
 
@@ -357,7 +359,14 @@ void CartViewController::btnClaimFreeProduct(uikit::Control&) { claimFreeProduct
 
 void CartViewController::btnCheckoutAction(uikit::Control&) {
   if (!basketSignedIn()) {
-    presentBasketSheet(*this, "SignInView", environment);
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    auto delegate = std::make_shared<SignInFinishedAction>([weak](bool skipped) {
+      if (auto alive = std::dynamic_pointer_cast<CartViewController>(weak.lock())) alive->didSignIn(!skipped);
+    });
+    auto sheet = std::make_shared<uikit::HostingController>(modalSignInScreen(delegate));
+    sheet->inheritEnvironment(environment);
+    sheet->setModalPresentationStyle(uikit::ModalPresentationStyle::FormSheet);
+    present(sheet, true);
     return;
   }
   if (viewModel->AppliedOffer && !viewModel->AppliedOffer->eligibleOffers.empty()) {

@@ -10,6 +10,7 @@
 #include "basket/CheckOutVC.h"
 #include "platform/ui/render/AssetCatalog.h"
 #include "platform/ui/uikit/AlertController.h"
+#include "platform/ui/uikit/HostingController.h"
 #include "platform/ui/uikit/Storyboard.h"
 #include "platform/ui/uikit/Window.h"
 
@@ -264,6 +265,11 @@ TEST_F(CheckoutScreen, EmptyBasketShowsTheEmptyCoverAndAsksSignedOutDinersToLogI
   EXPECT_TRUE(screen->lblCheckoutTotal.lock()->superview()->isHidden());
   EXPECT_EQ(screen->numberOfSections(*screen->tblCart.lock()), 5u);
   EXPECT_EQ(screen->numberOfSections(*screen->tblPricing.lock()), 1u);
+  uikit::Button checkout;
+  screen->btnCheckoutAction(checkout);
+  settle();
+  EXPECT_NE(dynamic_cast<uikit::HostingController*>(root->presentedViewController()), nullptr)
+      << "a signed-out diner is asked to sign in";
   screen->goBack();
 }
 
