@@ -4,6 +4,7 @@
 #include "addresses/AddressScreens.h"
 #include "addresses/BasketSeam.h"
 #include "app/ScreenDirectory.h"
+#include "basket/BasketScreens.h"
 #include "basket/CartManager.h"
 #include "discovery/DiscoveryScreens.h"
 #include "orders/OrderScreens.h"
@@ -18,6 +19,7 @@ void installScreens() {
   addDiscoveryScreens(directory);
   addOrderScreens(directory);
   addRestaurantScreens(directory);
+  addBasketScreens(directory);
   connectBasketEngine();
 }
 

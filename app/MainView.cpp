@@ -87,8 +87,7 @@ AnyView MainView::body() const {
     bar.tabs = tabs;
     bar.selectedTab = selectedTab.get();
     bar.xAxis = shownXAxis.get();
-    // The basket engine's count comes with the basket; until then the badge stays away.
-    bar.basketCount = 0;
+    bar.basketCount = int(basketBadge->count.get());
     bar.isUpdateTotalCount = isUpdateTotalCount.get();
     bar.onTap = [self](const std::string& tab, Rect frame) { self.tabTapped(tab, frame); };
     bar.onFirstCellAppear = [self] { self.placeNotch(kFirstNotchPosition); };

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "app/BasketBadge.h"
 #include "app/Coordinator.h"
 #include "app/ExploreEnvermentObject.h"
 #include "app/NotchSlide.h"
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/EnvironmentObject.h"
 #include "platform/ui/state/State.h"
+#include "platform/ui/state/StateObject.h"
 
 namespace yumbora {
 
@@ -28,6 +30,8 @@ struct MainView : platform::ui::View<MainView> {
   platform::ui::EnvironmentObject<Coordinator> coordinator;
   // How many pages the path held when the shell came on screen: more means a page covers the shell.
   platform::ui::State<long> pagesBelow{-1};
+  // The basket's item count for the badge (the basket area keeps it).
+  platform::ui::ObservedObject<BasketBadge> basketBadge{BasketBadge::shared()};
 
   platform::ui::AnyView body() const;
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/core/EnvironmentValues.h"
+#include "platform/ui/uikit/HostingController.h"
+#include "platform/ui/uikit/ViewController.h"
+
+namespace yumbora {
+
+// Presents, over `presenter`, the screen the directory knows by `screenName` ("TimeSlotView",
+// "DeliveryAddressView" ...) in a hosting controller of `style`, animated, sharing `environment`. A screen no
+// area added yet shows the page that says it is not available. Returns the hosting controller.
+std::shared_ptr<platform::ui::uikit::HostingController> presentBasketSheet(
+    platform::ui::uikit::ViewController& presenter, const std::string& screenName,
+    const platform::ui::EnvironmentValues& environment,
+    platform::ui::uikit::ModalPresentationStyle style = platform::ui::uikit::ModalPresentationStyle::FormSheet);
+
+// An alert with one "OK" that only closes it, presented by `presenter`, animated.
+void presentBasketAlert(platform::ui::uikit::ViewController& presenter, const std::string& title,
+                        const std::string& message);
+
+}  // namespace yumbora

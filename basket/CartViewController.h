@@ -1,0 +1,116 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "basket/CartManager.h"
+#include "platform/ui/core/EnvironmentValues.h"
+#include "platform/ui/uikit/ActivityIndicator.h"
+#include "platform/ui/uikit/Button.h"
+#include "platform/ui/uikit/ImageView.h"
+#include "platform/ui/uikit/Label.h"
+#include "platform/ui/uikit/TableView.h"
+#include "platform/ui/uikit/ViewController.h"
+
+namespace yumbora {
+
+// The basket: its lines with steppers, the free lines taken under an offer, the restaurant's suggestions, the
+// invitation to claim free products, the price rows and the grand total, the delivery or collection choice
+// and the order time. It never navigates by itself: the host's callbacks do.
+class CartViewController : public platform::ui::uikit::ViewController,
+                           public platform::ui::uikit::TableViewDataSource,
+                           public platform::ui::uikit::TableViewDelegate {
+public:
+  CartViewController();
+  std::string className() const override { return "CartViewController"; }
+
+  std::weak_ptr<platform::ui::uikit::Button> btnback;
+  std::weak_ptr<platform::ui::uikit::TableView> tblCart;
+  std::weak_ptr<platform::ui::uikit::View> viewForCartHeader;
+  std::weak_ptr<platform::ui::uikit::Label> lblGrandTotal;
+  std::weak_ptr<platform::ui::uikit::Label> lblCheckoutTotal;
+  std::weak_ptr<platform::ui::uikit::Label> lblCheckout;
+  std::weak_ptr<platform::ui::uikit::Label> lblCartCount;
+  std::weak_ptr<platform::ui::uikit::Label> lblDelivery;
+  std::weak_ptr<platform::ui::uikit::Label> lblCollection;
+  std::weak_ptr<platform::ui::uikit::Label> lblDeliveryUnavailble;
+  std::weak_ptr<platform::ui::uikit::Label> lblCollectionUnavailble;
+  std::weak_ptr<platform::ui::uikit::Label> lblDeliveryAddress;
+  std::weak_ptr<platform::ui::uikit::Label> lblRestaurantName;
+  std::weak_ptr<platform::ui::uikit::Label> lblOrderType;
+  std::weak_ptr<platform::ui::uikit::Label> lblOrderTime;
+  std::weak_ptr<platform::ui::uikit::Label> lblMinOrder;
+  std::weak_ptr<platform::ui::uikit::View> EmptyView;
+  std::weak_ptr<platform::ui::uikit::View> viewForDelivery;
+  std::weak_ptr<platform::ui::uikit::View> viewForCollection;
+  std::weak_ptr<platform::ui::uikit::View> viewForDeliveryDate;
+  std::weak_ptr<platform::ui::uikit::View> viewFooter;
+  std::weak_ptr<platform::ui::uikit::TableView> tblPricing;
+  std::weak_ptr<platform::ui::uikit::ImageView> imgDelivery;
+  std::weak_ptr<platform::ui::uikit::ImageView> imgCollection;
+  std::weak_ptr<platform::ui::uikit::ActivityIndicator> activityIndicator;
+
+  CartManager* viewModel = &CartManager::shared();
+  std::function<void()> backAction;
+  std::function<void()> checkoutAction;
+  std::function<void()> loadMoreAction;
+  bool isFromMenu = false;
+  bool isSetCartCalled = false;
+  // What the sheets this screen presents share (set by the host).
+  platform::ui::EnvironmentValues environment;
+
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  std::size_t numberOfSections(platform::ui::uikit::TableView& table) override;
+  std::size_t numberOfRows(platform::ui::uikit::TableView& table, std::size_t section) override;
+  std::shared_ptr<platform::ui::uikit::TableViewCell> cellForRow(platform::ui::uikit::TableView& table,
+                                                                 platform::ui::uikit::IndexPath indexPath) override;
+  void didSelectRow(platform::ui::uikit::TableView& table, platform::ui::uikit::IndexPath indexPath) override;
+
+  void setCart();
+  void checkRestaurantAvailability();
+  void updateOrderTypeUI();
+  void refreshCart();
+  void checkForLogin();
+  // What the sign-in screen reports when it ends (its argument is not used).
+  void didSignIn(bool succeeded);
+  void goBack();
+
+  void btnBackAction(platform::ui::uikit::Control& sender);
+  void btnLoadMoreAction(platform::ui::uikit::Control& sender);
+  void btnOrderTypeAction(platform::ui::uikit::Control& sender);
+  void btnItemPlusAction(platform::ui::uikit::Control& sender);
+  void btnItemMinusAction(platform::ui::uikit::Control& sender);
+  void btnItemDeleteAction(platform::ui::uikit::Control& sender);
+  void btnCheckoutAction(platform::ui::uikit::Control& sender);
+  void btnDeliveryTimeAction(platform::ui::uikit::Control& sender);
+  void btnClaimFreeProduct(platform::ui::uikit::Control& sender);
+
+  // Where the add-ons sheet of a suggestion opens; the menu area sets it. Without one the item goes into the
+  // basket as it is. `added` refilters the suggestions once the sheet added the item.
+  static std::function<void(CartViewController& presenter, std::shared_ptr<RestaurantMenuModel> item,
+                            std::function<void()> added)>
+      presentAddonsSheet;
+  // The free-products sheet's figures: the quantity the first eligible line asks for, the sum of their
+  // `offerQty`, and the lines (numbered from 1).
+  struct FreeProductsClaim {
+    std::int64_t requiredItems = 0;
+    std::int64_t totalItems = 0;
+    std::vector<std::shared_ptr<UserCartModel>> lines;
+  };
+  // The claim as it was last opened (the sheet reads it).
+  static FreeProductsClaim lastClaim;
+
+  void refilterSuggestions();
+
+private:
+  std::shared_ptr<platform::ui::uikit::TableViewCell> cartCell(platform::ui::uikit::TableView& table,
+                                                               platform::ui::uikit::IndexPath indexPath);
+  void claimFreeProducts();
+  std::string restaurantName() const;
+};
+
+}  // namespace yumbora

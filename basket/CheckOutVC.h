@@ -1,0 +1,150 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "basket/CartManager.h"
+#include "basket/CheckoutScreen.h"
+#include "basket/PaymentMethodBottomSheetView.h"
+#include "models/AccountRecords.h"
+#include "models/AddressRecords.h"
+#include "platform/services/PaymentHandler.h"
+#include "platform/services/WalletPay.h"
+#include "platform/ui/core/EnvironmentValues.h"
+#include "platform/ui/uikit/Button.h"
+#include "platform/ui/uikit/CollectionView.h"
+#include "platform/ui/uikit/ImageView.h"
+#include "platform/ui/uikit/Label.h"
+#include "platform/ui/uikit/ScrollView.h"
+#include "platform/ui/uikit/TableView.h"
+#include "platform/ui/uikit/TextField.h"
+#include "platform/ui/uikit/ViewController.h"
+
+namespace yumbora {
+
+// The last screen before an order is placed: restaurant, diner, delivery address, note, voucher, charity,
+// points, driver tip, payment method, the price rows and the grand total, and the place-order button. Every
+// value comes from the basket engine, every change goes to it, and the engine redraws the screen.
+class CheckOutVC : public platform::ui::uikit::ViewController,
+                   public CheckoutScreen,
+                   public PaymentMethodBottomSheetViewDelegate,
+                   public platform::ui::uikit::TableViewDataSource,
+                   public platform::ui::uikit::CollectionViewDataSource,
+                   public platform::ui::uikit::CollectionViewDelegate,
+                   public platform::ui::uikit::TextFieldDelegate,
+                   public platform::services::WalletPayContextDelegate {
+public:
+  CheckOutVC();
+  ~CheckOutVC() override;
+  std::string className() const override { return "CheckOutVC"; }
+
+  std::weak_ptr<platform::ui::uikit::Button> btnPlaceOrder;
+  std::weak_ptr<platform::ui::uikit::Button> btnBack;
+  std::weak_ptr<platform::ui::uikit::Label> lblRestaurantName;
+  std::weak_ptr<platform::ui::uikit::Label> lblCustomerName;
+  std::weak_ptr<platform::ui::uikit::Label> lblCustomerPhone;
+  std::weak_ptr<platform::ui::uikit::Label> lblAddress;
+  std::weak_ptr<platform::ui::uikit::Label> lblOrderNote;
+  std::weak_ptr<platform::ui::uikit::Label> lblCharityMessage;
+  std::weak_ptr<platform::ui::uikit::Label> lblPointMessage;
+  std::weak_ptr<platform::ui::uikit::Label> lblVoucherApply;
+  std::weak_ptr<platform::ui::uikit::Label> lblPaymentMethod;
+  std::weak_ptr<platform::ui::uikit::Label> lblCardNumber;
+  std::weak_ptr<platform::ui::uikit::Label> lblGrandTotal;
+  std::weak_ptr<platform::ui::uikit::Label> lblPaymentTitle;
+  std::weak_ptr<platform::ui::uikit::Label> lblEarnPoint;
+  std::weak_ptr<platform::ui::uikit::TextField> txtVoucherCode;
+  std::weak_ptr<platform::ui::uikit::TextField> txtDriverTip;
+  std::weak_ptr<platform::ui::uikit::Button> btnVoucherApply;
+  std::weak_ptr<platform::ui::uikit::Button> btnVoucherList;
+  std::weak_ptr<platform::ui::uikit::Button> btnCharity;
+  std::weak_ptr<platform::ui::uikit::Button> btnRedeemPoint;
+  std::weak_ptr<platform::ui::uikit::Button> btnDriverTip;
+  std::weak_ptr<platform::ui::uikit::View> viewForPayment;
+  std::weak_ptr<platform::ui::uikit::View> viewForCharity;
+  std::weak_ptr<platform::ui::uikit::View> viewForRedeemPoint;
+  std::weak_ptr<platform::ui::uikit::View> viewForDriverTip;
+  std::weak_ptr<platform::ui::uikit::View> viewForCustomTip;
+  std::weak_ptr<platform::ui::uikit::View> viewForDelivery;
+  std::weak_ptr<platform::ui::uikit::TableView> tblPricing;
+  std::weak_ptr<platform::ui::uikit::CollectionView> collectionTip;
+  std::weak_ptr<platform::ui::uikit::ImageView> imgPaymentMethod;
+  std::weak_ptr<platform::ui::uikit::ImageView> imgVoucherApply;
+  std::weak_ptr<platform::ui::uikit::ImageView> imgPayment;
+  // The height of the price table (the layout's height constraint).
+  double constPricingHeight = 0;
+  // The scrolled content whose sections stack top to bottom, hidden ones taking no room.
+  std::weak_ptr<platform::ui::uikit::ScrollView> scrollContent;
+
+  CartManager* viewModel = &CartManager::shared();
+  std::function<void()> checkoutBackAction;
+  std::function<void()> orderPlacedAction;
+  OTPType verifyUserViewType = OTPType::both;
+  platform::ui::EnvironmentValues environment;
+
+  void viewDidLoad() override;
+  void viewWillDisappear(bool animated) override;
+  void refreshCheckoutUI();
+  void showDeliveryAddress() override;
+
+  std::size_t numberOfRows(platform::ui::uikit::TableView& table, std::size_t section) override;
+  std::shared_ptr<platform::ui::uikit::TableViewCell> cellForRow(platform::ui::uikit::TableView& table,
+                                                                 platform::ui::uikit::IndexPath indexPath) override;
+  std::size_t numberOfItems(platform::ui::uikit::CollectionView& collection, std::size_t section) override;
+  std::shared_ptr<platform::ui::uikit::CollectionViewCell> cellForItem(
+      platform::ui::uikit::CollectionView& collection, platform::ui::uikit::IndexPath indexPath) override;
+  void didSelectItem(platform::ui::uikit::CollectionView& collection,
+                     platform::ui::uikit::IndexPath indexPath) override;
+  bool shouldChangeCharacters(platform::ui::uikit::TextField& field, platform::ui::uikit::TextRange range,
+                              const std::string& replacement) override;
+
+  void btnBackAction(platform::ui::uikit::Control& sender);
+  void btnDeliveryAddressAction(platform::ui::uikit::Control& sender);
+  void btnOrderNotesAction(platform::ui::uikit::Control& sender);
+  void btnVoucherAddAction(platform::ui::uikit::Control& sender);
+  void btnVoucherListAction(platform::ui::uikit::Control& sender);
+  void btnCharityAction(platform::ui::uikit::Control& sender);
+  void btnRedeemPointAction(platform::ui::uikit::Control& sender);
+  void btnAddDriverTipAction(platform::ui::uikit::Control& sender);
+  void btnPaymentMethodAction(platform::ui::uikit::Control& sender);
+  void btnPlaceOrderAction(platform::ui::uikit::Control& sender);
+
+  // The delivery-address picker's choice.
+  void didSelectDeliveryAddress(const AddressModel& address);
+  // The payment-method sheet's choice: "Stripe" (with the card), "Apple Pay" or "COD".
+  void applyPaymentMethod(const std::string& method, const std::optional<CardModel>& card) override;
+
+  // The payment step: the engine's error, the intent's client secret and the wallet-pay flag.
+  void processOrderPayment(const std::string& message, const std::string& clientSecret, bool applePay);
+  void handleCardPaymentResult(platform::services::PaymentHandlerActionStatus status);
+  void handleApplePayResult(platform::services::WalletPayStatus status,
+                            const std::optional<platform::services::PaymentError>& error);
+  void didCreatePaymentMethod(const platform::services::PaymentMethod& method,
+                              ClientSecretCompletion completion) override;
+  void didCompleteWith(platform::services::WalletPayStatus status,
+                       std::optional<platform::services::PaymentError> error) override;
+
+  // The custom tip's limit: the most the service takes as a driver tip.
+  static constexpr double kMaximumCustomTip = 100;
+  // The typed custom tip when it is a number above 0 with at most two decimals and within the limit.
+  static std::optional<double> parseCustomTip(const std::string& text);
+  // "Flat 2, 12 High St\n Leeds, LS1 1AA".
+  static std::string addressText(const AddressModel& address);
+
+private:
+  void layoutSections();
+  void openPaymentMethodSheet(std::string selectedMethod, CardModel selectedCard);
+  void openAddressPicker();
+  void enableButtons();
+  void alert(const std::string& message);
+  std::shared_ptr<CheckOutVC> self();
+
+  std::unique_ptr<platform::services::PaymentAuthenticationContext> bankCheck_;
+  std::unique_ptr<platform::services::WalletPaySheetPresenter> walletSheet_;
+  std::shared_ptr<platform::services::WalletPayContext> walletContext_;
+  bool paying_ = false;
+};
+
+}  // namespace yumbora

@@ -1,0 +1,162 @@
+#include <cmath>
+#include <cstdio>
+
+#include "basket/BasketSheets.h"
+#include "basket/CheckOutVC.h"
+#include "platform/foundation/Log.h"
+#include "platform/services/sheets/PaymentSheets.h"
+#include "ui/AppLoaderView.h"
+
+namespace yumbora {
+
+namespace uikit = platform::ui::uikit;
+namespace services = platform::services;
+using platform::foundation::logLine;
+
+namespace {
+
+template <class T>
+void withPaymentOutlet(const std::weak_ptr<T>& outlet, const std::function<void(T&)>& change) {
+  if (auto view = outlet.lock()) change(*view);
+}
+
+// The amount with exactly two decimals, as the wallet-pay summary carries it.
+double twoDecimalAmount(double amount) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", amount);
+  char* end = nullptr;
+  const double parsed = std::strtod(text, &end);
+  return end && *end == '\0' ? parsed : 0;
+}
+
+}  // namespace
+
+void CheckOutVC::btnPlaceOrderAction(uikit::Control&) {
+  if (paying_) return;
+  if (viewModel->isDeliverySelected) {
+    if (!viewModel->address) {
+      openAddressPicker();
+      return;
+    }
+    if (!viewModel->selectedPaymentMethod) {
+      openPaymentMethodSheet("", CardModel{});
+      return;
+    }
+  } else {
+    if (!viewModel->selectedPaymentMethod) {
+      openPaymentMethodSheet("", CardModel{});
+      return;
+    }
+    withPaymentOutlet<uikit::Button>(btnBack, [](uikit::Button& b) { b.setEnabled(false); });
+  }
+  AppLoaderView::showLoader(view(), false, false, std::nullopt);
+  paying_ = true;
+  auto screen = self();
+  auto answered = std::make_shared<bool>(false);
+  viewModel->orderAction = nullptr;
+  viewModel->placeOrder([screen, answered](const std::string& message, const std::string& secret, bool applePay) {
+    *answered = true;
+    screen->processOrderPayment(message, secret, applePay);
+  });
+  // The engine stops without an answer when the diner must verify first: the screen comes back to life.
+  if (!*answered && !viewModel->orderAction) {
+    paying_ = false;
+    AppLoaderView::hideLoader(view());
+    enableButtons();
+  }
+}
+
+void CheckOutVC::processOrderPayment(const std::string& message, const std::string& clientSecret, bool applePay) {
+  withPaymentOutlet<uikit::Button>(btnPlaceOrder, [](uikit::Button& b) { b.setEnabled(false); });
+  AppLoaderView::hideLoader(view());
+  if (applePay) {
+    auto request = services::paymentRequest("merchant.com.Tesoma", "GB", "GBP");
+    request.paymentSummaryItems.push_back({"Yumbora", twoDecimalAmount(viewModel->grandTotalWithCharity)});
+    walletContext_ = services::WalletPayContext::make(
+        request, std::weak_ptr<services::WalletPayContextDelegate>(
+                     std::shared_ptr<services::WalletPayContextDelegate>(shared_from_this(), this)));
+    if (!walletContext_) {
+      paying_ = false;
+      enableButtons();
+      alert("There is a problem with your Apple Pay configuration.");
+      return;
+    }
+    walletSheet_ = std::make_unique<services::WalletPaySheet>(weak_from_this());
+    walletContext_->presentApplePay(*walletSheet_);
+    return;
+  }
+  if (!clientSecret.empty()) {
+    bankCheck_ = std::make_unique<services::BankCheckSheet>(weak_from_this());
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    services::PaymentHandler::shared().handleNextAction(
+        clientSecret, *bankCheck_, services::PaymentHandler::kReturnURL,
+        [weak](services::PaymentHandlerActionStatus status, auto, auto) {
+          if (auto alive = std::dynamic_pointer_cast<CheckOutVC>(weak.lock())) alive->handleCardPaymentResult(status);
+        });
+    return;
+  }
+  paying_ = false;
+  if (!message.empty()) {
+    enableButtons();
+    alert(message);
+    return;
+  }
+  viewModel->totalCartCount.set(0);
+  if (orderPlacedAction) orderPlacedAction();
+}
+
+void CheckOutVC::handleCardPaymentResult(services::PaymentHandlerActionStatus status) {
+  paying_ = false;
+  switch (status) {
+    case services::PaymentHandlerActionStatus::succeeded:
+      if (orderPlacedAction) orderPlacedAction();
+      return;
+    case services::PaymentHandlerActionStatus::failed:
+      alert("Your card has declined, please use another card or try again.");
+      enableButtons();
+      return;
+    case services::PaymentHandlerActionStatus::canceled:
+      enableButtons();
+      alert("Payment failed!");
+      return;
+  }
+}
+
+void CheckOutVC::didCreatePaymentMethod(const services::PaymentMethod&, ClientSecretCompletion completion) {
+  AppLoaderView::showLoader(view(), false, false, std::nullopt);
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  viewModel->createApplePayIntent([weak, completion](bool success, std::string clientSecret) {
+    if (auto alive = std::dynamic_pointer_cast<CheckOutVC>(weak.lock())) AppLoaderView::hideLoader(alive->view());
+    if (success)
+      completion(clientSecret, std::nullopt);
+    else
+      completion(std::nullopt, services::PaymentError{"paymentFailed", "paymentFailed", ""});
+  });
+}
+
+void CheckOutVC::didCompleteWith(services::WalletPayStatus status, std::optional<services::PaymentError> error) {
+  handleApplePayResult(status, error);
+}
+
+void CheckOutVC::handleApplePayResult(services::WalletPayStatus status,
+                                      const std::optional<services::PaymentError>& error) {
+  paying_ = false;
+  walletContext_.reset();
+  switch (status) {
+    case services::WalletPayStatus::success:
+      viewModel->totalCartCount.set(0);
+      if (orderPlacedAction) orderPlacedAction();
+      return;
+    case services::WalletPayStatus::error:
+      logLine(error ? error->localizedDescription : "");
+      enableButtons();
+      alert("Payment Failed!!");
+      return;
+    case services::WalletPayStatus::userCancellation:
+      enableButtons();
+      alert("Payment cancelled!!");
+      return;
+  }
+}
+
+}  // namespace yumbora

@@ -1,0 +1,91 @@
+// The basket and checkout pages in the real program, driven through its automation input.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "AppProcess.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace yumbora {
+namespace checkout_program_test {
+
+namespace fs = std::filesystem;
+using platform::foundation::Json;
+using testing::AppProcess;
+
+struct Folder {
+  Folder() {
+    std::random_device random;
+    path = fs::temp_directory_path() / ("yumbora-checkout-test-" + std::to_string(random()));
+    fs::create_directories(path);
+  }
+  ~Folder() { fs::remove_all(path); }
+  fs::path path;
+};
+
+Json waitFor(AppProcess& app, const char* key, const std::string& value, bool gone = false, double seconds = 30) {
+  auto answer = app.command(Json{{"command", "wait"}, {key, value}, {"gone", gone}, {"timeout", seconds}},
+                            std::chrono::seconds(int(seconds) + 30));
+  return answer.value_or(Json{{"ok", false}, {"error", "no answer"}});
+}
+
+// A signed-in diner with an address and a basket of three garlic breads (above the delivery minimum) from the first
+// restaurant, as the menu, sign-in and address screens leave them.
+void storeSignedInDinerWithBasket(const fs::path& folder) {
+  platform::foundation::UserDefaults defaults(folder / "defaults.sqlite");
+  defaults.set("is_login", true);
+  defaults.set("is_welecome", true);
+  defaults.set("is_locationManage", true);
+  defaults.set("selected_address", Json{{"id", 1},
+                                        {"title", "Home"},
+                                        {"address", "1 High Street"},
+                                        {"zipcode", "YB1 2AB"},
+                                        {"latitude", "51.5"},
+                                        {"longitude", "-0.1"}});
+  defaults.set("cart_restaurant", Json{{"id", 1}, {"restaurant_name", "Trattoria Lumo"}});
+  defaults.set("previous_cart", Json::array({Json{{"id", 1},
+                                                  {"menu_price", 4.75},
+                                                  {"total_price", 14.25},
+                                                  {"menu_name", "Garlic Bread"},
+                                                  {"quantity", 3},
+                                                  {"menu_id", 1},
+                                                  {"restaurant_id", 1}}}));
+}
+
+TEST(CheckoutProgram, TheTabShellCountsTheStoredBasketAndItsBasketTabOpensTheBasketPage) {
+  Folder folder;
+  storeSignedInDinerWithBasket(folder.path);
+  AppProcess app(YUMBORA_APP_PROGRAM, {"--headless", "--automation", "--test-mode", "--data-dir", folder.path.string()},
+                 (folder.path / "app.log").string());
+  ASSERT_EQ(waitFor(app, "identifier", "tabbar")["ok"], true);
+  EXPECT_EQ(waitFor(app, "identifier", "tabbar.badge")["ok"], true) << "the stored basket counts on the badge";
+  auto opened = app.command(Json{{"command", "tap"}, {"identifier", "tab.ic_tabbasket"}});
+  ASSERT_TRUE(opened);
+  EXPECT_EQ((*opened)["ok"], true) << opened->dump();
+  EXPECT_EQ(waitFor(app, "identifier", "tblCart")["ok"], true);
+  EXPECT_EQ(waitFor(app, "text", "Garlic Bread")["ok"], true);
+  EXPECT_EQ(waitFor(app, "text", "Trattoria Lumo")["ok"], true);
+  EXPECT_EQ(waitFor(app, "text", "Checkout")["ok"], true) << "signed in: the button goes to checkout";
+
+  auto checkout = app.command(Json{{"command", "tap"}, {"identifier", "btnCheckout"}});
+  ASSERT_TRUE(checkout);
+  EXPECT_EQ((*checkout)["handled"], true);
+  EXPECT_EQ(waitFor(app, "identifier", "btnPlaceOrder")["ok"], true);
+  app.command(Json{{"command", "tap"}, {"identifier", "btnPaymentMethod"}});
+  EXPECT_EQ(waitFor(app, "identifier", "PaymentMethodBottomSheetView")["ok"], true);
+  app.command(Json{{"command", "tap"}, {"identifier", "paymentMethod.Cash"}});
+  app.command(Json{{"command", "tap"}, {"identifier", "paymentMethod.confirm"}});
+  EXPECT_EQ(waitFor(app, "identifier", "PaymentMethodBottomSheetView", true)["ok"], true);
+  EXPECT_EQ(waitFor(app, "text", "Cash")["ok"], true) << "the checkout shows the chosen method";
+  auto quit = app.command(Json{{"command", "quit"}});
+  ASSERT_TRUE(quit);
+  EXPECT_EQ(app.waitForExit(), 0);
+}
+
+}  // namespace checkout_program_test
+}  // namespace yumbora
