@@ -7,9 +7,10 @@
 #include <random>
 #include <string>
 
-#include "AppProcess.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/app/AppProcess.h"
+#include "tests/app/DemoDiner.h"
 
 namespace yumbora {
 namespace checkout_program_test {
@@ -37,16 +38,23 @@ Json waitFor(AppProcess& app, const char* key, const std::string& value, bool go
 // A signed-in diner with an address and a basket of three garlic breads (above the delivery minimum) from the first
 // restaurant, as the menu, sign-in and address screens leave them.
 void storeSignedInDinerWithBasket(const fs::path& folder) {
+  {
+    AppProcess first(YUMBORA_APP_PROGRAM, {"--headless", "--automation", "--test-mode", "--data-dir", folder.string()},
+                     (folder / "first.log").string());
+    auto serviceUrl = first.awaitErrorLine("yumbora: embedded service on ");
+    auto token = first.awaitErrorLine("FCM registration token: ");
+    ASSERT_TRUE(serviceUrl && token);
+    testing::signInAsTheDemoDiner(folder, *serviceUrl, *token,
+                                  Json{{"id", 1},
+                                       {"title", "Home"},
+                                       {"address", "1 High Street"},
+                                       {"zipcode", "YB1 2AB"},
+                                       {"latitude", "51.5"},
+                                       {"longitude", "-0.1"}});
+    ASSERT_TRUE(first.command(Json{{"command", "quit"}}));
+    EXPECT_EQ(first.waitForExit(), 0);
+  }
   platform::foundation::UserDefaults defaults(folder / "defaults.sqlite");
-  defaults.set("is_login", true);
-  defaults.set("is_welecome", true);
-  defaults.set("is_locationManage", true);
-  defaults.set("selected_address", Json{{"id", 1},
-                                        {"title", "Home"},
-                                        {"address", "1 High Street"},
-                                        {"zipcode", "YB1 2AB"},
-                                        {"latitude", "51.5"},
-                                        {"longitude", "-0.1"}});
   defaults.set("cart_restaurant", Json{{"id", 1}, {"restaurant_name", "Trattoria Lumo"}});
   defaults.set("previous_cart", Json::array({Json{{"id", 1},
                                                   {"menu_price", 4.75},
@@ -59,7 +67,7 @@ void storeSignedInDinerWithBasket(const fs::path& folder) {
 
 TEST(CheckoutProgram, TheTabShellCountsTheStoredBasketAndItsBasketTabOpensTheBasketPage) {
   Folder folder;
-  storeSignedInDinerWithBasket(folder.path);
+  ASSERT_NO_FATAL_FAILURE(storeSignedInDinerWithBasket(folder.path));
   AppProcess app(YUMBORA_APP_PROGRAM, {"--headless", "--automation", "--test-mode", "--data-dir", folder.path.string()},
                  (folder.path / "app.log").string());
   ASSERT_EQ(waitFor(app, "identifier", "tabbar")["ok"], true);

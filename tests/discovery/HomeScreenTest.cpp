@@ -12,6 +12,19 @@ protected:
     ScreenTest::show(platform::ui::AnyView(HomeContentView("", model)));
   }
   std::size_t listed() const { return model->arrFilterRestaurant.get().size(); }
+  // Scrolls the list down (rows are built as they come into view) until `identifier` shows in the upper part
+  // of the screen, clear of the tab bar.
+  bool scrolledTo(const std::string& identifier) {
+    auto inView = [&] {
+      const auto* node = host->findIdentifier(identifier);
+      return node && node->frame().center().y > 300 && node->frame().center().y < 600;
+    };
+    for (int step = 0; step < 40 && !inView(); ++step) {
+      if (!host->scroll(host->findIdentifier("home.all"), {0, 150})) return false;
+      host->settle();
+    }
+    return inView();
+  }
 
   std::shared_ptr<HomeViewModel> model;
 };
@@ -78,7 +91,7 @@ TEST_F(HomeScreenTest, ASignedOutHeartOpensSignInAndSendsNothing) {
   storeAddress();
   show();
   ASSERT_TRUE(waitFor("home.all"));
-  ASSERT_TRUE(host->scroll(host->findIdentifier("home.all"), {0, 700}));
+  ASSERT_TRUE(scrolledTo("restaurant.heart.5"));
   ASSERT_TRUE(host->tapIdentifier("restaurant.heart.5"));
   ASSERT_TRUE(waitForText("SignInView")) << "the sign-in cover (its screen comes from the directory)";
 }
@@ -88,7 +101,7 @@ TEST_F(HomeScreenTest, ASignedInHeartFlipsOnTheAnswerAndSurvivesARestart) {
   storeAddress();
   show();
   ASSERT_TRUE(waitFor("home.all"));
-  ASSERT_TRUE(host->scroll(host->findIdentifier("home.all"), {0, 700}));
+  ASSERT_TRUE(scrolledTo("restaurant.heart.5"));
   ASSERT_TRUE(host->tapIdentifier("restaurant.heart.5"));
   auto heartIs = [this](const char* image) {
     return runUntil([&] {
@@ -109,7 +122,7 @@ TEST_F(HomeScreenTest, ASignedInHeartFlipsOnTheAnswerAndSurvivesARestart) {
   coordinator = std::make_shared<Coordinator>();
   show();
   ASSERT_TRUE(waitFor("home.all"));
-  ASSERT_TRUE(host->scroll(host->findIdentifier("home.all"), {0, 700}));
+  ASSERT_TRUE(scrolledTo("restaurant.heart.5"));
   EXPECT_TRUE(heartIs("ic_Likeactive"));
 }
 

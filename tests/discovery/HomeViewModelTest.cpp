@@ -104,7 +104,9 @@ TEST_F(HomeViewModelTest, TheBasketCheckAndTheLastOrder) {
   ASSERT_TRUE(runUntil([&] { return model->isCartAdded.get(); })) << "an answered basket, even an empty one";
   model->lastOrderDetail.orderNo = "stale";
   model->fetchLastOrder();
-  ASSERT_TRUE(runUntil([&] { return model->lastOrderDetail.orderNo.empty(); }));
+  ASSERT_TRUE(runUntil([&] { return model->lastOrderDetail.orderNo != "stale"; }))
+      << "the answer replaces what was shown";
+  EXPECT_FALSE(model->lastOrderDetail.orderNo.empty()) << "the demo diner's seed has orders";
 }
 
 TEST_F(HomeViewModelTest, LastOrderRecordReadsLeniently) {
