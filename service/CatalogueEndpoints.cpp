@@ -54,7 +54,7 @@ public:
       auto lat = parseCoordinate(&restaurant["sourcelatitude"].get_ref<const std::string&>());
       auto lng = parseCoordinate(&restaurant["sourcelongitude"].get_ref<const std::string&>());
       if (!lat || !lng) continue;
-      double miles = milesBetween(position->first, position->second, *lat, *lng);
+      double miles = greatCircleMiles(position->first, position->second, *lat, *lng);
       if (miles > kNearbyMiles) continue;
       restaurant["distance"] = std::round(miles * 100) / 100;
       markFavourite(restaurant, favourites);

@@ -30,7 +30,7 @@ Json favouriteEntry(Store& store, const Call& call, Json restaurant, std::int64_
   auto ownLat = parseCoordinate(&restaurant["sourcelatitude"].get_ref<const std::string&>());
   auto ownLng = parseCoordinate(&restaurant["sourcelongitude"].get_ref<const std::string&>());
   if (lat && lng && ownLat && ownLng)
-    restaurant["distance"] = std::round(milesBetween(*lat, *lng, *ownLat, *ownLng) * 100) / 100;
+    restaurant["distance"] = std::round(greatCircleMiles(*lat, *lng, *ownLat, *ownLng) * 100) / 100;
   return Json{{"id", id}, {"restaurant", std::move(restaurant)}, {"order_count", ordersFrom(store, customer, id)}};
 }
 
