@@ -282,8 +282,8 @@ def make_menu(template_item, restaurant_id, categories, first_category, first_it
     return rows_c, rows_m
 
 
-def make_restaurant(template, spec):
-    (rid, name, _, (lat, lng), status, delivers, collects, online, reward, allergies, closed_days, about) = spec
+def make_restaurant(template, entry):
+    (rid, name, _, (lat, lng), status, delivers, collects, online, reward, allergies, closed_days, about) = entry
     record = copy.deepcopy(template)
     slug = name.lower().replace(" ", "-")
     record.update({
@@ -380,14 +380,14 @@ def main():
     take = ids()
     out = {"restaurant": [], "category": [], "menu": [], "offer_all": [], "review": []}
     first_category, first_item = 9001, 90001
-    for spec in RESTAURANTS:
-        out["restaurant"].append(make_restaurant(template_restaurant, spec))
-        categories, menu = make_menu(template_item, spec[0], spec[2], first_category, first_item, take)
+    for entry in RESTAURANTS:
+        out["restaurant"].append(make_restaurant(template_restaurant, entry))
+        categories, menu = make_menu(template_item, entry[0], entry[2], first_category, first_item, take)
         out["category"] += categories
         out["menu"] += menu
         first_category += len(categories)
         first_item += len(menu)
-        out["offer_all"].append(masala_offers(menu) if spec[0] == 9001 else empty_offers(spec[0]))
+        out["offer_all"].append(masala_offers(menu) if entry[0] == 9001 else empty_offers(entry[0]))
     for index, (rating, status, message, answer, name) in enumerate(REVIEWS):
         out["review"].append({"id": 90001 + index, "restaurant_id": 9001, "status": status, "message": message,
                               "rating": rating, "responce": answer, "created": f"2026-11-{10 + index} 19:30:00",
