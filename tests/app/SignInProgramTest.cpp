@@ -109,8 +109,14 @@ TEST(SignInProgram, ANewDinerSignsUpVerifiesSignsOutAndSignsInAgainWithTheAddres
 
     // The site settings ask for the e-mail address to be verified: the code comes from the outbox.
     ASSERT_TRUE(app.waitFor("text", "Verify Email Address"));
-    ASSERT_TRUE(app.waitFor("text", "00:30"));
-    const auto code = lastEmailedCode(app.serviceUrl);
+    // The countdown runs on the real clock here, so its texts are checked on the virtual clock elsewhere.
+    ASSERT_TRUE(app.waitFor("identifier", "verify.emailCode"));
+    // The code's request may still be on its way: the app settles between looks into the outbox.
+    std::string code;
+    for (int look = 0; look < 300 && code.size() != 6; ++look) {
+      code = lastEmailedCode(app.serviceUrl);
+      if (code.size() != 6) app.command({{"command", "settle"}});
+    }
     ASSERT_EQ(code.size(), 6u);
     ASSERT_TRUE(app.tap("verify.emailCode"));
     ASSERT_EQ(app.command({{"command", "type"}, {"text", code}})["handled"], true);
