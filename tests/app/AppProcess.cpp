@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "platform/foundation/JsonText.h"
@@ -121,6 +122,24 @@ std::optional<std::string> AppProcess::awaitErrorLine(const std::string& prefix,
     poll(&none, 0, 10);
   }
   return std::nullopt;
+}
+
+ProgramFolder::ProgramFolder(const std::string& prefix) {
+  std::random_device random;
+  path = std::filesystem::temp_directory_path() / (prefix + std::to_string(random()));
+  std::filesystem::create_directories(path);
+}
+
+ProgramFolder::~ProgramFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+std::unique_ptr<AppProcess> startHeadlessApp(const std::string& program, const std::filesystem::path& folder,
+                                             const std::string& errorName) {
+  return std::make_unique<AppProcess>(
+      program, std::vector<std::string>{"--headless", "--automation", "--test-mode", "--data-dir", folder.string()},
+      (folder / errorName).string());
 }
 
 }  // namespace yumbora::testing

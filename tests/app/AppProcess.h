@@ -4,6 +4,8 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,5 +43,19 @@ private:
   std::string errorFile_;
   std::string buffered_;
 };
+
+// A fresh data folder for runs of the program, removed afterwards.
+struct ProgramFolder {
+  explicit ProgramFolder(const std::string& prefix);
+  ~ProgramFolder();
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
+  std::filesystem::path path;
+};
+
+// `program` started headless, with automation, in test mode on `folder`; its standard error goes to the file
+// `errorName` in the folder.
+std::unique_ptr<AppProcess> startHeadlessApp(const std::string& program, const std::filesystem::path& folder,
+                                             const std::string& errorName);
 
 }  // namespace yumbora::testing

@@ -18,21 +18,12 @@ using platform::foundation::Json;
 using testing::AppProcess;
 using testing::signInAsTheDemoDiner;
 
-struct TempFolder {
-  TempFolder() {
-    std::random_device random;
-    path = fs::temp_directory_path() / ("yumbora-app-test-" + std::to_string(random()));
-    fs::create_directories(path);
-  }
-  ~TempFolder() { fs::remove_all(path); }
-  fs::path path;
+struct TempFolder : testing::ProgramFolder {
+  TempFolder() : ProgramFolder("yumbora-app-test-") {}
 };
 
 std::unique_ptr<AppProcess> startApp(const TempFolder& folder, const std::string& errorName) {
-  return std::make_unique<AppProcess>(
-      YUMBORA_APP_PROGRAM,
-      std::vector<std::string>{"--headless", "--automation", "--test-mode", "--data-dir", folder.path.string()},
-      (folder.path / errorName).string());
+  return testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, errorName);
 }
 
 Json waitFor(AppProcess& app, const char* key, const std::string& value, double seconds = 30) {

@@ -14,7 +14,8 @@ namespace yumbora::testing {
 void signInAsTheDemoDiner(const std::filesystem::path& dataFolder, const std::string& serviceUrl,
                           const std::string& deviceToken, const platform::foundation::Json& selectedAddress) {
   httplib::Client client(serviceUrl);
-  client.set_read_timeout(10, 0);
+  // The embedded service hashes the password at full strength: a sanitizer build on a busy machine takes a while.
+  client.set_read_timeout(90, 0);
   auto result = client.Post(std::string(config::apiPath()) + "users/login/",
                             httplib::Headers{{"package-name", "com.yumbora"}, {"device-type", "iOS"}},
                             httplib::Params{{"username", "diner@yumbora.test"},

@@ -20,21 +20,12 @@ using testing::signInAsTheDemoDiner;
 // The demo diner's order that the seed holds as placed and not yet accepted.
 constexpr const char* kOrderId = "5046";
 
-struct TempFolder {
-  TempFolder() {
-    std::random_device random;
-    path = fs::temp_directory_path() / ("yumbora-tracking-program-" + std::to_string(random()));
-    fs::create_directories(path);
-  }
-  ~TempFolder() { fs::remove_all(path); }
-  fs::path path;
+struct TempFolder : testing::ProgramFolder {
+  TempFolder() : ProgramFolder("yumbora-tracking-program-") {}
 };
 
 std::unique_ptr<AppProcess> startApp(const TempFolder& folder, const std::string& errorName) {
-  return std::make_unique<AppProcess>(
-      YUMBORA_APP_PROGRAM,
-      std::vector<std::string>{"--headless", "--automation", "--test-mode", "--data-dir", folder.path.string()},
-      (folder.path / errorName).string());
+  return testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, errorName);
 }
 
 bool waitFor(AppProcess& app, const char* key, const std::string& value, double seconds = 30) {
