@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
     } else {
       service = startEmbeddedService(options.testMode);
       yumbora::AppConstants::setServiceRoot(service->baseUrl());
-      std::cerr << "yumbora: embedded service on " << service->baseUrl() << std::endl;
+      // One write, so a reader never sees half the address.
+      std::cerr << ("yumbora: embedded service on " + service->baseUrl() + "\n") << std::flush;
     }
   } catch (const std::exception& error) {
     std::cerr << "yumbora: the embedded service did not start: " << error.what() << std::endl;

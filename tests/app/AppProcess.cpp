@@ -115,7 +115,8 @@ std::optional<std::string> AppProcess::awaitErrorLine(const std::string& prefix,
   while (Clock::now() < deadline) {
     std::ifstream file(errorFile_);
     std::string line;
-    while (std::getline(file, line))
+    // A line counts once its end has been written: the child may be half way through it.
+    while (std::getline(file, line) && !file.eof())
       if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
     // The child writes this line before it reads its input; a short look again is enough.
     pollfd none{-1, 0, 0};

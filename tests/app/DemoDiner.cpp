@@ -23,7 +23,7 @@ void signInAsTheDemoDiner(const std::filesystem::path& dataFolder, const std::st
                                             {"device_name", "iOS"},
                                             {"device_id", deviceToken},
                                             {"role_id", "5"}});
-  ASSERT_TRUE(result);
+  ASSERT_TRUE(result) << httplib::to_string(result.error());
   ASSERT_EQ(result->status, 200);
   auto previous = platform::security::Keychain::replaceShared(
       std::make_unique<platform::security::FileKeychain>(dataFolder / "keychain"));
