@@ -1,5 +1,7 @@
 #include "platform/services/URLCallbackRouter.h"
 
+#include <utility>
+
 namespace platform::services {
 
 URLCallbackRouter& URLCallbackRouter::shared() {
@@ -7,14 +9,14 @@ URLCallbackRouter& URLCallbackRouter::shared() {
   return *instance;
 }
 
-void URLCallbackRouter::setPaymentHandler(Handler handler) {
+URLCallbackRouter::Handler URLCallbackRouter::setPaymentHandler(Handler handler) {
   std::lock_guard lock(mutex_);
-  payment_ = std::move(handler);
+  return std::exchange(payment_, std::move(handler));
 }
 
-void URLCallbackRouter::setSignInHandler(Handler handler) {
+URLCallbackRouter::Handler URLCallbackRouter::setSignInHandler(Handler handler) {
   std::lock_guard lock(mutex_);
-  signIn_ = std::move(handler);
+  return std::exchange(signIn_, std::move(handler));
 }
 
 bool URLCallbackRouter::open(const std::string& url) const {

@@ -16,8 +16,9 @@ public:
 
   static URLCallbackRouter& shared();
 
-  void setPaymentHandler(Handler handler);
-  void setSignInHandler(Handler handler);
+  // Each returns the handler it replaces.
+  Handler setPaymentHandler(Handler handler);
+  Handler setSignInHandler(Handler handler);
 
   // True when one of the handlers took the URL; the sign-in handler never sees a URL the payment
   // handler took.

@@ -410,7 +410,8 @@ TEST_F(PaymentServiceTest, EachTestCardBehavesAsNamedAndOnlyItsLastFourDigitsSta
     std::ifstream file(entry.path(), std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
-    for (const char* secret : {"5555555555554444", "4000002500003155", "737"})
+    // The CVC as a stored value would read: three digits alone turn up by chance in a megabyte of pages.
+    for (const char* secret : {"5555555555554444", "4000002500003155", "\"737\"", "=737"})
       EXPECT_EQ(bytes.str().find(secret), std::string::npos) << secret << " in " << entry.path();
   }
 }

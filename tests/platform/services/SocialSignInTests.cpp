@@ -61,6 +61,8 @@ protected:
     GoogleSignIn::sharedInstance().reset();
     AuthorizationController::reset();
     URLCallbackRouter::shared().setSignInHandler(nullptr);
+    // The payment client's handler goes back: later tests wait for payment returns through it.
+    if (replacedPaymentHandler) URLCallbackRouter::shared().setPaymentHandler(std::move(*replacedPaymentHandler));
   }
   bool waitUntil(const std::function<bool()>& done) {
     return foundation::RunLoop::main().runUntil(
@@ -96,11 +98,12 @@ protected:
   ui::uikit::ViewController presenting;
   std::unique_ptr<ui::TestHost> host;
   std::unique_ptr<ui::ControllerWindow> controllers;
+  std::optional<URLCallbackRouter::Handler> replacedPaymentHandler;
 };
 
 TEST_F(SocialSignInTest, AGoogleSignInComesBackThroughTheReturnURLAndCanBeRestored) {
   std::vector<std::string> offered;
-  URLCallbackRouter::shared().setPaymentHandler([&](const std::string& url) {
+  replacedPaymentHandler = URLCallbackRouter::shared().setPaymentHandler([&](const std::string& url) {
     offered.push_back(url);
     return false;
   });
@@ -140,7 +143,6 @@ TEST_F(SocialSignInTest, AGoogleSignInComesBackThroughTheReturnURLAndCanBeRestor
   EXPECT_EQ(cancelled->error->localizedDescription, "The user canceled the sign-in flow.");
   ASSERT_EQ(consent->lastKnown().size(), 1u);
   EXPECT_EQ(consent->lastKnown()[0].email, "ada@gmail.test");
-  URLCallbackRouter::shared().setPaymentHandler(nullptr);
 }
 
 TEST_F(SocialSignInTest, AGoogleSignInTheProviderRefusesOrThatHasNoClientEndsWithAReason) {
