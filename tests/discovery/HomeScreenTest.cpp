@@ -1,10 +1,33 @@
 #include "ScreenFixture.h"
+#include "app/ScreenDirectory.h"
 #include "basket/CartManager.h"
 #include "discovery/HomeContentView.h"
 #include "network/StoredValues.h"
+#include "platform/ui/UI.h"
 
 namespace yumbora::testing {
 namespace home_screen_test {
+
+// Stands for the change-address sheet its area installs: choosing stores the address and closes the sheet.
+struct ChangeAddressSheet : platform::ui::View<ChangeAddressSheet> {
+  platform::ui::Environment<platform::ui::PresentationMode> presentationMode{
+      &platform::ui::EnvironmentValues::presentationMode};
+  platform::ui::AnyView body() const {
+    auto mode = presentationMode.get();
+    return platform::ui::AnyView(platform::ui::Button(platform::ui::Text("Use Mill Lane"),
+                                                      [mode] {
+                                                        platform::foundation::UserDefaults::standard().set(
+                                                            StoredKey::selectedAddress,
+                                                            platform::foundation::Json{{"id", 4},
+                                                                                       {"address", "2 Mill Lane"},
+                                                                                       {"zipcode", "YB1 2AB"},
+                                                                                       {"latitude", "53.8008"},
+                                                                                       {"longitude", "-1.5491"}});
+                                                        mode.dismiss();
+                                                      }))
+        .accessibilityIdentifier("sheet.choose");
+  }
+};
 
 class HomeScreenTest : public ScreenTest {
 protected:
@@ -109,6 +132,23 @@ TEST_F(HomeScreenTest, AnEmptyAnswerAndAFailedLoadEndTheSkeleton) {
   if (!failed) std::cerr << host->dump();
   ASSERT_TRUE(failed);
   EXPECT_TRUE(host->findIdentifier("home.retry"));
+}
+
+TEST_F(HomeScreenTest, AnAddressChosenInTheSheetReplacesTheHeaderAndTheLists) {
+  ScreenDirectory::shared().add("ChangeAddressBottomView",
+                                [](const Page&) { return platform::ui::AnyView(ChangeAddressSheet()); });
+  storeAddress();
+  show();
+  ASSERT_TRUE(waitFor("home.all"));
+  ASSERT_TRUE(host->tapIdentifier("home.address"));
+  ASSERT_TRUE(waitFor("sheet.choose"));
+  ASSERT_TRUE(host->tapIdentifier("sheet.choose"));
+  host->settle();
+  EXPECT_FALSE(host->findIdentifier("sheet.choose"));
+  EXPECT_TRUE(host->findText("2 Mill Lane,YB1 2AB")) << "joined without a space after a choice";
+  EXPECT_TRUE(host->findIdentifier("home.skeleton")) << "the old lists go until the new answer";
+  EXPECT_TRUE(waitFor("home.all"));
+  ScreenDirectory::shared().clear();
 }
 
 TEST_F(HomeScreenTest, ASignedOutHeartOpensSignInAndSendsNothing) {
