@@ -308,7 +308,7 @@ TEST_F(HomeScreenTest, TheConfirmationAsksAndActsByItsCase) {
     screen.isLastOrderAvailable.set(true);
     EXPECT_EQ(screen.customAlertMessage(), c.message) << c.name;
     screen.confirmCustomAlert();
-    settleRequests();
+    settle();
     EXPECT_EQ(basket->arrCartItem.empty(), c.basketCleared) << c.name;
     EXPECT_EQ(defaults.flag(StoredKey::isLastOrderShowUp), c.flagAfter) << c.name;
     EXPECT_EQ(screen.isLastOrderAvailable.get(), c.flagAfter) << c.name << ": the card goes with the flag";

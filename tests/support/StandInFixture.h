@@ -58,7 +58,7 @@ protected:
     ASSERT_TRUE(runUntil([] { return NetworkManager::shared().isSatisfied(); }));
   }
   void TearDown() override {
-    settleRequests();
+    settle();
     service.reset();
     AppConstants::setServiceRoot("");
     std::error_code ignored;
@@ -70,7 +70,7 @@ protected:
   }
   // Runs what is due on the main queue, lets the transport's callback queue finish what it holds, and runs
   // what that posted back.
-  void settleRequests() {
+  void settle() {
     auto& loop = platform::foundation::RunLoop::main();
     loop.runUntilIdle();
     platform::net::URLSession::shared().delegateQueue().sync([] {});
