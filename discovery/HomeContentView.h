@@ -57,7 +57,6 @@ struct HomeContentView : platform::ui::View<HomeContentView> {
   platform::ui::State<bool> isLogingView{false};
 
   explicit HomeContentView(std::string address = "") : address(std::move(address)) {}
-  // Shows a view model the caller made and filled (previews and benchmarks).
   // Shows a view model the caller made and filled, over a basket of the caller's (previews, benchmarks, tests).
   HomeContentView(std::string address, std::shared_ptr<HomeViewModel> model, CartManager* cart = nullptr)
       : address(std::move(address)), mainVM([model] { return model; }), cartVM(cart) {}
