@@ -25,11 +25,13 @@
 #include "platform/notifications/Messaging.h"
 #include "platform/security/FileKeychain.h"
 #include "platform/security/Keychain.h"
+#include "platform/services/ExternalOpener.h"
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/PngWriter.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/host/WindowHost.h"
 #include "platform/ui/presentation/ControllerWindow.h"
+#include "platform/ui/uikit/Application.h"
 #include "service/Service.h"
 
 namespace {
@@ -81,6 +83,27 @@ void useDataFolder(const std::string& folder) {
       std::make_unique<platform::security::FileKeychain>(absolute / "keychain"));
 }
 
+// Addresses that leave the app (directions, "tel:" numbers, shared links, web pages) all go through one opener,
+// which keeps to its allowed schemes. The maps site of directions is a setting ($YUMBORA_MAPS_SITE). A window
+// run hands what it opens to the desktop; a headless or test run only records and logs it, never launching.
+void configureExternalOpening(const yumbora::ProgramOptions& options) {
+  using platform::services::ExternalOpener;
+  ExternalOpener::Settings settings;
+  if (const char* site = std::getenv("YUMBORA_MAPS_SITE"); site && *site) settings.mapsSite = site;
+  auto& opener = ExternalOpener::shared();
+  opener.configure(std::move(settings));
+  if (options.headless || options.testMode)
+    opener.setBackend([](const std::string& address) {
+      // Without its query: a bank's page may carry a payment's client secret there.
+      platform::foundation::logLine("Opened outside the app: " + address.substr(0, address.find_first_of("?#")));
+      return true;
+    });
+  else
+    opener.setBackend(platform::services::desktopOpenerBackend());
+  platform::ui::uikit::Application::shared().setURLOpener(
+      [](const std::string& address) { ExternalOpener::shared().open(address); });
+}
+
 std::unique_ptr<standin::Service> startEmbeddedService(bool testMode) {
   standin::ServiceOptions options;
   options.dataDir = platform::foundation::Files::appDataDirectory() / "service";
@@ -113,6 +136,7 @@ int main(int argc, char** argv) {
   // Standard output carries the automation's answers alone; the console log goes to standard error.
   if (options.automation) platform::foundation::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });
   yumbora::configuredLocationFix() = options.location;
+  configureExternalOpening(options);
 
   platform::ui::ResourceCatalog::install();
   yumbora::installScreens();

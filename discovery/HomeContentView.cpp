@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ScreenDirectory.h"
+#include "basket/CartManager.h"
 #include "discovery/CategoryListView.h"
 #include "discovery/CuisinesRowView.h"
 #include "discovery/DiscoveryRequests.h"
@@ -119,6 +120,23 @@ void HomeContentView::didApplySortAndFilter(const std::string& sort, const std::
 }
 
 void HomeContentView::didSelectCuisines() const { mainVM->applySortAndFilter(); }
+
+CartManager& HomeContentView::cart() const { return cartVM ? *cartVM : CartManager::shared(); }
+
+std::string HomeContentView::customAlertMessage() const {
+  return std::string("Are you sure you want to ") +
+         (isLastOrderCloseAlert.get() ? "dismiss order popup?" : "clear basket?");
+}
+
+void HomeContentView::confirmCustomAlert() const {
+  if (!isLastOrderCloseAlert.get()) {
+    cart().clearCart();
+    return;
+  }
+  if (mainVM->lastOrderDetail.orderNo.empty()) return;
+  isLastOrderAvailable.set(false);
+  platform::foundation::UserDefaults::standard().set(StoredKey::isLastOrderShowUp, false);
+}
 
 void HomeContentView::addressSheetClosed() const {
   auto stored = StoredValues::selectedAddress();
@@ -409,6 +427,7 @@ AnyView HomeContentView::lastOrderCard() const {
   auto navigation = coordinator.object();
   auto rating = isAddRatingViewPresent;
   auto alertShown = customAlertPopupView;
+  auto closeAlert = isLastOrderCloseAlert;
   const OrderModel& order = vm->lastOrderDetail;
   AnyView logo = order.restaurant.logo.empty()
                      ? AnyView(Image("no_preview").resizable().frame(50, 50))
@@ -439,7 +458,11 @@ AnyView HomeContentView::lastOrderCard() const {
                                   .action = open})
                   .accessibilityIdentifier("home.lastOrder.open"),
               Spacer().frame(10, std::nullopt),
-              AnyView(Button(Image("ic_close").resizable().frame(15, 15), [alertShown] { alertShown.set(true); }))
+              AnyView(Button(Image("ic_close").resizable().frame(15, 15),
+                             [alertShown, closeAlert] {
+                               alertShown.set(true);
+                               closeAlert.set(true);
+                             }))
                   .accessibilityIdentifier("home.lastOrder.close")})
       .padding(10)
       .frame({.maxWidth = kInfinity})
@@ -463,7 +486,6 @@ AnyView HomeContentView::withPresentations(const AnyView& screen) const {
   Binding<std::set<std::int64_t>> selection(
       [vm] { return vm->arrSelectedCusines.get(); },
       [vm](std::set<std::int64_t> ids) { vm->arrSelectedCusines = std::move(ids); });
-  auto available = isLastOrderAvailable;
   return screen
       .sheet(
           isAddressSelected.binding(),
@@ -496,16 +518,12 @@ AnyView HomeContentView::withPresentations(const AnyView& screen) const {
       .alert("Yumbora", showError, {AlertButton{.title = "Ok"}}, vm->errorMessage.get())
       .fullScreenCover(
           customAlertPopupView.binding(),
-          [self, vm, available] {
+          [self] {
             return AnyView(CustomAlertView<>(
                 "Alert", self.customAlertPopupView.binding(), self.logoutIMG.binding(), "Okay",
-                [vm, available] {
-                  if (vm->lastOrderDetail.orderNo.empty()) return;
-                  available.set(false);
-                  platform::foundation::UserDefaults::standard().set(StoredKey::isLastOrderShowUp, false);
-                },
-                [] {
-                  return AnyView(TextX{.text = "Are you sure you want to dismiss order popup?",
+                [self] { self.confirmCustomAlert(); },
+                [message = self.customAlertMessage()] {
+                  return AnyView(TextX{.text = message,
                                        .textColor = textColor(),
                                        .alignment = TextAlignment::Center,
                                        .font = gilroyMedium(16)});
@@ -535,6 +553,7 @@ AnyView HomeContentView::body() const {
           .onAppear([self, vm] {
             vm->fetchLastOrder();
             self.refreshHome();
+            if (auto& basket = self.cart(); !basket.arrCartItem.empty()) basket.recalculateCart();
           })
           .onChange<std::string>(vm->lastOrderDetail.orderNo, [available](const std::string&) { available.set(true); })
           .accessibilityIdentifier("HomeContentView");

@@ -15,6 +15,8 @@
 
 namespace yumbora {
 
+class CartManager;
+
 // The banner card of the home carousel: card `index`, shifted by its distance from the current page.
 struct CarsolCardView1 : platform::ui::View<CarsolCardView1> {
   std::optional<std::string> imageUrl;
@@ -45,15 +47,19 @@ struct HomeContentView : platform::ui::View<HomeContentView> {
   platform::ui::State<bool> customAlertPopupView{false};
   platform::ui::State<std::string> logoutIMG{"ic_logout"};
   platform::ui::StateObject<HomeViewModel> mainVM{[] { return HomeViewModel::make(); }};
+  // The basket: recalculated on appear, cleared by the confirmation in its basket case. Null: the app's one basket.
+  CartManager* cartVM = nullptr;
   platform::ui::State<bool> isLastOrderAvailable{false};
+  // Which question the confirmation asks: dismissing the last-order card (true) or clearing the basket.
+  platform::ui::State<bool> isLastOrderCloseAlert{false};
   platform::ui::State<int> currentBanerPage{0};
   platform::ui::State<bool> isAddRatingViewPresent{false};
   platform::ui::State<bool> isLogingView{false};
 
   explicit HomeContentView(std::string address = "") : address(std::move(address)) {}
-  // Shows a view model the caller made and filled (previews and benchmarks).
-  HomeContentView(std::string address, std::shared_ptr<HomeViewModel> model)
-      : address(std::move(address)), mainVM([model] { return model; }) {}
+  // Shows a view model the caller made and filled, over a basket of the caller's (previews, benchmarks, tests).
+  HomeContentView(std::string address, std::shared_ptr<HomeViewModel> model, CartManager* cart = nullptr)
+      : address(std::move(address)), mainVM([model] { return model; }), cartVM(cart) {}
 
   platform::ui::AnyView body() const;
 
@@ -65,6 +71,10 @@ struct HomeContentView : platform::ui::View<HomeContentView> {
   void didSelectCuisines() const;
   // After the change-address sheet closed: a new delivery address empties the lists and loads its own.
   void addressSheetClosed() const;
+  // The confirmation cover's question and its "Okay".
+  std::string customAlertMessage() const;
+  void confirmCustomAlert() const;
+  CartManager& cart() const;
 
 private:
   platform::ui::AnyView header() const;

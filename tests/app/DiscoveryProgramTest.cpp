@@ -1,8 +1,8 @@
 // Finding a restaurant in the real program, driven through its automation input against the embedded stand-in.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <random>
 
 #include "tests/app/AppProcess.h"
 #include "tests/app/DemoDiner.h"
@@ -10,28 +10,14 @@
 namespace yumbora {
 namespace discovery_program_test {
 
-namespace fs = std::filesystem;
 using platform::foundation::Json;
 using testing::AppProcess;
 using testing::signInAsTheDemoDiner;
 
-struct DataFolder {
-  DataFolder() {
-    std::random_device random;
-    path = fs::temp_directory_path() / ("yumbora-discovery-program-" + std::to_string(random()));
-    fs::create_directories(path);
-  }
-  ~DataFolder() { fs::remove_all(path); }
-  fs::path path;
-};
-
 class DiscoveryProgram : public ::testing::Test {
 protected:
   std::unique_ptr<AppProcess> start(const std::string& log) {
-    return std::make_unique<AppProcess>(
-        YUMBORA_APP_PROGRAM,
-        std::vector<std::string>{"--headless", "--automation", "--test-mode", "--data-dir", folder.path.string()},
-        (folder.path / log).string());
+    return testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, log);
   }
   // A diner who has been through onboarding, signed in, with a delivery address in the demo town.
   void SetUp() override {
@@ -66,7 +52,7 @@ protected:
     EXPECT_EQ(app.waitForExit(), 0);
   }
 
-  DataFolder folder;
+  testing::ProgramFolder folder{"yumbora-discovery-program"};
 };
 
 TEST_F(DiscoveryProgram, HomeLoadsNarrowsByCuisineAndFiltersThenSearchRemembersAcrossARestart) {
@@ -141,8 +127,11 @@ TEST_F(DiscoveryProgram, HomeLoadsNarrowsByCuisineAndFiltersThenSearchRemembersA
   }
 }
 
-TEST_F(DiscoveryProgram, NearYouSelectsARestaurantByItsPin) {
+TEST_F(DiscoveryProgram, NearYouSelectsARestaurantByItsPinAndItsDirectionsAreOnlyRecorded) {
+  // The maps site is the program's setting; a test run records what it would open and launches nothing.
+  setenv("YUMBORA_MAPS_SITE", "maps.test", 1);
   auto app = start("explore.log");
+  unsetenv("YUMBORA_MAPS_SITE");
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
   ASSERT_TRUE(tap(*app, "tab.ic_tabsearch"));
   ASSERT_TRUE(waitFor(*app, "identifier", "explore.cuisine.1"));
@@ -151,9 +140,11 @@ TEST_F(DiscoveryProgram, NearYouSelectsARestaurantByItsPin) {
   ASSERT_TRUE(waitFor(*app, "identifier", "map.pin.6"));
   ASSERT_TRUE(tap(*app, "map.pin.6"));
   EXPECT_TRUE(waitFor(*app, "identifier", "map.name"));
-  EXPECT_TRUE(waitFor(*app, "identifier", "map.directions"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "map.directions"));
   // The home tab stays in the tree behind explore, so the narrowed list is checked in-process
   // (FindingScreensTest); here the pick shows as the pin's name and the directions button.
+  ASSERT_TRUE(tap(*app, "map.directions"));
+  EXPECT_TRUE(app->awaitErrorLine("Opened outside the app: http://maps.test/"));
   quit(*app);
 }
 

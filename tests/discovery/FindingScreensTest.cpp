@@ -5,6 +5,7 @@
 #include "discovery/ExploreView.h"
 #include "discovery/FavouritesView.h"
 #include "discovery/MapDirections.h"
+#include "discovery/RestaurantCardView.h"
 #include "discovery/RestaurantsListView.h"
 #include "discovery/SearchUserPostCodeView.h"
 #include "platform/services/ExternalOpener.h"
@@ -172,6 +173,9 @@ TEST_F(FindingScreensTest, FavouritesShowTheirSkeletonThenTheCardsAndAHeartRemov
   EXPECT_TRUE(host->findIdentifier("favourites.skeleton"));
   ASSERT_TRUE(waitFor("favourites.list"));
   EXPECT_EQ(cardsShown(), 2u);
+  const auto served = RestaurantCardView::cuisineNames(restaurants[1], cuisines);
+  ASSERT_FALSE(served.empty());
+  EXPECT_TRUE(waitForText(served.front())) << "a card names its cuisines once the catalogue has come";
   const auto first = restaurants[0].id;
   ASSERT_TRUE(host->tapIdentifier("restaurant.heart." + std::to_string(first)));
   ASSERT_TRUE(runUntil([&] {

@@ -1,15 +1,62 @@
 #include "ScreenFixture.h"
+#include "app/ScreenDirectory.h"
+#include "basket/CartManager.h"
 #include "discovery/HomeContentView.h"
 #include "network/StoredValues.h"
+#include "platform/ui/UI.h"
 
 namespace yumbora::testing {
 namespace home_screen_test {
 
+// Stands for the change-address sheet its area installs: choosing stores the address and closes the sheet.
+struct ChangeAddressSheet : platform::ui::View<ChangeAddressSheet> {
+  platform::ui::Environment<platform::ui::PresentationMode> presentationMode{
+      &platform::ui::EnvironmentValues::presentationMode};
+  platform::ui::AnyView body() const {
+    auto mode = presentationMode.get();
+    return platform::ui::AnyView(platform::ui::Button(platform::ui::Text("Use Mill Lane"),
+                                                      [mode] {
+                                                        platform::foundation::UserDefaults::standard().set(
+                                                            StoredKey::selectedAddress,
+                                                            platform::foundation::Json{{"id", 4},
+                                                                                       {"address", "2 Mill Lane"},
+                                                                                       {"zipcode", "YB1 2AB"},
+                                                                                       {"latitude", "53.8008"},
+                                                                                       {"longitude", "-1.5491"}});
+                                                        mode.dismiss();
+                                                      }))
+        .accessibilityIdentifier("sheet.choose");
+  }
+};
+
 class HomeScreenTest : public ScreenTest {
 protected:
-  void show() {
+  void show(CartManager* basket = nullptr) {
     model = HomeViewModel::make();
-    ScreenTest::show(platform::ui::AnyView(HomeContentView("", model)));
+    ScreenTest::show(platform::ui::AnyView(HomeContentView("", model, basket)));
+  }
+  static std::shared_ptr<UserCartModel> line(std::int64_t itemId, std::int64_t quantity, double total) {
+    auto made = std::make_shared<UserCartModel>();
+    made->itemId = itemId;
+    made->itemName = "Dish " + std::to_string(itemId);
+    made->itemQuauntity = quantity;
+    made->totalPrice = total;
+    return made;
+  }
+  // A basket of the test's, its counts left stale as a basket restored without a recalculation is.
+  static std::unique_ptr<CartManager> basketOf(std::vector<std::shared_ptr<UserCartModel>> lines) {
+    auto basket = CartManager::makeForTesting();
+    basket->arrCartItem = std::move(lines);
+    basket->subTotal = 99;
+    return basket;
+  }
+  // A last order arriving after the screen is up, as its answer does.
+  void lastOrderArrives(const std::string& orderNo) {
+    model->lastOrderDetail.orderNo = orderNo;
+    model->lastOrderDetail.status = "Accepted";
+    model->lastOrderDetail.restaurant.restaurantName = "Masala Junction";
+    model->isRefreshing = false;
+    host->settle();
   }
   std::size_t listed() const { return model->arrFilterRestaurant.get().size(); }
   // Scrolls the list down (rows are built as they come into view) until `identifier` shows in the upper part
@@ -85,6 +132,23 @@ TEST_F(HomeScreenTest, AnEmptyAnswerAndAFailedLoadEndTheSkeleton) {
   if (!failed) std::cerr << host->dump();
   ASSERT_TRUE(failed);
   EXPECT_TRUE(host->findIdentifier("home.retry"));
+}
+
+TEST_F(HomeScreenTest, AnAddressChosenInTheSheetReplacesTheHeaderAndTheLists) {
+  ScreenDirectory::shared().add("ChangeAddressBottomView",
+                                [](const Page&) { return platform::ui::AnyView(ChangeAddressSheet()); });
+  storeAddress();
+  show();
+  ASSERT_TRUE(waitFor("home.all"));
+  ASSERT_TRUE(host->tapIdentifier("home.address"));
+  ASSERT_TRUE(waitFor("sheet.choose"));
+  ASSERT_TRUE(host->tapIdentifier("sheet.choose"));
+  host->settle();
+  EXPECT_FALSE(host->findIdentifier("sheet.choose"));
+  EXPECT_TRUE(host->findText("2 Mill Lane,YB1 2AB")) << "joined without a space after a choice";
+  EXPECT_TRUE(host->findIdentifier("home.skeleton")) << "the old lists go until the new answer";
+  EXPECT_TRUE(waitFor("home.all"));
+  ScreenDirectory::shared().clear();
 }
 
 TEST_F(HomeScreenTest, ASignedOutHeartOpensSignInAndSendsNothing) {
@@ -177,6 +241,77 @@ TEST_F(HomeScreenTest, TheLastOrderCardSaysWhatItsButtonDoes) {
     order.review.rating = c.rating;
     EXPECT_EQ(lastOrderStatusLine(order.status), c.line) << c.status;
     EXPECT_EQ(lastOrderButtonTitle(order), c.button) << c.status << " " << c.rating;
+  }
+}
+
+TEST_F(HomeScreenTest, AppearingRecalculatesAFilledBasketAndLeavesAnEmptyOneAlone) {
+  struct Case {
+    const char* name;
+    std::vector<std::shared_ptr<UserCartModel>> lines;
+    std::int64_t count;
+    double subTotal;
+  };
+  for (const auto& c :
+       std::vector<Case>{{"filled", {line(1, 2, 9.5), line(2, 1, 4.75)}, 3, 14.25}, {"empty", {}, 0, 99}}) {
+    storeAddress();
+    auto basket = basketOf(c.lines);
+    show(basket.get());
+    ASSERT_TRUE(waitFor("home.all")) << c.name;
+    EXPECT_EQ(basket->totalCartCount.get(), c.count) << c.name;
+    EXPECT_DOUBLE_EQ(basket->subTotal, c.subTotal) << c.name;
+    EXPECT_EQ(basket->arrCartItem.size(), c.lines.size()) << c.name;
+    host = std::make_unique<platform::ui::TestHost>();  // the screen goes before its basket
+  }
+}
+
+TEST_F(HomeScreenTest, TheConfirmationDismissesTheLastOrderCardAndLeavesTheBasket) {
+  auto& defaults = platform::foundation::UserDefaults::standard();
+  defaults.set(StoredKey::isLastOrderShowUp, true);
+  storeAddress();
+  auto basket = basketOf({line(1, 2, 9.5)});
+  show(basket.get());
+  ASSERT_TRUE(waitFor("home.all"));
+  EXPECT_FALSE(host->findIdentifier("home.lastOrder")) << "no last order yet";
+  lastOrderArrives("5046");
+  ASSERT_TRUE(waitFor("home.lastOrder"));
+  ASSERT_TRUE(host->tapIdentifier("home.lastOrder.close"));
+  ASSERT_TRUE(waitForText("Are you sure you want to dismiss order popup?"));
+  ASSERT_TRUE(host->tapText("Okay"));
+  host->settle();
+  EXPECT_FALSE(host->findText("Are you sure you want to dismiss order popup?"));
+  EXPECT_FALSE(host->findIdentifier("home.lastOrder"));
+  EXPECT_FALSE(defaults.flag(StoredKey::isLastOrderShowUp));
+  EXPECT_EQ(basket->arrCartItem.size(), 1u) << "the basket is not touched";
+  host = std::make_unique<platform::ui::TestHost>();
+}
+
+TEST_F(HomeScreenTest, TheConfirmationAsksAndActsByItsCase) {
+  struct Case {
+    const char* name;
+    bool lastOrderClose;
+    const char* orderNo;
+    const char* message;
+    bool basketCleared;
+    bool flagAfter;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"dismiss", true, "5046", "Are you sure you want to dismiss order popup?", false, false},
+           {"dismiss without a number", true, "", "Are you sure you want to dismiss order popup?", false, true},
+           {"clear basket", false, "5046", "Are you sure you want to clear basket?", true, true}}) {
+    auto& defaults = platform::foundation::UserDefaults::standard();
+    defaults.set(StoredKey::isLastOrderShowUp, true);
+    auto basket = basketOf({line(1, 2, 9.5)});
+    auto shown = HomeViewModel::make();
+    shown->lastOrderDetail.orderNo = c.orderNo;
+    HomeContentView screen("", shown, basket.get());
+    screen.isLastOrderCloseAlert.set(c.lastOrderClose);
+    screen.isLastOrderAvailable.set(true);
+    EXPECT_EQ(screen.customAlertMessage(), c.message) << c.name;
+    screen.confirmCustomAlert();
+    settle();
+    EXPECT_EQ(basket->arrCartItem.empty(), c.basketCleared) << c.name;
+    EXPECT_EQ(defaults.flag(StoredKey::isLastOrderShowUp), c.flagAfter) << c.name;
+    EXPECT_EQ(screen.isLastOrderAvailable.get(), c.flagAfter) << c.name << ": the card goes with the flag";
   }
 }
 

@@ -1,13 +1,15 @@
-#include "DiscoveryFixture.h"
+#include "discovery/DiscoveryRequests.h"
 #include "discovery/HomeViewModel.h"
 #include "discovery/RestaurantsListViewModel.h"
 #include "network/StoredValues.h"
+#include "tests/support/StandInFixture.h"
 
 namespace yumbora::testing {
 namespace home_view_model_test {
 
-class HomeViewModelTest : public DiscoveryTest {
+class HomeViewModelTest : public StandInTest {
 protected:
+  HomeViewModelTest() : StandInTest("yumbora-discovery") {}
   std::shared_ptr<HomeViewModel> loaded() {
     storeAddress();
     auto model = HomeViewModel::make();

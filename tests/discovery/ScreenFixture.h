@@ -3,8 +3,8 @@
 // A screen of finding a restaurant on the headless host, against the stand-in service.
 #include <iostream>
 
-#include "DiscoveryFixture.h"
 #include "app/Coordinator.h"
+#include "discovery/DiscoveryRequests.h"
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/PngWriter.h"
 #include "platform/ui/host/TestHost.h"
@@ -12,13 +12,15 @@
 #include "platform/ui/render/AssetCatalog.h"
 #include "platform/ui/render/ImageProvider.h"
 #include "platform/ui/views/Modifiers.h"
+#include "tests/support/StandInFixture.h"
 
 namespace yumbora::testing {
 
-class ScreenTest : public DiscoveryTest {
+class ScreenTest : public StandInTest {
 protected:
+  ScreenTest() : StandInTest("yumbora-discovery") {}
   void SetUp() override {
-    DiscoveryTest::SetUp();
+    StandInTest::SetUp();
     platform::ui::ResourceCatalog::install();
     platform::ui::installPngWriting();
     host = std::make_unique<platform::ui::TestHost>();
@@ -29,7 +31,7 @@ protected:
     controllers.reset();
     platform::ui::AssetCatalog::install(nullptr);
     platform::ui::ImageProvider::install(nullptr);
-    DiscoveryTest::TearDown();
+    StandInTest::TearDown();
   }
   void show(const platform::ui::AnyView& screen) {
     host->show(controllers->root(screen.environmentObject(coordinator)));

@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/remote/RemoteImageLoader.h"
 #include "platform/ui/views/ScrollView.h"
 
 namespace platform::ui {
@@ -78,6 +80,21 @@ const Node* scrollViewIn(const Node* node) {
   return nullptr;
 }
 
+// Remote pictures are fetched once their views are first laid out. A shot first lets those on their way arrive
+// (within a few seconds of real time, whatever the host's clock), so it shows them rather than placeholders.
+void settleWithPictures(TestHost& host) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  host.settle();
+  while (remote::RemoteImageLoader::sharedPendingLoads() > 0 && Clock::now() < deadline) {
+    platform::foundation::RunLoop::main().runUntil(
+        [] { return remote::RemoteImageLoader::sharedPendingLoads() == 0; },
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+    // Shows what arrived; the new layout may ask for more.
+    host.settle();
+  }
+}
+
 Json run(TestHost& host, const std::string& command, const Json& request) {
   Json result = Json::object();
   if (command == "find") {
@@ -125,6 +142,7 @@ Json run(TestHost& host, const std::string& command, const Json& request) {
   } else if (command == "png") {
     const double scale = number(request, "scale", 1);
     if (scale < 1 || scale > 3) throw CommandError("\"scale\" must be from 1 to 3.");
+    settleWithPictures(host);
     if (!host.writePng(text(request, "path"), scale)) throw CommandError("The PNG could not be written.");
   } else {
     throw CommandError("Unknown command \"" + command + "\".");

@@ -18,7 +18,8 @@ namespace platform::ui {
 //   drag    {"from": {"x", "y"}, "to": {"x", "y"}}        -> "handled"
 //   advance {"seconds"} moves the virtual clock on; settle runs what is due
 //   dump    -> "tree", the laid-out tree as text
-//   png     {"path" [, "scale": 1...3]} writes the window as a PNG
+//   png     {"path" [, "scale": 1...3]} writes the window as a PNG, once the remote pictures on their way
+//           have arrived (a few seconds at most)
 class Automation {
 public:
   explicit Automation(TestHost& host) : host_(host) {}

@@ -47,6 +47,11 @@ RemoteImageLoader& RemoteImageLoader::shared() {
   return *slot;
 }
 
+std::size_t RemoteImageLoader::sharedPendingLoads() {
+  const auto& slot = sharedSlot();
+  return slot ? slot->pendingLoads() : 0;
+}
+
 void RemoteImageLoader::setShared(std::shared_ptr<RemoteImageLoader> loader) { sharedSlot() = std::move(loader); }
 
 void RemoteImageLoader::load(const std::string& url, RemoteImageOptions options, Completion completion) {

@@ -57,6 +57,10 @@ public:
   const RemoteImageLimits& limits() const { return limits_; }
   // Requests sent to the network so far.
   std::size_t networkLoads() const { return networkLoads_; }
+  // Addresses on their way from the network now.
+  std::size_t pendingLoads() const { return waiting_.size(); }
+  // The shared loader's pending loads; 0 while there is none.
+  static std::size_t sharedPendingLoads();
 
 private:
   void fetch(const std::string& url);

@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/URLSession.h"
+#include "platform/ui/host/Automation.h"
+#include "platform/ui/host/PngWriter.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/remote/DecodedImage.h"
 #include "platform/ui/remote/ImageViewLoading.h"
@@ -257,6 +260,29 @@ TEST_F(RemoteImages, TheViewShowsThePictureInPlaceOfItsPlaceholder) {
   for (auto& c : host.displayList().commands)
     if (auto* i = std::get_if<draw::Image>(&c)) drawn = i->source.kind == ImageSource::Kind::Bytes;
   EXPECT_TRUE(drawn);
+}
+
+TEST_F(RemoteImages, AShotOfTheWindowWaitsForThePicturesOnTheirWay) {
+  struct SharedLoader {
+    explicit SharedLoader(std::shared_ptr<RemoteImageLoader> l) { RemoteImageLoader::setShared(std::move(l)); }
+    ~SharedLoader() { RemoteImageLoader::setShared(nullptr); }
+  } shared(makeLoader());
+  EXPECT_EQ(RemoteImageLoader::sharedPendingLoads(), 0u);
+  setGate(false);
+  TestHost host(AnyView(RemoteImage(server.url("/pic.png")).placeholder(Text("Loading"))));
+  EXPECT_EQ(RemoteImageLoader::sharedPendingLoads(), 1u);
+  setGate(true);
+  installPngWriting();
+  const auto path = directory / "shot.png";
+  std::filesystem::create_directories(directory);
+  const std::string answer = Automation(host).answer(R"({"command": "png", "path": ")" + path.string() + "\"}");
+  auto reply = platform::foundation::parseJson(answer);
+  ASSERT_TRUE(reply && reply.value->is_object()) << answer;
+  EXPECT_EQ((*reply.value)["ok"], true) << answer;
+  EXPECT_EQ(RemoteImageLoader::sharedPendingLoads(), 0u);
+  EXPECT_EQ(host.findText("Loading"), nullptr) << "the shot shows the picture, not its placeholder";
+  ASSERT_NE(host.findType("RemoteImage"), nullptr);
+  EXPECT_NE(shownRemoteImage(*host.findType("RemoteImage")), nullptr);
 }
 
 TEST_F(RemoteImages, AFailedOrOversizedPictureLeavesThePlaceholder) {

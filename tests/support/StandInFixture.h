@@ -1,21 +1,26 @@
 #pragma once
 
-// The stand-in service on loopback, the app's transport pointed at it, stored values in a temporary file and a
-// network path that is up; the main queue runs on the test's thread.
+// The stand-in service on loopback in a temporary folder, the app's transport pointed at it, stored values in a
+// temporary file, a memory keychain and a network path that is up; the main queue runs on the test's thread.
+// A folder's fixture derives from it and adds its own screens or requests.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
-#include "discovery/DiscoveryRequests.h"
 #include "models/AccountRecords.h"
+#include "network/APIManager.h"
 #include "network/AppConstants.h"
 #include "network/NetworkManager.h"
 #include "network/StoredKeys.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ScriptedPathSource.h"
@@ -23,19 +28,29 @@
 #include "platform/security/Keychain.h"
 #include "platform/security/MemoryKeychain.h"
 #include "service/Service.h"
+#include "service/TestScript.h"
 
 namespace yumbora::testing {
 
-class DiscoveryTest : public ::testing::Test {
+class StandInTest : public ::testing::Test {
 protected:
+  // `folderPrefix` names the temporary folder ("yumbora-discovery-…"), so a left-over one says whose it is.
+  explicit StandInTest(std::string folderPrefix = "yumbora-test") : folderPrefix_(std::move(folderPrefix)) {}
+
   void SetUp() override {
     platform::foundation::RunLoop::main().bindToCurrentThread();
     std::random_device random;
-    folder_ = std::filesystem::temp_directory_path() / ("yumbora-discovery-" + std::to_string(random()));
+    folder_ = std::filesystem::temp_directory_path() / (folderPrefix_ + "-" + std::to_string(random()));
     std::filesystem::create_directories(folder_);
     platform::foundation::UserDefaults::setStandardPath(folder_ / "defaults.sqlite");
     platform::security::Keychain::replaceShared(std::make_unique<platform::security::MemoryKeychain>());
-    startService();
+    standin::ServiceOptions options;
+    options.dataDir = folder_ / "service";
+    options.testMode = true;
+    options.passwordIterations = 1000;
+    service = std::make_unique<standin::Service>(std::move(options));
+    service->start();
+    AppConstants::setServiceRoot(service->baseUrl());
     path_ = std::make_shared<platform::net::ScriptedPathSource>();
     NetworkManager::replaceShared(std::make_unique<NetworkManager>(path_));
     NetworkManager::shared().startMonitoring();
@@ -44,25 +59,17 @@ protected:
   }
   void TearDown() override {
     settle();
-    service_.reset();
+    service.reset();
     AppConstants::setServiceRoot("");
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
 
-  void startService() {
-    standin::ServiceOptions options;
-    options.dataDir = folder_ / "service";
-    options.testMode = true;
-    options.passwordIterations = 1000;
-    service_ = std::make_unique<standin::Service>(std::move(options));
-    service_->start();
-    AppConstants::setServiceRoot(service_->baseUrl());
+  bool runUntil(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(10)) {
+    return platform::foundation::RunLoop::main().runUntil(done, timeout);
   }
-
-  bool runUntil(const std::function<bool()>& done) {
-    return platform::foundation::RunLoop::main().runUntil(done, std::chrono::seconds(10));
-  }
+  // Runs what is due on the main queue, lets the transport's callback queue finish what it holds, and runs
+  // what that posted back.
   void settle() {
     auto& loop = platform::foundation::RunLoop::main();
     loop.runUntilIdle();
@@ -70,16 +77,20 @@ protected:
     loop.runUntilIdle();
   }
 
-  // Signs in as the demo diner through the app's transport, which keeps the session tokens it is given.
+  // Signs in as the demo diner through the app's transport, which keeps the session tokens it is given, and
+  // stores what the sign-in screen stores.
   void signIn() {
     bool done = false;
     std::optional<UserModel> user;
-    sendDiscoveryRequest<UserModel>(
+    APIManager().requestBuilder<UserModel>(
         platform::foundation::Json{
             {"username", "diner@yumbora.test"}, {"password", "demo-diner-1"}, {"device_name", "iOS"}, {"role_id", "5"}},
-        AppConstants::loginURL(), HTTPMethod::POST, [&](std::string, std::optional<UserModel> record) {
-          user = std::move(record);
-          done = true;
+        std::nullopt, {}, AppConstants::loginURL(), HTTPMethod::POST, BodyType::formURLEncoded, false,
+        [&](std::string, std::optional<UserModel> record, std::optional<platform::foundation::Json>) {
+          platform::foundation::DispatchQueue::main().async([&, record] {
+            user = record;
+            done = true;
+          });
         });
     ASSERT_TRUE(runUntil([&] { return done; }));
     ASSERT_TRUE(user) << "the demo diner signs in";
@@ -88,6 +99,7 @@ protected:
     defaults.set(StoredKey::customerId, user->id);
   }
 
+  // A delivery address in the demo town (or wherever the coordinates say).
   void storeAddress(const std::string& latitude = "53.8008", const std::string& longitude = "-1.5491") {
     platform::foundation::UserDefaults::standard().set(StoredKey::selectedAddress,
                                                        platform::foundation::Json{{"id", 3},
@@ -98,9 +110,20 @@ protected:
                                                                                   {"longitude", longitude}});
   }
 
-  std::unique_ptr<standin::Service> service_;
+  // The stand-in answers `endpoint` (relative to the API path) with this status and body from now on.
+  void script(const std::string& endpoint, int status, const std::string& body) {
+    standin::ScriptedAnswer answer;
+    answer.status = status;
+    answer.body = body;
+    service->testScript().set(endpoint, answer);
+  }
+
+  const std::filesystem::path& folder() const { return folder_; }
+
+  std::unique_ptr<standin::Service> service;
 
 private:
+  std::string folderPrefix_;
   std::filesystem::path folder_;
   std::shared_ptr<platform::net::ScriptedPathSource> path_;
 };
