@@ -3,10 +3,12 @@
 #include "addresses/AddAddressView.h"
 #include "addresses/AddressRows.h"
 #include "addresses/AddressScreenParts.h"
+#include "addresses/AddressScreens.h"
 #include "addresses/BasketSeam.h"
 #include "addresses/ChangeAddressBottomView.h"
 #include "addresses/DeliveryAddressView.h"
 #include "addresses/MyAddressView.h"
+#include "app/ScreenDirectory.h"
 #include "platform/ui/views/TextStyle.h"
 #include "tests/addresses/AddressFixture.h"
 
@@ -284,6 +286,16 @@ TEST_F(ChangeSheet, ASavedAddressIsChosenOnceAndCloses) {
   EXPECT_FALSE(shows("suggestion.selected")) << "no stored delivery address";
   ASSERT_TRUE(host->tapIdentifier("suggestion.2"));
   EXPECT_EQ(chosen->ids, (std::vector<std::int64_t>{2}));
+}
+
+TEST_F(ChangeSheet, OpenedByNameItsChoiceBecomesTheStoredDeliveryAddress) {
+  ScreenDirectory directory;
+  addAddressScreens(directory);
+  show(directory.make("ChangeAddressBottomView", Page::plain(PageCase::changeaddress)));
+  ASSERT_TRUE(waitUntil([&] { return shows("suggestion.2"); }));
+  ASSERT_TRUE(host->tapIdentifier("suggestion.2"));
+  ASSERT_TRUE(storedSelected());
+  EXPECT_EQ(storedSelected()->id, 2);
 }
 
 TEST_F(ChangeSheet, ATypedPostcodeBecomesTheDeliveryAddressAndAnUnknownOneIsTold) {
