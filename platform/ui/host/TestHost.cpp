@@ -33,6 +33,20 @@ void collect(Node* node, const std::function<bool(const Node&)>& match, std::vec
   for (auto& child : node->children()) collect(child.get(), match, out);
 }
 
+// False inside a subtree that takes no touches, such as a page covered by the one pushed over it.
+bool reachableByTouch(const Node* node) {
+  for (; node; node = node->parent())
+    if (!node->allowsHitTesting()) return false;
+  return true;
+}
+
+// Of several matches, the first one a diner could touch, else the first one.
+Node* firstReachable(const std::vector<Node*>& found) {
+  for (Node* node : found)
+    if (reachableByTouch(node)) return node;
+  return found.empty() ? nullptr : found.front();
+}
+
 std::string number(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", std::abs(v) < 1e-9 ? 0.0 : v);
@@ -103,7 +117,7 @@ Node* TestHost::findText(const std::string& text) const {
     auto* field = dynamic_cast<const TextFieldView*>(n.primitive());
     return field && (field->placeholder() == text || (!field->text().empty() && field->text() == text));
   });
-  if (!found.empty()) return found.front();
+  if (!found.empty()) return firstReachable(found);
   auto imperative = uikit::findImperativeText(tree_.root(), text);
   return imperative ? imperative->node : nullptr;
 }
@@ -113,7 +127,7 @@ Node* TestHost::findIdentifier(const std::string& identifier) const {
     auto* a = dynamic_cast<const AccessibilityView*>(n.primitive());
     return a && (a->identifier() == identifier || (a->identifier().empty() && a->label() == identifier));
   });
-  if (!found.empty()) return found.front();
+  if (!found.empty()) return firstReachable(found);
   auto imperative = uikit::findImperativeIdentifier(tree_.root(), identifier);
   return imperative ? imperative->node : nullptr;
 }

@@ -65,6 +65,25 @@ TEST(Navigation, PushingTheSameValueTwiceGivesTwoScreensAndDismissPopsOne) {
   EXPECT_NE(host.findText("depth 0"), nullptr);
 }
 
+bool onTopPage(const Node* node) {
+  for (; node; node = node->parent())
+    if (node->typeName() == "NavigationPage") return node->primitive()->describe(*node) == "top";
+  return false;
+}
+
+TEST(Navigation, AFinderPrefersTheShownPageOverTheSameControlOnACoveredOne) {
+  TestHost host(Shop{});
+  ASSERT_TRUE(host.tapText("Open dish"));
+  ASSERT_TRUE(host.tapText("More"));
+  ASSERT_EQ(host.findAllType("NavigationPage").size(), 3u);
+  Node* found = host.findText("Tap Dish");
+  ASSERT_NE(found, nullptr);
+  EXPECT_TRUE(onTopPage(found)) << "the first match in the tree is on the covered page";
+  ASSERT_TRUE(host.tapText("Tap Dish"));
+  EXPECT_NE(host.findText("Dish 1"), nullptr);
+  EXPECT_TRUE(onTopPage(host.findText("Dish 1")));
+}
+
 TEST(Navigation, PathChangesFromOutsidePushAndPop) {
   struct Screen : View<Screen> {
     State<std::vector<int>> path{};
