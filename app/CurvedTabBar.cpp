@@ -15,12 +15,14 @@ namespace yumbora {
 using namespace platform::ui;
 
 Path CustomShape::path(Rect rect) const {
-  const double w = rect.width(), h = rect.height();
+  // The rect is where the bar is drawn; the notch sits `xAxis` from its leading edge.
+  const double x = rect.minX(), y = rect.minY(), w = rect.width(), h = rect.height();
+  const auto at = [x, y](double dx, double dy) { return Point{x + dx, y + dy}; };
   Path path;
-  path.move({0, 0}).line({w, 0}).line({w, h}).line({0, h});
-  path.move({xAxis - 30, 0});
-  path.curve({xAxis - 29, 0}, {xAxis - 29, 40}, {xAxis, 37.5});
-  path.curve({xAxis + 29, 40}, {xAxis + 29, 0}, {xAxis + 30, 0});
+  path.move(at(0, 0)).line(at(w, 0)).line(at(w, h)).line(at(0, h));
+  path.move(at(xAxis - 30, 0));
+  path.curve(at(xAxis - 29, 0), at(xAxis - 29, 40), at(xAxis, 37.5));
+  path.curve(at(xAxis + 29, 40), at(xAxis + 29, 0), at(xAxis + 30, 0));
   return path;
 }
 

@@ -142,6 +142,12 @@ TEST(CustomShapeTest, CutsAU60WideAnd375DeepOutOfTheTopEdgeAroundTheNotch) {
   EXPECT_EQ(path.elements[5].p2, (platform::ui::Point{71, 40}));
   EXPECT_EQ(path.elements[5].p3, (platform::ui::Point{100, 37.5}));
   EXPECT_EQ(path.elements[6].p3, (platform::ui::Point{130, 0}));
+
+  // Drawn where the bar is: the whole outline moves with the bar's frame.
+  const auto placed = CustomShape{100}.path(Rect{{10, 500}, {370, 80}});
+  EXPECT_EQ(placed.elements[0].p1, (platform::ui::Point{10, 500}));
+  EXPECT_EQ(placed.elements[2].p1, (platform::ui::Point{380, 580}));
+  EXPECT_EQ(placed.elements[5].p3, (platform::ui::Point{110, 537.5}));
 }
 
 }  // namespace tab_shell_test
