@@ -54,8 +54,8 @@ TEST_F(ProfileViewModelsTest, TheLoyaltySentenceEarnsOrRedeems) {
       {"no user, negative total", false, 0, -5, 12.5, "Get 12% off on loyalty points redemption"},
       {"user below the total", true, 0, 150.5, 15, "Earn 150 more points to get 15% your next order."},
       {"earned points count towards the total", true, 120, 500, 10, "Earn 380 more points to get 10% your next order."},
-      {"user at the total", true, 0, 0, 5, "Get 5% off on loyalty points redemption"},
       {"earned points reach the total", true, 500, 500, 10, "Get 10% off on loyalty points redemption"},
+      {"user at the total", true, 0, 0, 5, "Get 5% off on loyalty points redemption"},
   };
   for (const auto& c : cases) {
     if (c.storedUser)
