@@ -53,22 +53,24 @@ AnyView AddCreditBottomSheetView::body() const {
                                                 .isSelect = amoutValue.get() == amount,
                                                 .onTapped = [self, amount] { self.amoutValue.set(amount); }})
                         .id(platform::foundation::doubleText(amount)));
-  AnyView header =
-      HStack({.alignment = Center},
-             {Spacer(), AnyView(text("Add Credits", named("TextColor"), "Gilroy-Bold", 24)).padding(Edge::Leading, 25),
-              Spacer(),
-              AnyView(RoundedButton{.imageName = {"ic_close"},
-                                    .backgroundColor = named("BGColor"),
-                                    .size = 42,
-                                    .buttonPressed = [presentation] { presentation.dismiss(); }})
-                  .accessibilityIdentifier("credit.close")});
+  AnyView header = HStack(
+      {.alignment = Center},
+      {Spacer(),
+       AnyView(text("Add Credits", named("TextColor"), "Gilroy-Bold", 24)).fixedSize().padding(Edge::Leading, 25),
+       Spacer(),
+       AnyView(RoundedButton{.imageName = {"ic_close"},
+                             .backgroundColor = named("BGColor"),
+                             .size = 42,
+                             .buttonPressed = [presentation] { presentation.dismiss(); }})
+           .accessibilityIdentifier("credit.close")});
   AnyView amountCard =
       VStack({.alignment = Center, .spacing = 24},
              {text("Amount", named("TextColor"), "Gilroy-Medium", 16),
               AnyView(text(rules::chosenAmountText(amoutValue.get()), named("TextColor"), "Gilroy-Bold", 20))
                   .accessibilityIdentifier("credit.chosenAmount"),
               ScrollView(ScrollOptions{.axes = ScrollAxes::Horizontal, .showsIndicators = true},
-                         HStack({.spacing = 12}, std::move(chips)))})
+                         HStack({.spacing = 12}, std::move(chips)))
+                  .frame({.height = 55})})
           .padding()
           .background(AnyView(named("BGColor")))
           .cornerRadius(10)

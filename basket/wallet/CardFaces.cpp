@@ -30,6 +30,14 @@ std::string typedNumberTail(const std::string& number) {
   return number.substr(start);
 }
 
+std::string shownCardNumber(const std::string& cardNumber) {
+  const auto end = cardNumber.find_last_not_of(' ');
+  if (end == std::string::npos) return std::string();
+  const auto start = cardNumber.find_last_of(' ', end);
+  return cardNumber.substr(start == std::string::npos ? 0 : start + 1,
+                           end + 1 - (start == std::string::npos ? 0 : start + 1));
+}
+
 std::string expiryText(std::int64_t month, std::int64_t year) {
   return std::to_string(month) + "/" + std::to_string(year);
 }
@@ -82,13 +90,14 @@ AnyView CarsolCardView::body() const {
       {.alignment = Leading},
       {HStack({text(isDemoCard ? "Debit" : "Credit", white, "Gilroy-Medium", 16), Spacer(), logo}),
        text(isDemoCard ? "Your Name" : card.customerName, white, "Gilroy-Medium", 13), Spacer(),
-       HStack(
-           {.alignment = Center},
-           {AnyView(text("••••", white, "Gilroy-SemiBold", 20)).offset(0, 5),
-            AnyView(text(isDemoCard ? "1234" : card.cardNumber, white, "Gilroy-Medium", 18)).padding(Edge::Leading, 5),
-            Spacer(),
-            text(isDemoCard ? card_faces::expiryText(9, 27) : card_faces::expiryText(card.expMonth, card.expYear),
-                 white, "Gilroy-Medium", 18)})});
+       HStack({.alignment = Center},
+              {AnyView(text("••••", white, "Gilroy-SemiBold", 20)).offset(0, 5),
+               AnyView(
+                   text(isDemoCard ? "1234" : card_faces::shownCardNumber(card.cardNumber), white, "Gilroy-Medium", 18))
+                   .padding(Edge::Leading, 5),
+               Spacer(),
+               text(isDemoCard ? card_faces::expiryText(9, 27) : card_faces::expiryText(card.expMonth, card.expYear),
+                    white, "Gilroy-Medium", 18)})});
   std::optional<AnyView> capsule;
   if (auto label = card_faces::capsuleText(isDefaultSelection, isDemoCard, isAddcard)) {
     const bool demo = isDemoCard;

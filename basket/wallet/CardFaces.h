@@ -50,6 +50,9 @@ namespace card_faces {
 std::optional<std::string> capsuleText(bool isDefaultSelection, bool isDemoCard, bool isAddcard);
 // What the entry face shows of the typed number: its last four characters, or all of a shorter text.
 std::string typedNumberTail(const std::string& number);
+// What the saved face shows of the stored number after its bullets: the last group of a number the service
+// keeps masked ("**** **** **** 4242" shows "4242"), a plain number as it is.
+std::string shownCardNumber(const std::string& cardNumber);
 // The saved face's expiry: month and year in plain decimal ("9/27").
 std::string expiryText(std::int64_t month, std::int64_t year);
 

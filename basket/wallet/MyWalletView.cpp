@@ -126,6 +126,7 @@ AnyView MyWalletView::emptyBlock() const {
                                   .frame(52, 40)}),
                       text("Your Name", colors::black, "Gilroy-Medium", 16), Spacer(),
                       HStack({AnyView(text("•••• •••• •••• ••••", colors::black, "Gilroy-SemiBold", 20))
+                                  .fixedSize()
                                   .padding(Edge::Top, 10),
                               Spacer(), text("MM/YY", colors::black, "Gilroy-Medium", 14)})})
                   .padding()})
@@ -169,12 +170,13 @@ AnyView MyWalletView::defaultMethodBlock() const {
 AnyView MyWalletView::addCardRow() const {
   const auto self = *this;
   return HStack({Spacer(),
-                 AnyView(ButtonTextWithIconFullFrameX{.text = "Add new card",
-                                                      .textColor = colors::white,
-                                                      .font = wallet_style::gilroy("Gilroy-SemiBold", 16),
-                                                      .icon = Image("ic_plus"),
-                                                      .backgroundColor = colors::black,
-                                                      .action = [self] { self.isAddCard.set(true); }})
+                 // The plus is drawn white on the black fill, so the label is laid out here.
+                 Button(AnyView(HStack({.alignment = Center, .spacing = 8},
+                                       {AnyView(Image("ic_plus").renderingMode(RenderingMode::Template))
+                                            .foregroundColor(colors::white),
+                                        text("Add new card", colors::white, "Gilroy-SemiBold", 16)}))
+                            .frame({.maxWidth = kInfinity, .maxHeight = kInfinity}),
+                        [self] { self.isAddCard.set(true); })
                      .frame(180, 30)
                      .padding(Edge::Vertical, 10)
                      .padding(Edge::Horizontal, 16)

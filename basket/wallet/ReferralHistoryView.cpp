@@ -32,15 +32,19 @@ AnyView referralHistoryRow(const RefferralModel& referral) {
   bottom.push_back(Spacer());
   if (auto date = rules::shortDateText(referral.created))
     bottom.push_back(text(*date, named("DarkTextColor"), "Gilroy-Medium", 14));
-  return VStack({.alignment = Leading},
-                {HStack({.alignment = Center, .spacing = 16},
-                        {Image("ic_restaurant1").resizable().frame(50, 50),
-                         VStack({.alignment = Leading},
-                                {text(referral.firstName + " " + referral.lastName, named("TextColor"),
-                                      "Gilroy-SemiBold", 18),
-                                 text(referral.username, named("DarkTextColor"), "Gilroy-Medium", 16)}),
-                         Spacer(), status}),
-                 HStack({.alignment = Center}, std::move(bottom))})
+  return VStack(
+             {.alignment = Leading},
+             {HStack(
+                  {.alignment = Center, .spacing = 16},
+                  {Image("ic_restaurant1").resizable().frame(50, 50),
+                   // A long user name is one word that cannot wrap: it is cut rather than push the chip out.
+                   VStack({.alignment = Leading},
+                          {AnyView(text(referral.firstName + " " + referral.lastName, named("TextColor"),
+                                        "Gilroy-SemiBold", 18))
+                               .lineLimit(1),
+                           AnyView(text(referral.username, named("DarkTextColor"), "Gilroy-Medium", 16)).lineLimit(1)}),
+                   Spacer(), AnyView(status).fixedSize()}),
+              HStack({.alignment = Center}, std::move(bottom))})
       .padding(2)
       .accessibilityIdentifier("referral." + std::to_string(referral.id));
 }

@@ -56,7 +56,8 @@ std::string storedReferralCode() {
 
 AnyView rewardsLink(const std::string& title, std::function<void()> action, const std::string& identifier) {
   return Button(HStack({.alignment = Center},
-                       {text(title, named("TextColor"), "Gilroy-Medium", 18), Spacer(), Image("ic_rightArrow")})
+                       {AnyView(text(title, named("TextColor"), "Gilroy-Medium", 18)).layoutPriority(1), Spacer(),
+                        Image("ic_rightArrow")})
                     .frame({.maxWidth = kInfinity}),
                 std::move(action))
       .accessibilityIdentifier(identifier);
@@ -149,8 +150,9 @@ AnyView RewardsView::referralCard() const {
                 {text("Your Referral Code", named("TextColor"), "Gilroy-Medium", 18),
                  HStack({.alignment = Center, .spacing = 8},
                         {text("USE CODE:", named("DarkTextColor"), "Gilroy-Regular", 18), copy}),
-                 text("Get Rewards when you refer a friend and they place an order", named("DarkTextColor"),
-                      "Gilroy-Regular", 18, TextAlignment::Center),
+                 AnyView(text("Get Rewards when you refer a friend and they place an order", named("DarkTextColor"),
+                              "Gilroy-Regular", 18, TextAlignment::Center))
+                     .fixedSize(false, true),
                  HStack({.alignment = Center, .spacing = 34}, {messaging, shareSheet})})
       .padding()
       .frame({.maxWidth = kInfinity})

@@ -37,6 +37,11 @@ PICTURES = {
     "master-layer": card_layer("master", "#2B2B31", "#EB6A1E"),
     "maestro-layer": card_layer("maestro", "#0A5FA8", "#D7263D"),
     "discover-layer": card_layer("discover", "#1E1E24", "#F28C1E"),
+    # The placeholder card of an empty wallet: a light card with faint rings, under black texts.
+    "no-card-layer": svg('<rect width="340" height="200" fill="#F7F7F9"/>'
+                         '<circle cx="300" cy="10" r="120" fill="none" stroke="#E4E4EA" stroke-width="2"/>'
+                         '<circle cx="20" cy="210" r="90" fill="none" stroke="#E4E4EA" stroke-width="2"/>'
+                         '<rect x="20" y="70" width="40" height="30" rx="5" fill="#E4E4EA"/>', 340, 200),
     "american_express": mark("#2E77BC", stroke("M5 15 L7.5 9 L10 15 M6 13 H9 M12 9 H16 M12 12 H15 M12 15 H16 M12 9 V15 M17 9 L20 15 M20 9 L17 15", "#FFFFFF", 1.2)),
     "discover-white": svg(stroke("M3 8 H7 A4 4 0 0 1 7 16 H3 Z", "#FFFFFF", 1.6)
                           + '<circle cx="15" cy="12" r="4" fill="#FFFFFF"/>'),
