@@ -128,7 +128,7 @@ AnyView MyWalletView::emptyBlock() const {
                       HStack({AnyView(text("•••• •••• •••• ••••", colors::black, "Gilroy-SemiBold", 20))
                                   .fixedSize()
                                   .padding(Edge::Top, 10),
-                              Spacer(), text("MM/YY", colors::black, "Gilroy-Medium", 14)})})
+                              Spacer(), AnyView(text("MM/YY", colors::black, "Gilroy-Medium", 14)).fixedSize()})})
                   .padding()})
           .frame(340, 200)
           .background(AnyView(colors::white))

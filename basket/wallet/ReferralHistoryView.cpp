@@ -42,7 +42,8 @@ AnyView referralHistoryRow(const RefferralModel& referral) {
                           {AnyView(text(referral.firstName + " " + referral.lastName, named("TextColor"),
                                         "Gilroy-SemiBold", 18))
                                .lineLimit(1),
-                           AnyView(text(referral.username, named("DarkTextColor"), "Gilroy-Medium", 16)).lineLimit(1)}),
+                           AnyView(text(referral.username, named("DarkTextColor"), "Gilroy-Medium", 16)).lineLimit(1)})
+                       .layoutPriority(1),
                    Spacer(), AnyView(status).fixedSize()}),
               HStack({.alignment = Center}, std::move(bottom))})
       .padding(2)
