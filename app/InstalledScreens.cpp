@@ -6,6 +6,7 @@
 #include "app/ScreenDirectory.h"
 #include "basket/BasketScreens.h"
 #include "basket/CartManager.h"
+#include "basket/cards/CardScreens.h"
 #include "discovery/DiscoveryScreens.h"
 #include "orders/OrderScreens.h"
 #include "restaurant/RestaurantScreens.h"
@@ -20,6 +21,7 @@ void installScreens() {
   addOrderScreens(directory);
   addRestaurantScreens(directory);
   addBasketScreens(directory);
+  addCardScreens(directory);
   connectBasketEngine();
 }
 
