@@ -6,6 +6,7 @@
 #include "app/ScreenDirectory.h"
 #include "basket/BasketScreens.h"
 #include "basket/CartManager.h"
+#include "basket/cards/CardScreens.h"
 #include "basket/wallet/WalletScreens.h"
 #include "discovery/DiscoveryScreens.h"
 #include "orders/OrderScreens.h"
@@ -21,6 +22,7 @@ void installScreens() {
   addOrderScreens(directory);
   addRestaurantScreens(directory);
   addBasketScreens(directory);
+  addCardScreens(directory);
   addWalletScreens(directory);
   connectBasketEngine();
 }

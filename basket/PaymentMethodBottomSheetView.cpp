@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "basket/cards/CardSelectionBottomSheetView.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/render/AssetCatalog.h"
 #include "ui/Buttons.h"
@@ -11,7 +12,11 @@ namespace yumbora {
 
 using namespace platform::ui;
 
-std::function<AnyView(std::function<void(std::optional<CardModel>)>, CardModel)> makeCardSelectionSheet;
+std::function<AnyView(std::function<void(std::optional<CardModel>)>, CardModel)> makeCardSelectionSheet =
+    [](std::function<void(std::optional<CardModel>)> didSelectCard, CardModel selectedCard) {
+      return makeCardSelectionSheetView([didSelectCard](const std::optional<CardModel>& card) { didSelectCard(card); },
+                                        std::move(selectedCard));
+    };
 
 namespace {
 

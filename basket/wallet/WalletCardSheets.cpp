@@ -1,13 +1,32 @@
 #include "basket/wallet/WalletCardSheets.h"
 
+#include "basket/cards/AddNewCardBottomSheetView.h"
+#include "basket/cards/EditCardView.h"
+#include "basket/wallet/CardFaces.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {
 
 using namespace platform::ui;
 
-AnyView walletAddCardSheet() { return EmptyView(); }
+AnyView walletAddCardSheet() {
+  AddNewCardBottomSheetView sheet;
+  sheet.isShowdemoCard = State<bool>(true);
+  sheet.cardFacePreview = [](const CardFacePreviewInputs& inputs) {
+    return AnyView(CarsolCardViewForAddCard{.name = inputs.name,
+                                            .number = inputs.number,
+                                            .date = inputs.date,
+                                            .cardBrand = std::string(),
+                                            .index = 0,
+                                            .geomatry = inputs.geometry,
+                                            .currentIndex = inputs.currentIndex,
+                                            .isDefaultSelection = false,
+                                            .isDemoCard = false,
+                                            .isAddcard = inputs.isAddcard});
+  };
+  return AnyView(sheet);
+}
 
-AnyView walletEditCardSheet(const CardModel&) { return EmptyView(); }
+AnyView walletEditCardSheet(const CardModel& card) { return AnyView(EditCardView(card)); }
 
 }  // namespace yumbora

@@ -151,6 +151,10 @@ TEST(WalletRules, TheCardFacesCapsuleAndTypedNumber) {
   EXPECT_EQ(card_faces::typedNumberTail("4242"), "4242");
   EXPECT_EQ(card_faces::typedNumberTail(""), "");
   EXPECT_EQ(card_faces::expiryText(9, 27), "9/27");
+  EXPECT_EQ(card_faces::shownCardNumber("**** **** **** 4242"), "4242");
+  EXPECT_EQ(card_faces::shownCardNumber("4242"), "4242");
+  EXPECT_EQ(card_faces::shownCardNumber("XXXX 0002 "), "0002");
+  EXPECT_EQ(card_faces::shownCardNumber(""), "");
 }
 
 }  // namespace wallet_rules_test
