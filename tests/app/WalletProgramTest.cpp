@@ -34,6 +34,12 @@ bool waitFor(AppProcess& app, const char* key, const std::string& value, bool go
 
 bool tap(AppProcess& app, const char* key, const std::string& value) {
   auto answer = app.command(Json{{"command", "tap"}, {key, value}});
+  return answer && (*answer)["ok"] == true && answer->value("handled", false);
+}
+
+// Scrolls the scroll view that holds the element down by `points`.
+bool scrollDown(AppProcess& app, const std::string& identifier, double points) {
+  auto answer = app.command(Json{{"command", "scroll"}, {"identifier", identifier}, {"dx", 0}, {"dy", points}});
   return answer && (*answer)["ok"] == true;
 }
 
@@ -55,6 +61,36 @@ void signInOn(const TempFolder& folder) {
   auto token = app->awaitErrorLine("FCM registration token: ");
   ASSERT_TRUE(serviceUrl && token);
   testing::signInAsTheDemoDiner(folder.path, *serviceUrl, *token, kHome);
+  ASSERT_TRUE(quit(*app));
+}
+
+TEST(WalletProgram, AWalletTopUpWithASavedCardShowsTheNewBalance) {
+  TempFolder folder;
+  ASSERT_NO_FATAL_FAILURE(signInOn(folder));
+  auto app = testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, "second.log");
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+  ASSERT_TRUE(openPage(*app, "mycredit"));
+  ASSERT_TRUE(waitFor(*app, "text", "Credit History"));
+  ASSERT_TRUE(waitFor(*app, "text", "£15.00")) << "the seeded balance";
+  ASSERT_TRUE(tap(*app, "identifier", "credit.add"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "AddCreditBottomSheetView"));
+  ASSERT_TRUE(tap(*app, "identifier", "credit.amount.20.0"));
+  ASSERT_TRUE(tap(*app, "identifier", "paymentMethod.Credit/Debit Card"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "cardSelection.card.8101")) << "the card row opens the saved cards";
+  ASSERT_TRUE(tap(*app, "identifier", "cardSelection.card.8101"));
+  ASSERT_TRUE(scrollDown(*app, "cardSelection.addNewCard", 400));
+  ASSERT_TRUE(tap(*app, "identifier", "cardSelection.confirm"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "CardSelectionBottomSheetView", true));
+  ASSERT_TRUE(tap(*app, "identifier", "credit.pay"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "credit.sheet.loading"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "credit.sheet.loading", true));
+  EXPECT_FALSE(waitFor(*app, "text", "Ok", false, 1)) << "no alert";
+  ASSERT_TRUE(tap(*app, "identifier", "credit.close"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "AddCreditBottomSheetView", true));
+  // The balance is the stored user's, which the top-up refreshes: the page shows it when it next draws.
+  ASSERT_TRUE(openPage(*app, "mycredit"));
+  EXPECT_TRUE(waitFor(*app, "text", "£35.00"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "credit.history.5")) << "the new entry in the history";
   ASSERT_TRUE(quit(*app));
 }
 
