@@ -103,6 +103,26 @@ TEST_F(MyWalletScreen, DeletingTheDefaultCardForgetsItAndTheIndexStaysOnTheList)
   EXPECT_EQ(storedCardId(), kept);
 }
 
+TEST_F(MyWalletScreen, TheCardSheetsOpenAndTheListReloadsWhenTheyClose) {
+  signIn();
+  open();
+  swipe(300, 100);
+  ASSERT_TRUE(tapIdentifier("wallet.addCard"));
+  ASSERT_TRUE(waitFor([&] { return shows("AddNewCardBottomSheetView"); }));
+  EXPECT_TRUE(shows("entryCard")) << "the wallet's own face above the form";
+  ASSERT_TRUE(tapIdentifier("addCard.close"));
+  ASSERT_TRUE(waitFor([&] { return !shows("AddNewCardBottomSheetView"); }));
+  EXPECT_TRUE(waitForIdle());
+  EXPECT_TRUE(shows("wallet.marker.1.current")) << "the reload keeps the card in front";
+
+  ASSERT_TRUE(tapIdentifier("wallet.edit"));
+  ASSERT_TRUE(waitFor([&] { return shows("EditCardView"); }));
+  ASSERT_TRUE(tapIdentifier("editCard.close"));
+  ASSERT_TRUE(waitFor([&] { return !shows("EditCardView"); }));
+  EXPECT_TRUE(waitForIdle());
+  EXPECT_EQ(countWithPrefix("wallet.marker."), 6u);
+}
+
 TEST_F(MyWalletScreen, WithoutCardsThePlaceholderOffersAddingOne) {
   signIn("wallet.empty@yumbora.test", "other-diner-1", true);
   open();
@@ -111,6 +131,10 @@ TEST_F(MyWalletScreen, WithoutCardsThePlaceholderOffersAddingOne) {
   EXPECT_FALSE(shows("wallet.edit"));
   EXPECT_FALSE(shows("wallet.delete"));
   EXPECT_EQ(countWithPrefix("wallet.marker."), 0u);
+  ASSERT_TRUE(tapIdentifier("wallet.tapToAdd"));
+  ASSERT_TRUE(waitFor([&] { return shows("AddNewCardBottomSheetView"); }));
+  ASSERT_TRUE(tapIdentifier("addCard.close"));
+  ASSERT_TRUE(waitFor([&] { return !shows("AddNewCardBottomSheetView"); }));
   ASSERT_TRUE(tapIdentifier("paymentRow.Apple Pay"));
   EXPECT_EQ(StoredValues::selectedPaymentMode(), "Apple Pay") << "the default method works without cards";
 }
