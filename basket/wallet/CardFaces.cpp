@@ -130,7 +130,7 @@ AnyView CarsolCardViewForAddCard::body() const {
                                          .frame(52, 40));
   AnyView numberRow;
   if (isAddcard) {
-    numberRow = AnyView(text("•••• •••• •••• ••••", white, "Gilroy-Medium", 14)).padding(Edge::Top, 10);
+    numberRow = AnyView(text("•••• •••• •••• ••••", white, "Gilroy-Medium", 14)).fixedSize().padding(Edge::Top, 10);
   } else {
     std::vector<AnyView> dots;
     for (int dot = 0; dot < 4; ++dot)
@@ -142,7 +142,7 @@ AnyView CarsolCardViewForAddCard::body() const {
   }
   AnyView content =
       VStack({.alignment = Leading},
-             {HStack({text("Debit", white, "Gilroy-Medium", 14), Spacer(), logo, Spacer(10)}),
+             {HStack({text("Debit", white, "Gilroy-Medium", 14), Spacer(), logo, AnyView(colors::clear).frame(10, 1)}),
               text(isAddcard ? "Your Name" : name.get(), white, "Gilroy-Medium", 13), Spacer(),
               HStack({.alignment = Center},
                      {numberRow, Spacer(), text(isAddcard ? "MM/YY" : date.get(), white, "Gilroy-Medium", 14)})});
