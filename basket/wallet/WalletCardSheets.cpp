@@ -22,7 +22,9 @@ AnyView walletAddCardSheet() {
                                             .currentIndex = inputs.currentIndex,
                                             .isDefaultSelection = false,
                                             .isDemoCard = false,
-                                            .isAddcard = inputs.isAddcard});
+                                            // Placeholders until the diner types, then the typed card.
+                                            .isAddcard = inputs.isAddcard && inputs.name.get().empty() &&
+                                                         inputs.number.get().empty() && inputs.date.get().empty()});
   };
   return AnyView(sheet);
 }

@@ -110,6 +110,12 @@ TEST_F(MyWalletScreen, TheCardSheetsOpenAndTheListReloadsWhenTheyClose) {
   ASSERT_TRUE(tapIdentifier("wallet.addCard"));
   ASSERT_TRUE(waitFor([&] { return shows("AddNewCardBottomSheetView"); }));
   EXPECT_TRUE(shows("entryCard")) << "the wallet's own face above the form";
+  EXPECT_TRUE(showsText("Your Name")) << "placeholders before anything is typed";
+  ASSERT_TRUE(tapIdentifier("card.holder"));
+  host->type("Ada Lovelace");
+  settle();
+  EXPECT_TRUE(showsText("Ada Lovelace")) << "the face follows the typing";
+  EXPECT_FALSE(showsText("Your Name"));
   ASSERT_TRUE(tapIdentifier("addCard.close"));
   ASSERT_TRUE(waitFor([&] { return !shows("AddNewCardBottomSheetView"); }));
   EXPECT_TRUE(waitForIdle());
