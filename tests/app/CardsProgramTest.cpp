@@ -165,7 +165,9 @@ TEST_F(CardsProgram, CardsAndWalletPayFromAFilledBasket) {
       ASSERT_TRUE(tap(*app, "identifier", "alert.OK"));
       ASSERT_TRUE(waitFor(*app, "text", "Your card has declined, please use another card or try again.", true));
     }
-    EXPECT_FALSE(waitFor(*app, "text", "Order Completed", false, 1));
+    auto completed = app->command(Json{{"command", "find"}, {"text", "Order Completed"}});
+    ASSERT_TRUE(completed);
+    EXPECT_EQ((*completed)["found"], false) << "no order was completed";
     EXPECT_EQ(paidOrderIds(folder.path / "declined.log").size(), 1u) << "paying again takes up the same order";
     ASSERT_TRUE(tap(*app, "identifier", "btnBack"));
     EXPECT_TRUE(waitFor(*app, "text", "Garlic Bread")) << "the basket is kept";
