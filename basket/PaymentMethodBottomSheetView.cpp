@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "basket/cards/CardFormRules.h"
 #include "basket/cards/CardSelectionBottomSheetView.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/render/AssetCatalog.h"
@@ -59,7 +60,7 @@ AnyView StripeMethodRowView::body() const {
   } else {
     items = {
         Image(chosen.brandIconName(false)).resizable().aspectRatio(std::nullopt, ContentModeOption::Fit).frame(28, 28),
-        TextX{.text = "•••• " + chosen.cardNumber,
+        TextX{.text = "•••• " + cardNumberTail(chosen.cardNumber),
               .textColor = namedColor("TextColor"),
               .font = Font::custom("Gilroy-Medium", 16)},
         Spacer(),

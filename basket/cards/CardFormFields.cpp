@@ -46,6 +46,7 @@ AnyView TextFieldShadow::body() const {
                      .keyboardType(keyboardType.get())
                      .multilineTextAlignment(TextAlignment::Leading)
                      .frame(FrameOptions{.maxHeight = kInfinity})
+                     .layoutPriority(1)
                      .accessibilityIdentifier(identifier),
                  Spacer(), trailing})
       .padding(Edge::Horizontal, kStandardPadding)

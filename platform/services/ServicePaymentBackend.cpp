@@ -1,6 +1,5 @@
 #include "platform/services/ServicePaymentBackend.h"
 
-#include "platform/foundation/Text.h"
 #include "platform/foundation/Url.h"
 #include "platform/net/JsonBody.h"
 #include "platform/net/URLSession.h"
@@ -88,9 +87,8 @@ void ServicePaymentBackend::sendForIntent(const std::string& method, const std::
 
 void ServicePaymentBackend::createCardPaymentMethod(const std::string& publishableKey, const CardParams& card,
                                                     MethodCompletion completion) {
-  // Card forms show the number in groups ("4242 4242 4242 4242"); the payment service reads the digits.
   Fields fields{{"type", "card"},
-                {"card[number]", platform::foundation::text::withoutSpaces(card.number)},
+                {"card[number]", card.number},
                 {"card[exp_month]", std::to_string(card.expMonth)},
                 {"card[exp_year]", std::to_string(card.expYear)},
                 {"card[cvc]", card.cvc}};

@@ -6,6 +6,7 @@
 #include "basket/cards/CardSelectionBottomSheetView.h"
 #include "basket/cards/EditCardView.h"
 #include "basket/cards/SelectPaymentMethodSheetView.h"
+#include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/PngWriter.h"
 #include "tests/basket/cards/CardsFixture.h"
 
@@ -49,6 +50,14 @@ protected:
     show(presenter);
   }
   bool closed() { return waitForText("closed"); }
+  void snapshot(const std::string& name) {
+    const char* folder = std::getenv("CARD_SHEET_PNG");
+    if (!folder) return;
+    static auto catalog = platform::ui::ResourceCatalog::install();
+    platform::ui::installPngWriting();
+    host->settle();
+    host->writePng(std::string(folder) + "/" + name + ".png", 2);
+  }
   // The sheet on top, once the card list its manager loads on opening is in.
   bool ready(const std::string& identifier) {
     return waitForIdentifier(identifier) && waitUntil([&] { return !shows("card.progress"); });
@@ -65,10 +74,7 @@ TEST_F(CardSheetsTest, TheAddCardFormTidiesWhatIsTypedAndChecksItBeforeSaving) {
   });
   ASSERT_TRUE(ready("AddNewCardBottomSheetView"));
   EXPECT_TRUE(showsText("Add a new card"));
-  if (const char* png = std::getenv("CARD_SHEET_PNG")) {
-    platform::ui::installPngWriting();
-    EXPECT_TRUE(host->writePng(std::string(png) + "/add.png", 2));
-  }
+  snapshot("add");
   EXPECT_TRUE(shows("card.number.scan")) << "an empty number field offers the camera";
   EXPECT_FALSE(shows("card.holder.scan"));
 
@@ -93,6 +99,7 @@ TEST_F(CardSheetsTest, TheAddCardFormTidiesWhatIsTypedAndChecksItBeforeSaving) {
   for (const char* field : {"card.holder", "card.number", "card.expiry", "card.cvv"}) EXPECT_EQ(fieldText(field), "");
 
   ASSERT_NO_FATAL_FAILURE(typeCard("  Ada Diner", "4000002500003155", "1230", "123"));
+  snapshot("add-filled");
   ASSERT_TRUE(host->tapIdentifier("card.save"));
   ASSERT_TRUE(closed());
   ASSERT_EQ(reports.cards.size(), 1u);
@@ -131,10 +138,12 @@ TEST_F(CardSheetsTest, TheSelectionSheetConfirmsOneSavedCardOrTheOneJustAdded) {
   EXPECT_TRUE(showsText("\u2022\u2022\u2022\u2022 3155"));
   ASSERT_TRUE(host->tapIdentifier("cardSelection.confirm"));
   ASSERT_TRUE(waitForText("Please select card."));
+  snapshot("selection-alert");
   ASSERT_TRUE(host->tapText("OK"));
   host->settle();
   ASSERT_TRUE(host->tapIdentifier("cardSelection.card.8102"));
   host->settle();
+  snapshot("selection");
   ASSERT_TRUE(host->tapIdentifier("cardSelection.confirm"));
   ASSERT_TRUE(closed());
   ASSERT_EQ(reports.cards.size(), 1u);
@@ -192,7 +201,7 @@ TEST_F(CardSheetsTest, EditingACardNeedsItsCvcAgainAndReplacesIt) {
   StoredValues::setSelectedCard(old);
   present([old] { return AnyView(EditCardView(old)); });
   ASSERT_TRUE(ready("EditCardView"));
-  if (const char* png = std::getenv("CARD_SHEET_PNG")) host->writePng(std::string(png) + "/edit.png", 2);
+  snapshot("edit");
   EXPECT_EQ(fieldText("card.holder"), old.customerName);
   EXPECT_EQ(fieldText("card.number"), "4242");
   EXPECT_EQ(fieldText("card.expiry"), "12/2034");
@@ -214,6 +223,7 @@ TEST_F(CardSheetsTest, EditingACardNeedsItsCvcAgainAndReplacesIt) {
   host->settle();
 
   ASSERT_TRUE(typeInto("card.cvv", "123"));
+  snapshot("edit-filled");
   ASSERT_TRUE(host->tapIdentifier("card.save"));
   ASSERT_TRUE(closed());
   const auto after = savedCards();
@@ -239,11 +249,13 @@ TEST_F(CardSheetsTest, TheDefaultCardSheetStoresOnlyATickedCard) {
   EXPECT_EQ(StoredValues::selectedCard()->id, 8103);
   EXPECT_TRUE(shows("SelectPaymentMethodSheetView")) << "the sheet stays open";
   EXPECT_TRUE(showsText("Set as Default"));
+  snapshot("select-payment-method");
 }
 
 TEST_F(CardSheetsTest, TheAddCardScreenSavesOnceAndSaysSo) {
   present([] { return AnyView(AddPaymentView{}); });
   ASSERT_TRUE(waitForIdentifier("AddPaymentView"));
+  snapshot("add-payment");
   ASSERT_TRUE(host->tapIdentifier("addPayment.save"));
   ASSERT_TRUE(waitForText("Please enter card holder name"));
   ASSERT_TRUE(host->tapText("Ok"));
@@ -256,6 +268,7 @@ TEST_F(CardSheetsTest, TheAddCardScreenSavesOnceAndSaysSo) {
   ASSERT_TRUE(host->tapIdentifier("addPayment.save"));
   host->tapIdentifier("addPayment.save");
   ASSERT_TRUE(waitForText("Successfully added card"));
+  snapshot("add-payment-done");
   EXPECT_EQ(cardsNow(), 7u) << "a second tap while saving adds nothing";
   ASSERT_TRUE(StoredValues::selectedCard());
   EXPECT_EQ(StoredValues::selectedCard()->cardNumber, "**** **** **** 4242");
