@@ -103,6 +103,17 @@ TEST_F(MyWalletScreen, DeletingTheDefaultCardForgetsItAndTheIndexStaysOnTheList)
   EXPECT_EQ(storedCardId(), kept);
 }
 
+TEST_F(MyWalletScreen, AFailedDeletionKeepsTheCardAndTheDefaultAndShowsNoAlert) {
+  signIn();
+  open();
+  ASSERT_TRUE(tapIdentifier("walletCard.0.capsule"));
+  service->testScript().set("cards/8101", {.status = 500, .body = R"({"message":"Cards are resting."})", .times = 1});
+  ASSERT_NO_FATAL_FAILURE(deleteInFront());
+  EXPECT_EQ(countWithPrefix("wallet.marker."), 6u);
+  EXPECT_EQ(storedCardId(), 8101);
+  EXPECT_FALSE(showsText("Cards are resting.")) << "the wallet shows no message of its own";
+}
+
 TEST_F(MyWalletScreen, TheCardSheetsOpenAndTheListReloadsWhenTheyClose) {
   signIn();
   open();
