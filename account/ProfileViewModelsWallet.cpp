@@ -44,10 +44,13 @@ void ProfileViewModels::onRewardsResponse(const std::string& message, const std:
   }
   const double total = record->rewardtotalpoint;
   const double percentage = record->reward_percentage;
+  // The diner's points are the earned points the service sends with the user record; the earn line counts
+  // the points still missing.
   auto user = StoredValues::userData();
-  const bool earn = user ? user->points < total : total > 0;
-  lblPointsDesc = earn ? platform::foundation::format("Earn %.0f more points to get %.0f%@ your next order.", total,
-                                                      percentage, "%")
+  const double points = user ? static_cast<double>(user->totalEarnPoint) : 0.0;
+  const bool earn = user ? points < total : total > 0;
+  lblPointsDesc = earn ? platform::foundation::format("Earn %.0f more points to get %.0f%@ your next order.",
+                                                      total - points, percentage, "%")
                        : platform::foundation::format("Get %.0f%@ off on loyalty points redemption", percentage, "%");
 }
 

@@ -6,6 +6,8 @@
 #include "app/ScreenDirectory.h"
 #include "basket/BasketScreens.h"
 #include "basket/CartManager.h"
+#include "basket/cards/CardScreens.h"
+#include "basket/wallet/WalletScreens.h"
 #include "discovery/DiscoveryScreens.h"
 #include "orders/OrderScreens.h"
 #include "restaurant/RestaurantScreens.h"
@@ -20,6 +22,8 @@ void installScreens() {
   addOrderScreens(directory);
   addRestaurantScreens(directory);
   addBasketScreens(directory);
+  addCardScreens(directory);
+  addWalletScreens(directory);
   connectBasketEngine();
 }
 

@@ -4,6 +4,7 @@
 #include "basket/BasketCells.h"
 #include "basket/BasketSheets.h"
 #include "basket/CheckOutVC.h"
+#include "basket/cards/CardFormRules.h"
 #include "network/StoredValues.h"
 #include "platform/ui/render/AssetCatalog.h"
 #include "ui/AppLoaderView.h"
@@ -246,7 +247,8 @@ void CheckOutVC::applyPaymentMethod(const std::string& method, const std::option
   } else if (method == "Stripe" && card && card->id != 0) {
     viewModel->selectedCard = card;
     setMethod(card->cardBrand, "Pay & Place Order", card->brandIconName(false));
-    withActionOutlet<uikit::Label>(lblCardNumber, [&](uikit::Label& l) { l.setText("•••• " + card->cardNumber); });
+    withActionOutlet<uikit::Label>(lblCardNumber,
+                                   [&](uikit::Label& l) { l.setText("•••• " + cardNumberTail(card->cardNumber)); });
   }
 }
 

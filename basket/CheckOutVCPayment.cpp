@@ -4,6 +4,7 @@
 #include "basket/BasketSheets.h"
 #include "basket/CheckOutVC.h"
 #include "platform/foundation/Log.h"
+#include "platform/services/PaymentAPIClient.h"
 #include "platform/services/sheets/PaymentSheets.h"
 #include "ui/AppLoaderView.h"
 
@@ -86,12 +87,27 @@ void CheckOutVC::processOrderPayment(const std::string& message, const std::stri
     return;
   }
   if (!clientSecret.empty()) {
-    bankCheck_ = std::make_unique<services::BankCheckSheet>(weak_from_this());
     std::weak_ptr<ViewController> weak = weak_from_this();
-    services::PaymentHandler::shared().handleNextAction(
-        clientSecret, *bankCheck_, services::PaymentHandler::kReturnURL,
-        [weak](services::PaymentHandlerActionStatus status, auto, auto) {
-          if (auto alive = std::dynamic_pointer_cast<CheckOutVC>(weak.lock())) alive->handleCardPaymentResult(status);
+    services::PaymentIntentParams confirmation(clientSecret);
+    confirmation.returnURL = services::PaymentHandler::kReturnURL;
+    // The intent is confirmed once; what it still needs afterwards (the bank's check) follows.
+    services::PaymentAPIClient::shared().confirmPaymentIntent(
+        confirmation, [weak, clientSecret](std::optional<services::PaymentIntent> intent,
+                                           std::optional<services::PaymentError> error) {
+          auto alive = std::dynamic_pointer_cast<CheckOutVC>(weak.lock());
+          if (!alive) return;
+          if (!intent) {
+            logLine(error ? error->localizedDescription : "");
+            alive->handleCardPaymentResult(services::PaymentHandlerActionStatus::failed);
+            return;
+          }
+          alive->bankCheck_ = std::make_unique<services::BankCheckSheet>(weak);
+          services::PaymentHandler::shared().handleNextAction(
+              clientSecret, *alive->bankCheck_, services::PaymentHandler::kReturnURL,
+              [weak](services::PaymentHandlerActionStatus status, auto, auto) {
+                if (auto screen = std::dynamic_pointer_cast<CheckOutVC>(weak.lock()))
+                  screen->handleCardPaymentResult(status);
+              });
         });
     return;
   }

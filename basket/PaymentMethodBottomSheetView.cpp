@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "basket/cards/CardFormRules.h"
+#include "basket/cards/CardSelectionBottomSheetView.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/render/AssetCatalog.h"
 #include "ui/Buttons.h"
@@ -11,7 +13,11 @@ namespace yumbora {
 
 using namespace platform::ui;
 
-std::function<AnyView(std::function<void(std::optional<CardModel>)>, CardModel)> makeCardSelectionSheet;
+std::function<AnyView(std::function<void(std::optional<CardModel>)>, CardModel)> makeCardSelectionSheet =
+    [](std::function<void(std::optional<CardModel>)> didSelectCard, CardModel selectedCard) {
+      return makeCardSelectionSheetView([didSelectCard](const std::optional<CardModel>& card) { didSelectCard(card); },
+                                        std::move(selectedCard));
+    };
 
 namespace {
 
@@ -54,7 +60,7 @@ AnyView StripeMethodRowView::body() const {
   } else {
     items = {
         Image(chosen.brandIconName(false)).resizable().aspectRatio(std::nullopt, ContentModeOption::Fit).frame(28, 28),
-        TextX{.text = "•••• " + chosen.cardNumber,
+        TextX{.text = "•••• " + cardNumberTail(chosen.cardNumber),
               .textColor = namedColor("TextColor"),
               .font = Font::custom("Gilroy-Medium", 16)},
         Spacer(),

@@ -23,6 +23,7 @@
 #include "service/OrderProgress.h"
 #include "service/PaymentEndpoints.h"
 #include "service/Router.h"
+#include "service/SavedCardCreation.h"
 #include "service/Seeder.h"
 #include "service/ServiceContext.h"
 #include "service/SocialProviders.h"
@@ -159,6 +160,7 @@ struct Service::Impl {
     registerCatalogueEndpoints(router, *context);
     registerCartEndpoints(router, *context);
     registerAccountDataEndpoints(router, *context);
+    registerSavedCardCreationEndpoints(router, *context);
     registerAddressBookEndpoints(router, *context);
     registerOrderProgressEndpoints(router, *context);
     registerFavouriteEndpoints(router, *context);

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Text.h"
 #include "platform/net/ServiceRoot.h"
 #include "platform/services/ServicePaymentBackend.h"
 
@@ -86,7 +87,10 @@ std::optional<std::pair<std::string, std::shared_ptr<PaymentBackend>>> PaymentAP
 
 void PaymentAPIClient::createPaymentMethod(const CardParams& card, MethodCompletion completion) {
   auto done = onMainQueue(std::move(completion));
-  if (auto ready = prepare(done)) ready->second->createCardPaymentMethod(ready->first, card, std::move(done));
+  // Card forms show the number in groups ("4242 4242 4242 4242"); the payment service reads the digits.
+  CardParams digits = card;
+  digits.number = platform::foundation::text::withoutSpaces(card.number);
+  if (auto ready = prepare(done)) ready->second->createCardPaymentMethod(ready->first, digits, std::move(done));
 }
 
 void PaymentAPIClient::createWalletPaymentMethod(const std::string& walletToken, MethodCompletion completion) {

@@ -240,7 +240,6 @@ ICONS = {
     "ic_card": card(),
     "ic_fullcard": card(DARK, MAIN),
     "ic_cardpay": card(),
-    "no-card-layer": card(),
     "ic_creditAdd": card() + circle(18.5, 17.5, 4.5, MAIN, filled=True) + path("M18.5 15.3 V19.7 M16.3 17.5 H20.7", "#FFFFFF", 1.6),
     "ic_cash": rect(2, 6, 20, 12, 2) + circle(12, 12, 3) + path("M5.5 9.5 V9.6 M18.5 14.5 V14.6"),
     "ic_visa": brand_card(("#1A1F71", [path("M5 9 L7 15 L9 9 M11 9 V15 M16 9.5 C14 8.5 13 10 14.5 11.5 C16 13 15 15.5 13 14.5", "#FFFFFF", 1.4),

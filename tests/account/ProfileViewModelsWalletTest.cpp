@@ -44,19 +44,22 @@ TEST_F(ProfileViewModelsTest, TheLoyaltySentenceEarnsOrRedeems) {
   struct Case {
     const char* name;
     bool storedUser;
+    std::int64_t earnedPoints;
     double totalPoints;
     double percentage;
     const char* sentence;
   } cases[] = {
-      {"no user, points to earn", false, 500, 10, "Earn 500 more points to get 10% your next order."},
-      {"no user, nothing to earn", false, 0, 10, "Get 10% off on loyalty points redemption"},
-      {"no user, negative total", false, -5, 12.5, "Get 12% off on loyalty points redemption"},
-      {"user below the total", true, 150.5, 15, "Earn 150 more points to get 15% your next order."},
-      {"user at the total", true, 0, 5, "Get 5% off on loyalty points redemption"},
+      {"no user, points to earn", false, 0, 500, 10, "Earn 500 more points to get 10% your next order."},
+      {"no user, nothing to earn", false, 0, 0, 10, "Get 10% off on loyalty points redemption"},
+      {"no user, negative total", false, 0, -5, 12.5, "Get 12% off on loyalty points redemption"},
+      {"user below the total", true, 0, 150.5, 15, "Earn 150 more points to get 15% your next order."},
+      {"earned points count towards the total", true, 120, 500, 10, "Earn 380 more points to get 10% your next order."},
+      {"earned points reach the total", true, 500, 500, 10, "Get 10% off on loyalty points redemption"},
+      {"user at the total", true, 0, 0, 5, "Get 5% off on loyalty points redemption"},
   };
   for (const auto& c : cases) {
     if (c.storedUser)
-      StoredValues::setUserData(UserModel{});
+      StoredValues::setUserData(UserModel{.totalEarnPoint = c.earnedPoints});
     else
       StoredValues::setUserData(std::nullopt);
     vm->inProgress = true;
@@ -89,7 +92,7 @@ TEST_F(ProfileViewModelsTest, TheRewardsAnswerOfTheServiceGivesTheSentence) {
       });
   ASSERT_TRUE(runUntil([&] { return outcome->done; }));
   vm->onRewardsResponse(outcome->message, outcome->record);
-  EXPECT_EQ(*vm->lblPointsDesc, "Earn 500 more points to get 10% your next order.");
+  EXPECT_EQ(*vm->lblPointsDesc, "Earn 380 more points to get 10% your next order.") << "the demo diner has 120 points";
 }
 
 }  // namespace profile_view_models_wallet_test
