@@ -50,6 +50,8 @@ protected:
     show(presenter);
   }
   bool closed() { return waitForText("closed"); }
+  // With CARD_SHEET_PNG=<folder> the sheets are also written as pictures, for people to look at the sheets the
+  // screen tour cannot reach yet.
   void snapshot(const std::string& name) {
     const char* folder = std::getenv("CARD_SHEET_PNG");
     if (!folder) return;
