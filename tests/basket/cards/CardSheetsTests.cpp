@@ -113,6 +113,26 @@ TEST_F(CardSheetsTest, TheAddCardFormTidiesWhatIsTypedAndChecksItBeforeSaving) {
   EXPECT_EQ(cardsNow(), 7u);
 }
 
+TEST_F(CardSheetsTest, TheWalletsCardFaceFollowsTheTypingAndASaveJustClosesTheSheet) {
+  present([] {
+    AddNewCardBottomSheetView sheet;
+    sheet.isShowdemoCard = State<bool>(true);
+    sheet.cardFacePreview = [](const CardFacePreviewInputs& face) {
+      return AnyView(Text(face.name.get() + "|" + face.number.get() + "|" + face.date.get() +
+                          (face.isAddcard ? "|new" : "|edit")))
+          .accessibilityIdentifier("face");
+    };
+    return AnyView(sheet);
+  });
+  ASSERT_TRUE(ready("AddNewCardBottomSheetView"));
+  EXPECT_TRUE(showsText("|||new"));
+  ASSERT_NO_FATAL_FAILURE(typeCard("Ada", "4242424242424242", "1230", "123"));
+  EXPECT_TRUE(showsText("Ada|4242 4242 4242 4242|12/30|new")) << "the face shows the fields as their rules keep them";
+  ASSERT_TRUE(host->tapIdentifier("card.save"));
+  ASSERT_TRUE(closed()) << "no delegate: the sheet closes";
+  EXPECT_EQ(cardsNow(), 7u);
+}
+
 TEST_F(CardSheetsTest, ARefusedCardKeepsTheSheetOpenWithWhatWasTyped) {
   Reports reports;
   present([&reports] {
