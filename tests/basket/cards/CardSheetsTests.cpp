@@ -50,6 +50,8 @@ protected:
     show(presenter);
   }
   bool closed() { return waitForText("closed"); }
+  // With CARD_SHEET_PNG=<folder> the sheets are also written as pictures, for people to look at the sheets the
+  // screen tour cannot reach yet.
   void snapshot(const std::string& name) {
     const char* folder = std::getenv("CARD_SHEET_PNG");
     if (!folder) return;
@@ -108,6 +110,26 @@ TEST_F(CardSheetsTest, TheAddCardFormTidiesWhatIsTypedAndChecksItBeforeSaving) {
   EXPECT_EQ(reports.cards.front()->customerName, "  Ada Diner") << "the holder goes as typed";
   EXPECT_EQ(StoredValues::selectedCard(), reports.cards.front()) << "\"Clear\" kept the default box ticked";
   EXPECT_EQ(StoredValues::selectedPaymentMode(), "Stripe");
+  EXPECT_EQ(cardsNow(), 7u);
+}
+
+TEST_F(CardSheetsTest, TheWalletsCardFaceFollowsTheTypingAndASaveJustClosesTheSheet) {
+  present([] {
+    AddNewCardBottomSheetView sheet;
+    sheet.isShowdemoCard = State<bool>(true);
+    sheet.cardFacePreview = [](const CardFacePreviewInputs& face) {
+      return AnyView(Text(face.name.get() + "|" + face.number.get() + "|" + face.date.get() +
+                          (face.isAddcard ? "|new" : "|edit")))
+          .accessibilityIdentifier("face");
+    };
+    return AnyView(sheet);
+  });
+  ASSERT_TRUE(ready("AddNewCardBottomSheetView"));
+  EXPECT_TRUE(showsText("|||new"));
+  ASSERT_NO_FATAL_FAILURE(typeCard("Ada", "4242424242424242", "1230", "123"));
+  EXPECT_TRUE(showsText("Ada|4242 4242 4242 4242|12/30|new")) << "the face shows the fields as their rules keep them";
+  ASSERT_TRUE(host->tapIdentifier("card.save"));
+  ASSERT_TRUE(closed()) << "no delegate: the sheet closes";
   EXPECT_EQ(cardsNow(), 7u);
 }
 
