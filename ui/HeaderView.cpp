@@ -46,7 +46,9 @@ AnyView withBand(const AnyView& row) {
 }  // namespace
 
 AnyView HeaderView::layout() const {
-  const AnyView title = Text(headerTitle.get()).font(titleFont());
+  // The title is measured before the spacer beside it: offered an equal share, a two-word title would wrap
+  // although the row has room for it.
+  const AnyView title = Text(headerTitle.get()).font(titleFont()).layoutPriority(1);
   const AnyView back = Button(Image("ic_leftArrow"), calling(backToAction));
   const EdgeInsets lined{kStandardPadding, 10, kStandardPadding, 10};
   switch (headerType.get()) {
@@ -70,7 +72,8 @@ AnyView HeaderView::layout() const {
       return HStack(
                  {roundButton("ic_leftArrow", calling(backToAction)), Spacer(0),
                   AnyView(TextX{.text = headerTitle.get(), .textColor = namedColor("TextColor"), .font = titleFont()})
-                      .padding(Trailing, 25),
+                      .padding(Trailing, 25)
+                      .layoutPriority(1),
                   Spacer(0)})
           .padding(Horizontal, 10);
   }

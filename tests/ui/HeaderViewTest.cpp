@@ -32,6 +32,20 @@ std::vector<Node*> images(const Window& w, const std::string& name) {
   });
 }
 
+TEST(HeaderView, ATitleThatFitsTheRowStaysOnOneLine) {
+  for (auto type : {HeaderTypes::normal, HeaderTypes::normalWithLiner, HeaderTypes::tabbarheader,
+                    HeaderTypes::rightToLeft, HeaderTypes::center}) {
+    Window w({390, 300});
+    w.show(VStack({HeaderView(type, "Select Payment Method"), HeaderView(type, "Referral History"), Spacer()}));
+    const Node* longer = w.host.findText("Select Payment Method");
+    const Node* shorter = w.host.findText("Referral History");
+    ASSERT_NE(longer, nullptr);
+    ASSERT_NE(shorter, nullptr);
+    EXPECT_EQ(longer->frame().height(), shorter->frame().height()) << int(type);
+    EXPECT_LT(longer->frame().height(), 40) << int(type) << ": one line of 24-point text";
+  }
+}
+
 TEST(HeaderView, Layouts) {
   const std::vector<LayoutCase> cases = {
       {HeaderTypes::normal, "normal", true, false, false, true},
