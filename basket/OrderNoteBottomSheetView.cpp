@@ -70,7 +70,8 @@ AnyView OrderNoteBottomSheetView::body() const {
                       AnyView(TextX{.text = "Order Note",
                                     .textColor = namedColor("TextColor"),
                                     .font = Font::custom("Gilroy-SemiBold", 24)})
-                          .padding(Edge::Leading),
+                          .padding(Edge::Leading)
+                          .layoutPriority(1),
                       Spacer(),
                       AnyView(RoundedButton{.imageName = {"ic_close"},
                                             .backgroundColor = namedColor("BGColor"),

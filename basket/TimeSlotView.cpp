@@ -37,9 +37,10 @@ AnyView TimeSlotView::body() const {
   }
   return VStack({.spacing = 10},
                 {HStack({Spacer(),
-                         TextX{.text = isDelivery ? "Select Delivery Time" : "Select Collection Time",
-                               .textColor = colors::black,
-                               .font = Font::custom("Fredoka-SemiBold", 24)},
+                         AnyView(TextX{.text = isDelivery ? "Select Delivery Time" : "Select Collection Time",
+                                       .textColor = colors::black,
+                                       .font = Font::custom("Fredoka-SemiBold", 24)})
+                             .layoutPriority(1),
                          Spacer(),
                          AnyView(RoundedButton{.imageName = {"ic_close"},
                                                .backgroundColor = namedColor("BGColor"),
