@@ -67,9 +67,10 @@ AnyView CoupandView::body() const {
                                 {TextX{.text = voucher.voucherCode,
                                        .textColor = colors::black,
                                        .font = Font::custom("Gilroy-Bold", 16)},
-                                 HStack({TextX{.text = voucher.voucherMessage,
-                                               .textColor = colors::black,
-                                               .font = Font::custom("Gilroy-Regular", 14)},
+                                 HStack({AnyView(TextX{.text = voucher.voucherMessage,
+                                                       .textColor = colors::black,
+                                                       .font = Font::custom("Gilroy-Regular", 14)})
+                                             .layoutPriority(1),
                                          Spacer()}),
                                  Divider().foregroundColor(colors::secondary),
                                  AnyView(ButtonX{.text = isAppliedVoucher(*engine, voucher) ? "APPLIED" : "Apply Now",
@@ -108,9 +109,10 @@ AnyView AvailableCouponsView::body() const {
       ScrollOptions{.showsIndicators = false},
       AnyView(
           VStack({.alignment = Center, .spacing = 38},
-                 {AnyView(HStack({.alignment = Center}, {TextX{.text = "Available Coupons",
-                                                               .textColor = colors::black,
-                                                               .font = Font::custom("Fredoka-SemiBold", 24)},
+                 {AnyView(HStack({.alignment = Center}, {AnyView(TextX{.text = "Available Coupons",
+                                                                       .textColor = colors::black,
+                                                                       .font = Font::custom("Fredoka-SemiBold", 24)})
+                                                             .layoutPriority(1),
                                                          Spacer(),
                                                          Button(AnyView(Image("ic_close").resizable().frame(20, 20)),
                                                                 [presentation] { presentation.dismiss(); })

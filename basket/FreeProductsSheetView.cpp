@@ -56,9 +56,10 @@ AnyView QualifiedProductRowView::body() const {
   return Button(
              AnyView(HStack({.alignment = Center, .spacing = 16},
                             {Image(line->offerQty >= 1 ? "ic_checkbox" : "ic_checkboxblank"),
-                             TextX{.text = line->itemName + " (Free)",
-                                   .textColor = namedColor("TextColor"),
-                                   .font = Font::custom("Gilroy-Medium", 16)},
+                             AnyView(TextX{.text = line->itemName + " (Free)",
+                                           .textColor = namedColor("TextColor"),
+                                           .font = Font::custom("Gilroy-Medium", 16)})
+                                 .layoutPriority(1),
                              Spacer(),
                              HStack({.spacing = 16}, {AnyView(RoundedButton{.imageName = {"ic_decress"},
                                                                             .backgroundColor = namedColor("BGColor"),

@@ -86,11 +86,13 @@ AnyView OrderNoteBottomSheetView::body() const {
                                                         "allergens or ingredients on items.",
                                                 .textColor = namedColor("TextColor"),
                                                 .font = Font::custom("Gilroy-Medium", 14)})
+                                      .fixedSize(false, true)
                                       .padding(Edge::Bottom),
                                   AnyView(CustomTextView(txtNote.binding(), false, "Add your note..."))
                                       .accessibilityIdentifier("orderNote.text"),
                                   ScrollView(ScrollOptions{.axes = ScrollAxes::Horizontal, .showsIndicators = false},
-                                             AnyView(HStack({.alignment = Center}, std::move(chips)))),
+                                             AnyView(HStack({.alignment = Center}, std::move(chips))))
+                                      .frame(FrameOptions{.height = 42}),
                                   Spacer(30),
                                   AnyView(Button(AnyView(TextX{.text = "Add Note",
                                                                .textColor = colors::white,
