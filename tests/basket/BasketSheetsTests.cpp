@@ -304,6 +304,20 @@ TEST_F(BasketSheetsTest, TheGateCountsTheFreeQuantityTakenAsTheSheetDoes) {
   EXPECT_TRUE(shows("FreeProductsSheetView"));
 }
 
+TEST_F(BasketSheetsTest, AConfigurableSuggestionOpensTheMenusAddOnsSheet) {
+  auto curry = std::make_shared<RestaurantMenuModel>(item(90021, 9.95));
+  curry->menuName = "Chicken Tikka Masala";
+  curry->addOns = "Yes";
+  engine->arrAllSuggestion = {curry};
+  engine->arrSuggestion = {curry};
+  auto basket = load<CartViewController>("CartViewController");
+  basket->didSelectRow(*basket->tblCart.lock(), {3, 0});
+  show();
+  EXPECT_TRUE(shows("addons.close")) << "the add-ons sheet is up";
+  EXPECT_TRUE(controllers_rootPresents());
+  EXPECT_TRUE(engine->arrCartItem.empty()) << "the sheet, not the tap, adds the item";
+}
+
 TEST(CartButtonBadge, TheCountShowsFromOneAndIsNeverClipped) {
   platform::foundation::RunLoop::main().useVirtualClock();
   platform::foundation::RunLoop::main().bindToCurrentThread();
