@@ -1,9 +1,14 @@
 #include "basket/BasketScreens.h"
 
 #include "app/BasketBadge.h"
+#include "basket/AvailableCouponsView.h"
 #include "basket/BasketBridges.h"
 #include "basket/CartManager.h"
+#include "basket/CartViewController.h"
+#include "basket/FreeProductsSheetView.h"
 #include "basket/OrderConfirmationView.h"
+#include "basket/OrderNoteBottomSheetView.h"
+#include "basket/TimeSlotView.h"
 
 namespace yumbora {
 
@@ -39,6 +44,17 @@ void addBasketScreens(ScreenDirectory& directory) {
       screen.isFromOrder = payload->isOrderView;
     }
     return platform::ui::AnyView(screen);
+  });
+  // The sheets of the basket and the checkout, as the app's engine holds them now.
+  directory.add("TimeSlotView", [](const Page&) {
+    return platform::ui::AnyView(TimeSlotView(CartManager::shared().isDeliverySelected));
+  });
+  directory.add("AvailableCouponsView", [](const Page&) { return platform::ui::AnyView(AvailableCouponsView()); });
+  directory.add("OrderNoteBottomSheetView",
+                [](const Page&) { return platform::ui::AnyView(OrderNoteBottomSheetView()); });
+  directory.add("FreeProductsSheetView", [](const Page&) {
+    const auto& claim = CartViewController::lastClaim;
+    return platform::ui::AnyView(FreeProductsSheetView(claim.requiredItems, claim.totalItems, claim.lines));
   });
 }
 

@@ -12,7 +12,14 @@ std::shared_ptr<uikit::HostingController> presentBasketSheet(uikit::ViewControll
                                                              const std::string& screenName,
                                                              const platform::ui::EnvironmentValues& environment,
                                                              uikit::ModalPresentationStyle style) {
-  auto sheet = std::make_shared<uikit::HostingController>(ScreenDirectory::shared().make(screenName, Page()));
+  return presentBasketSheet(presenter, ScreenDirectory::shared().make(screenName, Page()), environment, style);
+}
+
+std::shared_ptr<uikit::HostingController> presentBasketSheet(uikit::ViewController& presenter,
+                                                             platform::ui::AnyView screen,
+                                                             const platform::ui::EnvironmentValues& environment,
+                                                             uikit::ModalPresentationStyle style) {
+  auto sheet = std::make_shared<uikit::HostingController>(std::move(screen));
   sheet->inheritEnvironment(environment);
   sheet->setModalPresentationStyle(style);
   presenter.present(sheet, true);

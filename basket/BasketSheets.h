@@ -17,6 +17,12 @@ std::shared_ptr<platform::ui::uikit::HostingController> presentBasketSheet(
     const platform::ui::EnvironmentValues& environment,
     platform::ui::uikit::ModalPresentationStyle style = platform::ui::uikit::ModalPresentationStyle::FormSheet);
 
+// Presents `screen` over `presenter` in a hosting controller of `style`, animated, sharing `environment`.
+std::shared_ptr<platform::ui::uikit::HostingController> presentBasketSheet(
+    platform::ui::uikit::ViewController& presenter, platform::ui::AnyView screen,
+    const platform::ui::EnvironmentValues& environment,
+    platform::ui::uikit::ModalPresentationStyle style = platform::ui::uikit::ModalPresentationStyle::FormSheet);
+
 // An alert with one "OK" that only closes it, presented by `presenter`, animated.
 void presentBasketAlert(platform::ui::uikit::ViewController& presenter, const std::string& title,
                         const std::string& message);

@@ -6,6 +6,8 @@
 #include "app/SignInDelegate.h"
 #include "basket/BasketCells.h"
 #include "basket/BasketSheets.h"
+#include "basket/FreeProductsSheetView.h"
+#include "basket/TimeSlotView.h"
 #include "network/StoredKeys.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"
@@ -13,6 +15,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/render/AssetCatalog.h"
 #include "platform/ui/uikit/HostingController.h"
+#include "restaurant/AddonsSheetView.h"
 #include "ui/SystemAlert.h"
 #include "ui/ToastUIKit.h"
 
@@ -25,7 +28,15 @@ using platform::foundation::logLine;
 using uikit::IndexPath;
 
 std::function<void(CartViewController&, std::shared_ptr<RestaurantMenuModel>, std::function<void()>)>
-    CartViewController::presentAddonsSheet;
+    CartViewController::presentAddonsSheet =
+        [](CartViewController& presenter, std::shared_ptr<RestaurantMenuModel> item, std::function<void()> added) {
+          presentBasketSheet(presenter,
+                             platform::ui::AnyView(AddonsSheetView(std::nullopt, std::move(item),
+                                                                   [added](const RestaurantMenuModel&) {
+                                                                     if (added) added();
+                                                                   })),
+                             presenter.environment);
+        };
 CartViewController::FreeProductsClaim CartViewController::lastClaim;
 
 namespace {
@@ -332,10 +343,6 @@ void CartViewController::didSelectRow(uikit::TableView& table, IndexPath indexPa
     });
     return;
   }
-  if (configurable) {
-    presentBasketSheet(*this, "AddonsSheetView", environment);
-    return;
-  }
   viewModel->addToCart(*item, std::nullopt, false);
   refilterSuggestions();
   table.reloadData();
@@ -352,7 +359,9 @@ void CartViewController::claimFreeProducts() {
   }
   claim.requiredItems = viewModel->AppliedOffer->eligibleOffers.front()->itemQuauntity;
   lastClaim = claim;
-  presentBasketSheet(*this, "FreeProductsSheetView", environment);
+  presentBasketSheet(*this,
+                     AnyView(FreeProductsSheetView(claim.requiredItems, claim.totalItems, claim.lines, *viewModel)),
+                     environment);
 }
 
 void CartViewController::btnClaimFreeProduct(uikit::Control&) { claimFreeProducts(); }
@@ -370,8 +379,9 @@ void CartViewController::btnCheckoutAction(uikit::Control&) {
     return;
   }
   if (viewModel->AppliedOffer && !viewModel->AppliedOffer->eligibleOffers.empty()) {
+    // The same measure the free-products sheet counts: the quantity taken of each line.
     std::int64_t taken = 0;
-    for (const auto& line : viewModel->arrOfferCart) taken += line->itemQuauntity;
+    for (const auto& line : viewModel->arrOfferCart) taken += line->offerQty;
     if (taken < viewModel->AppliedOffer->eligibleOffers.front()->itemQuauntity) {
       claimFreeProducts();
       return;
@@ -385,7 +395,7 @@ void CartViewController::btnCheckoutAction(uikit::Control&) {
 }
 
 void CartViewController::btnDeliveryTimeAction(uikit::Control&) {
-  presentBasketSheet(*this, "TimeSlotView", environment);
+  presentBasketSheet(*this, AnyView(TimeSlotView(viewModel->isDeliverySelected, *viewModel)), environment);
 }
 
 void CartViewController::goBack() {

@@ -89,8 +89,8 @@ public:
   void btnDeliveryTimeAction(platform::ui::uikit::Control& sender);
   void btnClaimFreeProduct(platform::ui::uikit::Control& sender);
 
-  // Where the add-ons sheet of a suggestion opens; the menu area sets it. Without one the item goes into the
-  // basket as it is. `added` refilters the suggestions once the sheet added the item.
+  // Where the add-ons sheet of a suggestion opens (the menu's add-ons sheet unless a test replaces it). Without
+  // one the item goes into the basket as it is. `added` refilters the suggestions once the sheet added the item.
   static std::function<void(CartViewController& presenter, std::shared_ptr<RestaurantMenuModel> item,
                             std::function<void()> added)>
       presentAddonsSheet;

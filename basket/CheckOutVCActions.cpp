@@ -1,9 +1,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "addresses/DeliveryAddressView.h"
+#include "basket/AvailableCouponsView.h"
 #include "basket/BasketCells.h"
 #include "basket/BasketSheets.h"
 #include "basket/CheckOutVC.h"
+#include "basket/OrderNoteBottomSheetView.h"
 #include "basket/cards/CardFormRules.h"
 #include "network/StoredValues.h"
 #include "platform/ui/render/AssetCatalog.h"
@@ -32,6 +35,22 @@ std::string shortestDecimal(double value) {
   return std::string(text, written.ptr);
 }
 
+// The picker's choice goes to the checkout that opened it, while it is still there.
+class CheckoutAddressChoice : public DeliveryAddressViewDelegate {
+public:
+  explicit CheckoutAddressChoice(std::weak_ptr<CheckOutVC> screen) : screen_(std::move(screen)) {}
+  void didSelectDeliveryAddress(const std::shared_ptr<AddressModel>& address) override {
+    auto screen = screen_.lock();
+    if (screen && address) screen->didSelectDeliveryAddress(*address);
+  }
+
+private:
+  std::weak_ptr<CheckOutVC> screen_;
+};
+
+// What the picker shows as the chosen recent address; the checkout has no recent addresses.
+constexpr const char* kNoRecentAddress = "Choose a delivery address";
+
 }  // namespace
 
 void CheckOutVC::btnBackAction(uikit::Control&) {
@@ -48,7 +67,12 @@ void CheckOutVC::btnBackAction(uikit::Control&) {
   if (checkoutBackAction) checkoutBackAction();
 }
 
-void CheckOutVC::openAddressPicker() { presentBasketSheet(*this, "DeliveryAddressView", environment); }
+void CheckOutVC::openAddressPicker() {
+  auto delegate = std::make_shared<CheckoutAddressChoice>(self());
+  presentBasketSheet(*this,
+                     AnyView(DeliveryAddressView(delegate, viewModel->address, "", kNoRecentAddress, {}, true, false)),
+                     environment);
+}
 
 void CheckOutVC::btnDeliveryAddressAction(uikit::Control&) { openAddressPicker(); }
 
@@ -61,7 +85,8 @@ void CheckOutVC::didSelectDeliveryAddress(const AddressModel& address) {
 }
 
 void CheckOutVC::btnOrderNotesAction(uikit::Control&) {
-  presentBasketSheet(*this, "OrderNoteBottomSheetView", environment, uikit::ModalPresentationStyle::PageSheet);
+  presentBasketSheet(*this, AnyView(OrderNoteBottomSheetView(*viewModel)), environment,
+                     uikit::ModalPresentationStyle::PageSheet);
 }
 
 void CheckOutVC::btnVoucherAddAction(uikit::Control& sender) {
@@ -101,7 +126,7 @@ void CheckOutVC::btnVoucherListAction(uikit::Control&) {
   auto screen = self();
   viewModel->fetchOfferList([screen] {
     AppLoaderView::hideLoader(screen->view());
-    presentBasketSheet(*screen, "AvailableCouponsView", screen->environment);
+    presentBasketSheet(*screen, AnyView(AvailableCouponsView(*screen->viewModel)), screen->environment);
   });
 }
 

@@ -3,6 +3,7 @@
 
 #include "service/BasketEndpoints.h"
 #include "service/Endpoints.h"
+#include "service/LondonTime.h"
 #include "service/OrderPricing.h"
 
 namespace standin {
@@ -94,7 +95,8 @@ void registerCheckoutEndpoints(Router& router, ServiceContext& context) {
     if (!restaurant) return Answer::failure(404, "Restaurant not found.");
     auto day = call.param("date") ? dayOfSlotDate(*call.param("date")) : std::nullopt;
     if (!day) return Answer::failure(400, "The date is written dd-MM-yyyy.");
-    auto now = context.clock();
+    // Opening times and the day asked for are the restaurant's own clock's.
+    auto now = londonLocalSeconds(context.clock());
     return Answer::ok(Json{{"delivery", daySlots(*restaurant, *day, true, now)},
                            {"pickup", daySlots(*restaurant, *day, false, now)}});
   });
@@ -124,7 +126,7 @@ void registerCheckoutEndpoints(Router& router, ServiceContext& context) {
                            {"rewardPoint", 0.0},
                            {"rewardPercentage", 0.0},
                            {"applied_offers", Json::array()},
-                           {"eligible_offers", Json::array()}});
+                           {"eligible_offers", order.eligibleFreeLines}});
   });
 }
 

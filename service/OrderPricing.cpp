@@ -1,10 +1,12 @@
 #include "service/OrderPricing.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 
 #include "service/Endpoints.h"
+#include "service/FreeProductOffers.h"
 
 namespace standin::order_pricing {
 
@@ -259,6 +261,8 @@ std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::opt
   auto carts = readCarts(pricingParam(call, "carts"));
   if (!carts) return Answer::failure(400, "The basket could not be read.");
   std::string key = std::to_string(*restaurantId) + "|" + order.orderType;
+  // Lines the app sends at no cost are free products it claims under an offer; they are checked below.
+  std::vector<std::pair<Json, std::int64_t>> claims;
   for (const auto& entry : *carts) {
     if (!entry.is_object()) return Answer::failure(400, "The basket could not be read.");
     auto menuId = whole(entry, "menu_id");
@@ -268,6 +272,11 @@ std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::opt
     auto item = store.record("menu", menuId);
     if (!item || whole(*item, "restaurant_id") != *restaurantId)
       return Answer::failure(400, "An item of the basket is not on this restaurant's menu.");
+    if (entry.contains("total_price") && entry.contains("menu_price") && money(entry, "total_price") == 0 &&
+        money(entry, "menu_price") == 0) {
+      claims.emplace_back(*item, quantity);
+      continue;
+    }
     auto choices = text(entry, "subaddons_name");
     auto unit = unitPrice(*item, choices);
     if (auto* refused = std::get_if<std::string>(&unit)) return Answer::failure(400, *refused);
@@ -309,10 +318,35 @@ std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::opt
     if (auto refused = voucherRefusal(*voucher, order.subTotal, delivery, weekday))
       return Answer::failure(400, *refused);
     order.voucherDiscount = voucherDiscount(*voucher, order.subTotal, order.deliveryFee);
-  } else {
-    std::tie(order.offerDiscount, order.offerPercentage) =
-        bestOffer(store, *restaurantId, order.subTotal, weekday, date, delivery);
   }
+  std::optional<free_products::Grant> grant;
+  if (order.voucherCode.empty()) {
+    // Free products earned win over a discount: an order takes one offer.
+    grant = free_products::earnedGrant(store, *restaurantId, order.subTotal, weekday, date, delivery);
+    if (grant)
+      order.eligibleFreeLines = free_products::eligibleLines(store, *grant, *restaurantId);
+    else
+      std::tie(order.offerDiscount, order.offerPercentage) =
+          bestOffer(store, *restaurantId, order.subTotal, weekday, date, delivery);
+  }
+  std::int64_t claimed = 0;
+  for (const auto& [item, quantity] : claims) {
+    auto menuId = whole(item, "id");
+    if (!grant || std::find(grant->productIds.begin(), grant->productIds.end(), menuId) == grant->productIds.end())
+      return Answer::failure(400, "A free product is not part of an offer this basket earns.");
+    claimed += quantity;
+    order.lines.push_back(Json{{"id", order.lines.size() + 1},
+                               {"menu_id", menuId},
+                               {"menu_name", text(item, "menu_name")},
+                               {"quantity", quantity},
+                               {"menu_price", 0.0},
+                               {"total_price", 0.0},
+                               {"subaddons_name", ""},
+                               {"varaint", ""},
+                               {"restaurant_id", *restaurantId}});
+    order.basketKey += "|free" + std::to_string(menuId) + "x" + std::to_string(quantity);
+  }
+  if (grant && claimed > grant->allowance) return Answer::failure(400, "More free products than the offer allows.");
   order.points = static_cast<std::int64_t>(std::floor(order.subTotal));
   double total = order.subTotal + order.serviceFee + order.tax + order.tip + order.deliveryFee - order.voucherDiscount -
                  order.offerDiscount + order.surcharges;

@@ -32,6 +32,8 @@ struct PricedOrder {
   double grandTotal = 0;  // without the charity, never below 0
   double charity = 0;
   std::int64_t points = 0;
+  // The products the basket may take free under the offer it earns (basket lines at no cost), if any.
+  Json eligibleFreeLines = Json::array();
 };
 
 namespace order_pricing {

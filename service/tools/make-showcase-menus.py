@@ -358,6 +358,15 @@ def masala_offers(menu):
     }
 
 
+def harbour_offers(menu):
+    """A basket of £15 or more takes two of the sides free, in any mix."""
+    counter = iter(range(90101, 90200))
+    sides = ",".join(str(item_named(menu, name)) for name in ("Mushy Peas", "Curry Sauce", "Battered Sausage"))
+    return {**empty_offers(9002),
+            "multiple_price_offers": [offer(id=next(counter), offer_id=sides, offer_qty=2, purchase_price=15.0,
+                                            offer_mode="product")]}
+
+
 def empty_offers(rid):
     lists = ["multiple_price_offers", "day_offers", "day_product_offers", "day_price_offers", "offers",
              "product_offers", "price_offers", "restaurant_vouchers"]
@@ -387,7 +396,8 @@ def main():
         out["menu"] += menu
         first_category += len(categories)
         first_item += len(menu)
-        out["offer_all"].append(masala_offers(menu) if entry[0] == 9001 else empty_offers(entry[0]))
+        offers = {9001: masala_offers, 9002: harbour_offers}.get(entry[0])
+        out["offer_all"].append(offers(menu) if offers else empty_offers(entry[0]))
     for index, (rating, status, message, answer, name) in enumerate(REVIEWS):
         out["review"].append({"id": 90001 + index, "restaurant_id": 9001, "status": status, "message": message,
                               "rating": rating, "responce": answer, "created": f"2026-11-{10 + index} 19:30:00",

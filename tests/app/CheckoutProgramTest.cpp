@@ -9,6 +9,8 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
+#include "service/Database.h"
+#include "service/Store.h"
 #include "tests/app/AppProcess.h"
 #include "tests/app/DemoDiner.h"
 
@@ -93,6 +95,76 @@ TEST(CheckoutProgram, TheTabShellCountsTheStoredBasketAndItsBasketTabOpensTheBas
   auto quit = app.command(Json{{"command", "quit"}});
   ASSERT_TRUE(quit);
   EXPECT_EQ(app.waitForExit(), 0);
+}
+
+bool answeredOk(const std::optional<Json>& answer) { return answer && (*answer)["ok"] == true; }
+
+TEST(CheckoutProgram, ACashOrderWithANoteATipAndCharityIsPlacedAndTheBasketEmptiedOnBothSides) {
+  Folder folder;
+  ASSERT_NO_FATAL_FAILURE(storeSignedInDinerWithBasket(folder.path));
+  {
+    AppProcess app(YUMBORA_APP_PROGRAM,
+                   {"--headless", "--automation", "--test-mode", "--data-dir", folder.path.string()},
+                   (folder.path / "app.log").string());
+    const auto tap = [&](const std::string& identifier) {
+      return answeredOk(app.command(Json{{"command", "tap"}, {"identifier", identifier}}));
+    };
+    const auto shows = [&](const char* key, const std::string& value, bool gone = false) {
+      return waitFor(app, key, value, gone)["ok"] == true;
+    };
+    ASSERT_TRUE(shows("identifier", "tabbar"));
+    ASSERT_TRUE(tap("tab.ic_tabbasket"));
+    ASSERT_TRUE(shows("text", "Garlic Bread"));
+    ASSERT_TRUE(shows("text", "Checkout"));
+    ASSERT_TRUE(tap("btnCheckout"));
+    ASSERT_TRUE(shows("identifier", "btnPlaceOrder"));
+
+    // The address picker's choice becomes the order's address.
+    ASSERT_TRUE(tap("btnDeliveryAddress"));
+    ASSERT_TRUE(shows("identifier", "suggestion.1"));
+    ASSERT_TRUE(tap("suggestion.1"));
+    if (!shows("identifier", "DeliveryAddressView", true)) ASSERT_TRUE(tap("deliveryAddress.confirm"));
+    ASSERT_TRUE(shows("identifier", "DeliveryAddressView", true));
+    ASSERT_TRUE(shows("text", "12, Market Street, YB1 2AB")) << "the checkout shows the chosen address";
+
+    ASSERT_TRUE(tap("btnOrderNotes"));
+    ASSERT_TRUE(shows("identifier", "OrderNoteBottomSheetView"));
+    ASSERT_TRUE(answeredOk(app.command(Json{{"command", "tap"}, {"text", "Add your note..."}})));
+    ASSERT_TRUE(answeredOk(app.command(Json{{"command", "type"}, {"text", "No onions please"}})));
+    ASSERT_TRUE(tap("orderNote.add"));
+    ASSERT_TRUE(shows("identifier", "OrderNoteBottomSheetView", true));
+    ASSERT_TRUE(shows("text", "No onions please")) << "the checkout shows the note";
+
+    app.command(Json{{"command", "scroll"}, {"identifier", "checkoutScroll"}, {"dy", 300}});
+    ASSERT_TRUE(tap("tip2"));
+    ASSERT_TRUE(tap("btnCharity"));
+    ASSERT_TRUE(tap("btnPaymentMethod"));
+    ASSERT_TRUE(shows("identifier", "PaymentMethodBottomSheetView"));
+    ASSERT_TRUE(tap("paymentMethod.Cash"));
+    ASSERT_TRUE(tap("paymentMethod.confirm"));
+    ASSERT_TRUE(shows("identifier", "PaymentMethodBottomSheetView", true));
+    ASSERT_TRUE(tap("btnPlaceOrder"));
+    EXPECT_TRUE(shows("text", "Order Completed"));
+    EXPECT_TRUE(shows("text", "Please wait for the restaurant to accept your order"));
+    ASSERT_TRUE(app.command(Json{{"command", "quit"}}));
+    EXPECT_EQ(app.waitForExit(), 0);
+  }
+
+  standin::Database database(folder.path / "service" / "service.sqlite");
+  standin::Store store(database);
+  std::optional<Json> placed;
+  for (const auto& order : store.recordsOf("order", 1))
+    if (order.value("order_description", "") == "No onions please") placed = order;
+  ASSERT_TRUE(placed) << "the service keeps the order with its note";
+  EXPECT_DOUBLE_EQ((*placed)["driver_tip"].get<double>(), 2.0);
+  EXPECT_DOUBLE_EQ((*placed)["charity_amount"].get<double>(), 0.5);
+  EXPECT_EQ((*placed)["address"].get<std::string>().find("Market Street") != std::string::npos, true)
+      << (*placed)["address"];
+  const auto serviceBasket = store.setting("cart:1");
+  EXPECT_TRUE(!serviceBasket || serviceBasket->empty()) << serviceBasket->dump();
+  platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
+  const auto deviceBasket = defaults.value("previous_cart");
+  EXPECT_TRUE(!deviceBasket || deviceBasket->empty()) << deviceBasket->dump();
 }
 
 }  // namespace checkout_program_test
