@@ -200,7 +200,9 @@ TEST_F(CardsProgram, CardsAndWalletPayFromAFilledBasket) {
   std::string kept;
   for (const auto& entry : fs::recursive_directory_iterator(folder.path))
     if (entry.is_regular_file()) kept += fileText(entry.path());
-  for (const char* secret : {"4000002500003155", "4000000000000002", "4000 0025 0000 3155", "\"737\"", "=737", ":737"})
+  // The CVC as a kept value would read: ":737" alone also matches any kept number that starts with 737.
+  for (const char* secret :
+       {"4000002500003155", "4000000000000002", "4000 0025 0000 3155", "\"737\"", "=737", "cvc\":737", "cvv\":737"})
     EXPECT_EQ(kept.find(secret), std::string::npos) << secret << " is kept somewhere";
 }
 
