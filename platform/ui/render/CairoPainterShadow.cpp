@@ -9,19 +9,57 @@ namespace platform::ui {
 
 namespace {
 
-// One running-sum box pass of width 2 * half + 1 over `count` samples `stride` apart, edges reading as clear.
-void boxPass(std::uint8_t* data, int count, int stride, int half, std::vector<std::uint8_t>& scratch) {
-  if (half <= 0 || count <= 0) return;
-  scratch.resize(std::size_t(count));
-  for (int i = 0; i < count; ++i) scratch[std::size_t(i)] = data[std::ptrdiff_t(i) * stride];
-  const int width = 2 * half + 1;
+// Rounded division of a box's sum by its width, looked up: sums never pass 255 * width.
+class BoxAverage {
+public:
+  explicit BoxAverage(int width) : table_(std::size_t(255 * width + 1)) {
+    for (std::size_t sum = 0; sum < table_.size(); ++sum) table_[sum] = std::uint8_t((int(sum) + width / 2) / width);
+  }
+  std::uint8_t operator()(int sum) const { return table_[std::size_t(sum)]; }
+
+private:
+  std::vector<std::uint8_t> table_;
+};
+
+// One running-sum box pass of width 2 * half + 1 along a row of `count` samples, edges reading as clear.
+void boxPassAlongRow(std::uint8_t* row, int count, int half, const BoxAverage& average,
+                     std::vector<std::uint8_t>& scratch) {
+  scratch.assign(row, row + count);
   int sum = 0;
   for (int i = 0; i <= std::min(half, count - 1); ++i) sum += scratch[std::size_t(i)];
   for (int i = 0; i < count; ++i) {
-    data[std::ptrdiff_t(i) * stride] = std::uint8_t((sum + width / 2) / width);
+    row[i] = average(sum);
     const int add = i + half + 1, drop = i - half;
     if (add < count) sum += scratch[std::size_t(add)];
     if (drop >= 0) sum -= scratch[std::size_t(drop)];
+  }
+}
+
+// The same pass down every column at once, a row at a time, so memory is read in order.
+void boxPassDownColumns(std::uint8_t* data, int width, int height, int stride, int half, const BoxAverage& average,
+                        std::vector<std::uint8_t>& scratch, std::vector<int>& sums) {
+  const std::size_t rowBytes = std::size_t(width);
+  scratch.resize(rowBytes * std::size_t(height));
+  for (int y = 0; y < height; ++y)
+    std::copy_n(data + std::ptrdiff_t(y) * stride, rowBytes, scratch.data() + rowBytes * std::size_t(y));
+  auto source = [&](int y) { return scratch.data() + rowBytes * std::size_t(y); };
+  sums.assign(rowBytes, 0);
+  for (int y = 0; y <= std::min(half, height - 1); ++y) {
+    const std::uint8_t* in = source(y);
+    for (int x = 0; x < width; ++x) sums[std::size_t(x)] += in[x];
+  }
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* out = data + std::ptrdiff_t(y) * stride;
+    for (int x = 0; x < width; ++x) out[x] = average(sums[std::size_t(x)]);
+    const int add = y + half + 1, drop = y - half;
+    if (add < height) {
+      const std::uint8_t* in = source(add);
+      for (int x = 0; x < width; ++x) sums[std::size_t(x)] += in[x];
+    }
+    if (drop >= 0) {
+      const std::uint8_t* in = source(drop);
+      for (int x = 0; x < width; ++x) sums[std::size_t(x)] -= in[x];
+    }
   }
 }
 
@@ -33,12 +71,15 @@ void blurAlpha(cairo_surface_t* a8, double sigma) {
   std::uint8_t* data = cairo_image_surface_get_data(a8);
   const int width = cairo_image_surface_get_width(a8), height = cairo_image_surface_get_height(a8);
   const int stride = cairo_image_surface_get_stride(a8);
+  if (width <= 0 || height <= 0) return;
   // Three boxes of width w have the variance of a Gaussian of sigma when 3 (w^2 - 1) / 12 = sigma^2.
   const int half = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+  const BoxAverage average(2 * half + 1);
   std::vector<std::uint8_t> scratch;
+  std::vector<int> sums;
   for (int pass = 0; pass < 3; ++pass) {
-    for (int y = 0; y < height; ++y) boxPass(data + std::ptrdiff_t(y) * stride, width, 1, half, scratch);
-    for (int x = 0; x < width; ++x) boxPass(data + x, height, stride, half, scratch);
+    for (int y = 0; y < height; ++y) boxPassAlongRow(data + std::ptrdiff_t(y) * stride, width, half, average, scratch);
+    boxPassDownColumns(data, width, height, stride, half, average, scratch, sums);
   }
   cairo_surface_mark_dirty(a8);
 }
