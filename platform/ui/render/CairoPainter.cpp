@@ -328,10 +328,7 @@ private:
     const double pixelsPerPoint = std::hypot(unitX, unitY);
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
-    if (!open.shadow.color.isClear())
-      paintShadow(cr_, recording, open.shadow.color, std::max(0.0, open.shadow.radius) * pixelsPerPoint, dx, dy);
-    cairo_set_source_surface(cr_, recording, 0, 0);
-    cairo_paint(cr_);
+    paintShadowedGroup(cr_, recording, open.shadow.color, std::max(0.0, open.shadow.radius) * pixelsPerPoint, dx, dy);
     cairo_restore(cr_);
     cairo_surface_destroy(recording);
   }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/ui/render/ShadowMaskCache.h"
+
 namespace platform::ui {
 
 namespace {
@@ -84,32 +86,121 @@ void blurAlpha(cairo_surface_t* a8, double sigma) {
   cairo_surface_mark_dirty(a8);
 }
 
-void paintShadow(cairo_t* cr, cairo_surface_t* group, const Color& color, double radius, double dx, double dy) {
+namespace {
+
+// A group up to this many pixels (a screen of cards at 3x) is blurred whole and its mask kept, so a scroll that
+// shows more or less of it finds the same mask; a larger one is blurred only where it can show.
+constexpr double kLargestWholeShadow = 1200.0 * 2600.0;
+
+struct ShadowArea {
+  int x0, y0, width, height;
+};
+
+cairo_surface_t* newSurface(cairo_format_t format, int width, int height) {
+  cairo_surface_t* surface = cairo_image_surface_create(format, width, height);
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) return surface;
+  cairo_surface_destroy(surface);
+  return nullptr;
+}
+
+cairo_surface_t* alphaOf(cairo_surface_t* group, const ShadowArea& area) {
+  cairo_surface_t* alpha = newSurface(CAIRO_FORMAT_A8, area.width, area.height);
+  if (!alpha) return nullptr;
+  cairo_t* acr = cairo_create(alpha);
+  cairo_set_source_surface(acr, group, -area.x0, -area.y0);
+  cairo_paint(acr);
+  cairo_destroy(acr);
+  return alpha;
+}
+
+// The alpha channel of the ARGB `layer` placed at (dx, dy) in an A8 surface of `area`'s size, clear around it.
+cairo_surface_t* alphaOfLayer(cairo_surface_t* layer, int dx, int dy, const ShadowArea& area) {
+  cairo_surface_t* alpha = newSurface(CAIRO_FORMAT_A8, area.width, area.height);
+  if (!alpha) return nullptr;
+  cairo_surface_flush(alpha);
+  cairo_surface_flush(layer);
+  std::uint8_t* out = cairo_image_surface_get_data(alpha);
+  const int outStride = cairo_image_surface_get_stride(alpha);
+  const std::uint8_t* in = cairo_image_surface_get_data(layer);
+  const int inStride = cairo_image_surface_get_stride(layer);
+  const int width = cairo_image_surface_get_width(layer), height = cairo_image_surface_get_height(layer);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(in + std::ptrdiff_t(y) * inStride);
+    std::uint8_t* target = out + std::ptrdiff_t(y + dy) * outStride + dx;
+    for (int x = 0; x < width; ++x) target[x] = std::uint8_t(row[x] >> 24);
+  }
+  cairo_surface_mark_dirty(alpha);
+  return alpha;
+}
+
+void maskWithShadow(cairo_t* cr, cairo_surface_t* mask, const Color& color, double x, double y) {
+  cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+  cairo_mask_surface(cr, mask, x, y);
+}
+
+// Blurs only the part of the group whose shadow can land inside the clip, so a shadow on a long list costs
+// what shows of it, and draws the group itself from its recording.
+void paintClippedShadowAndGroup(cairo_t* cr, cairo_surface_t* group, const Color& color, double sigma, int margin,
+                                double dx, double dy) {
+  double x = 0, y = 0, w = 0, h = 0;
+  cairo_recording_surface_ink_extents(group, &x, &y, &w, &h);
+  double clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+  cairo_clip_extents(cr, &clipX0, &clipY0, &clipX1, &clipY1);
+  const double x0f = std::max(x, clipX0 - dx - margin), y0f = std::max(y, clipY0 - dy - margin);
+  const double x1f = std::min(x + w, clipX1 - dx + margin), y1f = std::min(y + h, clipY1 - dy + margin);
+  if (x1f > x0f && y1f > y0f && !color.isClear()) {
+    const int x0 = int(std::floor(x0f)) - margin, y0 = int(std::floor(y0f)) - margin;
+    if (cairo_surface_t* alpha =
+            alphaOf(group, {x0, y0, int(std::ceil(x1f)) + margin - x0, int(std::ceil(y1f)) + margin - y0})) {
+      blurAlpha(alpha, sigma);
+      maskWithShadow(cr, alpha, color, x0 + dx, y0 + dy);
+      cairo_surface_destroy(alpha);
+    }
+  }
+  cairo_set_source_surface(cr, group, 0, 0);
+  cairo_paint(cr);
+}
+
+}  // namespace
+
+void paintShadowedGroup(cairo_t* cr, cairo_surface_t* group, const Color& color, double radius, double dx, double dy) {
   double x = 0, y = 0, w = 0, h = 0;
   cairo_recording_surface_ink_extents(group, &x, &y, &w, &h);
   if (!(w > 0 && h > 0)) return;
   // The blur radius reads as about two standard deviations.
   const double sigma = radius / 2;
   const int margin = int(std::ceil(3 * sigma)) + 1;
-  // Only the part of the group whose shadow can land inside the clip is blurred, so a shadow on a long list
-  // costs what shows of it.
   double clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
   cairo_clip_extents(cr, &clipX0, &clipY0, &clipX1, &clipY1);
-  const double x0f = std::max(x, clipX0 - dx - margin), y0f = std::max(y, clipY0 - dy - margin);
-  const double x1f = std::min(x + w, clipX1 - dx + margin), y1f = std::min(y + h, clipY1 - dy + margin);
-  if (!(x1f > x0f && y1f > y0f)) return;
-  const int x0 = int(std::floor(x0f)) - margin, y0 = int(std::floor(y0f)) - margin;
-  const int width = int(std::ceil(x1f)) + margin - x0, height = int(std::ceil(y1f)) + margin - y0;
-  cairo_surface_t* alpha = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-  if (cairo_surface_status(alpha) != CAIRO_STATUS_SUCCESS) return cairo_surface_destroy(alpha);
-  cairo_t* acr = cairo_create(alpha);
-  cairo_set_source_surface(acr, group, -x0, -y0);
-  cairo_paint(acr);
-  cairo_destroy(acr);
-  blurAlpha(alpha, sigma);
-  cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
-  cairo_mask_surface(cr, alpha, x0 + dx, y0 + dy);
-  cairo_surface_destroy(alpha);
+  const bool groupShows = x + w > clipX0 && x < clipX1 && y + h > clipY0 && y < clipY1;
+  const bool shadowShows = !color.isClear() && x + w + dx + margin > clipX0 && x + dx - margin < clipX1 &&
+                           y + h + dy + margin > clipY0 && y + dy - margin < clipY1;
+  if (!groupShows && !shadowShows) return;
+  const bool whole = (w + 2 * margin) * (h + 2 * margin) <= kLargestWholeShadow && sigma > 0.3;
+  if (!whole || !shadowShows) return paintClippedShadowAndGroup(cr, group, color, sigma, margin, dx, dy);
+
+  // Drawn once into a layer of its own: the layer's alpha is the shadow's key and source, and the layer is
+  // what shows of the group.
+  const int lx = int(std::floor(x)), ly = int(std::floor(y));
+  cairo_surface_t* layer = newSurface(CAIRO_FORMAT_ARGB32, int(std::ceil(x + w)) - lx, int(std::ceil(y + h)) - ly);
+  if (!layer) return paintClippedShadowAndGroup(cr, group, color, sigma, margin, dx, dy);
+  cairo_t* lcr = cairo_create(layer);
+  cairo_set_source_surface(lcr, group, -lx, -ly);
+  cairo_paint(lcr);
+  cairo_destroy(lcr);
+  const ShadowArea area{lx - margin, ly - margin, cairo_image_surface_get_width(layer) + 2 * margin,
+                        cairo_image_surface_get_height(layer) + 2 * margin};
+  if (cairo_surface_t* alpha = alphaOfLayer(layer, margin, margin, area)) {
+    cairo_surface_t* mask = ShadowMaskCache::shared().blurred(alpha, sigma);
+    cairo_surface_destroy(alpha);
+    if (mask) {
+      maskWithShadow(cr, mask, color, area.x0 + dx, area.y0 + dy);
+      cairo_surface_destroy(mask);
+    }
+  }
+  cairo_set_source_surface(cr, layer, lx, ly);
+  cairo_paint(cr);
+  cairo_surface_destroy(layer);
 }
 
 }  // namespace platform::ui

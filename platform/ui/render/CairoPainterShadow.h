@@ -6,9 +6,9 @@
 
 namespace platform::ui {
 
-// Paints the blurred shadow of `group` (a surface in the device space of `cr`, whose matrix is the identity)
-// in `color`, moved by (dx, dy) device pixels. `radius` is the blur radius in pixels.
-void paintShadow(cairo_t* cr, cairo_surface_t* group, const Color& color, double radius, double dx, double dy);
+// Paints the blurred shadow of `group` (a recording in the device space of `cr`, whose matrix is the identity)
+// in `color`, moved by (dx, dy) device pixels, and the group over it. `radius` is the blur radius in pixels.
+void paintShadowedGroup(cairo_t* cr, cairo_surface_t* group, const Color& color, double radius, double dx, double dy);
 
 // Blurs an A8 surface in place with three box passes per axis, close to a Gaussian of `sigma` pixels.
 void blurAlpha(cairo_surface_t* a8, double sigma);
