@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include <pango/pangocairo.h>
@@ -338,6 +339,31 @@ private:
   std::vector<Open> open_;
 };
 
+const cairo_user_data_key_t kWindowPixelsKey{};
+
+// The window's surface. When the background's fill covers every pixel whole, the pixels are left as they come
+// (the fill replaces them), sparing a clear of the whole window each frame.
+cairo_surface_t* windowSurface(int width, int height, bool backgroundCoversEveryPixel) {
+  cairo_surface_t* surface = nullptr;
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  if (backgroundCoversEveryPixel && stride > 0) {
+    if (void* pixels = std::malloc(std::size_t(stride) * std::size_t(height))) {
+      surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width,
+                                                    height, stride);
+      if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+          cairo_surface_set_user_data(surface, &kWindowPixelsKey, pixels, std::free) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        std::free(pixels);
+        surface = nullptr;
+      }
+    }
+  }
+  if (!surface) surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) return surface;
+  cairo_surface_destroy(surface);
+  return nullptr;
+}
+
 }  // namespace
 
 void CairoPainter::paint(const DisplayList& list, cairo_t* cr, double scale) const {
@@ -356,11 +382,9 @@ cairo_surface_t* CairoPainter::render(const DisplayList& list, double scale) con
   if (!(scale > 0)) return nullptr;
   const int width = int(std::ceil(list.size.width * scale)), height = int(std::ceil(list.size.height * scale));
   if (width <= 0 || height <= 0) return nullptr;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return nullptr;
-  }
+  cairo_surface_t* surface =
+      windowSurface(width, height, width == list.size.width * scale && height == list.size.height * scale);
+  if (!surface) return nullptr;
   cairo_t* cr = cairo_create(surface);
   paint(list, cr, scale);
   cairo_destroy(cr);
