@@ -163,7 +163,14 @@ void paintClippedShadowAndGroup(cairo_t* cr, cairo_surface_t* group, const Color
 
 }  // namespace
 
-void paintShadowedGroup(cairo_t* cr, cairo_surface_t* group, const Color& color, double radius, double dx, double dy) {
+void paintShadowPixels(cairo_t* cr, const ShadowPixels& pixels, const Color& color, double dx, double dy) {
+  if (pixels.mask) maskWithShadow(cr, pixels.mask.get(), color, double(pixels.maskX) + dx, double(pixels.maskY) + dy);
+  cairo_set_source_surface(cr, pixels.layer.get(), double(pixels.layerX), double(pixels.layerY));
+  cairo_paint(cr);
+}
+
+void paintShadowedGroup(cairo_t* cr, cairo_surface_t* group, const Color& color, double radius, double dx, double dy,
+                        ShadowPixels* made) {
   double x = 0, y = 0, w = 0, h = 0;
   cairo_recording_surface_ink_extents(group, &x, &y, &w, &h);
   if (!(w > 0 && h > 0)) return;
@@ -188,19 +195,18 @@ void paintShadowedGroup(cairo_t* cr, cairo_surface_t* group, const Color& color,
   cairo_set_source_surface(lcr, group, -lx, -ly);
   cairo_paint(lcr);
   cairo_destroy(lcr);
+  ShadowPixels pixels;
+  pixels.layer.reset(layer, cairo_surface_destroy);
+  pixels.layerX = lx, pixels.layerY = ly;
   const ShadowArea area{lx - margin, ly - margin, cairo_image_surface_get_width(layer) + 2 * margin,
                         cairo_image_surface_get_height(layer) + 2 * margin};
   if (cairo_surface_t* alpha = alphaOfLayer(layer, margin, margin, area)) {
-    cairo_surface_t* mask = ShadowMaskCache::shared().blurred(alpha, sigma);
+    pixels.mask.reset(ShadowMaskCache::shared().blurred(alpha, sigma), cairo_surface_destroy);
+    pixels.maskX = area.x0, pixels.maskY = area.y0;
     cairo_surface_destroy(alpha);
-    if (mask) {
-      maskWithShadow(cr, mask, color, area.x0 + dx, area.y0 + dy);
-      cairo_surface_destroy(mask);
-    }
   }
-  cairo_set_source_surface(cr, layer, lx, ly);
-  cairo_paint(cr);
-  cairo_surface_destroy(layer);
+  paintShadowPixels(cr, pixels, color, dx, dy);
+  if (made) *made = std::move(pixels);
 }
 
 }  // namespace platform::ui
