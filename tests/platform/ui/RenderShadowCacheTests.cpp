@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/ui/render/CairoPainterShadow.h"
+#include "platform/ui/render/ImageData.h"
+#include "platform/ui/render/ShadowLayerCache.h"
 #include "platform/ui/render/ShadowMaskCache.h"
 #include "platform/ui/text/TextLayout.h"
 #include "tests/platform/ui/RenderSupport.h"
@@ -35,9 +37,43 @@ int worstDifference(const Rendered& a, const Rendered& b) {
 }
 
 // Drawn with nothing kept from earlier frames.
-Rendered renderCold(const DisplayList& list, double scale) {
+Rendered renderCold(const DisplayList& list, double scale, const ImageProvider& images = ImageProvider::current()) {
+  ShadowLayerCache::shared().clear();
   ShadowMaskCache::shared().clear();
-  return render(list, scale);
+  return render(list, scale, images);
+}
+
+// A picture provider whose one picture can arrive later, as a remote one does.
+class ArrivingPicture : public ImageProvider {
+public:
+  std::shared_ptr<const ImageData> image(const ImageSource&) const override { return picture; }
+  std::shared_ptr<const ImageData> picture;
+};
+
+std::shared_ptr<const ImageData> squarePicture(Color color) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  auto bytes = testing::pngBytes(surface);
+  cairo_surface_destroy(surface);
+  return ImageData::decode(bytes);
+}
+
+// Layouts made once per text, style and width, as the text views share theirs.
+std::shared_ptr<const TextLayout> sharedLayout(const std::string& text, const ParagraphStyle& style, double width) {
+  struct Made {
+    std::string text;
+    ParagraphStyle style;
+    double width;
+    std::shared_ptr<const TextLayout> layout;
+  };
+  static std::vector<Made> made;
+  for (const auto& m : made)
+    if (m.text == text && m.style == style && m.width == width) return m.layout;
+  made.push_back({text, style, width, TextLayout::make(AttributedText(text), style, width)});
+  return made.back().layout;
 }
 
 // A card: a rounded white panel with a line of text, casting a soft shadow, inside a list's clip.
@@ -48,16 +84,21 @@ struct Card {
   Color shadow = Color::rgb(0.5, 0.5, 0.5, 0.3);
   double radius = 3;
   std::string text = "Sugar & Spoon";
+  Color textColor = Color::rgb(0, 0, 0);
 
   std::vector<DrawCommand> commands() const {
     ParagraphStyle style;
     style.font = Font::system(14);
+    style.color = textColor;
     Shape panel{.kind = Shape::Kind::RoundedRect, .rect = {origin, size}, .cornerRadius = 10};
     return {draw::PushClip{rectShape(0, 10, 200, 130)},
             draw::PushShadow{shadow, radius, {0, 0}},
             draw::PushClip{panel},
             draw::Fill{panel, fill},
-            draw::Text{TextLayout::make(AttributedText(text), style, size.width), {origin.x + 8, origin.y + 8}},
+            draw::Text{sharedLayout(text, style, size.width), {origin.x + 8, origin.y + 8}},
+            draw::Image{.source = {.kind = ImageSource::Kind::Url, .name = "https://pictures.test/1.png"},
+                        .frame = {{origin.x + 8, origin.y + 40}, {20, 20}},
+                        .mode = ContentMode::Stretch},
             draw::PopClip{},
             draw::PopShadow{},
             draw::PopClip{}};
@@ -117,43 +158,90 @@ TEST(ShadowBlur, MatchesThreeBoxPassesPerAxis) {
   }
 }
 
-TEST(ShadowMaskCache, ACardMovedByWholePixelsReusesItsMaskAndLooksTheSame) {
+TEST(ShadowLayerCache, ACardMovedByWholePixelsIsPutDownFromItsLayerAndLooksTheSame) {
   Card card;
   renderCold(page(card), 3);
-  // Scrolled up by whole points, partly out of the list's clip: at 3x the phase is the same.
-  for (double dy : {-4.0, -20.0, 9.0}) {
+  // Scrolled by whole points, or a third of one, partly out of the list's clip: at 3x the phase is the same.
+  for (double dy : {-4.0, -20.0, 9.0, 1.0 / 3}) {
     Card moved = card;
     moved.origin.y += dy;
-    const std::size_t hitsBefore = ShadowMaskCache::shared().hits();
+    const std::size_t hitsBefore = ShadowLayerCache::shared().hits();
     auto warm = render(page(moved), 3);
-    EXPECT_GT(ShadowMaskCache::shared().hits(), hitsBefore) << "moved by " << dy;
+    EXPECT_GT(ShadowLayerCache::shared().hits(), hitsBefore) << "moved by " << dy;
     EXPECT_EQ(worstDifference(warm, renderCold(page(moved), 3)), 0) << "moved by " << dy;
     render(page(card), 3);
   }
 }
 
-TEST(ShadowMaskCache, AChangedGroupOrShadowIsDrawnAfresh) {
+TEST(ShadowLayerCache, AChangedGroupOrShadowIsDrawnAfresh) {
   struct Case {
     const char* change;
     void (*apply)(Card&);
+    bool sameAlpha;  // the shadow's mask may come back from the mask cache
   };
   const Case cases[] = {
-      {"size", [](Card& c) { c.size.width += 15; }},
-      {"half a point over", [](Card& c) { c.origin.x += 0.5; }},
-      {"translucent fill", [](Card& c) { c.fill = Color::rgb(1, 1, 1, 0.4); }},
-      {"text", [](Card& c) { c.text = "Morning Table"; }},
-      {"shadow colour", [](Card& c) { c.shadow = Color::rgb(1, 0, 0, 0.8); }},
-      {"blur radius", [](Card& c) { c.radius = 8; }},
+      {"size", [](Card& c) { c.size.width += 15; }, false},
+      {"half a point over", [](Card& c) { c.origin.x += 0.5; }, false},
+      {"translucent fill", [](Card& c) { c.fill = Color::rgb(1, 1, 1, 0.4); }, false},
+      {"fill colour", [](Card& c) { c.fill = Color::rgb(1, 0.9, 0.8); }, true},
+      {"text", [](Card& c) { c.text = "Morning Table"; }, true},
+      {"text colour", [](Card& c) { c.textColor = kRed; }, true},
+      {"shadow colour", [](Card& c) { c.shadow = Color::rgb(1, 0, 0, 0.8); }, true},
+      {"blur radius", [](Card& c) { c.radius = 8; }, false},
   };
   for (const auto& c : cases) {
     Card before, after;
     c.apply(after);
     auto original = renderCold(page(before), 3);
-    // The first drawing's mask is kept; the changed one must not be drawn with it.
+    // The first drawing's pixels are kept; the changed one must not be drawn with them.
+    const std::size_t maskHits = ShadowMaskCache::shared().hits();
     auto changed = render(page(after), 3);
+    if (c.sameAlpha) EXPECT_GT(ShadowMaskCache::shared().hits(), maskHits) << c.change;
     EXPECT_EQ(worstDifference(changed, renderCold(page(after), 3)), 0) << c.change;
     EXPECT_GT(worstDifference(changed, original), 0) << c.change;
   }
+}
+
+TEST(ShadowLayerCache, APictureThatArrivesIsDrawn) {
+  ArrivingPicture pictures;
+  Card card;
+  auto waiting = renderCold(page(card), 3, pictures);
+  pictures.picture = squarePicture(kRed);
+  auto arrived = render(page(card), 3, pictures);
+  EXPECT_GT(worstDifference(arrived, waiting), 100);
+  pictures.picture = squarePicture(Color::rgb(0, 0, 1));
+  auto replaced = render(page(card), 3, pictures);
+  EXPECT_EQ(worstDifference(replaced, renderCold(page(card), 3, pictures)), 0);
+  EXPECT_GT(worstDifference(replaced, arrived), 100);
+}
+
+TEST(ShadowLayerCache, KeepsTheMostRecentLayersWithinItsBudget) {
+  // Each layer below costs 40 x 40 x 4 bytes and its fingerprint's 8: room for four.
+  ShadowLayerCache cache(4 * (40 * 40 * 4 + 8) + 100);
+  auto fingerprint = [](char name) {
+    GroupFingerprint f;
+    f.bytes = std::string(8, name);
+    f.hash = std::uint64_t(name);
+    return f;
+  };
+  auto keep = [&](char name) {
+    ShadowPixels pixels;
+    pixels.layer.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 40), cairo_surface_destroy);
+    pixels.layerX = 5, pixels.layerY = 7;
+    cache.keep(fingerprint(name), pixels);
+  };
+  for (char name : {'a', 'b', 'c', 'd'}) keep(name);
+  GroupFingerprint movedA = fingerprint('a');
+  movedA.originX = 100, movedA.originY = 200;
+  auto found = cache.find(movedA);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->layerX, 105);
+  EXPECT_EQ(found->layerY, 207);
+  keep('e');  // pushes out b, the least recently used
+  for (char name : {'a', 'c', 'd', 'e'}) EXPECT_TRUE(cache.find(fingerprint(name))) << name;
+  EXPECT_FALSE(cache.find(fingerprint('b')));
+  EXPECT_EQ(cache.hits(), 5u);
+  EXPECT_EQ(cache.misses(), 1u);
 }
 
 cairo_surface_t* filledA8(int width, int height, std::uint8_t value) {
