@@ -11,29 +11,88 @@ namespace platform::ui {
 
 namespace {
 
-// Rounded division of a box's sum by its width, looked up: sums never pass 255 * width.
+// Rounded division of a box's sum by its width, looked up: sums never pass 255 * width. A whole row of sums
+// is divided by a float multiplication instead, which vectorises, when that was checked to give the same
+// answer for every possible sum.
 class BoxAverage {
 public:
-  explicit BoxAverage(int width) : table_(std::size_t(255 * width + 1)) {
-    for (std::size_t sum = 0; sum < table_.size(); ++sum) table_[sum] = std::uint8_t((int(sum) + width / 2) / width);
+  explicit BoxAverage(int width)
+      : table_(std::size_t(255 * width + 1)),
+        halfWidth_(float(width / 2)),
+        scale_(float(1.0 / width) * (1.0f + 1.0f / (1 << 21))) {
+    for (std::size_t sum = 0; sum < table_.size(); ++sum) {
+      table_[sum] = std::uint8_t((int(sum) + width / 2) / width);
+      multiplies_ = multiplies_ && byMultiplication(int(sum)) == table_[sum];
+    }
   }
-  std::uint8_t operator()(int sum) const { return table_[std::size_t(sum)]; }
+
+  void row(const int* sums, std::uint8_t* out, int count) const {
+    if (!multiplies_) {
+      for (int x = 0; x < count; ++x) out[x] = table_[std::size_t(sums[x])];
+      return;
+    }
+    for (int x = 0; x < count; ++x) out[x] = byMultiplication(sums[x]);
+  }
 
 private:
+  std::uint8_t byMultiplication(int sum) const { return std::uint8_t(int((float(sum) + halfWidth_) * scale_)); }
+
   std::vector<std::uint8_t> table_;
+  float halfWidth_, scale_;
+  bool multiplies_ = true;
 };
 
-// One running-sum box pass of width 2 * half + 1 along a row of `count` samples, edges reading as clear.
-void boxPassAlongRow(std::uint8_t* row, int count, int half, const BoxAverage& average,
-                     std::vector<std::uint8_t>& scratch) {
-  scratch.assign(row, row + count);
-  int sum = 0;
-  for (int i = 0; i <= std::min(half, count - 1); ++i) sum += scratch[std::size_t(i)];
-  for (int i = 0; i < count; ++i) {
-    row[i] = average(sum);
-    const int add = i + half + 1, drop = i - half;
-    if (add < count) sum += scratch[std::size_t(add)];
-    if (drop >= 0) sum -= scratch[std::size_t(drop)];
+// One running-sum box pass of width 2 * half + 1 along `rows` rows of `count` samples, edges reading as clear.
+// The rows are walked side by side so their running sums don't wait on each other; the sums are divided a
+// row at a time.
+template <int rows>
+void boxPassAlongRows(std::uint8_t* const* row, int count, int half, const BoxAverage& average,
+                      std::vector<std::uint8_t>& scratch, std::vector<int>& boxSums) {
+  scratch.resize(std::size_t(count) * rows);
+  boxSums.resize(std::size_t(count) * rows);
+  const std::uint8_t* in[rows];
+  int* out[rows];
+  int sum[rows];
+  for (int r = 0; r < rows; ++r) {
+    std::copy_n(row[r], count, scratch.data() + std::size_t(count) * std::size_t(r));
+    in[r] = scratch.data() + std::size_t(count) * std::size_t(r);
+    out[r] = boxSums.data() + std::size_t(count) * std::size_t(r);
+    sum[r] = 0;
+    for (int i = 0; i <= std::min(half, count - 1); ++i) sum[r] += in[r][i];
+  }
+  // Up to `headEnd` nothing leaves the box; from `tailStart` nothing enters it.
+  const int headEnd = std::min(half, count), tailStart = std::max(headEnd, count - half - 1);
+  int i = 0;
+  for (; i < headEnd; ++i)
+    for (int r = 0; r < rows; ++r) {
+      out[r][i] = sum[r];
+      if (i + half + 1 < count) sum[r] += in[r][i + half + 1];
+    }
+  for (; i < tailStart; ++i)
+    for (int r = 0; r < rows; ++r) {
+      out[r][i] = sum[r];
+      sum[r] += in[r][i + half + 1] - in[r][i - half];
+    }
+  for (; i < count; ++i)
+    for (int r = 0; r < rows; ++r) {
+      out[r][i] = sum[r];
+      if (i - half >= 0) sum[r] -= in[r][i - half];
+    }
+  for (int r = 0; r < rows; ++r) average.row(out[r], row[r], count);
+}
+
+void boxPassAlongEveryRow(std::uint8_t* data, int width, int height, int stride, int half, const BoxAverage& average,
+                          std::vector<std::uint8_t>& scratch, std::vector<int>& boxSums) {
+  constexpr int kSideBySide = 4;
+  int y = 0;
+  for (; y + kSideBySide <= height; y += kSideBySide) {
+    std::uint8_t* rows[kSideBySide];
+    for (int r = 0; r < kSideBySide; ++r) rows[r] = data + std::ptrdiff_t(y + r) * stride;
+    boxPassAlongRows<kSideBySide>(rows, width, half, average, scratch, boxSums);
+  }
+  for (; y < height; ++y) {
+    std::uint8_t* row = data + std::ptrdiff_t(y) * stride;
+    boxPassAlongRows<1>(&row, width, half, average, scratch, boxSums);
   }
 }
 
@@ -52,7 +111,7 @@ void boxPassDownColumns(std::uint8_t* data, int width, int height, int stride, i
   }
   for (int y = 0; y < height; ++y) {
     std::uint8_t* out = data + std::ptrdiff_t(y) * stride;
-    for (int x = 0; x < width; ++x) out[x] = average(sums[std::size_t(x)]);
+    average.row(sums.data(), out, width);
     const int add = y + half + 1, drop = y - half;
     if (add < height) {
       const std::uint8_t* in = source(add);
@@ -80,7 +139,7 @@ void blurAlpha(cairo_surface_t* a8, double sigma) {
   std::vector<std::uint8_t> scratch;
   std::vector<int> sums;
   for (int pass = 0; pass < 3; ++pass) {
-    for (int y = 0; y < height; ++y) boxPassAlongRow(data + std::ptrdiff_t(y) * stride, width, half, average, scratch);
+    boxPassAlongEveryRow(data, width, height, stride, half, average, scratch, sums);
     boxPassDownColumns(data, width, height, stride, half, average, scratch, sums);
   }
   cairo_surface_mark_dirty(a8);

@@ -6,8 +6,8 @@ namespace platform::ui {
 
 namespace {
 
-// About a dozen card-sized layers at 3x.
-constexpr std::size_t kSharedLayerBudget = 48u << 20;
+// About ten card-sized layers at 3x.
+constexpr std::size_t kSharedLayerBudget = 32u << 20;
 
 std::size_t surfaceBytes(cairo_surface_t* surface) {
   if (!surface) return 0;

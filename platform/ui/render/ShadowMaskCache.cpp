@@ -9,8 +9,8 @@ namespace platform::ui {
 
 namespace {
 
-// About a dozen card-sized masks at 3x.
-constexpr std::size_t kSharedShadowBudget = 48u << 20;
+// About a dozen card-sized masks at 3x, made when a layer changed but its alpha did not.
+constexpr std::size_t kSharedShadowBudget = 16u << 20;
 
 std::vector<std::uint8_t> packedRows(cairo_surface_t* a8) {
   cairo_surface_flush(a8);
