@@ -155,15 +155,15 @@ struct ShadowArea {
   int x0, y0, width, height;
 };
 
-cairo_surface_t* newSurface(cairo_format_t format, int width, int height) {
+cairo_surface_t* newShadowSurface(cairo_format_t format, int width, int height) {
   cairo_surface_t* surface = cairo_image_surface_create(format, width, height);
   if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) return surface;
   cairo_surface_destroy(surface);
   return nullptr;
 }
 
-cairo_surface_t* alphaOf(cairo_surface_t* group, const ShadowArea& area) {
-  cairo_surface_t* alpha = newSurface(CAIRO_FORMAT_A8, area.width, area.height);
+cairo_surface_t* groupAlpha(cairo_surface_t* group, const ShadowArea& area) {
+  cairo_surface_t* alpha = newShadowSurface(CAIRO_FORMAT_A8, area.width, area.height);
   if (!alpha) return nullptr;
   cairo_t* acr = cairo_create(alpha);
   cairo_set_source_surface(acr, group, -area.x0, -area.y0);
@@ -174,7 +174,7 @@ cairo_surface_t* alphaOf(cairo_surface_t* group, const ShadowArea& area) {
 
 // The alpha channel of the ARGB `layer` placed at (dx, dy) in an A8 surface of `area`'s size, clear around it.
 cairo_surface_t* alphaOfLayer(cairo_surface_t* layer, int dx, int dy, const ShadowArea& area) {
-  cairo_surface_t* alpha = newSurface(CAIRO_FORMAT_A8, area.width, area.height);
+  cairo_surface_t* alpha = newShadowSurface(CAIRO_FORMAT_A8, area.width, area.height);
   if (!alpha) return nullptr;
   cairo_surface_flush(alpha);
   cairo_surface_flush(layer);
@@ -210,7 +210,7 @@ void paintClippedShadowAndGroup(cairo_t* cr, cairo_surface_t* group, const Color
   if (x1f > x0f && y1f > y0f && !color.isClear()) {
     const int x0 = int(std::floor(x0f)) - margin, y0 = int(std::floor(y0f)) - margin;
     if (cairo_surface_t* alpha =
-            alphaOf(group, {x0, y0, int(std::ceil(x1f)) + margin - x0, int(std::ceil(y1f)) + margin - y0})) {
+            groupAlpha(group, {x0, y0, int(std::ceil(x1f)) + margin - x0, int(std::ceil(y1f)) + margin - y0})) {
       blurAlpha(alpha, sigma);
       maskWithShadow(cr, alpha, color, x0 + dx, y0 + dy);
       cairo_surface_destroy(alpha);
@@ -248,7 +248,8 @@ void paintShadowedGroup(cairo_t* cr, cairo_surface_t* group, const Color& color,
   // Drawn once into a layer of its own: the layer's alpha is the shadow's key and source, and the layer is
   // what shows of the group.
   const int lx = int(std::floor(x)), ly = int(std::floor(y));
-  cairo_surface_t* layer = newSurface(CAIRO_FORMAT_ARGB32, int(std::ceil(x + w)) - lx, int(std::ceil(y + h)) - ly);
+  cairo_surface_t* layer =
+      newShadowSurface(CAIRO_FORMAT_ARGB32, int(std::ceil(x + w)) - lx, int(std::ceil(y + h)) - ly);
   if (!layer) return paintClippedShadowAndGroup(cr, group, color, sigma, margin, dx, dy);
   cairo_t* lcr = cairo_create(layer);
   cairo_set_source_surface(lcr, group, -lx, -ly);
