@@ -13,6 +13,8 @@
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/render/CairoPainter.h"
+#include "platform/ui/render/ShadowLayerCache.h"
+#include "platform/ui/render/ShadowMaskCache.h"
 
 namespace {
 
@@ -74,6 +76,19 @@ void BM_HomeFirstRender(benchmark::State& state) {
   reportBudget(state);
 }
 
+// The same with nothing the painter keeps between frames (shadowed cards' layers and masks): the very first
+// frame of a run.
+void BM_HomeFirstRenderColdPainter(benchmark::State& state) {
+  const double scale = double(state.range(0));
+  for (auto _ : state) {
+    ShadowLayerCache::shared().clear();
+    ShadowMaskCache::shared().clear();
+    TestHost host(homeScreen());
+    drawFrame(host, scale);
+  }
+  reportBudget(state);
+}
+
 void BM_HomeScrollStep(benchmark::State& state) {
   const double scale = double(state.range(0));
   TestHost host(homeScreen());
@@ -101,6 +116,7 @@ void BM_HomeDrawOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_HomeFirstRender)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeFirstRenderColdPainter)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeDrawOnly)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeScrollStep)->Arg(3)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include <pango/pangocairo.h>
@@ -9,6 +11,8 @@
 #include "platform/ui/render/CairoPainterColorFilter.h"
 #include "platform/ui/render/CairoPainterShadow.h"
 #include "platform/ui/render/CairoPainterShapes.h"
+#include "platform/ui/render/GroupFingerprint.h"
+#include "platform/ui/render/ShadowLayerCache.h"
 #include "platform/ui/text/TextLayout.h"
 
 namespace platform::ui {
@@ -107,7 +111,15 @@ public:
   PaintSession(cairo_t* cr, const ImageProvider& images) : cr_(cr), images_(images) {}
 
   void run(const std::vector<DrawCommand>& commands) {
-    for (const auto& command : commands) std::visit([this](const auto& c) { apply(c); }, command);
+    const std::vector<std::size_t> closing = closingPops(commands);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      const auto* shadow = std::get_if<draw::PushShadow>(&commands[i]);
+      if (shadow && closing[i] != kNeverClosed) {
+        if (pushShadow(*shadow, commands, i, closing[i])) i = closing[i];
+        continue;
+      }
+      std::visit([this](const auto& c) { apply(c); }, commands[i]);
+    }
     while (!open_.empty()) close();
   }
 
@@ -120,7 +132,74 @@ private:
     std::shared_ptr<const DisplayList> mask{};
     draw::PushColorFilter filter{};
     cairo_t* parent = nullptr;
+    std::optional<GroupFingerprint> fingerprint{};
   };
+
+  static constexpr std::size_t kNeverClosed = std::size_t(-1);
+
+  static std::optional<Group> pushed(const DrawCommand& c) {
+    if (std::holds_alternative<draw::PushClip>(c)) return Group::Clip;
+    if (std::holds_alternative<draw::PushOpacity>(c)) return Group::Opacity;
+    if (std::holds_alternative<draw::PushShadow>(c)) return Group::Shadow;
+    if (std::holds_alternative<draw::PushMask>(c)) return Group::Mask;
+    if (std::holds_alternative<draw::PushColorFilter>(c)) return Group::ColorFilter;
+    if (std::holds_alternative<draw::PushTransform>(c)) return Group::Transform;
+    return std::nullopt;
+  }
+  static std::optional<Group> popped(const DrawCommand& c) {
+    if (std::holds_alternative<draw::PopClip>(c)) return Group::Clip;
+    if (std::holds_alternative<draw::PopOpacity>(c)) return Group::Opacity;
+    if (std::holds_alternative<draw::PopShadow>(c)) return Group::Shadow;
+    if (std::holds_alternative<draw::PopMask>(c)) return Group::Mask;
+    if (std::holds_alternative<draw::PopColorFilter>(c)) return Group::ColorFilter;
+    if (std::holds_alternative<draw::PopTransform>(c)) return Group::Transform;
+    return std::nullopt;
+  }
+
+  // For each push, the index of the pop that closes it, by the same rule `close` follows: a pop closes only
+  // the innermost open group of its kind.
+  static std::vector<std::size_t> closingPops(const std::vector<DrawCommand>& commands) {
+    std::vector<std::size_t> closing(commands.size(), kNeverClosed);
+    std::vector<std::pair<Group, std::size_t>> open;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      if (auto group = pushed(commands[i])) {
+        open.emplace_back(*group, i);
+      } else if (auto group = popped(commands[i]); group && !open.empty() && open.back().first == *group) {
+        closing[open.back().second] = i;
+        open.pop_back();
+      }
+    }
+    return closing;
+  }
+
+  // A shadowed group drawn before with the same fingerprint is put down from its pixels, and true is returned
+  // (the commands up to `pop` are done); else the group is opened.
+  bool pushShadow(const draw::PushShadow& c, const std::vector<DrawCommand>& commands, std::size_t push,
+                  std::size_t pop) {
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr_, &matrix);
+    auto fingerprint = fingerprintOf(commands, push, pop, matrix, images_);
+    if (fingerprint) {
+      if (auto pixels = ShadowLayerCache::shared().find(*fingerprint)) {
+        const Point offset = shadowOffset(c);
+        cairo_save(cr_);
+        cairo_identity_matrix(cr_);
+        paintShadowPixels(cr_, *pixels, c.color, offset.x, offset.y);
+        cairo_restore(cr_);
+        return true;
+      }
+    }
+    apply(c);
+    open_.back().fingerprint = std::move(fingerprint);
+    return false;
+  }
+
+  // The shadow's offset in device pixels.
+  Point shadowOffset(const draw::PushShadow& c) const {
+    double dx = c.offset.x, dy = c.offset.y;
+    cairo_user_to_device_distance(cr_, &dx, &dy);
+    return {dx, dy};
+  }
 
   // Whether anything inside `bounds` (user space) could show through the current clip. Long screens draw
   // mostly outside their scroll view's clip, so skipping those commands saves most of a frame.
@@ -319,27 +398,51 @@ private:
     cairo_surface_destroy(recording);
   }
 
-  void closeShadow(const Open& open) {
+  void closeShadow(Open& open) {
     cairo_surface_t* recording = endRecording(open);
-    double dx = open.shadow.offset.x, dy = open.shadow.offset.y;
-    cairo_user_to_device_distance(cr_, &dx, &dy);
+    const Point offset = shadowOffset(open.shadow);
     double unitX = 1, unitY = 0;
     cairo_user_to_device_distance(cr_, &unitX, &unitY);
     const double pixelsPerPoint = std::hypot(unitX, unitY);
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
-    if (!open.shadow.color.isClear())
-      paintShadow(cr_, recording, open.shadow.color, std::max(0.0, open.shadow.radius) * pixelsPerPoint, dx, dy);
-    cairo_set_source_surface(cr_, recording, 0, 0);
-    cairo_paint(cr_);
+    ShadowPixels made;
+    paintShadowedGroup(cr_, recording, open.shadow.color, std::max(0.0, open.shadow.radius) * pixelsPerPoint, offset.x,
+                       offset.y, &made);
     cairo_restore(cr_);
     cairo_surface_destroy(recording);
+    if (made.layer && open.fingerprint) ShadowLayerCache::shared().keep(std::move(*open.fingerprint), made);
   }
 
   cairo_t* cr_;
   const ImageProvider& images_;
   std::vector<Open> open_;
 };
+
+const cairo_user_data_key_t kWindowPixelsKey{};
+
+// The window's surface. When the background's fill covers every pixel whole, the pixels are left as they come
+// (the fill replaces them), sparing a clear of the whole window each frame.
+cairo_surface_t* windowSurface(int width, int height, bool backgroundCoversEveryPixel) {
+  cairo_surface_t* surface = nullptr;
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  if (backgroundCoversEveryPixel && stride > 0) {
+    if (void* pixels = std::malloc(std::size_t(stride) * std::size_t(height))) {
+      surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width,
+                                                    height, stride);
+      if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+          cairo_surface_set_user_data(surface, &kWindowPixelsKey, pixels, std::free) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        std::free(pixels);
+        surface = nullptr;
+      }
+    }
+  }
+  if (!surface) surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) return surface;
+  cairo_surface_destroy(surface);
+  return nullptr;
+}
 
 }  // namespace
 
@@ -359,11 +462,9 @@ cairo_surface_t* CairoPainter::render(const DisplayList& list, double scale) con
   if (!(scale > 0)) return nullptr;
   const int width = int(std::ceil(list.size.width * scale)), height = int(std::ceil(list.size.height * scale));
   if (width <= 0 || height <= 0) return nullptr;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return nullptr;
-  }
+  cairo_surface_t* surface =
+      windowSurface(width, height, width == list.size.width * scale && height == list.size.height * scale);
+  if (!surface) return nullptr;
   cairo_t* cr = cairo_create(surface);
   paint(list, cr, scale);
   cairo_destroy(cr);

@@ -172,7 +172,11 @@ void ImageData::draw(cairo_t* cr, const Rect& target) const {
       cairo_save(cr);
       cairo_identity_matrix(cr);
       cairo_set_source_surface(cr, cached, wholeX, wholeY);
-      cairo_paint(cr);
+      // A pixel-aligned rectangle fill, not a paint: under a rounded clip Cairo then cuts the rectangle by the
+      // clip's outline instead of making a mask of the clip for each picture.
+      cairo_rectangle(cr, wholeX, wholeY, cairo_image_surface_get_width(cached),
+                      cairo_image_surface_get_height(cached));
+      cairo_fill(cr);
       cairo_restore(cr);
       return;
     }
