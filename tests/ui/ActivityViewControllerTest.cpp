@@ -103,6 +103,27 @@ TEST_F(ShareSheet, CancelClosesWithNoActivity) {
   EXPECT_TRUE(closed());
 }
 
+TEST_F(ShareSheet, TheSheetDrawsARowPerActivityOfferedAndATappedRowPerformsIt) {
+  uikit::Pasteboard::general().setString(std::nullopt);
+  auto share = open(std::vector<ActivityType>{ActivityType::airDrop()});
+  ASSERT_NE(share, nullptr);
+  EXPECT_NE(w.host.findText("Share"), nullptr);
+  for (const char* row : {"share.Messages", "share.Mail", "share.Copy", "share.Cancel"})
+    EXPECT_NE(w.host.findIdentifier(row), nullptr) << row;
+  EXPECT_EQ(w.host.findIdentifier("share.AirDrop"), nullptr) << "excluded";
+  ASSERT_TRUE(w.host.tapIdentifier("share.Copy"));
+  w.host.settle();
+  EXPECT_EQ(share->completedActivity(), ActivityType::copyToPasteboard());
+  EXPECT_EQ(uikit::Pasteboard::general().string(), kReferral);
+  EXPECT_TRUE(closed());
+
+  auto again = open(std::nullopt);
+  ASSERT_TRUE(w.host.tapIdentifier("share.Cancel"));
+  w.host.settle();
+  EXPECT_FALSE(again->completedActivity().has_value());
+  EXPECT_TRUE(closed());
+}
+
 TEST_F(ShareSheet, PhoneScreenHasNoPopoverSoSourceAndArrowsDoNothing) {
   auto source = std::make_shared<uikit::View>(Rect{{0, 0}, {10, 10}});
   w.show(AnyView(ActivityViewController({std::string(kReferral)}, std::nullopt, source.get(), Rect{{1, 2}, {3, 4}},

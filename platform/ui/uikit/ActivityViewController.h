@@ -75,6 +75,9 @@ public:
   // The activity performed, once one was.
   const std::optional<ActivityType>& completedActivity() const { return completed_; }
 
+  // The sheet as drawn: a title, one row per activity offered and Cancel.
+  void loadView() override;
+
 private:
   void finish(std::optional<ActivityType> activity, bool completed);
 
