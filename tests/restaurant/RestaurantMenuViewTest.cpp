@@ -34,6 +34,27 @@ protected:
       return host->findIdentifier(identifier) != nullptr;
     });
   }
+  // Scrolls the menu (or the search results) until `identifier` is drawn in the middle of the screen, clear of
+  // the compact top bar and of the dock.
+  bool reveal(const std::string& identifier, const std::string& inside = "menu.name") {
+    return revealNode([&] { return host->findIdentifier(identifier); }, [&] { return host->findIdentifier(inside); });
+  }
+  bool revealNode(const std::function<const platform::ui::Node*()>& find,
+                  const std::function<const platform::ui::Node*()>& inside) {
+    auto drawnY = [&]() -> std::optional<double> {
+      host->settle();
+      const auto* node = find();
+      if (!node) return std::nullopt;
+      return node->drawnPoint(node->frame().center()).y;
+    };
+    for (int step = 0; step < 60; ++step) {
+      auto y = drawnY();
+      if (!y) return false;
+      if (*y > 220 && *y < 560) return true;
+      if (!host->scroll(inside(), {0, *y >= 560 ? 150.0 : -150.0})) return false;
+    }
+    return false;
+  }
   // Pictures to look at, when $YUMBORA_SCREENS_DIR names a folder for them.
   void shot(const std::string& name) {
     const char* folder = std::getenv("YUMBORA_SCREENS_DIR");
@@ -55,8 +76,7 @@ TEST_F(RestaurantMenuViewTest, TheMenuShowsItsRestaurantAndFillsTheBasketBar) {
   EXPECT_FALSE(host->findIdentifier("menu.basket")) << "no bar for an empty basket";
   shot("menu");
 
-  // Bring the row above the dock, which will hold the basket bar too.
-  ASSERT_TRUE(host->scroll(host->findIdentifier("menu.name"), {0, 300}));
+  ASSERT_TRUE(reveal("menuItem.add.90001"));
   ASSERT_TRUE(host->tapIdentifier("menuItem.add.90001"));
   ASSERT_TRUE(waitFor("menu.basket"));
   ASSERT_TRUE(host->tapIdentifier("menuItem.plus.90001"));
@@ -65,9 +85,11 @@ TEST_F(RestaurantMenuViewTest, TheMenuShowsItsRestaurantAndFillsTheBasketBar) {
   EXPECT_TRUE(host->findText(basketMoneyText(CartManager::shared().subTotal)));
   shot("menu-basket");
 
+  ASSERT_TRUE(reveal("menu.collection"));
   ASSERT_TRUE(host->tapIdentifier("menu.collection"));
   host->settle();
   EXPECT_FALSE(CartManager::shared().isDeliverySelected);
+  ASSERT_TRUE(reveal("menu.allergies"));
   ASSERT_TRUE(host->tapIdentifier("menu.allergies"));
   ASSERT_TRUE(waitFor("AllergiesInfoSheetView"));
   EXPECT_TRUE(host->findText("Call Store"));
@@ -78,7 +100,7 @@ TEST_F(RestaurantMenuViewTest, TheMenuShowsItsRestaurantAndFillsTheBasketBar) {
 TEST_F(RestaurantMenuViewTest, ItemsWithOptionsGoThroughTheirSheet) {
   open(9001);
   ASSERT_TRUE(waitFor("menuItem.add.90011"));
-  ASSERT_TRUE(host->scroll(host->findIdentifier("menu.name"), {0, 400}));
+  ASSERT_TRUE(reveal("menuItem.add.90011"));
   ASSERT_TRUE(host->tapIdentifier("menuItem.add.90011"));
   ASSERT_TRUE(waitFor("addons.add"));
   ASSERT_TRUE(waitFor("addons.price"));
@@ -96,6 +118,7 @@ TEST_F(RestaurantMenuViewTest, ItemsWithOptionsGoThroughTheirSheet) {
   EXPECT_EQ(CartManager::shared().arrCartItem[0]->varaint, "Full");
   EXPECT_EQ(CartManager::shared().arrCartItem[0]->itemQuauntity, 2);
 
+  ASSERT_TRUE(reveal("menuItem.add.90021"));
   ASSERT_TRUE(host->tapIdentifier("menuItem.add.90021"));
   ASSERT_TRUE(waitFor("addons.add"));
   ASSERT_TRUE(waitFor("addons.price"));
@@ -104,6 +127,7 @@ TEST_F(RestaurantMenuViewTest, ItemsWithOptionsGoThroughTheirSheet) {
   ASSERT_TRUE(host->tap(host->findText("Mild")));
   ASSERT_TRUE(host->tap(host->findText("Hot")));
   EXPECT_TRUE(host->findText("You can select only 1 Spice level"));
+  ASSERT_TRUE(revealNode([&] { return host->findText("Chips"); }, [&] { return host->findText("Mild"); }));
   ASSERT_TRUE(host->tap(host->findText("Chips")));
   shot("sheet-groups");
   ASSERT_TRUE(host->tapIdentifier("addons.add"));
@@ -128,6 +152,7 @@ TEST_F(RestaurantMenuViewTest, TheSearchListsMatchingDishesAndAddsFromThem) {
   shot("search");
   ASSERT_TRUE(waitFor("searchItem.add.90018"));
   ASSERT_TRUE(host->findIdentifier("menuItem.add.90018"));
+  ASSERT_TRUE(reveal("searchItem.add.90018", "search.results"));
   ASSERT_TRUE(host->tapIdentifier("searchItem.add.90018"));
   host->settle();
   ASSERT_EQ(CartManager::shared().arrCartItem.size(), 1u);
@@ -137,7 +162,10 @@ TEST_F(RestaurantMenuViewTest, TheSearchListsMatchingDishesAndAddsFromThem) {
   host->settle();
   EXPECT_TRUE(host->findText("Oops! nothing found"));
   shot("search-empty");
-  ASSERT_TRUE(host->tapIdentifier("search.back"));
+  const auto* header = host->findIdentifier("search.header");
+  ASSERT_TRUE(header);
+  ASSERT_TRUE(host->tap(platform::ui::Point{header->frame().minX() + 20, header->frame().center().y}))
+      << "its back button";
   host->settle();
   ASSERT_TRUE(host->tapIdentifier("menu.search"));
   ASSERT_TRUE(waitFor("search.field"));
