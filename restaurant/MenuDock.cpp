@@ -1,7 +1,6 @@
 #include "restaurant/MenuDock.h"
 
 #include "platform/foundation/Format.h"
-#include "platform/ui/controls/Menu.h"
 #include "platform/ui/navigation/ScrollViewReader.h"
 #include "ui/TextX.h"
 
@@ -29,21 +28,16 @@ AnyView menuTab(const CategoryModels& category, bool chosen, const std::function
       .accessibilityIdentifier("menu.tab." + std::to_string(category.id));
 }
 
-AnyView menuCategoryMenu(const MenuDockInput& input, const ScrollViewProxy& strip) {
-  std::vector<AlertButton> entries;
-  for (const auto& category : menuCategoryMenuOrder(input.categories))
-    entries.push_back(
-        {category->categoryName, ButtonRole::Default, [choose = input.chooseTab, strip, id = category->id] {
-           choose(id);
-           strip.scrollTo(id, unit_point::top);
-         }});
+// The category menu's button; the screen shows its list (menuCategoryEntries).
+AnyView menuCategoryMenuButton(const MenuDockInput& input) {
   AnyView label = AnyView(Image("line.3.horizontal.decrease.circle.fill").resizable())
                       .frame(20, 20)
                       .offset(0, -6)
                       .padding(16)
                       .background(colors::white)
                       .shadow(Color(0, 0, 0, 0.1), 40, 30, 30);
-  return AnyView(Menu(label, entries)).accessibilityIdentifier("menu.categories");
+  return AnyView(Button(label, [shown = input.categoryMenuShown] { shown.set(true); }))
+      .accessibilityIdentifier("menu.categories");
 }
 
 AnyView menuTabsRow(const MenuDockInput& input) {
@@ -56,7 +50,7 @@ AnyView menuTabsRow(const MenuDockInput& input) {
                       .frame(std::nullopt, kMenuTabsHeight)
                       .accessibilityIdentifier("menu.tabs");
     // The strip follows the chosen tab, however it was chosen.
-    return HStack({row, menuCategoryMenu(input, strip)})
+    return HStack({row, menuCategoryMenuButton(input)})
         .onChange<std::int64_t>(input.currentTab,
                                 [strip](const std::int64_t& id) { strip.scrollTo(id, unit_point::top); });
   });
@@ -95,6 +89,15 @@ AnyView menuBasketBarLabel(std::int64_t count, const std::string& total) {
       .padding(Horizontal, 30);
 }
 
+std::vector<AlertButton> menuCategoryEntries(const ExploreMenuViewModel::Categories& categories,
+                                             const std::function<void(std::int64_t)>& choose) {
+  std::vector<AlertButton> entries;
+  for (const auto& category : menuCategoryMenuOrder(categories))
+    entries.push_back({category->categoryName, ButtonRole::Default, [choose, id = category->id] { choose(id); }});
+  entries.push_back({"Cancel", ButtonRole::Cancel, {}});
+  return entries;
+}
+
 ExploreMenuViewModel::Categories menuCategoryMenuOrder(const ExploreMenuViewModel::Categories& categories) {
   ExploreMenuViewModel::Categories order;
   for (auto it = categories.rbegin(); it != categories.rend(); ++it)
@@ -111,6 +114,7 @@ AnyView menuDock(const MenuDockInput& input) {
                     : AnyView(Color(0, 0, 0, 0)).frame(std::nullopt, 0);
   return VStack({.spacing = 10}, {Divider(), menuTabsRow(input), AnyView(bar).padding(Bottom, 10)})
       .background(colors::white)
+
       .accessibilityIdentifier("menu.dock");
 }
 

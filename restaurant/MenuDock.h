@@ -13,6 +13,8 @@ struct MenuDockInput {
   ExploreMenuViewModel::Categories categories;
   std::int64_t currentTab = 0;
   std::function<void(std::int64_t)> chooseTab;
+  // The category menu's list of categories is open.
+  platform::ui::Binding<bool> categoryMenuShown;
   // The basket bar shows only while the basket holds this restaurant's items.
   bool basketShown = false;
   std::int64_t itemCount = 0;
@@ -24,6 +26,9 @@ struct MenuDockInput {
 platform::ui::AnyView menuCartButton(std::int64_t numberOfItem);
 // The basket bar's label: the basket with its count, "View Basket" and the money text.
 platform::ui::AnyView menuBasketBarLabel(std::int64_t count, const std::string& total);
+// The category menu's entries: every category, last first; a choice selects it (and the tab strip follows).
+std::vector<platform::ui::AlertButton> menuCategoryEntries(const ExploreMenuViewModel::Categories& categories,
+                                                           const std::function<void(std::int64_t)>& choose);
 // The category menu lists the categories last first.
 ExploreMenuViewModel::Categories menuCategoryMenuOrder(const ExploreMenuViewModel::Categories& categories);
 

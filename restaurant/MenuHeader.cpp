@@ -140,7 +140,8 @@ AnyView menuTopBar(const RestaurantDetailModel& restaurant, const MenuHeaderActi
                  AnyView(TextX{.text = restaurant.restaurantName,
                                .textColor = namedColor("TextColor"),
                                .font = menuHeaderFont("SemiBold", 20)})
-                     .lineLimit(1),
+                     .lineLimit(1)
+                     .layoutPriority(1),
                  Spacer(),
                  HStack({.spacing = 16},
                         {AnyView(Button(menuHeart(restaurant, true), actions.favourite)).accessibilityIdentifier(heart),

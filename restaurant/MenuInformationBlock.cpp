@@ -112,9 +112,12 @@ AnyView menuEstimateStrip(const MenuInformationInput& input) {
   bool delivery = input.isDeliverySelected;
   const auto& restaurant = input.restaurant;
   auto pair = [](const std::string& value, const char* caption) {
-    return VStack(
-        {TextX{.text = value, .textColor = namedColor("TextColor"), .font = menuInfoFont("SemiBold", 14)},
-         TextX{.text = caption, .textColor = namedColor("subdarkTextcolor"), .font = menuInfoFont("SemiBold", 14)}});
+    return AnyView(
+               VStack({TextX{.text = value, .textColor = namedColor("TextColor"), .font = menuInfoFont("SemiBold", 14)},
+                       TextX{.text = caption,
+                             .textColor = namedColor("subdarkTextcolor"),
+                             .font = menuInfoFont("SemiBold", 14)}}))
+        .fixedSize();
   };
   AnyView time = AnyView(pair((delivery ? restaurant.estimatetime : restaurant.pickupestimatetime) + " Min",
                               delivery ? "Delivery Time" : "Collection Time"))

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "models/OfferRecords.h"
+#include "models/MenuRecords.h"
 #include "models/RestaurantRecords.h"
 #include "platform/ui/UI.h"
 

@@ -179,6 +179,7 @@ AnyView RestaurantMenuView::body() const {
         menuDock(MenuDockInput{.categories = categories,
                                .currentTab = currentTab.get(),
                                .chooseTab = [tab](std::int64_t id) { tab.set(id); },
+                               .categoryMenuShown = categoryMenuShown.binding(),
                                .basketShown = !CartManager::shared().isCartEmptyForRestaurant(screen->restaurantId()),
                                .itemCount = screen->road().itemCount(),
                                .totalPrice = screen->road().totalText(),
@@ -235,6 +236,11 @@ AnyView RestaurantMenuView::withPresentations(AnyView screenView) const {
                        }});
   }
   screenView = screenView.alert(alert.title, shown, buttons, alert.message);
+
+  auto tab = currentTab;
+  screenView = screenView.confirmationDialog(
+      "", categoryMenuShown.binding(),
+      menuCategoryEntries(menu->arrCategories.get(), [tab](std::int64_t id) { tab.set(id); }));
 
   screenView = screenView.sheet(
       sheetItem.binding(),

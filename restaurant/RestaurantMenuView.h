@@ -30,6 +30,7 @@ struct RestaurantMenuView : platform::ui::View<RestaurantMenuView> {
   platform::ui::State<bool> makeaReservation{false};
   platform::ui::State<std::int64_t> currentTab{0};
   platform::ui::State<bool> isSearchBar{false};
+  platform::ui::State<bool> categoryMenuShown{false};
   platform::ui::State<bool> isLogingView{false};
   platform::ui::State<bool> isMoreDescription{false};
   platform::ui::State<std::shared_ptr<RestaurantMenuModel>> isMoreDescriptionText{
