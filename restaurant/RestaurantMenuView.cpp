@@ -199,6 +199,7 @@ AnyView RestaurantMenuView::body() const {
              {content.frame({.maxWidth = kInfinity, .maxHeight = kInfinity}).background(colors::white), dock})
           .ignoresSafeArea(Top)
           .navigationBarBackButtonHidden(true)
+          .navigationBarHidden(true)
           .onAppear([screen, tab, firstCategory] {
             screen->appeared();
             if (firstCategory >= 0) tab.set(firstCategory);
