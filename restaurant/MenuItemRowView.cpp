@@ -83,7 +83,8 @@ AnyView MenuItemRowView::body() const {
              {HStack({.alignment = Top, .spacing = 6}, {AnyView(TextX{.text = item->menuName,
                                                                       .textColor = namedColor("TextColor"),
                                                                       .font = menuRowFont("SemiBold", 16)})
-                                                            .lineLimit(2),
+                                                            .lineLimit(2)
+                                                            .layoutPriority(1),
                                                         menuRowVegMark(*item), Spacer(0)})
                   .frame(std::nullopt, 40, alignment::topLeading),
               menuRowPrice(*item), Spacer(0),
