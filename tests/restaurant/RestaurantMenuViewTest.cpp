@@ -250,6 +250,18 @@ TEST_F(RestaurantMenuViewTest, ATabBringsItsSectionUpAndTheTopBarFollowsTheCover
   EXPECT_LE(top, 120) << "the chosen category's heading at the top";
   EXPECT_TRUE(host->findIdentifier("menu.topBar")) << "the cover is far above the screen";
   shot("menu-top-bar");
+  ASSERT_TRUE(host->tapIdentifier("menu.topBar.favourite.off"));
+  ASSERT_TRUE(waitFor("unavailable.SignInView")) << "the bar's heart asks a signed-out diner to sign in";
+  ASSERT_TRUE(host->tapIdentifier("unavailable.back"));
+  host->settle();
+  ASSERT_TRUE(host->tapIdentifier("menu.topBar.search"));
+  ASSERT_TRUE(waitFor("search.field"));
+  EXPECT_FALSE(host->findIdentifier("menu.topBar")) << "no bar while the search is open";
+  const auto* header = host->findIdentifier("search.header");
+  ASSERT_TRUE(header);
+  ASSERT_TRUE(host->tap(platform::ui::Point{header->frame().minX() + 20, header->frame().center().y}));
+  host->settle();
+  EXPECT_TRUE(host->findIdentifier("menu.topBar")) << "back again";
 
   ASSERT_TRUE(host->tapIdentifier("menu.tab.9002"));
   host->settle();
