@@ -5,6 +5,9 @@
 #include "platform/foundation/Number.h"
 #include "platform/ui/remote/RemoteImage.h"
 #include "restaurant/AddonChoiceRules.h"
+#include "restaurant/MenuAlertCover.h"
+#include "restaurant/MenuItemRowView.h"
+#include "ui/ShimmerView.h"
 #include "ui/TextX.h"
 
 namespace yumbora {
@@ -19,14 +22,71 @@ std::string sheetMoney(const char* pattern, double amount) {
   return platform::foundation::format(pattern, "\u00a3", amount);
 }
 
-AnyView sheetCloseButton(const std::function<void()>& close) {
+AnyView sheetCloseButton(const std::function<void()>& close, bool onPicture) {
   return AnyView(Button(AnyView(Image("ic_close").renderingMode(RenderingMode::Template))
                             .foregroundColor(colors::white)
                             .frame(40, 40)
-                            .background(colors::secondary)
+                            .background(onPicture ? colors::white.opacity(0.5) : colors::secondary)
                             .clipShape(RoundedRectangle(20, CornerStyle::Continuous)),
                         close))
       .accessibilityIdentifier("addons.close");
+}
+
+// The item's picture with the close button and, at its foot, the name and the base price.
+AnyView sheetHeader(const RestaurantMenuModel& item, const std::function<void()>& close) {
+  bool pictured = !item.menuImage.empty();
+  double base = item.arrVariant.empty() ? 0 : item.arrVariant.front()->price;
+  Color textColor = pictured ? colors::white : colors::black;
+  AnyView title = HStack(
+      {.alignment = Top, .spacing = 16},
+      {AnyView(TextX{.text = item.menuName, .textColor = textColor, .font = sheetFont("SemiBold", 24)})
+           .layoutPriority(1),
+       Spacer(), TextX{.text = sheetMoney("%@%.2f", base), .textColor = textColor, .font = sheetFont("SemiBold", 24)}});
+  AnyView veil = VStack({HStack({Spacer(), sheetCloseButton(close, pictured)}), Spacer(), title})
+                     .padding(10)
+                     .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+                     .background(Color(0, 0, 0, 0.3));
+  return ZStack({.alignment = alignment::top}, {AnyView(remote::RemoteImage(item.imageURL).resizable())
+                                                    .frame({.maxWidth = kInfinity, .maxHeight = kInfinity}),
+                                                veil})
+      .frame({.maxWidth = kInfinity})
+      .frame(std::nullopt, pictured ? 250 : 120)
+      .clipped()
+      .padding(Horizontal, -10)
+      .accessibilityIdentifier("addons.header");
+}
+
+// One line of text and, when it is too long for the line, a "more" link that shows all of it.
+AnyView sheetLineWithMore(const std::string& text, Color color, double size, const std::function<void()>& more,
+                          const std::string& identifier) {
+  std::vector<AnyView> parts{AnyView(TextX{.text = text, .textColor = color, .font = sheetFont("Medium", size)})
+                                 .lineLimit(1)
+                                 .padding(Horizontal, 10)};
+  if (MenuItemRowView::descriptionNeedsMore(text))
+    parts.push_back(
+        AnyView(TextX{.text = "more", .textColor = namedColor("MainColor"), .font = sheetFont("Medium", 12)})
+            .fixedSize()
+            .padding(Trailing, 10)
+            .onTapGesture(more)
+            .accessibilityIdentifier(identifier));
+  return HStack({.spacing = 5}, parts);
+}
+
+AnyView sheetLoadingPlaceholder(const std::function<void()>& close) {
+  auto block = [](double height) {
+    return AnyView(ShimmerView{}).frame({.maxWidth = kInfinity}).frame(std::nullopt, height);
+  };
+  return VStack(
+             {.alignment = Leading, .spacing = 10},
+             {AnyView(block(250))
+                  .padding(Horizontal, -10)
+                  .overlay(AnyView(sheetCloseButton(close, true)).padding(10), alignment::topTrailing),
+              block(16), block(16), block(1),
+              HStack({block(20), AnyView(ShimmerView{}).frame(50, 20).clipShape(Capsule())}),
+              AnyView(block(100)).clipShape(RoundedRectangle(12)), AnyView(block(100)).clipShape(RoundedRectangle(12)),
+              AnyView(block(100)).clipShape(RoundedRectangle(12))})
+      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::topLeading})
+      .accessibilityIdentifier("addons.loading");
 }
 
 AnyView groupBlock(const std::shared_ptr<AddOnModel>& group, const std::function<void(std::size_t)>& toggle) {
@@ -133,28 +193,23 @@ AnyView AddonsSheetView::body() const {
 
   AnyView content;
   if (model->arrVairants.get().empty()) {
-    content = VStack({.spacing = 16}, {HStack({Spacer(), sheetCloseButton(close)}), Spacer(),
-                                       AnyView(ProgressView()).accessibilityIdentifier("addons.loading"), Spacer()})
-                  .padding(16);
+    content = AnyView(sheetLoadingPlaceholder(close)).padding(Horizontal, 10);
   } else {
-    double base = selectedItem->arrVariant.empty() ? 0 : selectedItem->arrVariant.front()->price;
+    auto popupText = isPopupDescription;
+    auto popup = isPopupPresent;
+    auto showAll = [popupText, popup](std::string text) {
+      return [popupText, popup, text] {
+        popupText.set(text);
+        popup.set(true);
+      };
+    };
+    auto allergens = addonAllergenSentence(addonAllergenWords(*selectedItem));
     std::vector<AnyView> parts;
-    parts.push_back(HStack({.alignment = Top, .spacing = 16}, {AnyView(TextX{.text = selectedItem->menuName,
-                                                                             .textColor = namedColor("TextColor"),
-                                                                             .font = sheetFont("SemiBold", 24)}),
-                                                               Spacer(),
-                                                               TextX{.text = sheetMoney("%@%.2f", base),
-                                                                     .textColor = namedColor("TextColor"),
-                                                                     .font = sheetFont("SemiBold", 24)},
-                                                               sheetCloseButton(close)}));
-    parts.push_back(AnyView(TextX{.text = selectedItem->description,
-                                  .textColor = namedColor("DarkTextColor"),
-                                  .font = sheetFont("Medium", 16)})
-                        .lineLimit(2));
-    parts.push_back(AnyView(TextX{.text = addonAllergenSentence(addonAllergenWords(*selectedItem)),
-                                  .textColor = namedColor("DarkTextColor"),
-                                  .font = sheetFont("Medium", 14)})
-                        .lineLimit(2));
+    parts.push_back(sheetHeader(*selectedItem, close));
+    parts.push_back(sheetLineWithMore(selectedItem->description, namedColor("DarkTextColor"), 16,
+                                      showAll(selectedItem->description), "addons.description.more"));
+    parts.push_back(
+        sheetLineWithMore(allergens, namedColor("DarkTextColor"), 14, showAll(allergens), "addons.allergens.more"));
     parts.push_back(AnyView(Divider()).foregroundColor(colors::green));
     std::vector<AnyView> scroll;
     if (model->arrVairants.get().size() >= 2) {
@@ -190,7 +245,7 @@ AnyView AddonsSheetView::body() const {
       }));
     parts.push_back(ScrollView({.showsIndicators = false},
                                VStack({.alignment = Leading, .spacing = 16}, scroll).padding(Bottom, 140)));
-    content = VStack({.alignment = Leading, .spacing = 10}, parts).padding(Horizontal, 16).padding(Top, 16);
+    content = VStack({.alignment = Leading, .spacing = 10}, parts).padding(Horizontal, 10);
   }
 
   auto count = quantity.binding();
@@ -241,12 +296,26 @@ AnyView AddonsSheetView::body() const {
           .background(colors::white);
 
   Binding<bool> failed([model] { return model->showError.get(); }, [model](bool on) { model->showError = on; });
-  return ZStack({.alignment = alignment::bottom},
-                {content.frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::top}), bar})
-      .background(colors::white)
-      .onAppear([self] { self.load(); })
-      .alert("Yumobra", failed, {AlertButton{"Ok"}}, model->erroMessage.get())
-      .accessibilityIdentifier("AddonsSheetView");
+  auto popup = isPopupPresent.binding();
+  auto popupText = isPopupDescription.get();
+  AnyView sheet =
+      ZStack({.alignment = alignment::bottom},
+             {content.frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::top}), bar})
+          .background(colors::white)
+          .onAppear([self] { self.load(); })
+          .alert("Yumobra", failed, {AlertButton{"Ok"}}, model->erroMessage.get())
+          .accessibilityIdentifier("AddonsSheetView");
+  return attachCustomAlertCover(sheet, popup, [popup, popupText] {
+    auto text = [popupText] {
+      return AnyView(TextX{.text = popupText, .textColor = namedColor("TextColor"), .font = sheetFont("Regular", 15)});
+    };
+    return customAlertCover(
+        popup, "Okay", [] {},
+        [] {
+          return AnyView(TextX{.text = "", .textColor = namedColor("TextColor"), .font = sheetFont("Regular", 15)});
+        },
+        text);
+  });
 }
 
 }  // namespace yumbora

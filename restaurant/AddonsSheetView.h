@@ -31,6 +31,9 @@ struct AddonsSheetView : platform::ui::View<AddonsSheetView> {
   platform::ui::State<bool> loaded{false};
   // Bumped after every choice, so the prices and badges redraw.
   platform::ui::State<int> choiceChanges{0};
+  // The whole of a description or allergen sentence too long for its line.
+  platform::ui::State<bool> isPopupPresent{false};
+  platform::ui::State<std::string> isPopupDescription{""};
 
   platform::ui::AnyView body() const;
 

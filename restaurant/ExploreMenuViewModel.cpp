@@ -30,9 +30,20 @@ std::optional<ExploreMenuViewModel::Categories> copyCategories(const ExploreMenu
   }
 }
 
-void ExploreMenuViewModel::fetchRestaurantDetails(std::int64_t restaurantId) {
+Json ExploreMenuViewModel::restaurantDetailsParameters() {
   Json parameters = Json::object();
   if (menuDinerSignedIn()) parameters["customer_id"] = menuStoredCustomerId();
+  return parameters;
+}
+
+Json ExploreMenuViewModel::nearbyParameters(const std::string& postcode, double latitude, double longitude) {
+  Json parameters{{"postcode", postcode}, {"latitude", latitude}, {"longitude", longitude}};
+  if (menuDinerSignedIn()) parameters["customer_id"] = std::to_string(menuStoredCustomerId());
+  return parameters;
+}
+
+void ExploreMenuViewModel::fetchRestaurantDetails(std::int64_t restaurantId) {
+  auto parameters = restaurantDetailsParameters();
   inProgress = true;
   auto self = shared_from_this();
   sendMenuRequest<RestaurantDetailModel>(parameters, {std::to_string(restaurantId)},
@@ -70,8 +81,7 @@ void ExploreMenuViewModel::fetchReviews(std::int64_t restaurantId) {
 }
 
 void ExploreMenuViewModel::fetchNearbyRestaurants(const std::string& postcode, double latitude, double longitude) {
-  Json parameters{{"postcode", postcode}, {"latitude", latitude}, {"longitude", longitude}};
-  if (menuDinerSignedIn()) parameters["customer_id"] = std::to_string(menuStoredCustomerId());
+  auto parameters = nearbyParameters(postcode, latitude, longitude);
   inProgress = true;
   auto self = shared_from_this();
   sendMenuRequest<RestaurantListModel>(parameters, {}, AppConstants::nearbyRestaurantsURL(), HTTPMethod::POST,

@@ -61,6 +61,10 @@ public:
   void fetchOffers(std::int64_t restaurantId);
   void fetchReviews(std::int64_t restaurantId);
   void fetchNearbyRestaurants(const std::string& postcode, double latitude, double longitude);
+  // What the restaurant and nearby requests send: "customer_id" only while a diner is signed in (a number
+  // in the first, decimal text in the second), read from the stored values when the request is built.
+  static platform::foundation::Json restaurantDetailsParameters();
+  static platform::foundation::Json nearbyParameters(const std::string& postcode, double latitude, double longitude);
   // Counts one answer of the first four loads; the fourth prepares the menu and runs `handler`.
   void apiCallFinished();
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/UI.h"
 #include "platform/ui/remote/RemoteImage.h"
+#include "platform/ui/text/TextLayout.h"
 #include "ui/TextX.h"
 
 namespace yumbora {
@@ -17,8 +18,9 @@ AnyView menuRowStepper(const RestaurantMenuModel& item, const std::string& prefi
   auto label = [](const std::string& text) {
     return AnyView(TextX{.text = text, .textColor = colors::white, .font = menuRowFont("SemiBold", 16)}).frame(20, 20);
   };
+  AnyView minus = item.quantity == 1 ? AnyView(Image("ic_deleteAddon").resizable()).frame(20, 20) : label("-");
   return HStack({.alignment = Center, .spacing = 5},
-                {Button(label("-"), onRemove).accessibilityIdentifier(prefix + ".minus." + std::to_string(item.id)),
+                {Button(minus, onRemove).accessibilityIdentifier(prefix + ".minus." + std::to_string(item.id)),
                  AnyView(TextX{.text = std::to_string(item.quantity),
                                .textColor = colors::white,
                                .alignment = TextAlignment::Center,
@@ -31,17 +33,31 @@ AnyView menuRowStepper(const RestaurantMenuModel& item, const std::string& prefi
       .clipShape(RoundedRectangle(8));
 }
 
+AnyView menuRowPrice(const RestaurantMenuModel& item) {
+  if (item.arrVariant.empty()) return EmptyView();
+  if (item.productPercentage <= 0) return AnyView(Text(item.variantPriceText())).font(Font::system(14));
+  return HStack(
+      {.spacing = 4},
+      {AnyView(Text(item.variantPriceText())).font(Font::system(14)).foregroundColor(colors::gray).strikethrough(),
+       AnyView(Text(item.discountedVariantPriceText()))
+           .font(menuRowFont("Medium", 14))
+           .foregroundColor(colors::black)});
+}
+
+AnyView menuRowVegMark(const RestaurantMenuModel& item) {
+  if (item.type == "other") return EmptyView();
+  return Image(item.type == "veg" ? "ic_vegicon" : "ic_nonveg");
+}
+
 }  // namespace
+
+bool MenuItemRowView::descriptionNeedsMore(const std::string& description) {
+  return textWidth(description, Font::system(16)) > kMoreLinkWidth;
+}
 
 AnyView MenuItemRowView::body() const {
   if (!item) return EmptyView();
   const auto id = std::to_string(item->id);
-  AnyView price = item->arrVariant.empty()
-                      ? EmptyView()
-                      : AnyView(TextX{.text = item->productPercentage > 0 ? item->discountedVariantPriceText()
-                                                                          : item->variantPriceText(),
-                                      .textColor = namedColor("MainColor"),
-                                      .font = menuRowFont("SemiBold", 15)});
   AnyView control = EmptyView();
   if (takesOrders)
     control = item->quantity >= 1 ? menuRowStepper(*item, identifierPrefix, onAdd, onRemove)
@@ -52,30 +68,47 @@ AnyView MenuItemRowView::body() const {
                                                        .clipShape(RoundedRectangle(5, CornerStyle::Continuous)),
                                                    onAdd))
                                         .accessibilityIdentifier(identifierPrefix + ".add." + id);
+  std::vector<AnyView> description{AnyView(TextX{.text = item->description,
+                                                 .textColor = namedColor("subdarkTextcolor"),
+                                                 .font = menuRowFont("Medium", 12)})
+                                       .lineLimit(2)};
+  if (descriptionNeedsMore(item->description))
+    description.push_back(
+        AnyView(TextX{.text = "more", .textColor = namedColor("MainColor"), .font = menuRowFont("Medium", 12)})
+            .fixedSize()
+            .onTapGesture(onMore)
+            .accessibilityIdentifier(identifierPrefix + ".more." + id));
   AnyView texts =
-      VStack({.alignment = Leading, .spacing = 6},
-             {HStack({.spacing = 6},
-                     {AnyView(Circle()).foregroundColor(item->type == "veg" ? colors::green : colors::red).frame(8, 8),
-                      AnyView(TextX{.text = item->menuName,
-                                    .textColor = namedColor("TextColor"),
-                                    .font = menuRowFont("SemiBold", 16)})
-                          .lineLimit(1)}),
-              AnyView(TextX{.text = item->description,
-                            .textColor = namedColor("subdarkTextcolor"),
-                            .font = menuRowFont("Regular", 13)})
-                  .lineLimit(2),
-              HStack({price, Spacer(), control})});
+      VStack({.alignment = Leading, .spacing = 0},
+             {HStack({.alignment = Top, .spacing = 6}, {AnyView(TextX{.text = item->menuName,
+                                                                      .textColor = namedColor("TextColor"),
+                                                                      .font = menuRowFont("SemiBold", 16)})
+                                                            .lineLimit(2)
+                                                            .layoutPriority(1),
+                                                        menuRowVegMark(*item), Spacer(0)})
+                  .frame(std::nullopt, 40, alignment::topLeading),
+              menuRowPrice(*item), Spacer(0),
+              HStack({.alignment = Center}, {AnyView(HStack({.alignment = Bottom, .spacing = 2}, description))
+                                                 .frame({.maxWidth = kInfinity, .alignment = alignment::bottomLeading}),
+                                             control})})
+          .padding(10);
   std::vector<AnyView> row;
   if (showsImage && !item->imageURL.empty())
-    row.push_back(AnyView(remote::RemoteImage(item->imageURL).resizable().scaledToFill())
-                      .frame(80, 80)
-                      .clipShape(RoundedRectangle(10, CornerStyle::Continuous)));
+    row.push_back(
+        AnyView(remote::RemoteImage(item->imageURL).resizable().isAnimating(true).scaledToFill())
+            .frame(130, 120)
+            .clipped()
+            .mask(AnyView(LinearGradientView{
+                .stops = {{colors::white, 0}, {colors::white, 0.3}, {colors::white, 0.7}, {colors::clear, 0.9}},
+                .startPoint = unit_point::leading,
+                .endPoint = unit_point::trailing})));
   row.push_back(texts);
-  return HStack({.alignment = Top, .spacing = 10}, row)
-      .padding(10)
+  return HStack({.alignment = Center, .spacing = 0}, row)
+      .frame({.maxWidth = kInfinity})
+      .frame(std::nullopt, 110)
       .background(colors::white)
       .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
-      .shadow(Color(0, 0, 0, 0.08), 4)
+      .shadow(Color(0, 0, 0, 0.15), 4)
       .accessibilityIdentifier(identifierPrefix + "." + id);
 }
 

@@ -12,6 +12,10 @@ namespace yumbora {
 // One menu item inside a category section: picture, name, veg mark, price, description and, when the
 // restaurant takes online orders, the add button or the stepper showing how many the basket holds.
 struct MenuItemRowView {
+  // A description wider than this (in the 16-point system font) gets a "more" link.
+  static constexpr double kMoreLinkWidth = 250;
+  static bool descriptionNeedsMore(const std::string& description);
+
   std::shared_ptr<RestaurantMenuModel> item;
   bool showsImage = true;
   bool takesOrders = true;
@@ -19,6 +23,8 @@ struct MenuItemRowView {
   std::string identifierPrefix = "menuItem";
   std::function<void()> onAdd;
   std::function<void()> onRemove;
+  // The "more" link after a long description: the screen shows the whole text.
+  std::function<void()> onMore;
 
   platform::ui::AnyView body() const;
 };

@@ -22,10 +22,24 @@ double menuCoordinate(const std::string& text) {
 
 }  // namespace
 
-MenuScreenModel::MenuScreenModel(std::int64_t restaurantId)
-    : restaurantId_(restaurantId), menu_(ExploreMenuViewModel::make()), road_(menu_) {
+MenuScreenModel::MenuScreenModel(MenuOpening opening)
+    : opening_(std::move(opening)), menu_(ExploreMenuViewModel::make()), road_(menu_) {
   attach(menu_);
-  basketChanges_ = CartManager::shared().objectWillChange().connect([this] { sendWillChange(); });
+  basketChanges_ = CartManager::shared().objectWillChange().connect([this] { basketWillChange(); });
+}
+
+void MenuScreenModel::basketWillChange() {
+  sendWillChange();
+  // The basket announces before it changes: the items are marked once its changes of this turn are done.
+  if (remarkPending_) return;
+  remarkPending_ = true;
+  platform::foundation::DispatchQueue::main().async([alive = std::weak_ptr<bool>(alive_), this] {
+    auto live = alive.lock();
+    if (!live) return;
+    remarkPending_ = false;
+    menu_->syncMenuWithCart();
+    menu_->sendWillChange();
+  });
 }
 
 void MenuScreenModel::attach(std::shared_ptr<ExploreMenuViewModel> menu) {
@@ -49,7 +63,9 @@ void MenuScreenModel::appeared() {
     return;
   }
   started_ = true;
-  menu_->restarantId = restaurantId_;
+  menu_->restarantId = opening_.restaurantId;
+  menu_->distance = opening_.distance;
+  menu_->deliveryCharges = opening_.deliveryCharges;
   menu_->isFromReOrder = true;
   // The restaurant's state is worked out once its answer has been applied (in a later main-queue turn).
   restaurantChanges_ = menu_->restanrantData.publisher().connect([this](const RestaurantDetailModel&) {
@@ -57,10 +73,10 @@ void MenuScreenModel::appeared() {
       if (alive.lock()) restaurantAnswered();
     });
   });
-  menu_->fetchRestaurantDetails(restaurantId_);
-  menu_->fetchReviews(restaurantId_);
-  menu_->fetchOffers(restaurantId_);
-  menu_->fetchCategories(restaurantId_, [] {});
+  menu_->fetchRestaurantDetails(opening_.restaurantId);
+  menu_->fetchReviews(opening_.restaurantId);
+  menu_->fetchOffers(opening_.restaurantId);
+  menu_->fetchCategories(opening_.restaurantId, [] {});
   if (auto address = StoredValues::selectedAddress())
     menu_->fetchNearbyRestaurants(address->zipcode, menuCoordinate(address->latitude),
                                   menuCoordinate(address->longitude));
@@ -108,6 +124,15 @@ void MenuScreenModel::chooseDelivery(bool delivery) {
   auto& cart = CartManager::shared();
   cart.isDeliverySelected = delivery;
   cart.loadTimeSlots();
+}
+
+bool MenuScreenModel::basketBarTapped() {
+  if (opening_.isFromLoadMore) return true;
+  auto& cart = CartManager::shared();
+  cart.restaurant = menu_->restanrantData.get();
+  StoredValues::setCartRestaurant(menu_->restanrantData.get());
+  cart.arrAllSuggestion = menu_->arrSuggest.get();
+  return false;
 }
 
 }  // namespace yumbora

@@ -11,16 +11,28 @@
 
 namespace yumbora {
 
+// How the menu page was opened.
+struct MenuOpening {
+  std::int64_t restaurantId = 0;
+  std::string distance;
+  double deliveryCharges = 0;
+  // Opened from the basket or a reorder: the basket bar goes back instead of opening the basket.
+  bool isFromLoadMore = false;
+};
+
 // What the menu screen keeps for its life: its menu view model, the basket road of its rows, delivery or
 // collection, and whether the loads have started. It announces whenever the menu view model or the basket
-// does, so the screen redraws on either.
+// does, so the screen redraws on either; a change of the basket made anywhere (the basket screen, the search,
+// a sheet) marks the menu's items again first, so every row shows what the basket holds.
 class MenuScreenModel : public platform::ui::ObservableObject {
 public:
-  explicit MenuScreenModel(std::int64_t restaurantId);
+  explicit MenuScreenModel(std::int64_t restaurantId) : MenuScreenModel(MenuOpening{.restaurantId = restaurantId}) {}
+  explicit MenuScreenModel(MenuOpening opening);
 
   const std::shared_ptr<ExploreMenuViewModel>& menu() const { return menu_; }
   MenuBasketRoad& road() { return road_; }
-  std::int64_t restaurantId() const { return restaurantId_; }
+  std::int64_t restaurantId() const { return opening_.restaurantId; }
+  const MenuOpening& opening() const { return opening_; }
 
   platform::ui::Published<bool> isDeliverySelected{this, true};
 
@@ -33,16 +45,21 @@ public:
   bool toggleFavourite();
   // The delivery and collection toggle: refused (with its alert) when the restaurant does not offer it.
   void chooseDelivery(bool delivery);
+  // The basket bar: true when the screen should close (opened from the basket or a reorder). Otherwise the
+  // basket takes this restaurant and the menu's suggestions, and the screen pushes the basket page.
+  bool basketBarTapped();
 
 private:
   void restaurantAnswered();
   void attach(std::shared_ptr<ExploreMenuViewModel> menu);
+  void basketWillChange();
 
-  std::int64_t restaurantId_;
+  MenuOpening opening_;
   std::shared_ptr<ExploreMenuViewModel> menu_;
   MenuBasketRoad road_;
   bool started_ = false;
   bool restaurantEvaluated_ = false;
+  bool remarkPending_ = false;
   platform::ui::Subscription menuChanges_;
   platform::ui::Subscription basketChanges_;
   platform::ui::Subscription restaurantChanges_;

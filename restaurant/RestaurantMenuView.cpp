@@ -2,12 +2,19 @@
 
 #include "app/ScreenDirectory.h"
 #include "basket/CartManager.h"
-#include "platform/foundation/Number.h"
+#include "network/StoredKeys.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/remote/RemoteImage.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/navigation/ScrollViewReader.h"
 #include "restaurant/AddonsSheetView.h"
 #include "restaurant/AllergiesInfoSheetView.h"
+#include "restaurant/MenuAlertCover.h"
+#include "restaurant/MenuDock.h"
+#include "restaurant/MenuHeader.h"
+#include "restaurant/MenuInformationBlock.h"
 #include "restaurant/MenuItemRowView.h"
+#include "restaurant/MenuLoadingPlaceholder.h"
+#include "restaurant/MenuOffersStrip.h"
 #include "restaurant/SearchMenuItemView.h"
 #include "ui/TextX.h"
 
@@ -18,172 +25,6 @@ using namespace platform::ui;
 namespace {
 
 Font menuFont(const char* weight, double size) { return Font::custom(std::string("Gilroy-") + weight, size); }
-
-std::string menuStatusText(const RestaurantDetailModel& restaurant) {
-  auto status = platform::foundation::text::lowercased(restaurant.currentStatus);
-  if (status == "closed") return "Currently Closed";
-  if (status == "preorder") return "Taking pre-orders";
-  return "";
-}
-
-AnyView menuCover(const RestaurantDetailModel& restaurant, const std::function<void()>& back,
-                  const std::function<void()>& search, const std::function<void()>& favourite) {
-  AnyView picture =
-      restaurant.arrPromotionList.empty()
-          ? AnyView(Image("ic_logo")).frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
-          : AnyView(remote::RemoteImage(restaurant.arrPromotionList.front().imageUrl).resizable().scaledToFill());
-  auto status = menuStatusText(restaurant);
-  AnyView veil = VStack(
-      {HStack({Button(AnyView(Image("ic_back").renderingMode(RenderingMode::Template))
-                          .foregroundColor(colors::white)
-                          .frame(40, 40)
-                          .background(Color(1, 1, 1, 0.3))
-                          .clipShape(Circle()),
-                      back)
-                   .accessibilityIdentifier("menu.back"),
-               Spacer(),
-               Button(AnyView(Image(restaurant.isFavourite == 1 ? "ic_Likeactive" : "ic_likedark"))
-                          .frame(22, 22)
-                          .frame(40, 40)
-                          .background(Color(1, 1, 1, 0.8))
-                          .clipShape(Circle()),
-                      favourite)
-                   .accessibilityIdentifier(restaurant.isFavourite == 1 ? "menu.favourite.on" : "menu.favourite.off"),
-               Button(AnyView(Image("ic_searchicon").renderingMode(RenderingMode::Template))
-                          .foregroundColor(colors::white)
-                          .frame(20, 20)
-                          .frame(40, 40)
-                          .background(Color(1, 1, 1, 0.3))
-                          .clipShape(Circle()),
-                      search)
-                   .accessibilityIdentifier("menu.search")})
-           .padding(Horizontal, 16)
-           .padding(Top, 55),
-       Spacer(),
-       If(!status.empty(), AnyView(TextX{.text = status, .textColor = colors::white, .font = menuFont("Medium", 24)})
-                               .accessibilityIdentifier("menu.status")),
-       Spacer()});
-  return ZStack({picture.frame(kDeviceWidth, 300).clipped(), AnyView(Color(0, 0, 0, 0.45)).frame(kDeviceWidth, 300),
-                 veil.frame(kDeviceWidth, 300)})
-      .frame(kDeviceWidth, 300);
-}
-
-AnyView menuInfoBlock(const RestaurantDetailModel& restaurant, const std::string& hours,
-                      const std::vector<AllergiesCellData>& allergies) {
-  std::vector<AnyView> icons;
-  for (const auto& badge : allergies)
-    icons.push_back(AnyView(Image(badge.imgName)).frame(22, 22).accessibilityIdentifier("menu.badge." + badge.imgName));
-  AnyView badges = HStack({.spacing = 6}, icons);
-  std::string rating = platform::foundation::doubleText(restaurant.averageRating) + " (" +
-                       std::to_string(restaurant.totalReviews) + " reviews)";
-  return VStack({.alignment = Leading, .spacing = 6},
-                {AnyView(TextX{.text = restaurant.restaurantName,
-                               .textColor = namedColor("TextColor"),
-                               .font = menuFont("Bold", 24)})
-                     .accessibilityIdentifier("menu.name"),
-                 HStack({.spacing = 6},
-                        {AnyView(Image("ic_fillStar")).frame(14, 14),
-                         TextX{.text = rating, .textColor = namedColor("TextColor"), .font = menuFont("Medium", 14)}}),
-                 If(!hours.empty(), AnyView(TextX{.text = "Today " + hours,
-                                                  .textColor = namedColor("subdarkTextcolor"),
-                                                  .font = menuFont("Medium", 14)})
-                                        .accessibilityIdentifier("menu.hours")),
-                 TextX{.text = restaurant.address,
-                       .textColor = namedColor("subdarkTextcolor"),
-                       .font = menuFont("Regular", 13)},
-                 badges})
-      .frame({.maxWidth = kInfinity, .alignment = alignment::leading});
-}
-
-AnyView menuModeToggle(bool delivery, const std::function<void(bool)>& choose) {
-  auto segment = [&](const char* title, bool on, bool value, const char* identifier) {
-    return AnyView(Button(AnyView(TextX{.text = title,
-                                        .textColor = on ? colors::white : namedColor("TextColor"),
-                                        .alignment = TextAlignment::Center,
-                                        .font = menuFont("SemiBold", 15)})
-                              .frame({.maxWidth = kInfinity})
-                              .padding(Vertical, 9)
-                              .background(on ? namedColor("MainColor") : colors::clear)
-                              .clipShape(Capsule()),
-                          [choose, value] { choose(value); }))
-        .accessibilityIdentifier(identifier);
-  };
-  return HStack({.spacing = 0}, {segment("Delivery", delivery, true, "menu.delivery"),
-                                 segment("Collection", !delivery, false, "menu.collection")})
-      .padding(3)
-      .background(namedColor("BGColor"))
-      .clipShape(Capsule());
-}
-
-AnyView menuOffersStrip(const std::vector<OfferCellData>& offers) {
-  if (offers.empty()) return EmptyView();
-  std::vector<AnyView> cards;
-  int index = 0;
-  for (const auto& offer : offers)
-    cards.push_back(AnyView(VStack({.alignment = Leading, .spacing = 6},
-                                   {AnyView(TextX{.text = offer.title,
-                                                  .textColor = namedColor("MainColor"),
-                                                  .font = Font::custom("Fredoka-SemiBold", 16)})
-                                        .lineLimit(2),
-                                    AnyView(TextX{.text = offer.description,
-                                                  .textColor = namedColor("TextColor"),
-                                                  .font = menuFont("Regular", 12)})
-                                        .lineLimit(3),
-                                    Spacer(0)}))
-                        .padding(12)
-                        .frame(240, 110, alignment::topLeading)
-                        .background(namedColor("BGColor"))
-                        .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
-                        .accessibilityIdentifier("menu.offer." + std::to_string(index++)));
-  return ScrollView({.axes = ScrollAxes::Horizontal, .showsIndicators = false}, HStack({.spacing = 10}, cards))
-      .frame(std::nullopt, 110)
-      .accessibilityIdentifier("menu.offers");
-}
-
-AnyView menuTabs(const ExploreMenuViewModel::Categories& categories, std::int64_t current,
-                 const std::function<void(std::int64_t)>& choose) {
-  std::vector<AnyView> tabs;
-  for (const auto& category : categories) {
-    bool on = category->id == current;
-    tabs.push_back(AnyView(Button(AnyView(TextX{.text = category->categoryName,
-                                                .textColor = on ? colors::white : namedColor("TextColor"),
-                                                .font = menuFont("SemiBold", 14)})
-                                      .padding(Horizontal, 14)
-                                      .padding(Vertical, 8)
-                                      .background(on ? namedColor("MainColor") : colors::white)
-                                      .clipShape(Capsule()),
-                                  [choose, id = category->id] { choose(id); }))
-                       .accessibilityIdentifier("menu.tab." + std::to_string(category->id)));
-  }
-  return ScrollView({.axes = ScrollAxes::Horizontal, .showsIndicators = false}, HStack({.spacing = 8}, tabs))
-      .frame(std::nullopt, 40)
-      .padding(Horizontal, 10)
-      .accessibilityIdentifier("menu.tabs");
-}
-
-AnyView menuBasketBar(std::int64_t count, const std::string& total) {
-  return HStack({HStack({.spacing = 4}, {AnyView(Image("ic_tabbasket").renderingMode(RenderingMode::Template))
-                                             .foregroundColor(colors::white)
-                                             .frame(20, 20),
-                                         TextX{.text = std::to_string(count),
-                                               .textColor = colors::white,
-                                               .font = menuFont("SemiBold", 14)}})
-                     .accessibilityIdentifier("menu.basket.count"),
-                 Spacer(),
-                 AnyView(TextX{.text = "View Basket", .textColor = colors::white, .font = menuFont("SemiBold", 16)})
-                     .fixedSize(),
-                 Spacer(),
-                 AnyView(TextX{.text = total, .textColor = colors::white, .font = menuFont("SemiBold", 16)})
-                     .accessibilityIdentifier("menu.basket.total")})
-      .padding(Horizontal, 20)
-      .padding(Vertical, 8)
-      .frame(std::nullopt, 50)
-      .background(namedColor("MainColor"))
-      .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
-      .padding(Horizontal, 30)
-      .padding(Vertical, 8)
-      .accessibilityIdentifier("menu.basket");
-}
 
 AnyView menuFailure(const std::string& message, const std::function<void()>& back,
                     const std::function<void()>& reload) {
@@ -205,88 +46,177 @@ AnyView menuFailure(const std::string& message, const std::function<void()>& bac
       .accessibilityIdentifier("menu.failure");
 }
 
+bool menuDinerSignedIn() { return platform::foundation::UserDefaults::standard().flag(StoredKey::isLogin); }
+
 }  // namespace
 
-AnyView RestaurantMenuView::body() const {
+void RestaurantMenuView::push(Page page) const {
+  if (coordinator.isPresent()) coordinator.get().push(std::move(page));
+}
+
+void RestaurantMenuView::reserve() const {
+  if (!menuDinerSignedIn()) {
+    isLogingView.set(true);
+    return;
+  }
+  makeaReservation.set(true);
+}
+
+AnyView RestaurantMenuView::sections() const {
+  auto screen = model.object();
+  auto menu = screen->menu();
+  const auto& restaurant = menu->restanrantData.get();
+  bool takesOrders = platform::foundation::text::lowercased(restaurant.online) == "yes";
+  bool showsImages = platform::foundation::text::lowercased(restaurant.imageType) == "yes";
+  auto sheet = sheetItem.binding();
+  auto moreText = isMoreDescriptionText.binding();
+  auto more = isMoreDescription.binding();
+  std::vector<AnyView> blocks;
+  for (const auto& category : menu->arrCategories.get()) {
+    if (!category) continue;
+    std::vector<AnyView> rows{AnyView(TextX{.text = category->categoryName,
+                                            .textColor = namedColor("TextColor"),
+                                            .font = menuFont("SemiBold", 20)})
+                                  .padding(Top, 8)
+                                  .accessibilityIdentifier("menu.section." + std::to_string(category->id))};
+    for (const auto& item : category->arrMenu)
+      rows.push_back(MenuItemRowView{.item = item,
+                                     .showsImage = showsImages,
+                                     .takesOrders = takesOrders,
+                                     .onAdd =
+                                         [screen, item, sheet] {
+                                           if (screen->road().add(item) == MenuBasketRoad::RowResult::openSheet)
+                                             sheet.set(item);
+                                         },
+                                     .onRemove = [screen, item] { screen->road().remove(*item); },
+                                     .onMore =
+                                         [item, moreText, more] {
+                                           moreText.set(item);
+                                           more.set(true);
+                                         }});
+    blocks.push_back(AnyView(VStack({.alignment = Leading, .spacing = 16}, rows)).id(category->id));
+  }
+  return VStack({.alignment = Leading, .spacing = 16}, blocks);
+}
+
+AnyView RestaurantMenuView::menuContent() const {
   auto screen = model.object();
   auto menu = screen->menu();
   const auto& restaurant = menu->restanrantData.get();
   auto back = [dismiss = dismiss.get()] { dismiss(); };
+  auto self = *this;
+  MenuHeaderActions actions{.back = back,
+                            .favourite =
+                                [screen, signIn = isLogingView] {
+                                  if (!screen->toggleFavourite()) signIn.set(true);
+                                },
+                            .search = [searching = isSearchBar] { searching.set(true); },
+                            .reserve = [self] { self.reserve(); }};
+
+  auto info = businessInfoSheet;
+  auto allergies = allergiesInfoSheet;
+  AnyView block = menuInformationBlock(
+      MenuInformationInput{.restaurant = restaurant,
+                           .openingLine = menu->lblTimer.get(),
+                           .badges = menu->arrAllergies.get(),
+                           .isDeliverySelected = screen->isDeliverySelected.get(),
+                           .openInfo = [info] { info.set(true); },
+                           .openAllergies = [allergies] { allergies.set(true); },
+                           .chooseDelivery = [screen](bool delivery) { screen->chooseDelivery(delivery); }});
+  auto offers = menu->arrOfers.get();
+  AnyView strip = menuOffersStrip(offers, restaurant, offerPage.binding(), [self, menu](std::size_t position) {
+    if (menuOfferOpensRewards(menu->arrOfers.get(), position)) self.push(Page::plain(PageCase::rewards));
+  });
+  AnyView below = VStack({.alignment = Leading, .spacing = 0},
+                         {AnyView(block).offset(0, -55),
+                          AnyView(VStack({.alignment = Leading, .spacing = 16}, {strip, sections()})).offset(0, -30)})
+                      .padding(Horizontal, 10);
+  AnyView page =
+      VStack({.spacing = 0}, {menuHeader(restaurant, actions, safeArea.get().top), below}).padding(Bottom, 100);
+
+  auto tab = currentTab.get();
+  AnyView scroll = ScrollViewReader([page, tab](const ScrollViewProxy& list) {
+    // A chosen tab brings its section to the top.
+    return AnyView(ScrollView({.showsIndicators = false}, page))
+        .onChange<std::int64_t>(tab, [list](const std::int64_t& id) { list.scrollTo(id, unit_point::top, true); })
+        .accessibilityIdentifier("menu.scroll");
+  });
+  auto shown = show;
+  scroll = onMenuCoverMoved(scroll, [shown](double top) {
+    bool wanted = menuTopBarShows(top);
+    if (wanted != shown.get()) shown.set(wanted);
+  });
+  // The scroll view keeps its place in the tree whether the bar shows or not, so it keeps its offset.
+  AnyView bar = EmptyView();
+  if (show.get() && !isSearchBar.get())
+    bar = AnyView(menuTopBar(restaurant, actions))
+              .padding(Top, menuTopBarMargin(safeArea.get().top))
+              .frame({.maxWidth = kInfinity})
+              .background(colors::white)
+              .shadow(Color(0, 0, 0, 0.1), 4);
+  return ZStack({.alignment = alignment::top}, {scroll, bar});
+}
+
+AnyView RestaurantMenuView::body() const {
+  auto screen = model.object();
+  auto menu = screen->menu();
+  auto back = [dismiss = dismiss.get()] { dismiss(); };
+  auto self = *this;
 
   AnyView content;
-  if (menu->inProgress.get()) {
-    content = AnyView(ProgressView())
-                  .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
-                  .accessibilityIdentifier("menu.loading");
-  } else if (menu->loadFailed.get() && menu->arrCategories.get().empty()) {
+  if (menu->inProgress.get())
+    content = ScrollView({.showsIndicators = false}, menuLoadingPlaceholder());
+  else if (menu->loadFailed.get() && menu->arrCategories.get().empty())
     content = menuFailure(menu->errorMessage.get(), back, [screen] { screen->reload(); });
-  } else {
-    bool takesOrders = platform::foundation::text::lowercased(restaurant.online) == "yes";
-    bool showsImages = platform::foundation::text::lowercased(restaurant.imageType) == "yes";
-    auto sheet = sheetItem.binding();
-    std::vector<AnyView> sections;
-    for (const auto& category : menu->arrCategories.get()) {
-      std::vector<AnyView> rows{
-          AnyView(
-              TextX{.text = category->categoryName, .textColor = namedColor("TextColor"), .font = menuFont("Bold", 20)})
-              .accessibilityIdentifier("menu.section." + std::to_string(category->id))};
-      for (const auto& item : category->arrMenu)
-        rows.push_back(MenuItemRowView{.item = item,
-                                       .showsImage = showsImages,
-                                       .takesOrders = takesOrders,
-                                       .onAdd =
-                                           [screen, item, sheet] {
-                                             if (screen->road().add(item) == MenuBasketRoad::RowResult::openSheet)
-                                               sheet.set(item);
-                                           },
-                                       .onRemove = [screen, item] { screen->road().remove(*item); }});
-      sections.push_back(VStack({.alignment = Leading, .spacing = 10}, rows));
-    }
-    auto allergies = allergiesInfoSheet.binding();
-    AnyView body =
-        VStack({.alignment = Leading, .spacing = 16},
-               {menuInfoBlock(restaurant, menu->lblTimer.get(), menu->arrAllergies.get()),
-                menuModeToggle(screen->isDeliverySelected.get(),
-                               [screen](bool delivery) { screen->chooseDelivery(delivery); }),
-                If(!menu->arrAllergies.get().empty(), AnyView(Button(AnyView(TextX{.text = "Allergy information",
-                                                                                   .textColor = namedColor("MainColor"),
-                                                                                   .font = menuFont("SemiBold", 14),
-                                                                                   .showUnderLine = true}),
-                                                                     [allergies] { allergies.set(true); }))
-                                                          .accessibilityIdentifier("menu.allergies")),
-                menuOffersStrip(menu->arrOfers.get()), VStack({.alignment = Leading, .spacing = 24}, sections)})
-            .padding(Horizontal, 10)
-            .padding(Top, 16)
-            .padding(Bottom, 150);
-    content = ScrollView({.showsIndicators = false},
-                         VStack({.spacing = 0},
-                                {menuCover(
-                                     restaurant, back, [searching = isSearchBar.binding()] { searching.set(true); },
-                                     [screen, signIn = isLogingView.binding()] {
-                                       if (!screen->toggleFavourite()) signIn.set(true);
-                                     }),
-                                 body}))
-                  .accessibilityIdentifier("menu.scroll");
-  }
+  else
+    content = menuContent();
 
-  std::vector<AnyView> dock;
-  if (!menu->arrCategories.get().empty()) {
-    auto tab = currentTab.binding();
-    dock.push_back(menuTabs(menu->arrCategories.get(), currentTab.get(), [tab](std::int64_t id) { tab.set(id); }));
-    if (!CartManager::shared().isCartEmptyForRestaurant(screen->restaurantId()))
-      dock.push_back(menuBasketBar(screen->road().itemCount(), screen->road().totalText()));
+  const auto& categories = menu->arrCategories.get();
+  AnyView dock = EmptyView();
+  if (!categories.empty()) {
+    auto tab = currentTab;
+    dock =
+        menuDock(MenuDockInput{.categories = categories,
+                               .currentTab = currentTab.get(),
+                               .chooseTab = [tab](std::int64_t id) { tab.set(id); },
+                               .categoryMenuShown = categoryMenuShown.binding(),
+                               .basketShown = !CartManager::shared().isCartEmptyForRestaurant(screen->restaurantId()),
+                               .itemCount = screen->road().itemCount(),
+                               .totalPrice = screen->road().totalText(),
+                               .openBasket =
+                                   [self, screen, back] {
+                                     if (screen->basketBarTapped())
+                                       back();
+                                     else
+                                       self.push(Page::plain(PageCase::basketview));
+                                   }});
   }
-  AnyView screenView = ZStack({.alignment = alignment::bottom},
-                              {content.frame({.maxWidth = kInfinity, .maxHeight = kInfinity}).background(colors::white),
-                               If(!dock.empty(), VStack({.spacing = 6}, dock)
-                                                     .padding(Top, 8)
-                                                     .padding(Bottom, 20)
-                                                     .background(colors::white)
-                                                     .shadow(Color(0, 0, 0, 0.1), 6))})
-                           .ignoresSafeArea(Top)
-                           .navigationBarBackButtonHidden(true)
-                           .onAppear([screen] { screen->appeared(); })
-                           .accessibilityIdentifier("RestaurantMenuView");
+  // The first category is chosen when the menu appears and once it has loaded.
+  std::int64_t firstCategory = categories.empty() || !categories.front() ? -1 : categories.front()->id;
+  auto tab = currentTab;
+  AnyView screenView =
+      ZStack({.alignment = alignment::bottom},
+             {content.frame({.maxWidth = kInfinity, .maxHeight = kInfinity}).background(colors::white), dock})
+          .ignoresSafeArea(Top)
+          .navigationBarBackButtonHidden(true)
+          .navigationBarHidden(true)
+          .onAppear([screen, tab, firstCategory] {
+            screen->appeared();
+            if (firstCategory >= 0) tab.set(firstCategory);
+          })
+          .onChange<std::int64_t>(firstCategory,
+                                  [tab](const std::int64_t& first) {
+                                    if (first >= 0) tab.set(first);
+                                  })
+          .accessibilityIdentifier("RestaurantMenuView");
+  return withPresentations(screenView);
+}
+
+AnyView RestaurantMenuView::withPresentations(AnyView screenView) const {
+  auto screen = model.object();
+  auto menu = screen->menu();
+  const auto& restaurant = menu->restanrantData.get();
+  auto back = [dismiss = dismiss.get()] { dismiss(); };
 
   auto alert = screen->road().currentAlert();
   Binding<bool> shown([menu] { return menu->showError.get(); },
@@ -308,6 +238,11 @@ AnyView RestaurantMenuView::body() const {
   }
   screenView = screenView.alert(alert.title, shown, buttons, alert.message);
 
+  auto tab = currentTab;
+  screenView = screenView.confirmationDialog(
+      "", categoryMenuShown.binding(),
+      menuCategoryEntries(menu->arrCategories.get(), [tab](std::int64_t id) { tab.set(id); }));
+
   screenView = screenView.sheet(
       sheetItem.binding(),
       [screen, menu](const std::shared_ptr<RestaurantMenuModel>& item) {
@@ -316,17 +251,49 @@ AnyView RestaurantMenuView::body() const {
       },
       SheetOptions{.detents = {Detent::fraction(0.9)}, .cornerRadius = 24});
 
-  screenView =
-      screenView.fullScreenCover(isSearchBar.binding(), [screen] { return AnyView(SearchMenuItemView(screen)); });
+  auto self = *this;
+  auto searching = isSearchBar;
+  screenView = screenView.fullScreenCover(isSearchBar.binding(), [screen, self, searching] {
+    return AnyView(SearchMenuItemView(screen, [self, searching] {
+      searching.set(false);
+      self.push(Page::plain(PageCase::basketview));
+    }));
+  });
 
   screenView = screenView.fullScreenCover(isLogingView.binding(), [] {
     return ScreenDirectory::shared().make("SignInView", Page::plain(PageCase::signin));
   });
 
+  auto page = Page::exploremenu(page::ExploreMenu{.id = screen->restaurantId()});
+  screenView = screenView.sheet(
+      makeaReservation.binding(), [page] { return ScreenDirectory::shared().make("TableReservationSubView", page); },
+      SheetOptions{.detents = {Detent::height(600)}, .interactiveDismissDisabled = true, .cornerRadius = 24});
+
+  screenView = screenView.sheet(
+      businessInfoSheet.binding(), [page] { return ScreenDirectory::shared().make("BusinessInfoSheetView", page); },
+      SheetOptions{.detents = {Detent::height(800)}, .cornerRadius = 24});
+
   auto phone = restaurant.contactphone;
-  return screenView.sheet(
+  screenView = screenView.sheet(
       allergiesInfoSheet.binding(), [phone] { return AnyView(AllergiesInfoSheetView(phone)); },
-      SheetOptions{.detents = {Detent::height(460)}, .cornerRadius = 24});
+      SheetOptions{.detents = {Detent::height(330)}, .cornerRadius = 24});
+
+  auto described = isMoreDescriptionText.get();
+  auto flag = isMoreDescription.binding();
+  return attachCustomAlertCover(screenView, flag, [flag, described] {
+    return customAlertCover(
+        flag, "Okay", [] {},
+        [described] {
+          return AnyView(TextX{.text = described ? described->menuName : "",
+                               .textColor = namedColor("MainColor"),
+                               .font = menuFont("Medium", 18)});
+        },
+        [described] {
+          return AnyView(TextX{.text = described ? described->description : "",
+                               .textColor = namedColor("TextColor"),
+                               .font = menuFont("Medium", 16)});
+        });
+  });
 }
 
 }  // namespace yumbora

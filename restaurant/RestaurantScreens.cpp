@@ -8,7 +8,11 @@ namespace yumbora {
 void addRestaurantScreens(ScreenDirectory& directory) {
   directory.add("RestaurantMenuView", [](const Page& page) {
     const auto* payload = page.as<page::ExploreMenu>();
-    return platform::ui::AnyView(RestaurantMenuView(payload ? payload->id : 0));
+    if (!payload) return platform::ui::AnyView(RestaurantMenuView(0));
+    return platform::ui::AnyView(RestaurantMenuView(MenuOpening{.restaurantId = payload->id,
+                                                                .distance = payload->distance,
+                                                                .deliveryCharges = payload->deliveryCharge,
+                                                                .isFromLoadMore = payload->isFromLoadMore}));
   });
 }
 

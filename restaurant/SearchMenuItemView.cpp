@@ -1,9 +1,14 @@
 #include "restaurant/SearchMenuItemView.h"
 
+#include "basket/CartManager.h"
 #include "restaurant/AddonsSheetView.h"
+#include "restaurant/MenuAlertCover.h"
+#include "restaurant/MenuDock.h"
 #include "restaurant/MenuItemRowView.h"
 #include "restaurant/MenuSearch.h"
+#include "ui/HeaderView.h"
 #include "ui/NotFoundView.h"
+#include "ui/SearchViews.h"
 #include "ui/TextX.h"
 
 namespace yumbora {
@@ -26,16 +31,8 @@ AnyView SearchMenuItemView::body() const {
     dismiss();
   };
   auto sheet = sheetItem.binding();
-
-  AnyView header =
-      HStack({.spacing = 10},
-             {AnyView(Button(AnyView(Image("ic_back")).frame(24, 24), close)).accessibilityIdentifier("search.back"),
-              AnyView(HStack({.spacing = 8}, {AnyView(Image("ic_searchicon")).frame(18, 18),
-                                              AnyView(TextField("Search food in " + restaurant.restaurantName, text))
-                                                  .accessibilityIdentifier("search.field")}))
-                  .padding(10)
-                  .background(namedColor("BGColor"))
-                  .clipShape(Capsule())});
+  auto moreText = isMoreDescriptionText.binding();
+  auto more = isMoreDescription.binding();
 
   bool takesOrders = platform::foundation::text::lowercased(restaurant.online) == "yes";
   auto sections = filterMenu(menu->arrSearchCategories.get(), searchText.get());
@@ -48,8 +45,10 @@ AnyView SearchMenuItemView::body() const {
   } else {
     std::vector<AnyView> blocks;
     for (const auto& section : sections) {
-      std::vector<AnyView> rows{
-          TextX{.text = section.categoryName, .textColor = namedColor("TextColor"), .font = searchFont("Bold", 18)}};
+      std::vector<AnyView> rows{AnyView(TextX{.text = section.categoryName,
+                                              .textColor = namedColor("TextColor"),
+                                              .font = searchFont("Medium", 20)})
+                                    .padding(Top, 8)};
       for (const auto& item : section.items)
         rows.push_back(MenuItemRowView{.item = item,
                                        .showsImage = false,
@@ -60,27 +59,64 @@ AnyView SearchMenuItemView::body() const {
                                              if (model->road().add(item) == MenuBasketRoad::RowResult::openSheet)
                                                sheet.set(item);
                                            },
-                                       .onRemove = [model, item] { model->road().remove(*item); }});
-      blocks.push_back(VStack({.alignment = Leading, .spacing = 10}, rows));
+                                       .onRemove = [model, item] { model->road().remove(*item); },
+                                       .onMore =
+                                           [item, moreText, more] {
+                                             moreText.set(item);
+                                             more.set(true);
+                                           }});
+      blocks.push_back(AnyView(VStack({.alignment = Leading, .spacing = 16}, rows)).id(section.id));
     }
-    results = VStack({.alignment = Leading, .spacing = 20}, blocks);
+    results = AnyView(VStack(blocks)).accessibilityIdentifier("search.results");
   }
 
-  AnyView page = VStack({.alignment = Leading, .spacing = 12},
-                        {header, ScrollView({.showsIndicators = false}, AnyView(results).padding(Bottom, 50))})
-                     .padding(Horizontal, 10)
-                     .padding(Top, 55)
-                     .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::top})
+  AnyView field = AnyView(SearchViews(text, "Search food in " + restaurant.restaurantName, searchFont("Regular", 14),
+                                      nullptr, false, [] {}))
+                      .accessibilityIdentifier("search.field");
+  AnyView page =
+      VStack({.spacing = 16},
+             {AnyView(HeaderView(HeaderTypes::normal, "Search", close)).accessibilityIdentifier("search.header"), field,
+              ScrollView({.showsIndicators = false}, AnyView(results).padding(Bottom, 50))})
+          .padding(Horizontal, 10)
+          .padding(Top, 55)
+          .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::top});
+
+  AnyView bar = EmptyView();
+  if (!CartManager::shared().isCartEmptyForRestaurant(model->restaurantId()))
+    bar = AnyView(Button(menuBasketBarLabel(model->road().itemCount(), model->road().totalText()), openBasket))
+              .frame({.maxWidth = kInfinity})
+              .frame(std::nullopt, 50)
+              .padding(Bottom, 30)
+              .background(colors::white)
+              .accessibilityIdentifier("search.basket");
+
+  AnyView view = ZStack({.alignment = alignment::bottom}, {page, bar})
                      .background(colors::white)
-                     .ignoresSafeArea(Top)
+                     .ignoresSafeArea()
+                     .navigationBarBackButtonHidden(true)
                      .accessibilityIdentifier("SearchMenuItemView");
-  return page.sheet(
+  view = view.sheet(
       sheetItem.binding(),
       [model, menu](const std::shared_ptr<RestaurantMenuModel>& item) {
         return AnyView(AddonsSheetView(menu->restanrantData.get(), item,
                                        [model](const RestaurantMenuModel&) { model->road().addonAdded(); }));
       },
       SheetOptions{.detents = {Detent::large()}, .cornerRadius = 24});
+  auto described = isMoreDescriptionText.get();
+  return attachCustomAlertCover(view, more, [more, described] {
+    return customAlertCover(
+        more, "Okay", [] {},
+        [described] {
+          return AnyView(TextX{.text = described ? described->menuName : "",
+                               .textColor = namedColor("MainColor"),
+                               .font = searchFont("Medium", 18)});
+        },
+        [described] {
+          return AnyView(TextX{.text = described ? described->description : "",
+                               .textColor = namedColor("TextColor"),
+                               .font = searchFont("Medium", 16)});
+        });
+  });
 }
 
 }  // namespace yumbora

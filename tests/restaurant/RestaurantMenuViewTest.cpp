@@ -3,6 +3,7 @@
 
 #include "MenuServiceFixture.h"
 #include "basket/CartManager.h"
+#include "network/StoredValues.h"
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/PngWriter.h"
 #include "platform/ui/host/TestHost.h"
@@ -26,13 +27,41 @@ protected:
   }
 
   void open(std::int64_t restaurant) {
-    host = std::make_unique<platform::ui::TestHost>(platform::ui::AnyView(RestaurantMenuView(restaurant)));
+    host = std::make_unique<platform::ui::TestHost>(
+        platform::ui::AnyView(RestaurantMenuView(restaurant)).environmentObject(coordinator));
+  }
+  // Where `identifier` is drawn, from the top of the screen.
+  double drawnTop(const std::string& identifier) {
+    host->settle();
+    const auto* node = host->findIdentifier(identifier);
+    return node ? node->drawnPoint(node->frame().origin).y : -1;
   }
   bool waitFor(const std::string& identifier) {
     return runUntil([&] {
       host->settle();
       return host->findIdentifier(identifier) != nullptr;
     });
+  }
+  // Scrolls the menu (or the search results) until `identifier` is drawn in the middle of the screen, clear of
+  // the compact top bar and of the dock.
+  bool reveal(const std::string& identifier, const std::string& inside = "menu.name") {
+    return revealNode([&] { return host->findIdentifier(identifier); }, [&] { return host->findIdentifier(inside); });
+  }
+  bool revealNode(const std::function<const platform::ui::Node*()>& find,
+                  const std::function<const platform::ui::Node*()>& inside) {
+    auto drawnY = [&]() -> std::optional<double> {
+      host->settle();
+      const auto* node = find();
+      if (!node) return std::nullopt;
+      return node->drawnPoint(node->frame().center()).y;
+    };
+    for (int step = 0; step < 60; ++step) {
+      auto y = drawnY();
+      if (!y) return false;
+      if (*y > 220 && *y < 560) return true;
+      if (!host->scroll(inside(), {0, *y >= 560 ? 150.0 : -150.0})) return false;
+    }
+    return false;
   }
   // Pictures to look at, when $YUMBORA_SCREENS_DIR names a folder for them.
   void shot(const std::string& name) {
@@ -42,6 +71,7 @@ protected:
     host->writePng((std::filesystem::path(folder) / ("menu-" + name + ".png")).string(), 2);
   }
 
+  std::shared_ptr<Coordinator> coordinator = std::make_shared<Coordinator>();
   std::unique_ptr<platform::ui::TestHost> host;
 };
 
@@ -55,8 +85,7 @@ TEST_F(RestaurantMenuViewTest, TheMenuShowsItsRestaurantAndFillsTheBasketBar) {
   EXPECT_FALSE(host->findIdentifier("menu.basket")) << "no bar for an empty basket";
   shot("menu");
 
-  // Bring the row above the dock, which will hold the basket bar too.
-  ASSERT_TRUE(host->scroll(host->findIdentifier("menu.name"), {0, 300}));
+  ASSERT_TRUE(reveal("menuItem.add.90001"));
   ASSERT_TRUE(host->tapIdentifier("menuItem.add.90001"));
   ASSERT_TRUE(waitFor("menu.basket"));
   ASSERT_TRUE(host->tapIdentifier("menuItem.plus.90001"));
@@ -65,9 +94,11 @@ TEST_F(RestaurantMenuViewTest, TheMenuShowsItsRestaurantAndFillsTheBasketBar) {
   EXPECT_TRUE(host->findText(basketMoneyText(CartManager::shared().subTotal)));
   shot("menu-basket");
 
+  ASSERT_TRUE(reveal("menu.collection"));
   ASSERT_TRUE(host->tapIdentifier("menu.collection"));
   host->settle();
   EXPECT_FALSE(CartManager::shared().isDeliverySelected);
+  ASSERT_TRUE(reveal("menu.allergies"));
   ASSERT_TRUE(host->tapIdentifier("menu.allergies"));
   ASSERT_TRUE(waitFor("AllergiesInfoSheetView"));
   EXPECT_TRUE(host->findText("Call Store"));
@@ -78,7 +109,7 @@ TEST_F(RestaurantMenuViewTest, TheMenuShowsItsRestaurantAndFillsTheBasketBar) {
 TEST_F(RestaurantMenuViewTest, ItemsWithOptionsGoThroughTheirSheet) {
   open(9001);
   ASSERT_TRUE(waitFor("menuItem.add.90011"));
-  ASSERT_TRUE(host->scroll(host->findIdentifier("menu.name"), {0, 400}));
+  ASSERT_TRUE(reveal("menuItem.add.90011"));
   ASSERT_TRUE(host->tapIdentifier("menuItem.add.90011"));
   ASSERT_TRUE(waitFor("addons.add"));
   ASSERT_TRUE(waitFor("addons.price"));
@@ -96,6 +127,7 @@ TEST_F(RestaurantMenuViewTest, ItemsWithOptionsGoThroughTheirSheet) {
   EXPECT_EQ(CartManager::shared().arrCartItem[0]->varaint, "Full");
   EXPECT_EQ(CartManager::shared().arrCartItem[0]->itemQuauntity, 2);
 
+  ASSERT_TRUE(reveal("menuItem.add.90021"));
   ASSERT_TRUE(host->tapIdentifier("menuItem.add.90021"));
   ASSERT_TRUE(waitFor("addons.add"));
   ASSERT_TRUE(waitFor("addons.price"));
@@ -104,6 +136,7 @@ TEST_F(RestaurantMenuViewTest, ItemsWithOptionsGoThroughTheirSheet) {
   ASSERT_TRUE(host->tap(host->findText("Mild")));
   ASSERT_TRUE(host->tap(host->findText("Hot")));
   EXPECT_TRUE(host->findText("You can select only 1 Spice level"));
+  ASSERT_TRUE(revealNode([&] { return host->findText("Chips"); }, [&] { return host->findText("Mild"); }));
   ASSERT_TRUE(host->tap(host->findText("Chips")));
   shot("sheet-groups");
   ASSERT_TRUE(host->tapIdentifier("addons.add"));
@@ -128,6 +161,7 @@ TEST_F(RestaurantMenuViewTest, TheSearchListsMatchingDishesAndAddsFromThem) {
   shot("search");
   ASSERT_TRUE(waitFor("searchItem.add.90018"));
   ASSERT_TRUE(host->findIdentifier("menuItem.add.90018"));
+  ASSERT_TRUE(reveal("searchItem.add.90018", "search.results"));
   ASSERT_TRUE(host->tapIdentifier("searchItem.add.90018"));
   host->settle();
   ASSERT_EQ(CartManager::shared().arrCartItem.size(), 1u);
@@ -137,7 +171,10 @@ TEST_F(RestaurantMenuViewTest, TheSearchListsMatchingDishesAndAddsFromThem) {
   host->settle();
   EXPECT_TRUE(host->findText("Oops! nothing found"));
   shot("search-empty");
-  ASSERT_TRUE(host->tapIdentifier("search.back"));
+  const auto* header = host->findIdentifier("search.header");
+  ASSERT_TRUE(header);
+  ASSERT_TRUE(host->tap(platform::ui::Point{header->frame().minX() + 20, header->frame().center().y}))
+      << "its back button";
   host->settle();
   ASSERT_TRUE(host->tapIdentifier("menu.search"));
   ASSERT_TRUE(waitFor("search.field"));
@@ -187,6 +224,140 @@ TEST_F(RestaurantMenuViewTest, AClosedRestaurantSaysSoOverItsMenu) {
     return host->findText("Unfortunately Closed Kitchen is currently closed.") != nullptr;
   }));
   shot("menu-closed");
+}
+
+TEST_F(RestaurantMenuViewTest, ShimmeringBlocksStandInWhileTheMenuLoads) {
+  standin::ScriptedAnswer slow;
+  slow.body = R"({"message": "", "data": []})";
+  slow.delay = std::chrono::milliseconds(800);
+  service_->testScript().set("reviews*", slow);
+  open(9001);
+  ASSERT_TRUE(waitFor("menu.loading"));
+  EXPECT_FALSE(host->findIdentifier("menu.name"));
+  EXPECT_FALSE(host->findIdentifier("menu.dock")) << "no tabs before the categories";
+  ASSERT_TRUE(waitFor("menu.name"));
+  EXPECT_FALSE(host->findIdentifier("menu.loading"));
+}
+
+TEST_F(RestaurantMenuViewTest, ATabBringsItsSectionUpAndTheTopBarFollowsTheCover) {
+  open(9001);
+  ASSERT_TRUE(waitFor("menu.tab.9002"));
+  EXPECT_FALSE(host->findIdentifier("menu.topBar")) << "the cover is in view";
+  ASSERT_TRUE(host->tapIdentifier("menu.tab.9002"));
+  host->settle();
+  double top = drawnTop("menu.section.9002");
+  EXPECT_GE(top, -40);
+  EXPECT_LE(top, 120) << "the chosen category's heading at the top";
+  EXPECT_TRUE(host->findIdentifier("menu.topBar")) << "the cover is far above the screen";
+  shot("menu-top-bar");
+  ASSERT_TRUE(host->tapIdentifier("menu.topBar.favourite.off"));
+  ASSERT_TRUE(waitFor("unavailable.SignInView")) << "the bar's heart asks a signed-out diner to sign in";
+  ASSERT_TRUE(host->tapIdentifier("unavailable.back"));
+  host->settle();
+  ASSERT_TRUE(host->tapIdentifier("menu.topBar.search"));
+  ASSERT_TRUE(waitFor("search.field"));
+  EXPECT_FALSE(host->findIdentifier("menu.topBar")) << "no bar while the search is open";
+  const auto* header = host->findIdentifier("search.header");
+  ASSERT_TRUE(header);
+  ASSERT_TRUE(host->tap(platform::ui::Point{header->frame().minX() + 20, header->frame().center().y}));
+  host->settle();
+  EXPECT_TRUE(host->findIdentifier("menu.topBar")) << "back again";
+
+  ASSERT_TRUE(host->tapIdentifier("menu.tab.9002"));
+  host->settle();
+  EXPECT_NEAR(drawnTop("menu.section.9002"), top, 0.5) << "the chosen tab again moves nothing";
+
+  ASSERT_TRUE(host->tapIdentifier("menu.categories"));
+  host->settle();
+  shot("menu-categories");
+  ASSERT_TRUE(host->tapIdentifier("alert.Recommended"));
+  host->settle();
+  EXPECT_LE(drawnTop("menu.section.0"), 120);
+  EXPECT_EQ(coordinator->path.get().size(), 0u);
+  ASSERT_TRUE(host->scroll(host->findIdentifier("menu.name"), {0, -5000}));
+  host->settle();
+  EXPECT_FALSE(host->findIdentifier("menu.topBar")) << "back at the top, under the cover";
+  ASSERT_TRUE(host->tapIdentifier("menu.categories"));
+  host->settle();
+  ASSERT_TRUE(host->tapIdentifier("alert.Drinks"));
+  host->settle();
+  EXPECT_LE(drawnTop("menu.section.9012"), 120) << "the category menu chooses too";
+  const auto* drinks = host->findIdentifier("menu.tab.9012");
+  ASSERT_TRUE(drinks);
+  double x = drinks->drawnPoint(drinks->frame().center()).x;
+  EXPECT_GT(x, 0);
+  EXPECT_LT(x, 390) << "the strip is brought to the chosen tab";
+}
+
+TEST_F(RestaurantMenuViewTest, TheBasketBarHandsTheRestaurantToTheBasketAndOpensIt) {
+  open(9001);
+  ASSERT_TRUE(waitFor("menuItem.add.90001"));
+  ASSERT_TRUE(reveal("menuItem.add.90001"));
+  ASSERT_TRUE(host->tapIdentifier("menuItem.add.90001"));
+  ASSERT_TRUE(waitFor("menu.basket"));
+  auto partial = CartManager::shared().restaurant.get();
+  partial.restaurantName.clear();
+  CartManager::shared().restaurant = partial;
+  ASSERT_TRUE(host->tapIdentifier("menu.basket"));
+  host->settle();
+  ASSERT_EQ(coordinator->path.get().size(), 1u);
+  EXPECT_EQ(coordinator->path.get().back().kind(), PageCase::basketview);
+  EXPECT_EQ(CartManager::shared().restaurant.get().restaurantName, "Masala Junction") << "the menu's record";
+  ASSERT_TRUE(StoredValues::cartRestaurant());
+  EXPECT_EQ(StoredValues::cartRestaurant()->id, 9001);
+  EXPECT_FALSE(CartManager::shared().arrAllSuggestion.empty()) << "the menu's suggestions";
+}
+
+TEST_F(RestaurantMenuViewTest, AChangeOfTheBasketElsewhereRedrawsTheMenuRows) {
+  open(9001);
+  ASSERT_TRUE(waitFor("menuItem.add.90002"));
+  auto menu = RestaurantMenuModel{};
+  menu.id = 90002;
+  menu.restId = 9001;
+  auto& cart = CartManager::shared();
+  // What the basket screen does, without the menu's own road.
+  RestaurantDetailModel restaurant;
+  restaurant.id = 9001;
+  cart.addToCart(menu, restaurant, false);
+  cart.increaseQuantity(0);
+  ASSERT_TRUE(waitFor("menuItem.count.90002"));
+  EXPECT_TRUE(host->findIdentifier("menuItem.count.90002"));
+  cart.removeCartItem(0);
+  ASSERT_TRUE(waitFor("menuItem.add.90002")) << "the row shows its add button again";
+}
+
+TEST_F(RestaurantMenuViewTest, ReservationInformationAndLongDescriptionsOpenWhatTheyShould) {
+  open(9001);
+  ASSERT_TRUE(waitFor("menu.reservation"));
+  ASSERT_TRUE(host->tapIdentifier("menu.reservation"));
+  ASSERT_TRUE(waitFor("unavailable.SignInView")) << "signed out: sign in first";
+  ASSERT_TRUE(host->tapIdentifier("unavailable.back"));
+  host->settle();
+
+  signIn();
+  ASSERT_TRUE(host->tapIdentifier("menu.reservation"));
+  ASSERT_TRUE(waitFor("unavailable.TableReservationSubView")) << "the booking form's sheet";
+  shot("menu-reservation");
+  ASSERT_TRUE(host->tapIdentifier("unavailable.back"));
+  host->settle();
+
+  ASSERT_TRUE(host->tapIdentifier("menu.info"));
+  ASSERT_TRUE(waitFor("unavailable.BusinessInfoSheetView"));
+  ASSERT_TRUE(host->tapIdentifier("unavailable.back"));
+  host->settle();
+
+  ASSERT_TRUE(reveal("menuItem.more.90011"));
+  ASSERT_TRUE(host->tapIdentifier("menuItem.more.90011"));
+  ASSERT_TRUE(runUntil([&] {
+    host->settle();
+    return host->findText("Okay") != nullptr;
+  }));
+  EXPECT_TRUE(host->findText("Chicken marinated in yoghurt and spices."));
+  shot("menu-description");
+  ASSERT_TRUE(host->tapText("Okay"));
+  host->settle();
+  EXPECT_FALSE(host->findText("Okay"));
+  EXPECT_TRUE(CartManager::shared().arrCartItem.empty()) << "the cover changes nothing else";
 }
 
 }  // namespace restaurant_menu_view_test

@@ -1,0 +1,198 @@
+// A restaurant's menu in the real program, driven through its automation input against the embedded stand-in:
+// plain and configured dishes into the basket, the search inside the menu, collection, a second restaurant's
+// dish, and a menu the stand-in refuses.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/app/AppProcess.h"
+#include "tests/app/DemoDiner.h"
+
+namespace yumbora {
+namespace menu_program_test {
+
+using platform::foundation::Json;
+using testing::AppProcess;
+
+class MenuProgram : public ::testing::Test {
+protected:
+  // A diner past onboarding, signed in, with a delivery address near the showcase restaurants.
+  void SetUp() override {
+    auto app = start("setup.log");
+    auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+    auto token = app->awaitErrorLine("FCM registration token: ");
+    ASSERT_TRUE(serviceUrl && token);
+    testing::signInAsTheDemoDiner(folder.path, *serviceUrl, *token,
+                                  Json{{"id", 1},
+                                       {"title", "Home"},
+                                       {"address", "1 High Street"},
+                                       {"zipcode", "YB1 2AB"},
+                                       {"latitude", "53.8008"},
+                                       {"longitude", "-1.5491"}});
+    quit(*app);
+  }
+
+  std::unique_ptr<AppProcess> start(const std::string& log) {
+    return testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, log);
+  }
+  static bool ok(const std::optional<Json>& answer) { return answer && (*answer)["ok"] == true; }
+  static bool waitFor(AppProcess& app, const char* key, const std::string& value, bool gone = false,
+                      double seconds = 30) {
+    return ok(app.command(Json{{"command", "wait"}, {key, value}, {"gone", gone}, {"timeout", seconds}},
+                          std::chrono::seconds(int(seconds) + 30)));
+  }
+  static std::optional<Json> frameOf(AppProcess& app, const std::string& identifier) {
+    auto answer = app.command(Json{{"command", "find"}, {"identifier", identifier}});
+    if (!answer || (*answer)["found"] != true) return std::nullopt;
+    return (*answer)["frame"];
+  }
+  static bool tap(AppProcess& app, const std::string& identifier) {
+    auto answer = app.command(Json{{"command", "tap"}, {"identifier", identifier}});
+    return ok(answer) && (*answer)["handled"] == true;
+  }
+  static bool tapText(AppProcess& app, const std::string& text) {
+    auto answer = app.command(Json{{"command", "tap"}, {"text", text}});
+    return ok(answer) && (*answer)["handled"] == true;
+  }
+  static bool tapAt(AppProcess& app, double x, double y) {
+    auto answer = app.command(Json{{"command", "tap"}, {"x", x}, {"y", y}});
+    return ok(answer) && (*answer)["handled"] == true;
+  }
+  static bool scroll(AppProcess& app, const std::string& inside, double dy) {
+    return ok(app.command(Json{{"command", "scroll"}, {"identifier", inside}, {"dy", dy}}));
+  }
+  // Scrolls the view holding `inside` until `identifier` sits in the middle of the screen, clear of the top
+  // bar and the dock.
+  static bool reveal(AppProcess& app, const std::string& identifier, const std::string& inside) {
+    for (int step = 0; step < 40; ++step) {
+      auto frame = frameOf(app, identifier);
+      if (!frame) {
+        if (!scroll(app, inside, 250)) return false;
+        continue;
+      }
+      double middle = (*frame)["y"].get<double>() + (*frame)["height"].get<double>() / 2;
+      if (middle > 250 && middle < 520) return true;
+      if (!scroll(app, inside, middle - 400)) return false;
+    }
+    return false;
+  }
+  static void quit(AppProcess& app) {
+    ASSERT_TRUE(ok(app.command(Json{{"command", "quit"}})));
+    EXPECT_EQ(app.waitForExit(), 0);
+  }
+  // The stand-in answers `endpoint` (under the API path) with `status` and `body` until told otherwise.
+  static int script(const std::string& serviceUrl, const Json& script) {
+    httplib::Client client(serviceUrl);
+    client.set_read_timeout(10, 0);
+    auto result = client.Post("/test-mode/script", script.dump(), "application/json");
+    return result ? result->status : 0;
+  }
+
+  testing::ProgramFolder folder{"yumbora-menu-program-"};
+};
+
+TEST_F(MenuProgram, ADinerFillsTheBasketFromTheMenuItsSheetAndItsSearchThenChoosesCollection) {
+  auto app = start("menu.log");
+  ASSERT_TRUE(waitFor(*app, "identifier", "home.all", false, 40));
+  ASSERT_TRUE(reveal(*app, "restaurant.card.9001", "home.content"));
+  ASSERT_TRUE(tap(*app, "restaurant.card.9001"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "menu.name"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "menu.dock"));
+
+  // A plain dish goes in at once.
+  ASSERT_TRUE(reveal(*app, "menuItem.add.90001", "menu.name"));
+  ASSERT_TRUE(tap(*app, "menuItem.add.90001"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "menu.basket"));
+  EXPECT_TRUE(waitFor(*app, "text", "\u00a3 3.95")) << "Onion Bhaji";
+
+  // A dish of two sizes goes through its sheet.
+  ASSERT_TRUE(reveal(*app, "menuItem.add.90011", "menu.name"));
+  ASSERT_TRUE(tap(*app, "menuItem.add.90011"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "addons.price"));
+  ASSERT_TRUE(tapText(*app, "Full"));
+  ASSERT_TRUE(tap(*app, "addons.add"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "AddonsSheetView", true));
+  EXPECT_TRUE(waitFor(*app, "text", "\u00a3 15.07")) << "with a full Chicken Tikka";
+
+  // The search finds the tikka dishes; one is added from the results.
+  ASSERT_TRUE(scroll(*app, "menu.name", -20000));
+  ASSERT_TRUE(tap(*app, "menu.search"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "search.field"));
+  ASSERT_TRUE(tap(*app, "search.field"));
+  ASSERT_TRUE(ok(app->command(Json{{"command", "type"}, {"text", "tikka"}})));
+  ASSERT_TRUE(waitFor(*app, "identifier", "searchItem.add.90018"));
+  ASSERT_TRUE(reveal(*app, "searchItem.add.90018", "search.results"));
+  ASSERT_TRUE(tap(*app, "searchItem.add.90018"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "search.basket"));
+  EXPECT_TRUE(waitFor(*app, "text", "\u00a3 22.32")) << "and a Malai Tikka";
+  auto header = frameOf(*app, "search.header");
+  ASSERT_TRUE(header);
+  ASSERT_TRUE(tapAt(*app, (*header)["x"].get<double>() + 20,
+                    (*header)["y"].get<double>() + (*header)["height"].get<double>() / 2))
+      << "the header's back button";
+  ASSERT_TRUE(waitFor(*app, "identifier", "SearchMenuItemView", true));
+
+  // Collection, and the basket bar shows the engine's count and total.
+  ASSERT_TRUE(reveal(*app, "menu.collection", "menu.name"));
+  ASSERT_TRUE(tap(*app, "menu.collection"));
+  EXPECT_TRUE(waitFor(*app, "text", "Collection Time"));
+  EXPECT_TRUE(waitFor(*app, "text", "\u00a3 22.32"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "menu.basket.count"));
+  ASSERT_TRUE(tap(*app, "menu.basket"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "tblCart")) << "the basket page";
+  quit(*app);
+}
+
+TEST_F(MenuProgram, AnotherRestaurantsDishAsksFirstAndARefusedMenuOffersAWayBack) {
+  auto app = start("conflict.log");
+  ASSERT_TRUE(waitFor(*app, "identifier", "home.all", false, 40));
+  auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+  ASSERT_TRUE(serviceUrl);
+  ASSERT_TRUE(reveal(*app, "restaurant.card.9001", "home.content"));
+  ASSERT_TRUE(tap(*app, "restaurant.card.9001"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "menuItem.add.90001"));
+  ASSERT_TRUE(reveal(*app, "menuItem.add.90001", "menu.name"));
+  ASSERT_TRUE(tap(*app, "menuItem.add.90001"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "menu.basket"));
+  ASSERT_TRUE(scroll(*app, "menu.name", -20000));
+  ASSERT_TRUE(tap(*app, "menu.back"));
+
+  ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
+  ASSERT_TRUE(reveal(*app, "restaurant.card.9002", "home.content"));
+  ASSERT_TRUE(tap(*app, "restaurant.card.9002"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "menuItem.add.90122"));
+  ASSERT_TRUE(reveal(*app, "menuItem.add.90122", "menu.name"));
+  ASSERT_TRUE(tap(*app, "menuItem.add.90122"));
+  EXPECT_TRUE(waitFor(*app, "text",
+                      "Your basket already contains items from Masala Junction. Do you wish to clear the basket and "
+                      "add this item instead?"));
+  ASSERT_TRUE(tapText(*app, "Cancel"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "menu.basket", true)) << "the basket is still Masala Junction's";
+  ASSERT_TRUE(tap(*app, "menuItem.add.90122"));
+  ASSERT_TRUE(waitFor(*app, "text", "Start new basket?"));
+  ASSERT_TRUE(tapText(*app, "Start new basket?"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "menu.basket")) << "a new basket with the wanted dish";
+  ASSERT_TRUE(scroll(*app, "menu.name", -20000));
+  ASSERT_TRUE(tap(*app, "menu.back"));
+
+  ASSERT_EQ(
+      script(*serviceUrl,
+             Json{{"endpoint", "categories*"}, {"status", 503}, {"body", R"({"message": "The kitchen is offline."})"}}),
+      204);
+  ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
+  ASSERT_TRUE(reveal(*app, "restaurant.card.9003", "home.content"));
+  ASSERT_TRUE(tap(*app, "restaurant.card.9003"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "menu.failure"));
+  EXPECT_TRUE(waitFor(*app, "text", "The kitchen is offline."));
+  ASSERT_TRUE(waitFor(*app, "identifier", "alert.ok")) << "the refusal's message";
+  ASSERT_TRUE(tap(*app, "alert.ok"));
+  ASSERT_TRUE(tap(*app, "menu.failure.back"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "home.all"));
+  quit(*app);
+}
+
+}  // namespace menu_program_test
+}  // namespace yumbora
