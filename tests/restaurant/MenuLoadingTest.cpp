@@ -126,12 +126,12 @@ TEST_F(MenuLoadingTest, FailedAndDroppedLoadsStillEndTheLoadingOnce) {
       {{"categories*"}, true, true, nullptr},
   };
   for (const auto& c : cases) {
-    service_->testScript().clearAll();
+    service->testScript().clearAll();
     for (const auto& endpoint : c.failing) {
       if (c.dropped) {
         standin::ScriptedAnswer answer;
         answer.dropConnection = true;
-        service_->testScript().set(endpoint, answer);
+        service->testScript().set(endpoint, answer);
       } else {
         script(endpoint, 503, R"({"message": "The kitchen is offline."})");
       }

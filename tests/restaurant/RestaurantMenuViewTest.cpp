@@ -206,7 +206,7 @@ TEST_F(RestaurantMenuViewTest, ARefusedMenuSaysSoAndOffersAWayBackAndAReload) {
   EXPECT_TRUE(host->findText("The kitchen is offline."));
   EXPECT_TRUE(host->findIdentifier("menu.failure.back"));
   shot("menu-failure");
-  service_->testScript().clearAll();
+  service->testScript().clearAll();
   ASSERT_TRUE(host->findText("Ok") || host->findText("ok"));
   host->tapText(host->findText("Ok") ? "Ok" : "ok");
   host->settle();
@@ -230,7 +230,7 @@ TEST_F(RestaurantMenuViewTest, ShimmeringBlocksStandInWhileTheMenuLoads) {
   standin::ScriptedAnswer slow;
   slow.body = R"({"message": "", "data": []})";
   slow.delay = std::chrono::milliseconds(800);
-  service_->testScript().set("reviews*", slow);
+  service->testScript().set("reviews*", slow);
   open(9001);
   ASSERT_TRUE(waitFor("menu.loading"));
   EXPECT_FALSE(host->findIdentifier("menu.name"));
