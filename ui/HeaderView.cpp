@@ -47,7 +47,7 @@ AnyView withBand(const AnyView& row) {
 
 AnyView HeaderView::layout() const {
   const AnyView title = Text(headerTitle.get()).font(titleFont());
-  const AnyView back = Button(Image("ic_leftArrow"), calling(backToAction));
+  const AnyView back = Button(Image("ic_leftArrow"), calling(backToAction)).accessibilityIdentifier("header.back");
   const EdgeInsets lined{kStandardPadding, 10, kStandardPadding, 10};
   switch (headerType.get()) {
     case HeaderTypes::normal:
@@ -68,7 +68,7 @@ AnyView HeaderView::layout() const {
                                 .padding(Vertical, kStandardPadding));
     case HeaderTypes::center:
       return HStack(
-                 {roundButton("ic_leftArrow", calling(backToAction)), Spacer(0),
+                 {roundButton("ic_leftArrow", calling(backToAction)).accessibilityIdentifier("header.back"), Spacer(0),
                   AnyView(TextX{.text = headerTitle.get(), .textColor = namedColor("TextColor"), .font = titleFont()})
                       .padding(Trailing, 25),
                   Spacer(0)})
