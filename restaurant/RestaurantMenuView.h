@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/Coordinator.h"
 #include "platform/ui/UI.h"
 #include "restaurant/MenuScreenModel.h"
 
@@ -16,6 +17,7 @@ struct RestaurantMenuView : platform::ui::View<RestaurantMenuView> {
       : model([restaurantId] { return std::make_shared<MenuScreenModel>(restaurantId); }) {}
 
   platform::ui::Environment<platform::ui::DismissAction> dismiss{&platform::ui::EnvironmentValues::dismiss};
+  platform::ui::EnvironmentObject<Coordinator> coordinator;
   platform::ui::StateObject<MenuScreenModel> model;
   platform::ui::State<bool> allergiesInfoSheet{false};
   platform::ui::State<std::int64_t> currentTab{0};

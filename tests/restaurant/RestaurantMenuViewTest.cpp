@@ -26,7 +26,8 @@ protected:
   }
 
   void open(std::int64_t restaurant) {
-    host = std::make_unique<platform::ui::TestHost>(platform::ui::AnyView(RestaurantMenuView(restaurant)));
+    host = std::make_unique<platform::ui::TestHost>(
+        platform::ui::AnyView(RestaurantMenuView(restaurant)).environmentObject(coordinator));
   }
   bool waitFor(const std::string& identifier) {
     return runUntil([&] {
@@ -43,6 +44,7 @@ protected:
   }
 
   std::unique_ptr<platform::ui::TestHost> host;
+  std::shared_ptr<Coordinator> coordinator = std::make_shared<Coordinator>();
 };
 
 TEST_F(RestaurantMenuViewTest, TheMenuShowsItsRestaurantAndFillsTheBasketBar) {
@@ -64,6 +66,9 @@ TEST_F(RestaurantMenuViewTest, TheMenuShowsItsRestaurantAndFillsTheBasketBar) {
   EXPECT_EQ(CartManager::shared().totalCartCount.get(), 2);
   EXPECT_TRUE(host->findText(basketMoneyText(CartManager::shared().subTotal)));
   shot("menu-basket");
+  ASSERT_TRUE(host->tapIdentifier("menu.basket"));
+  ASSERT_EQ(coordinator->path.get().size(), 1u);
+  EXPECT_EQ(coordinator->path.get().back().kind(), PageCase::basketview) << "the bar opens the basket";
 
   ASSERT_TRUE(host->tapIdentifier("menu.collection"));
   host->settle();
