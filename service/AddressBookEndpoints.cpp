@@ -65,9 +65,14 @@ private:
     return std::optional<std::int64_t>(*id);
   }
 
+  // Whether the restaurant delivers there, and the delivery fee it charges (the one its orders are priced with).
   void markDelivery(Json& address, std::int64_t restaurantId) {
     auto status = deliveryStatus(context_.store, restaurantId, addressPosition(context_.store, address));
     address["delivery_status"] = status.value_or(kDeliveryUnavailable);
+    if (auto restaurant = context_.store.record("restaurant", restaurantId)) {
+      auto charge = restaurant->find("deliveryCharges");
+      address["deliveryCharge"] = charge != restaurant->end() && charge->is_number() ? charge->get<double>() : 0.0;
+    }
   }
 
   std::vector<Json> live(std::int64_t customer) {
