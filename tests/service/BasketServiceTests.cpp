@@ -88,6 +88,9 @@ TEST_F(BasketServiceTest, AnotherDinersCardOrderAndIntentAnswerNotFound) {
   ASSERT_EQ(placed.status, 200) << placed.raw;
   auto orderId = std::to_string(placed.json["id"].get<std::int64_t>());
   EXPECT_EQ(placed.json["payment_status"], "NP") << "unpaid until its intent succeeds";
+  const auto created = placed.json["cart_view"][0].value("created", std::string());
+  EXPECT_EQ(created.size(), 24u) << "a line tells when it was ordered: " << created;
+  EXPECT_EQ(created.substr(10, 1) + created.substr(19), "T.000Z") << created;
   auto intent = postForm(api("cards/payment-intent/"), httplib::Params{{"amount", "26.50"},
                                                                        {"order_id", orderId},
                                                                        {"stripe_token_id", "pm_card_visa"},
