@@ -4,8 +4,11 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <map>
 #include <random>
 
+#include "platform/foundation/UserDefaults.h"
+#include "service/Database.h"
 #include "tests/app/AppProcess.h"
 #include "tests/app/DemoDiner.h"
 
@@ -40,11 +43,112 @@ bool quit(AppProcess& app) {
 }
 
 // The restaurant's till moves the order on; the stand-in pushes the change to the diner's device.
-int moveOrder(const std::string& serviceUrl, const std::string& status) {
+int moveOrder(const std::string& serviceUrl, const std::string& status, const std::string& orderId = kOrderId) {
   httplib::Client client(serviceUrl);
   client.set_read_timeout(10, 0);
-  auto result = client.Post("/test-mode/order-status", httplib::Params{{"order_id", kOrderId}, {"status", status}});
+  auto result = client.Post("/test-mode/order-status", httplib::Params{{"order_id", orderId}, {"status", status}});
   return result ? result->status : 0;
+}
+
+bool tap(AppProcess& app, const std::string& identifier) {
+  auto answer = app.command(Json{{"command", "tap"}, {"identifier", identifier}});
+  return answer && (*answer)["ok"] == true && (*answer)["handled"] == true;
+}
+
+bool tapText(AppProcess& app, const std::string& text) {
+  auto answer = app.command(Json{{"command", "tap"}, {"text", text}});
+  return answer && (*answer)["ok"] == true && (*answer)["handled"] == true;
+}
+
+bool scroll(AppProcess& app, const std::string& identifier, double dy) {
+  auto answer = app.command(Json{{"command", "scroll"}, {"identifier", identifier}, {"dx", 0}, {"dy", dy}});
+  return answer && (*answer)["ok"] == true;
+}
+
+bool waitGone(AppProcess& app, const std::string& identifier, double seconds = 30) {
+  auto answer = app.command(Json{{"command", "wait"}, {"identifier", identifier}, {"gone", true}, {"timeout", seconds}},
+                            std::chrono::seconds(int(seconds) + 30));
+  return answer && (*answer)["ok"] == true;
+}
+
+// Taps a control that opens `opened`. A screen that is still settling may not take the tap (its loading
+// overlay is up, or a list growing above the control moves it under the tab bar): then it taps again, after
+// scrolling `scrolling` a little when one is named.
+bool tapToOpen(AppProcess& app, const std::string& identifier, const std::string& opened,
+               const std::string& scrolling = "") {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (!waitFor(app, "identifier", identifier)) return false;
+    if (tap(app, identifier) && waitFor(app, "identifier", opened, 15)) return true;
+    if (!scrolling.empty()) scroll(app, scrolling, 150);
+  }
+  return false;
+}
+
+// Where the diner lives: near the showcase restaurants of Yumbridge.
+const Json kYumbridgeHome = {{"id", 1},
+                             {"title", "Home"},
+                             {"address", "Market Street"},
+                             {"zipcode", "YB1 2AB"},
+                             {"latitude", "53.8008"},
+                             {"longitude", "-1.5491"}};
+
+// The diner's orders as the stand-in keeps them, by id, read from its database file.
+std::map<std::int64_t, Json> storedOrders(const fs::path& folder) {
+  std::map<std::int64_t, Json> orders;
+  standin::Database database(folder / "service" / "service.sqlite");
+  auto rows = database.prepare("SELECT id, body FROM records WHERE kind = 'order' AND parent = 1");
+  while (rows.step()) orders[rows.integer(0)] = Json::parse(rows.text(1), nullptr, false);
+  return orders;
+}
+
+// The one order placed since `before`, or nothing.
+std::optional<Json> placedSince(const fs::path& folder, const std::map<std::int64_t, Json>& before) {
+  std::optional<Json> placed;
+  for (auto& [id, order] : storedOrders(folder))
+    if (!before.contains(id)) {
+      if (placed) return std::nullopt;
+      placed = order;
+    }
+  return placed;
+}
+
+// A fresh data folder whose next start is signed in as the demo diner at home in Yumbridge.
+void signInAtHome(const TempFolder& folder) {
+  auto app = startApp(folder, "first.log");
+  ASSERT_TRUE(app->isRunning());
+  auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+  ASSERT_TRUE(serviceUrl);
+  auto token = app->awaitErrorLine("FCM registration token: ");
+  ASSERT_TRUE(token);
+  signInAsTheDemoDiner(folder.path, *serviceUrl, *token, kYumbridgeHome);
+  ASSERT_TRUE(quit(*app));
+}
+
+// Four onion bhajis of the showcase restaurant in the basket, through its menu.
+void fillTheBasketFromTheMenu(AppProcess& app) {
+  ASSERT_TRUE(waitFor(app, "identifier", "restaurant.card.9001", 60));
+  ASSERT_TRUE(tapToOpen(app, "restaurant.card.9001", "menuItem.add.90001", "home.content"));
+  // The first row sits under the dock until the menu is scrolled a little.
+  ASSERT_TRUE(scroll(app, "menu.scroll", 300));
+  ASSERT_TRUE(tap(app, "menuItem.add.90001"));
+  ASSERT_TRUE(waitFor(app, "identifier", "menu.basket"));
+  for (int count = 2; count <= 4; ++count) {
+    ASSERT_TRUE(tap(app, "menuItem.plus.90001"));
+    ASSERT_TRUE(waitFor(app, "text", count == 4 ? "\u00a3 15.80" : std::to_string(count)));
+  }
+}
+
+// The basket's page and the checkout, paying with the method of the sheet's row `method`.
+void checkOutWith(AppProcess& app, const std::string& method) {
+  ASSERT_TRUE(waitFor(app, "identifier", "btnCheckout"));
+  ASSERT_TRUE(waitFor(app, "text", "Onion Bhaji"));
+  ASSERT_TRUE(tapToOpen(app, "btnCheckout", "btnPlaceOrder"));
+  // Four at 3.95, the service fee, the delivery fee the address book quotes, and two surcharges.
+  ASSERT_TRUE(waitFor(app, "text", "\u00a3 19.80"));
+  ASSERT_TRUE(tapToOpen(app, "btnPaymentMethod", "PaymentMethodBottomSheetView"));
+  ASSERT_TRUE(tap(app, "paymentMethod." + method));
+  ASSERT_TRUE(tap(app, "paymentMethod.confirm"));
+  ASSERT_TRUE(waitGone(app, "PaymentMethodBottomSheetView"));
 }
 
 const Json kHome = {{"id", 1},
@@ -53,6 +157,27 @@ const Json kHome = {{"id", 1},
                     {"zipcode", "YB1 2AB"},
                     {"latitude", "51.5"},
                     {"longitude", "-0.1"}};
+
+// The stand-in moves a delivery order on step by step; the open tracking screen follows each push.
+void followToDelivered(AppProcess& app, const std::string& serviceUrl, const std::string& orderId) {
+  struct Step {
+    const char* status;
+    const char* reached;
+    const char* text;
+  };
+  for (const auto& step : {Step{"Accepted", "tracking.step.1.reached", "Estimated Delivery Time"},
+                           Step{"Waiting", "tracking.step.2.reached", "Estimated Delivery Time"},
+                           Step{"Driver Accepted", "tracking.step.2.reached", "Estimated Delivery Time"},
+                           Step{"Delivered", "tracking.step.3.reached", "Enjoy your food!"}}) {
+    SCOPED_TRACE(step.status);
+    ASSERT_EQ(moveOrder(serviceUrl, step.status, orderId), 200);
+    EXPECT_TRUE(waitFor(app, "identifier", step.reached));
+    EXPECT_TRUE(waitFor(app, "text", step.text));
+    if (std::string(step.status) == "Driver Accepted")
+      EXPECT_TRUE(waitFor(app, "identifier", "tracking.step.3.unreached")) << "on the way, not yet delivered";
+  }
+  EXPECT_TRUE(waitFor(app, "identifier", "tracking.review"));
+}
 
 TEST(TrackingProgram, ThePlacedOrderIsFollowedToDeliveredAndReopensWithItsCurrentStatusAfterARestart) {
   TempFolder folder;
@@ -83,23 +208,7 @@ TEST(TrackingProgram, ThePlacedOrderIsFollowedToDeliveredAndReopensWithItsCurren
     EXPECT_TRUE(waitFor(*app, "identifier", "tracking.step.0.reached"));
     EXPECT_TRUE(waitFor(*app, "identifier", "tracking.step.1.unreached"));
 
-    struct Step {
-      const char* status;
-      const char* reached;
-      const char* text;
-    };
-    for (const auto& step : {Step{"Accepted", "tracking.step.1.reached", "Estimated Delivery Time"},
-                             Step{"Waiting", "tracking.step.2.reached", "Estimated Delivery Time"},
-                             Step{"Driver Accepted", "tracking.step.2.reached", "Estimated Delivery Time"},
-                             Step{"Delivered", "tracking.step.3.reached", "Enjoy your food!"}}) {
-      SCOPED_TRACE(step.status);
-      ASSERT_EQ(moveOrder(*serviceUrl, step.status), 200);
-      EXPECT_TRUE(waitFor(*app, "identifier", step.reached));
-      EXPECT_TRUE(waitFor(*app, "text", step.text));
-      if (std::string(step.status) == "Driver Accepted")
-        EXPECT_TRUE(waitFor(*app, "identifier", "tracking.step.3.unreached")) << "on the way, not yet delivered";
-    }
-    EXPECT_TRUE(waitFor(*app, "identifier", "tracking.review"));
+    followToDelivered(*app, *serviceUrl, kOrderId);
     ASSERT_TRUE(quit(*app));
   }
   {
@@ -118,6 +227,102 @@ TEST(TrackingProgram, ThePlacedOrderIsFollowedToDeliveredAndReopensWithItsCurren
     EXPECT_TRUE(waitFor(*app, "identifier", "tracking.step.3.reached"));
     ASSERT_TRUE(quit(*app));
   }
+}
+
+TEST(TrackingProgram, ACashOrderFromTheMenuIsStoredAsShownAndFollowedToDelivered) {
+  TempFolder folder;
+  ASSERT_NO_FATAL_FAILURE(signInAtHome(folder));
+  auto app = startApp(folder, "second.log");
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+  auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+  ASSERT_TRUE(serviceUrl);
+  const auto before = storedOrders(folder.path);
+
+  ASSERT_NO_FATAL_FAILURE(fillTheBasketFromTheMenu(*app));
+  ASSERT_TRUE(tapToOpen(*app, "menu.basket", "tblCart"));
+  ASSERT_NO_FATAL_FAILURE(checkOutWith(*app, "Cash"));
+  // The £1 tip; tapped again when the screen was still busy with the sheet going away.
+  bool tipped = false;
+  for (int attempt = 0; attempt < 3 && !tipped; ++attempt)
+    tipped = tap(*app, "tip1") && waitFor(*app, "text", "\u00a3 20.80", 15);
+  ASSERT_TRUE(tipped);
+  ASSERT_TRUE(tap(*app, "btnPlaceOrder"));
+  ASSERT_TRUE(waitFor(*app, "text", "Order Completed", 60));
+
+  auto placed = placedSince(folder.path, before);
+  ASSERT_TRUE(placed) << "one new order at the service";
+  EXPECT_EQ((*placed)["restaurant_id"], 9001);
+  EXPECT_EQ((*placed)["payment_method"], "cod");
+  EXPECT_EQ((*placed)["status"], "Pending");
+  EXPECT_DOUBLE_EQ((*placed)["driver_tip"].get<double>(), 1.0);
+  EXPECT_NEAR((*placed)["order_grand_total"].get<double>(), 20.80, 0.001);
+  ASSERT_EQ((*placed)["cart_view"].size(), 1u);
+  EXPECT_EQ((*placed)["cart_view"][0]["menu_name"], "Onion Bhaji");
+  EXPECT_EQ((*placed)["cart_view"][0]["quantity"], 4);
+
+  ASSERT_TRUE(tapToOpen(*app, "btnTrackOrder", "OrderTrakingView"));
+  EXPECT_TRUE(waitFor(*app, "text", "Waiting for restaurant to accept order"));
+  EXPECT_TRUE(waitFor(*app, "text", "Order No: " + (*placed)["order_number"].get<std::string>()));
+  EXPECT_TRUE(waitFor(*app, "text", "\u00a320.80")) << "the amount the checkout showed";
+  followToDelivered(*app, *serviceUrl, std::to_string((*placed)["id"].get<std::int64_t>()));
+  ASSERT_TRUE(quit(*app));
+}
+
+TEST(TrackingProgram, AWalletPayOrderFromAStoredBasketIsAuthorisedOnItsSheetAndTracked) {
+  TempFolder folder;
+  ASSERT_NO_FATAL_FAILURE(signInAtHome(folder));
+  {
+    platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
+    defaults.set("cart_restaurant", Json{{"id", 9001}, {"restaurant_name", "Masala Junction"}});
+    defaults.set("previous_cart", Json::array({Json{{"id", 1},
+                                                    {"menu_price", 3.95},
+                                                    {"total_price", 15.8},
+                                                    {"menu_name", "Onion Bhaji"},
+                                                    {"quantity", 4},
+                                                    {"menu_id", 90001},
+                                                    {"restaurant_id", 9001}}}));
+  }
+  auto app = startApp(folder, "second.log");
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+  const auto before = storedOrders(folder.path);
+  ASSERT_TRUE(tapToOpen(*app, "tab.ic_tabbasket", "btnCheckout"));
+  ASSERT_NO_FATAL_FAILURE(checkOutWith(*app, "Apple Pay"));
+  ASSERT_TRUE(tap(*app, "btnPlaceOrder"));
+  // The wallet's own sheet asks the diner to authorise the amount.
+  ASSERT_TRUE(waitFor(*app, "text", "Wallet pay"));
+  EXPECT_TRUE(waitFor(*app, "text", "Yumbora  \u00a319.80"));
+  ASSERT_TRUE(tapText(*app, "Pay"));
+  ASSERT_TRUE(waitFor(*app, "text", "Order Completed", 60));
+
+  auto placed = placedSince(folder.path, before);
+  ASSERT_TRUE(placed);
+  EXPECT_EQ((*placed)["payment_method"], "Apple Pay");
+  EXPECT_EQ((*placed)["payment_status"], "P") << "paid through its intent before the order counts as completed";
+  EXPECT_NEAR((*placed)["order_grand_total"].get<double>(), 19.80, 0.001);
+  ASSERT_TRUE(tapToOpen(*app, "btnTrackOrder", "OrderTrakingView"));
+  EXPECT_TRUE(waitFor(*app, "text", "Waiting for restaurant to accept order"));
+  EXPECT_TRUE(waitFor(*app, "text", "\u00a319.80"));
+  ASSERT_TRUE(quit(*app));
+}
+
+TEST(TrackingProgram, KillingTheAppDuringCheckoutKeepsTheBasket) {
+  TempFolder folder;
+  ASSERT_NO_FATAL_FAILURE(signInAtHome(folder));
+  {
+    auto app = startApp(folder, "second.log");
+    ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+    ASSERT_NO_FATAL_FAILURE(fillTheBasketFromTheMenu(*app));
+    ASSERT_TRUE(tapToOpen(*app, "menu.basket", "btnCheckout"));
+    ASSERT_TRUE(tapToOpen(*app, "btnCheckout", "btnPlaceOrder"));
+    app->kill();
+  }
+  auto app = startApp(folder, "third.log");
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "tabbar.badge")) << "the kept basket counts on the tab";
+  ASSERT_TRUE(tap(*app, "tab.ic_tabbasket"));
+  EXPECT_TRUE(waitFor(*app, "text", "Onion Bhaji"));
+  EXPECT_TRUE(waitFor(*app, "text", "Masala Junction"));
+  ASSERT_TRUE(quit(*app));
 }
 
 }  // namespace tracking_program_test
