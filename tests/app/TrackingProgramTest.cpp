@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 
@@ -112,6 +113,15 @@ std::optional<Json> placedSince(const fs::path& folder, const std::map<std::int6
   return placed;
 }
 
+// The last answer the program logged, to tell why a step failed.
+std::string lastLoggedAnswer(const fs::path& log) {
+  std::ifstream in(log);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (line.rfind("Data: ", 0) == 0) last = line.substr(0, 600);
+  return last;
+}
+
 // A fresh data folder whose next start is signed in as the demo diner at home in Yumbridge.
 void signInAtHome(const TempFolder& folder) {
   auto app = startApp(folder, "first.log");
@@ -124,7 +134,8 @@ void signInAtHome(const TempFolder& folder) {
   ASSERT_TRUE(quit(*app));
 }
 
-// Four onion bhajis of the showcase restaurant in the basket, through its menu.
+// Three onion bhajis and a chicken pakora with BBQ sauce (its one variant and an add-on, through the add-ons
+// sheet) of the showcase restaurant in the basket, through its menu: 16.85, below the Friday offer's 20.
 void fillTheBasketFromTheMenu(AppProcess& app) {
   ASSERT_TRUE(waitFor(app, "identifier", "restaurant.card.9001", 60));
   ASSERT_TRUE(tapToOpen(app, "restaurant.card.9001", "menuItem.add.90001", "home.content"));
@@ -132,19 +143,28 @@ void fillTheBasketFromTheMenu(AppProcess& app) {
   ASSERT_TRUE(scroll(app, "menu.scroll", 300));
   ASSERT_TRUE(tap(app, "menuItem.add.90001"));
   ASSERT_TRUE(waitFor(app, "identifier", "menu.basket"));
-  for (int count = 2; count <= 4; ++count) {
+  for (const char* count : {"2", "\u00a3 11.85"}) {
     ASSERT_TRUE(tap(app, "menuItem.plus.90001"));
-    ASSERT_TRUE(waitFor(app, "text", count == 4 ? "\u00a3 15.80" : std::to_string(count)));
+    ASSERT_TRUE(waitFor(app, "text", count));
   }
+  ASSERT_TRUE(scroll(app, "menu.scroll", 900));
+  ASSERT_TRUE(tapToOpen(app, "menuItem.add.90003", "addons.add"));
+  ASSERT_TRUE(waitGone(app, "addons.loading"));
+  ASSERT_TRUE(tap(app, "addons.choice.900001"));
+  ASSERT_TRUE(waitFor(app, "text", "\u00a35.00")) << "the sheet's price with the sauce";
+  ASSERT_TRUE(tap(app, "addons.add"));
+  ASSERT_TRUE(waitGone(app, "AddonsSheetView"));
+  ASSERT_TRUE(waitFor(app, "text", "\u00a3 16.85"));
 }
 
-// The basket's page and the checkout, paying with the method of the sheet's row `method`.
-void checkOutWith(AppProcess& app, const std::string& method) {
+// The basket's page and the checkout, paying with the method of the sheet's row `method`; the checkout shows
+// `total` before any tip.
+void checkOutWith(AppProcess& app, const std::string& method, const std::string& total) {
   ASSERT_TRUE(waitFor(app, "identifier", "btnCheckout"));
   ASSERT_TRUE(waitFor(app, "text", "Onion Bhaji"));
   ASSERT_TRUE(tapToOpen(app, "btnCheckout", "btnPlaceOrder"));
-  // Four at 3.95, the service fee, the delivery fee the address book quotes, and two surcharges.
-  ASSERT_TRUE(waitFor(app, "text", "\u00a3 19.80"));
+  // The lines, the service fee, the delivery fee the address book quotes, and two surcharges.
+  ASSERT_TRUE(waitFor(app, "text", total));
   ASSERT_TRUE(tapToOpen(app, "btnPaymentMethod", "PaymentMethodBottomSheetView"));
   ASSERT_TRUE(tap(app, "paymentMethod." + method));
   ASSERT_TRUE(tap(app, "paymentMethod.confirm"));
@@ -240,14 +260,14 @@ TEST(TrackingProgram, ACashOrderFromTheMenuIsStoredAsShownAndFollowedToDelivered
 
   ASSERT_NO_FATAL_FAILURE(fillTheBasketFromTheMenu(*app));
   ASSERT_TRUE(tapToOpen(*app, "menu.basket", "tblCart"));
-  ASSERT_NO_FATAL_FAILURE(checkOutWith(*app, "Cash"));
+  ASSERT_NO_FATAL_FAILURE(checkOutWith(*app, "Cash", "\u00a3 20.85"));
   // The £1 tip; tapped again when the screen was still busy with the sheet going away.
   bool tipped = false;
   for (int attempt = 0; attempt < 3 && !tipped; ++attempt)
-    tipped = tap(*app, "tip1") && waitFor(*app, "text", "\u00a3 20.80", 15);
+    tipped = tap(*app, "tip1") && waitFor(*app, "text", "\u00a3 21.85", 15);
   ASSERT_TRUE(tipped);
   ASSERT_TRUE(tap(*app, "btnPlaceOrder"));
-  ASSERT_TRUE(waitFor(*app, "text", "Order Completed", 60));
+  ASSERT_TRUE(waitFor(*app, "text", "Order Completed", 60)) << lastLoggedAnswer(folder.path / "second.log");
 
   auto placed = placedSince(folder.path, before);
   ASSERT_TRUE(placed) << "one new order at the service";
@@ -255,15 +275,26 @@ TEST(TrackingProgram, ACashOrderFromTheMenuIsStoredAsShownAndFollowedToDelivered
   EXPECT_EQ((*placed)["payment_method"], "cod");
   EXPECT_EQ((*placed)["status"], "Pending");
   EXPECT_DOUBLE_EQ((*placed)["driver_tip"].get<double>(), 1.0);
-  EXPECT_NEAR((*placed)["order_grand_total"].get<double>(), 20.80, 0.001);
-  ASSERT_EQ((*placed)["cart_view"].size(), 1u);
-  EXPECT_EQ((*placed)["cart_view"][0]["menu_name"], "Onion Bhaji");
-  EXPECT_EQ((*placed)["cart_view"][0]["quantity"], 4);
+  EXPECT_NEAR((*placed)["order_grand_total"].get<double>(), 21.85, 0.001);
+  const auto& lines = (*placed)["cart_view"];
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["menu_name"], "Onion Bhaji");
+  EXPECT_EQ(lines[0]["quantity"], 3);
+  EXPECT_EQ(lines[1]["menu_name"], "Chicken Pakora");
+  EXPECT_EQ(lines[1]["varaint"], "Regular");
+  EXPECT_NE(lines[1]["subaddons_name"].get<std::string>().find("BBQ"), std::string::npos) << lines[1].dump();
+  EXPECT_NEAR(lines[1]["total_price"].get<double>(), 5.0, 0.001);
 
   ASSERT_TRUE(tapToOpen(*app, "btnTrackOrder", "OrderTrakingView"));
   EXPECT_TRUE(waitFor(*app, "text", "Waiting for restaurant to accept order"));
   EXPECT_TRUE(waitFor(*app, "text", "Order No: " + (*placed)["order_number"].get<std::string>()));
-  EXPECT_TRUE(waitFor(*app, "text", "\u00a320.80")) << "the amount the checkout showed";
+  EXPECT_TRUE(waitFor(*app, "text", "\u00a321.85")) << "the amount the checkout showed";
+  EXPECT_TRUE(waitFor(*app, "text", "4 Items"));
+  ASSERT_TRUE(tapToOpen(*app, "tracking.toggleItems", "tracking.details"));
+  for (const std::string& shown :
+       {std::string("Chicken Pakora"), lines[1]["subaddons_name"].get<std::string>(), std::string("Regular"),
+        std::string("\u00a35.00"), std::string("Cash Payment Unpaid")})
+    EXPECT_TRUE(waitFor(*app, "text", shown)) << shown;
   followToDelivered(*app, *serviceUrl, std::to_string((*placed)["id"].get<std::int64_t>()));
   ASSERT_TRUE(quit(*app));
 }
@@ -286,7 +317,7 @@ TEST(TrackingProgram, AWalletPayOrderFromAStoredBasketIsAuthorisedOnItsSheetAndT
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
   const auto before = storedOrders(folder.path);
   ASSERT_TRUE(tapToOpen(*app, "tab.ic_tabbasket", "btnCheckout"));
-  ASSERT_NO_FATAL_FAILURE(checkOutWith(*app, "Apple Pay"));
+  ASSERT_NO_FATAL_FAILURE(checkOutWith(*app, "Apple Pay", "\u00a3 19.80"));
   ASSERT_TRUE(tap(*app, "btnPlaceOrder"));
   // The wallet's own sheet asks the diner to authorise the amount.
   ASSERT_TRUE(waitFor(*app, "text", "Wallet pay"));
@@ -321,6 +352,7 @@ TEST(TrackingProgram, KillingTheAppDuringCheckoutKeepsTheBasket) {
   EXPECT_TRUE(waitFor(*app, "identifier", "tabbar.badge")) << "the kept basket counts on the tab";
   ASSERT_TRUE(tap(*app, "tab.ic_tabbasket"));
   EXPECT_TRUE(waitFor(*app, "text", "Onion Bhaji"));
+  EXPECT_TRUE(waitFor(*app, "text", "Chicken Pakora"));
   EXPECT_TRUE(waitFor(*app, "text", "Masala Junction"));
   ASSERT_TRUE(quit(*app));
 }
