@@ -161,27 +161,28 @@ AnyView menuTabs(const ExploreMenuViewModel::Categories& categories, std::int64_
       .accessibilityIdentifier("menu.tabs");
 }
 
-AnyView menuBasketBar(std::int64_t count, const std::string& total, const std::function<void()>& open) {
-  AnyView label =
-      HStack(
-          {HStack({.spacing = 4},
-                  {AnyView(Image("ic_tabbasket").renderingMode(RenderingMode::Template))
-                       .foregroundColor(colors::white)
-                       .frame(20, 20),
-                   TextX{.text = std::to_string(count), .textColor = colors::white, .font = menuFont("SemiBold", 14)}})
-               .accessibilityIdentifier("menu.basket.count"),
-           Spacer(),
-           AnyView(TextX{.text = "View Basket", .textColor = colors::white, .font = menuFont("SemiBold", 16)})
-               .fixedSize(),
-           Spacer(),
-           AnyView(TextX{.text = total, .textColor = colors::white, .font = menuFont("SemiBold", 16)})
-               .accessibilityIdentifier("menu.basket.total")})
-          .padding(Horizontal, 20)
-          .padding(Vertical, 8)
-          .frame(std::nullopt, 50)
-          .background(namedColor("MainColor"))
-          .clipShape(RoundedRectangle(25, CornerStyle::Continuous));
-  return Button(label, open).padding(Horizontal, 30).padding(Vertical, 8).accessibilityIdentifier("menu.basket");
+AnyView menuBasketBar(std::int64_t count, const std::string& total) {
+  return HStack({HStack({.spacing = 4}, {AnyView(Image("ic_tabbasket").renderingMode(RenderingMode::Template))
+                                             .foregroundColor(colors::white)
+                                             .frame(20, 20),
+                                         TextX{.text = std::to_string(count),
+                                               .textColor = colors::white,
+                                               .font = menuFont("SemiBold", 14)}})
+                     .accessibilityIdentifier("menu.basket.count"),
+                 Spacer(),
+                 AnyView(TextX{.text = "View Basket", .textColor = colors::white, .font = menuFont("SemiBold", 16)})
+                     .fixedSize(),
+                 Spacer(),
+                 AnyView(TextX{.text = total, .textColor = colors::white, .font = menuFont("SemiBold", 16)})
+                     .accessibilityIdentifier("menu.basket.total")})
+      .padding(Horizontal, 20)
+      .padding(Vertical, 8)
+      .frame(std::nullopt, 50)
+      .background(namedColor("MainColor"))
+      .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
+      .padding(Horizontal, 30)
+      .padding(Vertical, 8)
+      .accessibilityIdentifier("menu.basket");
 }
 
 AnyView menuFailure(const std::string& message, const std::function<void()>& back,
@@ -273,9 +274,10 @@ AnyView RestaurantMenuView::body() const {
     auto tab = currentTab.binding();
     dock.push_back(menuTabs(menu->arrCategories.get(), currentTab.get(), [tab](std::int64_t id) { tab.set(id); }));
     if (!CartManager::shared().isCartEmptyForRestaurant(screen->restaurantId()))
-      dock.push_back(menuBasketBar(screen->road().itemCount(), screen->road().totalText(), [coordinator = coordinator] {
-        if (coordinator.isPresent()) coordinator.object()->push(Page::plain(PageCase::basketview));
-      }));
+      dock.push_back(
+          Button(menuBasketBar(screen->road().itemCount(), screen->road().totalText()), [coordinator = coordinator] {
+            if (coordinator.isPresent()) coordinator.object()->push(Page::plain(PageCase::basketview));
+          }));
   }
   AnyView screenView = ZStack({.alignment = alignment::bottom},
                               {content.frame({.maxWidth = kInfinity, .maxHeight = kInfinity}).background(colors::white),
