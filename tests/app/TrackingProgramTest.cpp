@@ -77,9 +77,11 @@ bool waitGone(AppProcess& app, const std::string& identifier, double seconds = 3
 // scrolling `scrolling` a little when one is named.
 bool tapToOpen(AppProcess& app, const std::string& identifier, const std::string& opened,
                const std::string& scrolling = "") {
-  for (int attempt = 0; attempt < 4; ++attempt) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
     if (!waitFor(app, "identifier", identifier)) return false;
-    if (tap(app, identifier) && waitFor(app, "identifier", opened, 15)) return true;
+    // A tap the screen did not take leaves it to settle for a moment, until `opened` could have come.
+    const bool taken = tap(app, identifier);
+    if (waitFor(app, "identifier", opened, taken ? 15 : 2)) return true;
     if (!scrolling.empty()) scroll(app, scrolling, 150);
   }
   return false;
@@ -122,8 +124,9 @@ std::string lastLoggedAnswer(const fs::path& log) {
   return last;
 }
 
-// A fresh data folder whose next start is signed in as the demo diner at home in Yumbridge.
-void signInAtHome(const TempFolder& folder) {
+// A fresh data folder whose next start is signed in as the demo diner at home in Yumbridge. A basket given
+// is kept both on the device and at the service, as a basket filled earlier is.
+void signInAtHome(const TempFolder& folder, const Json& basket = Json::array()) {
   auto app = startApp(folder, "first.log");
   ASSERT_TRUE(app->isRunning());
   auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
@@ -131,7 +134,16 @@ void signInAtHome(const TempFolder& folder) {
   auto token = app->awaitErrorLine("FCM registration token: ");
   ASSERT_TRUE(token);
   signInAsTheDemoDiner(folder.path, *serviceUrl, *token, kYumbridgeHome);
+  if (!basket.empty()) {
+    httplib::Client client(*serviceUrl);
+    auto kept = client.Post("/test-mode/cart", httplib::Params{{"customer_id", "1"}, {"lines", basket.dump()}});
+    ASSERT_TRUE(kept && kept->status == 200);
+  }
   ASSERT_TRUE(quit(*app));
+  if (basket.empty()) return;
+  platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
+  defaults.set("cart_restaurant", Json{{"id", 9001}, {"restaurant_name", "Masala Junction"}});
+  defaults.set("previous_cart", basket);
 }
 
 // Three onion bhajis and a chicken pakora with BBQ sauce (its one variant and an add-on, through the add-ons
@@ -301,18 +313,13 @@ TEST(TrackingProgram, ACashOrderFromTheMenuIsStoredAsShownAndFollowedToDelivered
 
 TEST(TrackingProgram, AWalletPayOrderFromAStoredBasketIsAuthorisedOnItsSheetAndTracked) {
   TempFolder folder;
-  ASSERT_NO_FATAL_FAILURE(signInAtHome(folder));
-  {
-    platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
-    defaults.set("cart_restaurant", Json{{"id", 9001}, {"restaurant_name", "Masala Junction"}});
-    defaults.set("previous_cart", Json::array({Json{{"id", 1},
-                                                    {"menu_price", 3.95},
-                                                    {"total_price", 15.8},
-                                                    {"menu_name", "Onion Bhaji"},
-                                                    {"quantity", 4},
-                                                    {"menu_id", 90001},
-                                                    {"restaurant_id", 9001}}}));
-  }
+  ASSERT_NO_FATAL_FAILURE(signInAtHome(folder, Json::array({Json{{"id", 1},
+                                                                 {"menu_price", 3.95},
+                                                                 {"total_price", 15.8},
+                                                                 {"menu_name", "Onion Bhaji"},
+                                                                 {"quantity", 4},
+                                                                 {"menu_id", 90001},
+                                                                 {"restaurant_id", 9001}}})));
   auto app = startApp(folder, "second.log");
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
   const auto before = storedOrders(folder.path);
