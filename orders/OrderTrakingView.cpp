@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "addresses/LocationManager.h"
 #include "app/AppGlobals.h"
 #include "app/Page.h"
 #include "app/ScreenDirectory.h"
@@ -99,8 +100,11 @@ void OrderTrakingView::openOrderHelpChat() const {
 }
 
 void OrderTrakingView::openDirections() const {
+  auto current = StoredValues::currentAddress();
+  // Without a current address there is no start: ask for the location instead; a later tap tries again.
+  if (!current) return LocationManager::shared().askPermission();
   auto& opener = platform::services::ExternalOpener::shared();
-  auto link = rules::directionsLink(opener.mapsSite(), StoredValues::currentAddress(), restaurant());
+  auto link = rules::directionsLink(opener.mapsSite(), current, restaurant());
   if (!link || !opener.canOpen(*link)) return;
   opener.open(*link);
 }

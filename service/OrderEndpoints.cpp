@@ -77,6 +77,11 @@ Json orderRecord(const Call& call, const PricedOrder& priced, const std::string&
   double due = priced.grandTotal + priced.charity;
   Json surcharges = Json::array();
   if (priced.restaurant.contains("surcharges")) surcharges = priced.restaurant["surcharges"];
+  // Each line carries when it was ordered, in the service's date-time form.
+  std::string lineStamp = stamp;
+  lineStamp[10] = 'T';
+  Json lines = priced.lines;
+  for (auto& line : lines) line["created"] = lineStamp + ".000Z";
   return Json{{"id", id},
               {"order_number", "YUM" + std::to_string(id)},
               {"created", stamp},
@@ -94,7 +99,7 @@ Json orderRecord(const Call& call, const PricedOrder& priced, const std::string&
               {"delivery_date", orderParam(call, "delivery_date")},
               {"delivery_time", orderParam(call, "delivery_time")},
               {"address", delivery ? orderParam(call, "address") : ""},
-              {"cart_view", priced.lines},
+              {"cart_view", lines},
               {"order_sub_total", priced.subTotal},
               {"service_charge", priced.serviceFee},
               {"tax_amount", priced.tax},

@@ -47,13 +47,31 @@ std::string choiceName(std::string piece) {
   return trimmed(piece);
 }
 
+// "Sauce: (BBQ) + (Mayo)", a group's taken choices as the app writes them, names "BBQ" and "Mayo".
+void groupChoiceNames(const std::string& choices, std::vector<std::string>& pieces) {
+  std::size_t at = 0;
+  while (at <= choices.size()) {
+    auto plus = choices.find(" + ", at);
+    auto piece = trimmed(choices.substr(at, plus == std::string::npos ? std::string::npos : plus - at));
+    if (piece.size() >= 2 && piece.front() == '(' && piece.back() == ')') piece = piece.substr(1, piece.size() - 2);
+    piece = choiceName(piece);
+    if (!piece.empty()) pieces.push_back(piece);
+    if (plus == std::string::npos) break;
+    at = plus + 3;
+  }
+}
+
 std::vector<std::string> choicePieces(const std::string& text) {
   std::vector<std::string> pieces;
   std::size_t at = 0;
   while (at <= text.size()) {
     auto comma = text.find(',', at);
-    auto piece = choiceName(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
-    if (!piece.empty()) pieces.push_back(piece);
+    auto segment = trimmed(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    if (auto colon = segment.find(": ("); colon != std::string::npos) {
+      groupChoiceNames(segment.substr(colon + 2), pieces);
+    } else if (auto piece = choiceName(segment); !piece.empty()) {
+      pieces.push_back(piece);
+    }
     if (comma == std::string::npos) break;
     at = comma + 1;
   }

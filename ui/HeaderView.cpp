@@ -49,7 +49,7 @@ AnyView HeaderView::layout() const {
   // The title is measured before the spacer beside it: offered an equal share, a two-word title would wrap
   // although the row has room for it.
   const AnyView title = Text(headerTitle.get()).font(titleFont()).layoutPriority(1);
-  const AnyView back = Button(Image("ic_leftArrow"), calling(backToAction));
+  const AnyView back = Button(Image("ic_leftArrow"), calling(backToAction)).accessibilityIdentifier("header.back");
   const EdgeInsets lined{kStandardPadding, 10, kStandardPadding, 10};
   switch (headerType.get()) {
     case HeaderTypes::normal:
@@ -70,7 +70,7 @@ AnyView HeaderView::layout() const {
                                 .padding(Vertical, kStandardPadding));
     case HeaderTypes::center:
       return HStack(
-                 {roundButton("ic_leftArrow", calling(backToAction)), Spacer(0),
+                 {roundButton("ic_leftArrow", calling(backToAction)).accessibilityIdentifier("header.back"), Spacer(0),
                   AnyView(TextX{.text = headerTitle.get(), .textColor = namedColor("TextColor"), .font = titleFont()})
                       .padding(Trailing, 25)
                       .layoutPriority(1),

@@ -45,7 +45,7 @@ AppProcess::AppProcess(const std::string& program, const std::vector<std::string
 AppProcess::~AppProcess() {
   if (input_ >= 0) close(input_);
   if (pid_ > 0 && !waitForExit(std::chrono::seconds(10))) {
-    kill(pid_, SIGKILL);
+    ::kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
   if (output_ >= 0) close(output_);
@@ -84,6 +84,13 @@ std::optional<platform::foundation::Json> AppProcess::send(const std::string& li
 std::optional<platform::foundation::Json> AppProcess::command(const platform::foundation::Json& request,
                                                               std::chrono::milliseconds timeout) {
   return send(platform::foundation::compactJsonText(request), timeout);
+}
+
+void AppProcess::kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 std::optional<int> AppProcess::waitForExit(std::chrono::milliseconds timeout) {

@@ -30,6 +30,8 @@ public:
                                                     std::chrono::milliseconds timeout = std::chrono::seconds(30));
   // Waits for the process to end; its exit status, or nothing when it did not end in time (it is killed).
   std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+  // Ends the process at once, as the system does to an app it kills (no chance to save anything), and reaps it.
+  void kill();
   // Waits until the error file holds a line starting with `prefix`, and returns the rest of it.
   std::optional<std::string> awaitErrorLine(const std::string& prefix,
                                             std::chrono::milliseconds timeout = std::chrono::seconds(30));

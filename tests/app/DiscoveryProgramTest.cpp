@@ -148,5 +148,40 @@ TEST_F(DiscoveryProgram, NearYouSelectsARestaurantByItsPinAndItsDirectionsAreOnl
   quit(*app);
 }
 
+TEST_F(DiscoveryProgram, AHeartTappedOnHomeIsAFavouriteAfterARestart) {
+  {
+    auto app = start("favourites-before.log");
+    ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
+    ASSERT_TRUE(ok(app->command(Json{{"command", "open-page"}, {"page", "favourites"}})));
+    ASSERT_TRUE(waitFor(*app, "identifier", "FavouritesView"));
+    EXPECT_TRUE(waitFor(*app, "identifier", "favourites.empty")) << "the demo diner starts with no favourites";
+    quit(*app);
+  }
+  {
+    auto app = start("favourites-tap.log");
+    ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
+    ASSERT_TRUE(waitFor(*app, "identifier", "restaurant.heart.1"));
+    ASSERT_TRUE(tap(*app, "restaurant.heart.1"));
+    // The heart flips once the service has kept the favourite; the list on the favourites page is its answer.
+    ASSERT_TRUE(ok(app->command(Json{{"command", "open-page"}, {"page", "favourites"}})));
+    ASSERT_TRUE(waitFor(*app, "identifier", "favourites.list"));
+    quit(*app);
+  }
+  {
+    auto app = start("favourites-after.log");
+    ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
+    ASSERT_TRUE(ok(app->command(Json{{"command", "open-page"}, {"page", "favourites"}})));
+    ASSERT_TRUE(waitFor(*app, "identifier", "favourites.list"));
+    EXPECT_FALSE(shown(*app, "favourites.empty"));
+    auto list = app->command(Json{{"command", "find"}, {"identifier", "favourites.list"}});
+    auto card = app->command(Json{{"command", "find"}, {"identifier", "restaurant.card.1"}});
+    ASSERT_TRUE(list && card && (*card)["found"] == true);
+    const auto& listFrame = (*list)["frame"];
+    const auto& cardFrame = (*card)["frame"];
+    EXPECT_GE(cardFrame["y"].get<double>(), listFrame["y"].get<double>()) << "the card is the favourites page's";
+    quit(*app);
+  }
+}
+
 }  // namespace discovery_program_test
 }  // namespace yumbora

@@ -4,8 +4,12 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <random>
 
+#include "platform/foundation/UserDefaults.h"
+#include "service/Database.h"
 #include "tests/app/AppProcess.h"
 #include "tests/app/DemoDiner.h"
 
@@ -40,11 +44,143 @@ bool quit(AppProcess& app) {
 }
 
 // The restaurant's till moves the order on; the stand-in pushes the change to the diner's device.
-int moveOrder(const std::string& serviceUrl, const std::string& status) {
+int moveOrder(const std::string& serviceUrl, const std::string& status, const std::string& orderId = kOrderId) {
   httplib::Client client(serviceUrl);
   client.set_read_timeout(10, 0);
-  auto result = client.Post("/test-mode/order-status", httplib::Params{{"order_id", kOrderId}, {"status", status}});
+  auto result = client.Post("/test-mode/order-status", httplib::Params{{"order_id", orderId}, {"status", status}});
   return result ? result->status : 0;
+}
+
+bool tap(AppProcess& app, const std::string& identifier) {
+  auto answer = app.command(Json{{"command", "tap"}, {"identifier", identifier}});
+  return answer && (*answer)["ok"] == true && (*answer)["handled"] == true;
+}
+
+bool tapText(AppProcess& app, const std::string& text) {
+  auto answer = app.command(Json{{"command", "tap"}, {"text", text}});
+  return answer && (*answer)["ok"] == true && (*answer)["handled"] == true;
+}
+
+bool scroll(AppProcess& app, const std::string& identifier, double dy) {
+  auto answer = app.command(Json{{"command", "scroll"}, {"identifier", identifier}, {"dx", 0}, {"dy", dy}});
+  return answer && (*answer)["ok"] == true;
+}
+
+bool waitGone(AppProcess& app, const std::string& identifier, double seconds = 30) {
+  auto answer = app.command(Json{{"command", "wait"}, {"identifier", identifier}, {"gone", true}, {"timeout", seconds}},
+                            std::chrono::seconds(int(seconds) + 30));
+  return answer && (*answer)["ok"] == true;
+}
+
+// Taps a control that opens `opened`. A screen that is still settling may not take the tap (its loading
+// overlay is up, or a list growing above the control moves it under the tab bar): then it taps again, after
+// scrolling `scrolling` a little when one is named.
+bool tapToOpen(AppProcess& app, const std::string& identifier, const std::string& opened,
+               const std::string& scrolling = "") {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    if (!waitFor(app, "identifier", identifier)) return false;
+    // A tap the screen did not take leaves it to settle for a moment, until `opened` could have come.
+    const bool taken = tap(app, identifier);
+    if (waitFor(app, "identifier", opened, taken ? 15 : 2)) return true;
+    if (!scrolling.empty()) scroll(app, scrolling, 150);
+  }
+  return false;
+}
+
+// Where the diner lives: near the showcase restaurants of Yumbridge.
+const Json kYumbridgeHome = {{"id", 1},
+                             {"title", "Home"},
+                             {"address", "Market Street"},
+                             {"zipcode", "YB1 2AB"},
+                             {"latitude", "53.8008"},
+                             {"longitude", "-1.5491"}};
+
+// The diner's orders as the stand-in keeps them, by id, read from its database file.
+std::map<std::int64_t, Json> storedOrders(const fs::path& folder) {
+  std::map<std::int64_t, Json> orders;
+  standin::Database database(folder / "service" / "service.sqlite");
+  auto rows = database.prepare("SELECT id, body FROM records WHERE kind = 'order' AND parent = 1");
+  while (rows.step()) orders[rows.integer(0)] = Json::parse(rows.text(1), nullptr, false);
+  return orders;
+}
+
+// The one order placed since `before`, or nothing.
+std::optional<Json> placedSince(const fs::path& folder, const std::map<std::int64_t, Json>& before) {
+  std::optional<Json> placed;
+  for (auto& [id, order] : storedOrders(folder))
+    if (!before.contains(id)) {
+      if (placed) return std::nullopt;
+      placed = order;
+    }
+  return placed;
+}
+
+// The last answer the program logged, to tell why a step failed.
+std::string lastLoggedAnswer(const fs::path& log) {
+  std::ifstream in(log);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (line.rfind("Data: ", 0) == 0) last = line.substr(0, 600);
+  return last;
+}
+
+// A fresh data folder whose next start is signed in as the demo diner at home in Yumbridge. A basket given
+// is kept both on the device and at the service, as a basket filled earlier is.
+void signInAtHome(const TempFolder& folder, const Json& basket = Json::array()) {
+  auto app = startApp(folder, "first.log");
+  ASSERT_TRUE(app->isRunning());
+  auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+  ASSERT_TRUE(serviceUrl);
+  auto token = app->awaitErrorLine("FCM registration token: ");
+  ASSERT_TRUE(token);
+  signInAsTheDemoDiner(folder.path, *serviceUrl, *token, kYumbridgeHome);
+  if (!basket.empty()) {
+    httplib::Client client(*serviceUrl);
+    auto kept = client.Post("/test-mode/cart", httplib::Params{{"customer_id", "1"}, {"lines", basket.dump()}});
+    ASSERT_TRUE(kept && kept->status == 200);
+  }
+  ASSERT_TRUE(quit(*app));
+  if (basket.empty()) return;
+  platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
+  defaults.set("cart_restaurant", Json{{"id", 9001}, {"restaurant_name", "Masala Junction"}});
+  defaults.set("previous_cart", basket);
+}
+
+// Three onion bhajis and a chicken pakora with BBQ sauce (its one variant and an add-on, through the add-ons
+// sheet) of the showcase restaurant in the basket, through its menu: 16.85, below the Friday offer's 20.
+void fillTheBasketFromTheMenu(AppProcess& app) {
+  ASSERT_TRUE(waitFor(app, "identifier", "restaurant.card.9001", 60));
+  ASSERT_TRUE(tapToOpen(app, "restaurant.card.9001", "menuItem.add.90001", "home.content"));
+  // The first row sits under the dock until the menu is scrolled a little.
+  ASSERT_TRUE(scroll(app, "menu.scroll", 300));
+  ASSERT_TRUE(tap(app, "menuItem.add.90001"));
+  ASSERT_TRUE(waitFor(app, "identifier", "menu.basket"));
+  for (const char* count : {"2", "\u00a3 11.85"}) {
+    ASSERT_TRUE(tap(app, "menuItem.plus.90001"));
+    ASSERT_TRUE(waitFor(app, "text", count));
+  }
+  ASSERT_TRUE(scroll(app, "menu.scroll", 900));
+  ASSERT_TRUE(tapToOpen(app, "menuItem.add.90003", "addons.add"));
+  ASSERT_TRUE(waitGone(app, "addons.loading"));
+  ASSERT_TRUE(tap(app, "addons.choice.900001"));
+  ASSERT_TRUE(waitFor(app, "text", "\u00a35.00")) << "the sheet's price with the sauce";
+  ASSERT_TRUE(tap(app, "addons.add"));
+  ASSERT_TRUE(waitGone(app, "AddonsSheetView"));
+  ASSERT_TRUE(waitFor(app, "text", "\u00a3 16.85"));
+}
+
+// The basket's page and the checkout, paying with the method of the sheet's row `method`; the checkout shows
+// `total` before any tip.
+void checkOutWith(AppProcess& app, const std::string& method, const std::string& total) {
+  ASSERT_TRUE(waitFor(app, "identifier", "btnCheckout"));
+  ASSERT_TRUE(waitFor(app, "text", "Onion Bhaji"));
+  ASSERT_TRUE(tapToOpen(app, "btnCheckout", "btnPlaceOrder"));
+  // The lines, the service fee, the delivery fee the address book quotes, and two surcharges.
+  ASSERT_TRUE(waitFor(app, "text", total));
+  ASSERT_TRUE(tapToOpen(app, "btnPaymentMethod", "PaymentMethodBottomSheetView"));
+  ASSERT_TRUE(tap(app, "paymentMethod." + method));
+  ASSERT_TRUE(tap(app, "paymentMethod.confirm"));
+  ASSERT_TRUE(waitGone(app, "PaymentMethodBottomSheetView"));
 }
 
 const Json kHome = {{"id", 1},
@@ -53,6 +189,27 @@ const Json kHome = {{"id", 1},
                     {"zipcode", "YB1 2AB"},
                     {"latitude", "51.5"},
                     {"longitude", "-0.1"}};
+
+// The stand-in moves a delivery order on step by step; the open tracking screen follows each push.
+void followToDelivered(AppProcess& app, const std::string& serviceUrl, const std::string& orderId) {
+  struct Step {
+    const char* status;
+    const char* reached;
+    const char* text;
+  };
+  for (const auto& step : {Step{"Accepted", "tracking.step.1.reached", "Estimated Delivery Time"},
+                           Step{"Waiting", "tracking.step.2.reached", "Estimated Delivery Time"},
+                           Step{"Driver Accepted", "tracking.step.2.reached", "Estimated Delivery Time"},
+                           Step{"Delivered", "tracking.step.3.reached", "Enjoy your food!"}}) {
+    SCOPED_TRACE(step.status);
+    ASSERT_EQ(moveOrder(serviceUrl, step.status, orderId), 200);
+    EXPECT_TRUE(waitFor(app, "identifier", step.reached));
+    EXPECT_TRUE(waitFor(app, "text", step.text));
+    if (std::string(step.status) == "Driver Accepted")
+      EXPECT_TRUE(waitFor(app, "identifier", "tracking.step.3.unreached")) << "on the way, not yet delivered";
+  }
+  EXPECT_TRUE(waitFor(app, "identifier", "tracking.review"));
+}
 
 TEST(TrackingProgram, ThePlacedOrderIsFollowedToDeliveredAndReopensWithItsCurrentStatusAfterARestart) {
   TempFolder folder;
@@ -83,23 +240,7 @@ TEST(TrackingProgram, ThePlacedOrderIsFollowedToDeliveredAndReopensWithItsCurren
     EXPECT_TRUE(waitFor(*app, "identifier", "tracking.step.0.reached"));
     EXPECT_TRUE(waitFor(*app, "identifier", "tracking.step.1.unreached"));
 
-    struct Step {
-      const char* status;
-      const char* reached;
-      const char* text;
-    };
-    for (const auto& step : {Step{"Accepted", "tracking.step.1.reached", "Estimated Delivery Time"},
-                             Step{"Waiting", "tracking.step.2.reached", "Estimated Delivery Time"},
-                             Step{"Driver Accepted", "tracking.step.2.reached", "Estimated Delivery Time"},
-                             Step{"Delivered", "tracking.step.3.reached", "Enjoy your food!"}}) {
-      SCOPED_TRACE(step.status);
-      ASSERT_EQ(moveOrder(*serviceUrl, step.status), 200);
-      EXPECT_TRUE(waitFor(*app, "identifier", step.reached));
-      EXPECT_TRUE(waitFor(*app, "text", step.text));
-      if (std::string(step.status) == "Driver Accepted")
-        EXPECT_TRUE(waitFor(*app, "identifier", "tracking.step.3.unreached")) << "on the way, not yet delivered";
-    }
-    EXPECT_TRUE(waitFor(*app, "identifier", "tracking.review"));
+    followToDelivered(*app, *serviceUrl, kOrderId);
     ASSERT_TRUE(quit(*app));
   }
   {
@@ -118,6 +259,109 @@ TEST(TrackingProgram, ThePlacedOrderIsFollowedToDeliveredAndReopensWithItsCurren
     EXPECT_TRUE(waitFor(*app, "identifier", "tracking.step.3.reached"));
     ASSERT_TRUE(quit(*app));
   }
+}
+
+TEST(TrackingProgram, ACashOrderFromTheMenuIsStoredAsShownAndFollowedToDelivered) {
+  TempFolder folder;
+  ASSERT_NO_FATAL_FAILURE(signInAtHome(folder));
+  auto app = startApp(folder, "second.log");
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+  auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+  ASSERT_TRUE(serviceUrl);
+  const auto before = storedOrders(folder.path);
+
+  ASSERT_NO_FATAL_FAILURE(fillTheBasketFromTheMenu(*app));
+  ASSERT_TRUE(tapToOpen(*app, "menu.basket", "tblCart"));
+  ASSERT_NO_FATAL_FAILURE(checkOutWith(*app, "Cash", "\u00a3 20.85"));
+  // The £1 tip; tapped again when the screen was still busy with the sheet going away.
+  bool tipped = false;
+  for (int attempt = 0; attempt < 3 && !tipped; ++attempt)
+    tipped = tap(*app, "tip1") && waitFor(*app, "text", "\u00a3 21.85", 15);
+  ASSERT_TRUE(tipped);
+  ASSERT_TRUE(tap(*app, "btnPlaceOrder"));
+  ASSERT_TRUE(waitFor(*app, "text", "Order Completed", 60)) << lastLoggedAnswer(folder.path / "second.log");
+
+  auto placed = placedSince(folder.path, before);
+  ASSERT_TRUE(placed) << "one new order at the service";
+  EXPECT_EQ((*placed)["restaurant_id"], 9001);
+  EXPECT_EQ((*placed)["payment_method"], "cod");
+  EXPECT_EQ((*placed)["status"], "Pending");
+  EXPECT_DOUBLE_EQ((*placed)["driver_tip"].get<double>(), 1.0);
+  EXPECT_NEAR((*placed)["order_grand_total"].get<double>(), 21.85, 0.001);
+  const auto& lines = (*placed)["cart_view"];
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["menu_name"], "Onion Bhaji");
+  EXPECT_EQ(lines[0]["quantity"], 3);
+  EXPECT_EQ(lines[1]["menu_name"], "Chicken Pakora");
+  EXPECT_EQ(lines[1]["varaint"], "Regular");
+  EXPECT_NE(lines[1]["subaddons_name"].get<std::string>().find("BBQ"), std::string::npos) << lines[1].dump();
+  EXPECT_NEAR(lines[1]["total_price"].get<double>(), 5.0, 0.001);
+
+  ASSERT_TRUE(tapToOpen(*app, "btnTrackOrder", "OrderTrakingView"));
+  EXPECT_TRUE(waitFor(*app, "text", "Waiting for restaurant to accept order"));
+  EXPECT_TRUE(waitFor(*app, "text", "Order No: " + (*placed)["order_number"].get<std::string>()));
+  EXPECT_TRUE(waitFor(*app, "text", "\u00a321.85")) << "the amount the checkout showed";
+  EXPECT_TRUE(waitFor(*app, "text", "4 Items"));
+  ASSERT_TRUE(tapToOpen(*app, "tracking.toggleItems", "tracking.details"));
+  for (const std::string& shown :
+       {std::string("Chicken Pakora"), lines[1]["subaddons_name"].get<std::string>(), std::string("Regular"),
+        std::string("\u00a35.00"), std::string("Cash Payment Unpaid")})
+    EXPECT_TRUE(waitFor(*app, "text", shown)) << shown;
+  followToDelivered(*app, *serviceUrl, std::to_string((*placed)["id"].get<std::int64_t>()));
+  ASSERT_TRUE(quit(*app));
+}
+
+TEST(TrackingProgram, AWalletPayOrderFromAStoredBasketIsAuthorisedOnItsSheetAndTracked) {
+  TempFolder folder;
+  ASSERT_NO_FATAL_FAILURE(signInAtHome(folder, Json::array({Json{{"id", 1},
+                                                                 {"menu_price", 3.95},
+                                                                 {"total_price", 15.8},
+                                                                 {"menu_name", "Onion Bhaji"},
+                                                                 {"quantity", 4},
+                                                                 {"menu_id", 90001},
+                                                                 {"restaurant_id", 9001}}})));
+  auto app = startApp(folder, "second.log");
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+  const auto before = storedOrders(folder.path);
+  ASSERT_TRUE(tapToOpen(*app, "tab.ic_tabbasket", "btnCheckout"));
+  ASSERT_NO_FATAL_FAILURE(checkOutWith(*app, "Apple Pay", "\u00a3 19.80"));
+  ASSERT_TRUE(tap(*app, "btnPlaceOrder"));
+  // The wallet's own sheet asks the diner to authorise the amount.
+  ASSERT_TRUE(waitFor(*app, "text", "Wallet pay"));
+  EXPECT_TRUE(waitFor(*app, "text", "Yumbora  \u00a319.80"));
+  ASSERT_TRUE(tapText(*app, "Pay"));
+  ASSERT_TRUE(waitFor(*app, "text", "Order Completed", 60));
+
+  auto placed = placedSince(folder.path, before);
+  ASSERT_TRUE(placed);
+  EXPECT_EQ((*placed)["payment_method"], "Apple Pay");
+  EXPECT_EQ((*placed)["payment_status"], "P") << "paid through its intent before the order counts as completed";
+  EXPECT_NEAR((*placed)["order_grand_total"].get<double>(), 19.80, 0.001);
+  ASSERT_TRUE(tapToOpen(*app, "btnTrackOrder", "OrderTrakingView"));
+  EXPECT_TRUE(waitFor(*app, "text", "Waiting for restaurant to accept order"));
+  EXPECT_TRUE(waitFor(*app, "text", "\u00a319.80"));
+  ASSERT_TRUE(quit(*app));
+}
+
+TEST(TrackingProgram, KillingTheAppDuringCheckoutKeepsTheBasket) {
+  TempFolder folder;
+  ASSERT_NO_FATAL_FAILURE(signInAtHome(folder));
+  {
+    auto app = startApp(folder, "second.log");
+    ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+    ASSERT_NO_FATAL_FAILURE(fillTheBasketFromTheMenu(*app));
+    ASSERT_TRUE(tapToOpen(*app, "menu.basket", "btnCheckout"));
+    ASSERT_TRUE(tapToOpen(*app, "btnCheckout", "btnPlaceOrder"));
+    app->kill();
+  }
+  auto app = startApp(folder, "third.log");
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "tabbar.badge")) << "the kept basket counts on the tab";
+  ASSERT_TRUE(tap(*app, "tab.ic_tabbasket"));
+  EXPECT_TRUE(waitFor(*app, "text", "Onion Bhaji"));
+  EXPECT_TRUE(waitFor(*app, "text", "Chicken Pakora"));
+  EXPECT_TRUE(waitFor(*app, "text", "Masala Junction"));
+  ASSERT_TRUE(quit(*app));
 }
 
 }  // namespace tracking_program_test

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "TrackingFixture.h"
+#include "addresses/LocationManager.h"
 #include "app/AppGlobals.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/location/LocationDevice.h"
 #include "platform/services/ExternalOpener.h"
+#include "platform/ui/views/Text.h"
 
 namespace yumbora::testing {
 namespace tracking_screen_test {
@@ -144,8 +147,13 @@ TEST_F(TrackingScreen, OpenedFromAPushTheOrdersOwnRestaurantFillsSummaryAddressA
 
   auto& opener = platform::services::ExternalOpener::shared();
   opener.forgetOpened();
+  platform::location::LocationDevice::shared().reset();
+  LocationManager::resetShared();
   ASSERT_TRUE(tapShown("tracking.openInMaps"));
   EXPECT_TRUE(opener.opened().empty()) << "no current address: nothing opens";
+  EXPECT_EQ(platform::location::LocationDevice::shared().promptCount(), 1) << "the location is asked for instead";
+  EXPECT_TRUE(LocationManager::shared().hasAskForPermission);
+  EXPECT_EQ(LocationManager::shared().manager->desiredAccuracy, platform::location::kLocationAccuracyBest);
   platform::foundation::UserDefaults::standard().set(
       StoredKey::currentAddress, Json{{"id", 1}, {"zipcode", "LS1"}, {"latitude", "52.58"}, {"longitude", "-1.98"}});
   ASSERT_NE(StoredValues::currentAddress(), nullptr);
@@ -165,6 +173,36 @@ TEST_F(TrackingScreen, OpenedFromAPushTheOrdersOwnRestaurantFillsSummaryAddressA
   const auto* menu = coordinator->path.get().back().as<page::ExploreMenu>();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->id, 10);
+}
+
+// The tracking screen as the navigation root raises it for a tapped push: a full-screen cover.
+struct TrackingCoverHost : platform::ui::View<TrackingCoverHost> {
+  platform::ui::State<bool> shown{true};
+  platform::ui::AnyView body() const {
+    return platform::ui::AnyView(platform::ui::Text("Below the cover")).fullScreenCover(shown.binding(), [] {
+      return platform::ui::AnyView(OrderTrakingView({}, 7600, 4, 0, false));
+    });
+  }
+};
+
+TEST_F(TrackingScreen, BackClosesTheCoverOrFromTheOrderFlowOpensTheTabs) {
+  answerOrder(7600, sampleOrder(7600, "Accepted", "delivery"));
+  open(7600, {}, true);
+  tapIdentifier("header.back");
+  ASSERT_FALSE(coordinator->path.get().empty());
+  EXPECT_EQ(coordinator->path.get().back().kind(), PageCase::MainView);
+  EXPECT_TRUE(shows("OrderTrakingView")) << "the tracking screen stays below the tabs";
+
+  host->show(controllers->root(platform::ui::AnyView(TrackingCoverHost{}).environmentObject(coordinator)));
+  ASSERT_TRUE(waitUntilLoaded());
+  const auto pages = coordinator->path.get().size();
+  tapIdentifier("header.back");
+  EXPECT_TRUE(runUntil([&] {
+    host->settle();
+    return !shows("OrderTrakingView");
+  })) << "the cover closes";
+  EXPECT_TRUE(showsText("Below the cover"));
+  EXPECT_EQ(coordinator->path.get().size(), pages) << "nothing is pushed";
 }
 
 TEST_F(TrackingScreen, APullReloadsTheOrder) {

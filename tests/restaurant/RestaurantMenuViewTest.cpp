@@ -93,6 +93,9 @@ TEST_F(RestaurantMenuViewTest, TheMenuShowsItsRestaurantAndFillsTheBasketBar) {
   EXPECT_EQ(CartManager::shared().totalCartCount.get(), 2);
   EXPECT_TRUE(host->findText(basketMoneyText(CartManager::shared().subTotal)));
   shot("menu-basket");
+  ASSERT_TRUE(host->tapIdentifier("menu.basket"));
+  ASSERT_EQ(coordinator->path.get().size(), 1u);
+  EXPECT_EQ(coordinator->path.get().back().kind(), PageCase::basketview) << "the bar opens the basket";
 
   ASSERT_TRUE(reveal("menu.collection"));
   ASSERT_TRUE(host->tapIdentifier("menu.collection"));

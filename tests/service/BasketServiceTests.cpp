@@ -82,12 +82,45 @@ TEST_F(BasketServiceTest, AnOrderCostsWhatTheServiceWorksOut) {
   EXPECT_EQ(postForm(api("orders/"), delivery).message(), "Restaurant minimum order for delivery is \u00A312.50");
 }
 
+TEST_F(BasketServiceTest, ChoicesAreReadAsTheAppWritesThemVariantFirstThenGroupByGroup) {
+  ASSERT_EQ(signIn().status, 200);
+  // Ten chicken pakoras (4.50, sauces BBQ 0.50 and Mayo 0.30) of the showcase restaurant, for collection.
+  struct Case {
+    const char* choices;
+    int points;  // the subtotal, in whole pounds
+    const char* refusal;
+  } cases[] = {
+      {"Regular,Sauce: (BBQ) + (Mayo)", 53, nullptr},
+      {"Regular,Sauce: (BBQ)", 50, nullptr},
+      {"Regular", 45, nullptr},
+      {"BBQ (\u00A30.50)", 50, nullptr},
+      {"Regular,Sauce: (Gold leaf)", 0, "\"Gold leaf\" is not on the menu of Chicken Pakora."},
+  };
+  for (const auto& c : cases) {
+    auto carts = Json::array(
+        {Json{{"menu_id", 90003}, {"restaurant_id", 9001}, {"subaddons_name", c.choices}, {"quantity", 10}}});
+    auto check = postForm(api("order/offer-check/"), httplib::Params{{"restaurant_id", "9001"},
+                                                                     {"order_type", "pickup"},
+                                                                     {"carts", carts.dump()},
+                                                                     {"delivery_date", "2026-12-17"}});
+    if (c.refusal) {
+      EXPECT_EQ(check.message(), c.refusal) << c.choices;
+      continue;
+    }
+    ASSERT_EQ(check.status, 200) << c.choices << ": " << check.raw;
+    EXPECT_EQ(check.json["order_point"], c.points) << c.choices;
+  }
+}
+
 TEST_F(BasketServiceTest, AnotherDinersCardOrderAndIntentAnswerNotFound) {
   ASSERT_EQ(signIn().status, 200);
   auto placed = postForm(api("orders/"), order("Stripe", "26.50"));
   ASSERT_EQ(placed.status, 200) << placed.raw;
   auto orderId = std::to_string(placed.json["id"].get<std::int64_t>());
   EXPECT_EQ(placed.json["payment_status"], "NP") << "unpaid until its intent succeeds";
+  const auto created = placed.json["cart_view"][0].value("created", std::string());
+  EXPECT_EQ(created.size(), 24u) << "a line tells when it was ordered: " << created;
+  EXPECT_EQ(created.substr(10, 1) + created.substr(19), "T.000Z") << created;
   auto intent = postForm(api("cards/payment-intent/"), httplib::Params{{"amount", "26.50"},
                                                                        {"order_id", orderId},
                                                                        {"stripe_token_id", "pm_card_visa"},

@@ -73,8 +73,13 @@ TEST(HeaderView, Layouts) {
     const std::string dump = w.host.dump();
     EXPECT_EQ(dump.find("fill=#8E8E931A") != std::string::npos, c.hasBand) << c.name << "\n" << dump;
     EXPECT_EQ(dump.find("fill=#FFFFFF") != std::string::npos, c.hasBackground) << c.name;
+    EXPECT_EQ(w.host.findIdentifier("header.back") != nullptr, c.hasBack) << c.name << ": automation finds Back";
     for (Node* button : w.host.findAllType("Button")) w.host.tap(button);
     EXPECT_EQ(calls.back, c.hasBack ? 1 : 0) << c.name;
+    if (c.hasBack) {
+      EXPECT_TRUE(w.host.tapIdentifier("header.back")) << c.name;
+      EXPECT_EQ(calls.back, 2) << c.name;
+    }
     EXPECT_EQ(calls.qr, c.hasRoundButtons ? 1 : 0) << c.name;
     EXPECT_EQ(calls.noti, c.hasRoundButtons ? 1 : 0) << c.name;
   }
