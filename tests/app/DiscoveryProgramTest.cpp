@@ -160,8 +160,8 @@ TEST_F(DiscoveryProgram, AHeartTappedOnHomeIsAFavouriteAfterARestart) {
   {
     auto app = start("favourites-tap.log");
     ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
-    ASSERT_TRUE(waitFor(*app, "identifier", "restaurant.heart.1"));
-    ASSERT_TRUE(tap(*app, "restaurant.heart.1"));
+    ASSERT_TRUE(waitFor(*app, "identifier", "restaurant.heart.9001"));
+    ASSERT_TRUE(tap(*app, "restaurant.heart.9001"));
     // The heart flips once the service has kept the favourite; the list on the favourites page is its answer.
     ASSERT_TRUE(ok(app->command(Json{{"command", "open-page"}, {"page", "favourites"}})));
     ASSERT_TRUE(waitFor(*app, "identifier", "favourites.list"));
@@ -174,7 +174,7 @@ TEST_F(DiscoveryProgram, AHeartTappedOnHomeIsAFavouriteAfterARestart) {
     ASSERT_TRUE(waitFor(*app, "identifier", "favourites.list"));
     EXPECT_FALSE(shown(*app, "favourites.empty"));
     auto list = app->command(Json{{"command", "find"}, {"identifier", "favourites.list"}});
-    auto card = app->command(Json{{"command", "find"}, {"identifier", "restaurant.card.1"}});
+    auto card = app->command(Json{{"command", "find"}, {"identifier", "restaurant.card.9001"}});
     ASSERT_TRUE(list && card && (*card)["found"] == true);
     const auto& listFrame = (*list)["frame"];
     const auto& cardFrame = (*card)["frame"];
