@@ -150,4 +150,24 @@ std::unique_ptr<AppProcess> startHeadlessApp(const std::string& program, const s
       (folder / errorName).string());
 }
 
+bool revealInScroll(AppProcess& app, const std::string& identifier, const std::string& inside) {
+  using platform::foundation::Json;
+  auto scroll = [&](double dy) {
+    auto answer = app.command(Json{{"command", "scroll"}, {"identifier", inside}, {"dy", dy}});
+    return answer && (*answer)["ok"] == true;
+  };
+  for (int step = 0; step < 40; ++step) {
+    auto found = app.command(Json{{"command", "find"}, {"identifier", identifier}});
+    if (!found || (*found)["found"] != true) {
+      if (!scroll(250)) return false;
+      continue;
+    }
+    const auto& frame = (*found)["frame"];
+    double middle = frame["y"].get<double>() + frame["height"].get<double>() / 2;
+    if (middle > 250 && middle < 520) return true;
+    if (!scroll(middle - 400)) return false;
+  }
+  return false;
+}
+
 }  // namespace yumbora::testing

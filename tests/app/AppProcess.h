@@ -60,4 +60,8 @@ struct ProgramFolder {
 std::unique_ptr<AppProcess> startHeadlessApp(const std::string& program, const std::filesystem::path& folder,
                                              const std::string& errorName);
 
+// Scrolls the scroll view holding the element `inside` until the element `identifier` sits in the middle band
+// of the screen, clear of top bars and docks. False when it never comes into that band.
+bool revealInScroll(AppProcess& app, const std::string& identifier, const std::string& inside);
+
 }  // namespace yumbora::testing

@@ -64,20 +64,8 @@ protected:
   static bool scroll(AppProcess& app, const std::string& inside, double dy) {
     return ok(app.command(Json{{"command", "scroll"}, {"identifier", inside}, {"dy", dy}}));
   }
-  // Scrolls the view holding `inside` until `identifier` sits in the middle of the screen, clear of the top
-  // bar and the dock.
   static bool reveal(AppProcess& app, const std::string& identifier, const std::string& inside) {
-    for (int step = 0; step < 40; ++step) {
-      auto frame = frameOf(app, identifier);
-      if (!frame) {
-        if (!scroll(app, inside, 250)) return false;
-        continue;
-      }
-      double middle = (*frame)["y"].get<double>() + (*frame)["height"].get<double>() / 2;
-      if (middle > 250 && middle < 520) return true;
-      if (!scroll(app, inside, middle - 400)) return false;
-    }
-    return false;
+    return testing::revealInScroll(app, identifier, inside);
   }
   static void quit(AppProcess& app) {
     ASSERT_TRUE(ok(app.command(Json{{"command", "quit"}})));

@@ -151,15 +151,15 @@ void signInAtHome(const TempFolder& folder, const Json& basket = Json::array()) 
 void fillTheBasketFromTheMenu(AppProcess& app) {
   ASSERT_TRUE(waitFor(app, "identifier", "restaurant.card.9001", 60));
   ASSERT_TRUE(tapToOpen(app, "restaurant.card.9001", "menuItem.add.90001", "home.content"));
-  // The first row sits under the dock until the menu is scrolled a little.
-  ASSERT_TRUE(scroll(app, "menu.scroll", 300));
+  // Rows are tapped clear of the menu's top bar and its dock.
+  ASSERT_TRUE(testing::revealInScroll(app, "menuItem.add.90001", "menu.name"));
   ASSERT_TRUE(tap(app, "menuItem.add.90001"));
   ASSERT_TRUE(waitFor(app, "identifier", "menu.basket"));
   for (const char* count : {"2", "\u00a3 11.85"}) {
     ASSERT_TRUE(tap(app, "menuItem.plus.90001"));
     ASSERT_TRUE(waitFor(app, "text", count));
   }
-  ASSERT_TRUE(scroll(app, "menu.scroll", 900));
+  ASSERT_TRUE(testing::revealInScroll(app, "menuItem.add.90003", "menu.name"));
   ASSERT_TRUE(tapToOpen(app, "menuItem.add.90003", "addons.add"));
   ASSERT_TRUE(waitGone(app, "addons.loading"));
   ASSERT_TRUE(tap(app, "addons.choice.900001"));
