@@ -23,8 +23,8 @@
 #include "platform/ui/presentation/ControllerWindow.h"
 #include "platform/ui/uikit/KeyboardManager.h"
 #include "platform/ui/views/TextField.h"
+#include "tests/support/HostQueries.h"
 #include "tests/support/StandInFixture.h"
-#include "tests/support/TextFieldFinder.h"
 
 namespace yumbora::testing {
 
@@ -68,16 +68,7 @@ protected:
   }
 
   // Runs the main queue until `done` holds (answers come from the service's threads); false on time-out.
-  bool waitUntil(const std::function<bool()>& done) {
-    const bool held = platform::foundation::RunLoop::main().runUntil(
-        [&] {
-          host->settle();
-          return done();
-        },
-        std::chrono::seconds(15));
-    host->settle();
-    return held;
-  }
+  bool waitUntil(const std::function<bool()>& done) { return waitOnHost(*host, done, std::chrono::seconds(15)); }
   bool shows(const std::string& identifier) const { return host->findIdentifier(identifier) != nullptr; }
   bool showsText(const std::string& text) const { return host->findText(text) != nullptr; }
   bool waitForText(const std::string& text) {

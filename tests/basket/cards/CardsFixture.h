@@ -22,9 +22,9 @@
 #include "platform/ui/presentation/ControllerWindow.h"
 #include "platform/ui/uikit/KeyboardManager.h"
 #include "platform/ui/views/TextField.h"
+#include "tests/support/HostQueries.h"
 #include "tests/support/PaymentStandIn.h"
 #include "tests/support/StandInFixture.h"
-#include "tests/support/TextFieldFinder.h"
 
 namespace yumbora::testing {
 
@@ -102,16 +102,7 @@ protected:
     host->settle();
   }
   // Runs the main queue, redrawing, until `done` holds; false on time-out.
-  bool waitUntil(const std::function<bool()>& done) {
-    const bool held = platform::foundation::RunLoop::main().runUntil(
-        [&] {
-          host->settle();
-          return done();
-        },
-        std::chrono::seconds(20));
-    host->settle();
-    return held;
-  }
+  bool waitUntil(const std::function<bool()>& done) { return waitOnHost(*host, done, std::chrono::seconds(20)); }
   bool shows(const std::string& identifier) const { return host->findIdentifier(identifier) != nullptr; }
   bool showsText(const std::string& text) const { return host->findText(text) != nullptr; }
   bool waitForText(const std::string& text) {

@@ -20,6 +20,7 @@
 #include "platform/ui/render/AssetCatalog.h"
 #include "platform/ui/render/ImageProvider.h"
 #include "platform/ui/views/Modifiers.h"
+#include "tests/support/HostQueries.h"
 #include "tests/support/PaymentStandIn.h"
 #include "tests/support/StandInFixture.h"
 
@@ -79,14 +80,7 @@ protected:
       return host->findIdentifier(identifier) && !host->findIdentifier(loading);
     });
   }
-  bool waitFor(const std::function<bool()>& done) {
-    bool met = runUntil([&] {
-      host->settle();
-      return done();
-    });
-    host->settle();
-    return met;
-  }
+  bool waitFor(const std::function<bool()>& done) { return waitOnHost(*host, done, std::chrono::seconds(10)); }
   bool shows(const std::string& identifier) const { return host->findIdentifier(identifier) != nullptr; }
   bool showsText(const std::string& text) const { return host->findText(text) != nullptr; }
   std::size_t countWithPrefix(const std::string& prefix) const {

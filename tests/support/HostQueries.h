@@ -1,13 +1,27 @@
 #pragma once
 
-// Finds the text field of a form row on the headless host.
+// Waiting for and finding things on the headless host.
+#include <chrono>
 #include <functional>
 #include <string>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/views/TextField.h"
 
 namespace yumbora::testing {
+
+// Runs the main queue, redrawing the host, until `done` holds; false on time-out.
+inline bool waitOnHost(platform::ui::TestHost& host, const std::function<bool()>& done, std::chrono::seconds timeout) {
+  const bool held = platform::foundation::RunLoop::main().runUntil(
+      [&] {
+        host.settle();
+        return done();
+      },
+      timeout);
+  host.settle();
+  return held;
+}
 
 // The first text field at or below the element with `identifier`, or null.
 inline platform::ui::Node* textFieldAt(const platform::ui::TestHost& host, const std::string& identifier) {
