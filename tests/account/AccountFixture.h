@@ -5,23 +5,17 @@
 // and Apple consent steps answered from a script.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "app/Coordinator.h"
-#include "network/AppConstants.h"
-#include "network/NetworkManager.h"
 #include "network/SessionTokens.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/ScriptedPathSource.h"
-#include "platform/security/Keychain.h"
-#include "platform/security/MemoryKeychain.h"
 #include "platform/services/AppleSignIn.h"
 #include "platform/services/GoogleSignIn.h"
 #include "platform/services/SignInConsent.h"
@@ -29,34 +23,23 @@
 #include "platform/ui/presentation/ControllerWindow.h"
 #include "platform/ui/uikit/KeyboardManager.h"
 #include "platform/ui/views/TextField.h"
-#include "service/Service.h"
+#include "tests/support/HostQueries.h"
+#include "tests/support/StandInFixture.h"
 
 namespace yumbora::testing {
 
-class AccountTest : public ::testing::Test {
+class AccountTest : public StandInTest {
 protected:
-  void SetUp() override {
-    platform::foundation::RunLoop::main().bindToCurrentThread();
-    std::random_device random;
-    folder = std::filesystem::temp_directory_path() / ("yumbora-account-test-" + std::to_string(random()));
-    std::filesystem::create_directories(folder);
-    platform::foundation::UserDefaults::setStandardPath(folder / "defaults.sqlite");
-    platform::security::Keychain::replaceShared(std::make_unique<platform::security::MemoryKeychain>());
-    previousNetwork = NetworkManager::replaceShared(std::make_unique<NetworkManager>(path));
-    NetworkManager::shared().startMonitoring();
-    path->deliver(platform::net::PathStatus::satisfied);
-    ASSERT_TRUE(platform::foundation::RunLoop::main().runUntil([] { return NetworkManager::shared().isSatisfied(); }));
+  AccountTest() : StandInTest("yumbora-account-test") {}
 
-    standin::ServiceOptions options;
-    options.dataDir = folder / "service";
-    options.testMode = true;
+  void configureService(standin::ServiceOptions& options) override {
     options.socialProviders = true;
-    options.passwordIterations = 1000;  // the production work factor costs most of a second per hash
     options.clock = [this] { return now.load(); };
-    service = std::make_unique<standin::Service>(std::move(options));
-    service->start();
-    AppConstants::setServiceRoot(service->baseUrl());
+  }
 
+  void SetUp() override {
+    StandInTest::SetUp();
+    if (HasFatalFailure()) return;
     consent = std::make_shared<platform::services::ScriptedConsentBackend>();
     platform::services::GoogleSignIn::sharedInstance().reset();
     platform::services::GoogleSignIn::sharedInstance().setConsentBackend(consent);
@@ -75,11 +58,7 @@ protected:
     platform::foundation::RunLoop::main().runUntilIdle();
     platform::services::GoogleSignIn::sharedInstance().reset();
     platform::services::AuthorizationController::reset();
-    service.reset();
-    AppConstants::setServiceRoot("");
-    NetworkManager::replaceShared(std::move(previousNetwork));
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    StandInTest::TearDown();
   }
 
   // Shows `screen` with a coordinator in its environment, inside the window's presentation root.
@@ -89,16 +68,7 @@ protected:
   }
 
   // Runs the main queue until `done` holds (answers come from the service's threads); false on time-out.
-  bool waitUntil(const std::function<bool()>& done) {
-    const bool held = platform::foundation::RunLoop::main().runUntil(
-        [&] {
-          host->settle();
-          return done();
-        },
-        std::chrono::seconds(15));
-    host->settle();
-    return held;
-  }
+  bool waitUntil(const std::function<bool()>& done) { return waitOnHost(*host, done, std::chrono::seconds(15)); }
   bool shows(const std::string& identifier) const { return host->findIdentifier(identifier) != nullptr; }
   bool showsText(const std::string& text) const { return host->findText(text) != nullptr; }
   bool waitForText(const std::string& text) {
@@ -109,17 +79,7 @@ protected:
   }
 
   // The first text field at or below the element with `identifier`.
-  platform::ui::Node* fieldIn(const std::string& identifier) const {
-    std::function<platform::ui::Node*(platform::ui::Node*)> find =
-        [&](platform::ui::Node* node) -> platform::ui::Node* {
-      if (!node) return nullptr;
-      if (dynamic_cast<const platform::ui::TextFieldView*>(node->primitive())) return node;
-      for (const auto& child : node->children())
-        if (auto* found = find(child.get())) return found;
-      return nullptr;
-    };
-    return find(host->findIdentifier(identifier));
-  }
+  platform::ui::Node* fieldIn(const std::string& identifier) const { return textFieldAt(*host, identifier); }
   // Focuses the field of the element with `identifier` and types `text` into it.
   bool typeInto(const std::string& identifier, const std::string& text) {
     auto* field = fieldIn(identifier);
@@ -154,11 +114,7 @@ protected:
   }
   bool flag(const char* key) const { return platform::foundation::UserDefaults::standard().flag(key); }
 
-  std::filesystem::path folder;
-  std::shared_ptr<platform::net::ScriptedPathSource> path = std::make_shared<platform::net::ScriptedPathSource>();
-  std::unique_ptr<NetworkManager> previousNetwork;
   std::atomic<std::int64_t> now{1'800'000'000};
-  std::unique_ptr<standin::Service> service;
   std::shared_ptr<platform::services::ScriptedConsentBackend> consent;
   std::shared_ptr<Coordinator> coordinator = std::make_shared<Coordinator>();
   std::unique_ptr<platform::ui::TestHost> host;

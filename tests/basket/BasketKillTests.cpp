@@ -40,7 +40,7 @@ std::vector<std::pair<long, long>> readChanges(int fd, long enough) {
 }
 
 TEST_F(BasketKillTest, AKillBetweenTwoChangesLosesNeither) {
-  auto file = (folder_ / "child-defaults.sqlite").string();
+  auto file = (folder() / "child-defaults.sqlite").string();
   for (long enough : {5L, 23L, 40L}) {
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
@@ -74,7 +74,7 @@ TEST_F(BasketKillTest, AKillBetweenTwoChangesLosesNeither) {
     for (const auto& line : cart.arrCartItem) units += line->itemQuauntity;
     EXPECT_EQ(units, cart.totalCartCount.get());
     engine.reset();
-    platform::foundation::UserDefaults::setStandardPath(folder_ / "defaults.sqlite");
+    platform::foundation::UserDefaults::setStandardPath(folder() / "defaults.sqlite");
   }
 }
 

@@ -34,8 +34,16 @@ namespace yumbora::testing {
 
 class StandInTest : public ::testing::Test {
 protected:
-  // `folderPrefix` names the temporary folder ("yumbora-discovery-…"), so a left-over one says whose it is.
-  explicit StandInTest(std::string folderPrefix = "yumbora-test") : folderPrefix_(std::move(folderPrefix)) {}
+  // `folderPrefix` names the temporary folder ("yumbora-discovery-…"), so a left-over one says whose it is;
+  // `waitLimit` is how long runUntil waits by default.
+  explicit StandInTest(std::string folderPrefix = "yumbora-test",
+                       std::chrono::seconds waitLimit = std::chrono::seconds(10))
+      : folderPrefix_(std::move(folderPrefix)), waitLimit_(waitLimit) {}
+
+  // A folder's fixture whose tests start the service themselves (startService()) answers false.
+  virtual bool startsServiceAtSetUp() const { return true; }
+  // Lets a folder's fixture change how the service is set up before it starts.
+  virtual void configureService(standin::ServiceOptions&) {}
 
   void SetUp() override {
     platform::foundation::RunLoop::main().bindToCurrentThread();
@@ -44,15 +52,9 @@ protected:
     std::filesystem::create_directories(folder_);
     platform::foundation::UserDefaults::setStandardPath(folder_ / "defaults.sqlite");
     platform::security::Keychain::replaceShared(std::make_unique<platform::security::MemoryKeychain>());
-    standin::ServiceOptions options;
-    options.dataDir = folder_ / "service";
-    options.testMode = true;
-    options.passwordIterations = 1000;
-    service = std::make_unique<standin::Service>(std::move(options));
-    service->start();
-    AppConstants::setServiceRoot(service->baseUrl());
+    if (startsServiceAtSetUp()) startService();
     path_ = std::make_shared<platform::net::ScriptedPathSource>();
-    NetworkManager::replaceShared(std::make_unique<NetworkManager>(path_));
+    previousNetwork_ = NetworkManager::replaceShared(std::make_unique<NetworkManager>(path_));
     NetworkManager::shared().startMonitoring();
     path_->deliver(platform::net::PathStatus::satisfied);
     ASSERT_TRUE(runUntil([] { return NetworkManager::shared().isSatisfied(); }));
@@ -61,11 +63,25 @@ protected:
     settle();
     service.reset();
     AppConstants::setServiceRoot("");
+    NetworkManager::replaceShared(std::move(previousNetwork_));
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
 
-  bool runUntil(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(10)) {
+  // The stand-in on loopback in the test's folder, the app's transport pointed at it.
+  void startService() {
+    standin::ServiceOptions options;
+    options.dataDir = folder_ / "service";
+    options.testMode = true;
+    options.passwordIterations = 1000;  // the production work factor costs most of a second per hash
+    configureService(options);
+    service = std::make_unique<standin::Service>(std::move(options));
+    service->start();
+    AppConstants::setServiceRoot(service->baseUrl());
+  }
+
+  bool runUntil(const std::function<bool()>& done) { return runUntil(done, waitLimit_); }
+  bool runUntil(const std::function<bool()>& done, std::chrono::seconds timeout) {
     return platform::foundation::RunLoop::main().runUntil(done, timeout);
   }
   // Runs what is due on the main queue, lets the transport's callback queue finish what it holds, and runs
@@ -80,23 +96,32 @@ protected:
   // Signs in as the demo diner through the app's transport, which keeps the session tokens it is given, and
   // stores what the sign-in screen stores.
   void signIn() {
+    auto user = sendSignIn(platform::foundation::Json{
+        {"username", "diner@yumbora.test"}, {"password", "demo-diner-1"}, {"device_name", "iOS"}, {"role_id", "5"}});
+    ASSERT_TRUE(user) << "the demo diner signs in";
+    storeSignedIn(*user);
+  }
+  // Sends a sign-in form (or a sign-up one, to `url`) through the app's transport and waits for the answer.
+  std::optional<UserModel> sendSignIn(const platform::foundation::Json& form,
+                                      const std::string& url = AppConstants::loginURL()) {
     bool done = false;
     std::optional<UserModel> user;
     APIManager().requestBuilder<UserModel>(
-        platform::foundation::Json{
-            {"username", "diner@yumbora.test"}, {"password", "demo-diner-1"}, {"device_name", "iOS"}, {"role_id", "5"}},
-        std::nullopt, {}, AppConstants::loginURL(), HTTPMethod::POST, BodyType::formURLEncoded, false,
+        form, std::nullopt, {}, url, HTTPMethod::POST, BodyType::formURLEncoded, false,
         [&](std::string, std::optional<UserModel> record, std::optional<platform::foundation::Json>) {
           platform::foundation::DispatchQueue::main().async([&, record] {
             user = record;
             done = true;
           });
         });
-    ASSERT_TRUE(runUntil([&] { return done; }));
-    ASSERT_TRUE(user) << "the demo diner signs in";
+    EXPECT_TRUE(runUntil([&] { return done; }));
+    return user;
+  }
+  // What the sign-in screen stores for a signed-in diner.
+  static void storeSignedIn(const UserModel& user) {
     auto& defaults = platform::foundation::UserDefaults::standard();
     defaults.set(StoredKey::isLogin, true);
-    defaults.set(StoredKey::customerId, user->id);
+    defaults.set(StoredKey::customerId, user.id);
   }
 
   // A delivery address in the demo town (or wherever the coordinates say).
@@ -119,13 +144,16 @@ protected:
   }
 
   const std::filesystem::path& folder() const { return folder_; }
+  platform::net::ScriptedPathSource& networkPath() { return *path_; }
 
   std::unique_ptr<standin::Service> service;
 
 private:
   std::string folderPrefix_;
+  std::chrono::seconds waitLimit_;
   std::filesystem::path folder_;
   std::shared_ptr<platform::net::ScriptedPathSource> path_;
+  std::unique_ptr<NetworkManager> previousNetwork_;
 };
 
 }  // namespace yumbora::testing

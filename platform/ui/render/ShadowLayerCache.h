@@ -6,9 +6,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <vector>
 
 #include "platform/ui/render/GroupFingerprint.h"
+#include "platform/ui/render/RecentlyUsedBudget.h"
 
 namespace platform::ui {
 
@@ -45,15 +45,10 @@ private:
   struct Entry {
     GroupFingerprint fingerprint;
     ShadowPixels pixels;  // relative to the fingerprint's origin
-    std::size_t bytes;
   };
-  void evictDownTo(std::size_t budget);
 
   mutable std::mutex mutex_;
-  std::size_t byteBudget_;
-  std::size_t bytesHeld_ = 0;
-  std::size_t hits_ = 0, misses_ = 0;
-  std::vector<Entry> entries_;  // most recently used first
+  RecentlyUsedBudget<Entry> entries_;
 };
 
 }  // namespace platform::ui

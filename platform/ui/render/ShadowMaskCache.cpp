@@ -1,6 +1,5 @@
 #include "platform/ui/render/ShadowMaskCache.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/ui/render/CairoPainterShadow.h"
@@ -62,7 +61,7 @@ ShadowMaskCache& ShadowMaskCache::shared() {
   return cache;
 }
 
-ShadowMaskCache::ShadowMaskCache(std::size_t byteBudget) : byteBudget_(byteBudget) {}
+ShadowMaskCache::ShadowMaskCache(std::size_t byteBudget) : entries_(byteBudget) {}
 
 ShadowMaskCache::~ShadowMaskCache() { clear(); }
 
@@ -71,47 +70,33 @@ cairo_surface_t* ShadowMaskCache::blurred(cairo_surface_t* alpha, double sigma) 
   std::vector<std::uint8_t> rows = packedRows(alpha);
   const std::uint64_t hash = hashShadowBytes(rows);
   std::lock_guard lock(mutex_);
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->width != width || it->height != height || it->sigma != sigma || it->hash != hash || it->alpha != rows)
-      continue;
-    ++hits_;
-    std::rotate(entries_.begin(), it, it + 1);
-    return cairo_surface_reference(entries_.front().blurred);
-  }
-  ++misses_;
+  const Entry* found = entries_.find([&](const Entry& entry) {
+    return entry.width == width && entry.height == height && entry.sigma == sigma && entry.hash == hash &&
+           entry.alpha == rows;
+  });
+  if (found) return cairo_surface_reference(found->blurred.get());
   cairo_surface_t* made = blurredCopy(rows, width, height, sigma);
   if (!made) return nullptr;
-  Entry entry{width, height, sigma, hash, std::move(rows), made};
+  Entry entry{width, height, sigma, hash, std::move(rows), {cairo_surface_reference(made), SurfaceRelease{}}};
   const std::size_t size = bytesOf(entry);
-  // A mask larger than a quarter of the budget would push out everything else; it is made and not kept.
-  if (size > byteBudget_ / 4) return made;
-  evictDownTo(byteBudget_ - size);
-  bytesHeld_ += size;
-  entries_.insert(entries_.begin(), std::move(entry));
-  return cairo_surface_reference(made);
-}
-
-void ShadowMaskCache::evictDownTo(std::size_t budget) {
-  while (!entries_.empty() && bytesHeld_ > budget) {
-    bytesHeld_ -= bytesOf(entries_.back());
-    cairo_surface_destroy(entries_.back().blurred);
-    entries_.pop_back();
-  }
+  // A mask too large to keep is made and not kept.
+  entries_.keep(std::move(entry), size);
+  return made;
 }
 
 void ShadowMaskCache::clear() {
   std::lock_guard lock(mutex_);
-  evictDownTo(0);
+  entries_.clear();
 }
 
 std::size_t ShadowMaskCache::hits() const {
   std::lock_guard lock(mutex_);
-  return hits_;
+  return entries_.hits();
 }
 
 std::size_t ShadowMaskCache::misses() const {
   std::lock_guard lock(mutex_);
-  return misses_;
+  return entries_.misses();
 }
 
 }  // namespace platform::ui

@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
+
+#include "platform/ui/render/RecentlyUsedBudget.h"
 
 namespace platform::ui {
 
@@ -30,21 +33,20 @@ public:
   std::size_t misses() const;
 
 private:
+  struct SurfaceRelease {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+  };
   struct Entry {
     int width, height;
     double sigma;
     std::uint64_t hash;
     std::vector<std::uint8_t> alpha;  // the unblurred rows, packed
-    cairo_surface_t* blurred;
+    std::unique_ptr<cairo_surface_t, SurfaceRelease> blurred;
   };
   static std::size_t bytesOf(const Entry& entry) { return entry.alpha.size() * 2; }
-  void evictDownTo(std::size_t budget);
 
   mutable std::mutex mutex_;
-  std::size_t byteBudget_;
-  std::size_t bytesHeld_ = 0;
-  std::size_t hits_ = 0, misses_ = 0;
-  std::vector<Entry> entries_;  // most recently used first
+  RecentlyUsedBudget<Entry> entries_;
 };
 
 }  // namespace platform::ui

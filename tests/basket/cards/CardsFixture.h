@@ -4,67 +4,43 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
-#include <random>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "config/BuildConfig.h"
 #include "models/AccountRecords.h"
 #include "network/APIManager.h"
 #include "network/AppConstants.h"
-#include "network/NetworkManager.h"
-#include "network/StoredKeys.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/net/ScriptedPathSource.h"
-#include "platform/net/URLSession.h"
-#include "platform/security/Keychain.h"
-#include "platform/security/MemoryKeychain.h"
-#include "platform/services/PaymentAPIClient.h"
-#include "platform/services/ServicePaymentBackend.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/presentation/ControllerWindow.h"
 #include "platform/ui/uikit/KeyboardManager.h"
 #include "platform/ui/views/TextField.h"
-#include "service/Service.h"
+#include "tests/support/HostQueries.h"
+#include "tests/support/PaymentStandIn.h"
+#include "tests/support/StandInFixture.h"
 
 namespace yumbora::testing {
 
 using platform::foundation::Json;
 
-// A fresh device signed in as the demo diner against a running stand-in: keyed defaults in a temporary
-// folder, an in-memory keychain, a network path that is up, the payment client on the stand-in's payment
-// service, the main loop on the test thread and the console captured.
-class CardsTest : public ::testing::Test {
+// A fresh device signed in as the demo diner against a running stand-in (see StandInTest), the payment client
+// on the stand-in's payment service and the console captured.
+class CardsTest : public StandInTest {
 protected:
-  void SetUp() override {
-    std::random_device random;
-    folder_ = std::filesystem::temp_directory_path() / ("yumbora-cards-test-" + std::to_string(random()));
-    std::filesystem::create_directories(folder_);
-    platform::foundation::RunLoop::main().bindToCurrentThread();
-    platform::foundation::UserDefaults::setStandardPath(folder_ / "defaults.sqlite");
-    platform::security::Keychain::replaceShared(std::make_unique<platform::security::MemoryKeychain>());
-    paths_ = std::make_shared<platform::net::ScriptedPathSource>();
-    NetworkManager::replaceShared(std::make_unique<NetworkManager>(paths_));
-    NetworkManager::shared().startMonitoring();
-    paths_->deliver(platform::net::PathStatus::satisfied);
-    ASSERT_TRUE(runUntil([] { return NetworkManager::shared().isSatisfied(); }));
-    log = std::make_unique<platform::foundation::LogCapture>();
+  CardsTest() : StandInTest("yumbora-cards-test", std::chrono::seconds(20)) {}
 
-    standin::ServiceOptions options;
-    options.dataDir = folder_ / "service";
-    options.testMode = true;
-    options.passwordIterations = 1000;
-    service = std::make_unique<standin::Service>(std::move(options));
-    service->start();
-    AppConstants::setServiceRoot(service->baseUrl());
-    platform::services::PaymentAPIClient::setDefaultPublishableKey(std::string(config::paymentPublishableKey()));
-    platform::services::PaymentAPIClient::shared().setBackend(
-        std::make_shared<platform::services::ServicePaymentBackend>(service->baseUrl()));
+  void SetUp() override {
+    log = std::make_unique<platform::foundation::LogCapture>();
+    StandInTest::SetUp();
+    if (HasFatalFailure()) return;
+    usePaymentStandIn(service->baseUrl());
     ASSERT_NO_FATAL_FAILURE(signIn());
     host = std::make_unique<platform::ui::TestHost>();
     controllers = std::make_unique<platform::ui::ControllerWindow>();
@@ -75,45 +51,20 @@ protected:
     host.reset();
     controllers.reset();
     settle();
-    platform::services::PaymentAPIClient::shared().setBackend(nullptr);
+    releasePaymentStandIn();
     if (service) service->stop();
-    AppConstants::setServiceRoot("");
+    StandInTest::TearDown();
     log.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
-  static bool runUntil(const std::function<bool()>& done) {
-    return platform::foundation::RunLoop::main().runUntil(done, std::chrono::seconds(20));
-  }
-  static void settle() {
-    auto& loop = platform::foundation::RunLoop::main();
-    loop.runUntilIdle();
-    platform::net::URLSession::shared().delegateQueue().sync([] {});
-    loop.runUntilIdle();
   }
 
   void signIn() {
-    std::optional<UserModel> user;
-    bool done = false;
-    APIManager().requestBuilder<UserModel>(Json{{"username", "diner@yumbora.test"},
-                                                {"password", "demo-diner-1"},
-                                                {"device_name", "iOS"},
-                                                {"device_id", ""},
-                                                {"role_id", 5}},
-                                           std::nullopt, {}, AppConstants::loginURL(), HTTPMethod::POST,
-                                           BodyType::formURLEncoded, false,
-                                           [&](std::string, std::optional<UserModel> record, auto) {
-                                             platform::foundation::DispatchQueue::main().async([&, record] {
-                                               user = record;
-                                               done = true;
-                                             });
-                                           });
-    ASSERT_TRUE(runUntil([&] { return done; }));
+    auto user = sendSignIn(Json{{"username", "diner@yumbora.test"},
+                                {"password", "demo-diner-1"},
+                                {"device_name", "iOS"},
+                                {"device_id", ""},
+                                {"role_id", 5}});
     ASSERT_TRUE(user);
-    auto& defaults = platform::foundation::UserDefaults::standard();
-    defaults.set(StoredKey::isLogin, true);
-    defaults.set(StoredKey::customerId, user->id);
+    storeSignedIn(*user);
     StoredValues::setUserData(*user);
   }
 
@@ -136,7 +87,7 @@ protected:
   // Every byte the device and the service keep on disk, and the console, for looking for a card's secrets.
   std::string everythingKept() {
     std::string all;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder())) {
       if (!entry.is_regular_file()) continue;
       std::ifstream file(entry.path(), std::ios::binary);
       all.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -151,16 +102,7 @@ protected:
     host->settle();
   }
   // Runs the main queue, redrawing, until `done` holds; false on time-out.
-  bool waitUntil(const std::function<bool()>& done) {
-    const bool held = platform::foundation::RunLoop::main().runUntil(
-        [&] {
-          host->settle();
-          return done();
-        },
-        std::chrono::seconds(20));
-    host->settle();
-    return held;
-  }
+  bool waitUntil(const std::function<bool()>& done) { return waitOnHost(*host, done, std::chrono::seconds(20)); }
   bool shows(const std::string& identifier) const { return host->findIdentifier(identifier) != nullptr; }
   bool showsText(const std::string& text) const { return host->findText(text) != nullptr; }
   bool waitForText(const std::string& text) {
@@ -170,17 +112,7 @@ protected:
     return waitUntil([&] { return shows(identifier); });
   }
   // The first text field at or below the element with `identifier`.
-  platform::ui::Node* fieldIn(const std::string& identifier) const {
-    std::function<platform::ui::Node*(platform::ui::Node*)> find =
-        [&](platform::ui::Node* node) -> platform::ui::Node* {
-      if (!node) return nullptr;
-      if (dynamic_cast<const platform::ui::TextFieldView*>(node->primitive())) return node;
-      for (const auto& child : node->children())
-        if (auto* found = find(child.get())) return found;
-      return nullptr;
-    };
-    return find(host->findIdentifier(identifier));
-  }
+  platform::ui::Node* fieldIn(const std::string& identifier) const { return textFieldAt(*host, identifier); }
   // The text of that field, or nothing without one.
   std::optional<std::string> fieldText(const std::string& identifier) const {
     auto* node = fieldIn(identifier);
@@ -206,10 +138,7 @@ protected:
 
   std::unique_ptr<platform::ui::TestHost> host;
   std::unique_ptr<platform::ui::ControllerWindow> controllers;
-  std::filesystem::path folder_;
-  std::shared_ptr<platform::net::ScriptedPathSource> paths_;
   std::unique_ptr<platform::foundation::LogCapture> log;
-  std::unique_ptr<standin::Service> service;
 };
 
 }  // namespace yumbora::testing
