@@ -4,27 +4,11 @@
 // pointed at it, the demo diner signed in, stored values in a temporary file, a network path that is up.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "app/Coordinator.h"
-#include "models/AccountRecords.h"
-#include "network/APIManager.h"
-#include "network/AppConstants.h"
-#include "network/NetworkManager.h"
-#include "network/StoredKeys.h"
 #include "orders/OrderTrakingView.h"
-#include "platform/foundation/DispatchQueue.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/net/ScriptedPathSource.h"
-#include "platform/net/URLSession.h"
-#include "platform/security/Keychain.h"
-#include "platform/security/MemoryKeychain.h"
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/PngWriter.h"
 #include "platform/ui/host/TestHost.h"
@@ -32,31 +16,16 @@
 #include "platform/ui/render/AssetCatalog.h"
 #include "platform/ui/render/ImageProvider.h"
 #include "platform/ui/views/Modifiers.h"
-#include "service/Service.h"
+#include "tests/support/StandInFixture.h"
 
 namespace yumbora::testing {
 
-class TrackingTest : public ::testing::Test {
+class TrackingTest : public StandInTest {
 protected:
+  TrackingTest() : StandInTest("yumbora-tracking") {}
+
   void SetUp() override {
-    platform::foundation::RunLoop::main().bindToCurrentThread();
-    std::random_device random;
-    folder_ = std::filesystem::temp_directory_path() / ("yumbora-tracking-" + std::to_string(random()));
-    std::filesystem::create_directories(folder_);
-    platform::foundation::UserDefaults::setStandardPath(folder_ / "defaults.sqlite");
-    platform::security::Keychain::replaceShared(std::make_unique<platform::security::MemoryKeychain>());
-    standin::ServiceOptions options;
-    options.dataDir = folder_ / "service";
-    options.testMode = true;
-    options.passwordIterations = 1000;
-    service = std::make_unique<standin::Service>(std::move(options));
-    service->start();
-    AppConstants::setServiceRoot(service->baseUrl());
-    path_ = std::make_shared<platform::net::ScriptedPathSource>();
-    NetworkManager::replaceShared(std::make_unique<NetworkManager>(path_));
-    NetworkManager::shared().startMonitoring();
-    path_->deliver(platform::net::PathStatus::satisfied);
-    ASSERT_TRUE(runUntil([] { return NetworkManager::shared().isSatisfied(); }));
+    StandInTest::SetUp();
     signIn();
     platform::ui::ResourceCatalog::install();
     platform::ui::installPngWriting();
@@ -68,42 +37,12 @@ protected:
     controllers.reset();
     platform::ui::AssetCatalog::install(nullptr);
     platform::ui::ImageProvider::install(nullptr);
-    settle();
-    service.reset();
-    AppConstants::setServiceRoot("");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    StandInTest::TearDown();
   }
 
-  bool runUntil(const std::function<bool()>& done) {
-    return platform::foundation::RunLoop::main().runUntil(done, std::chrono::seconds(10));
-  }
   void settle() {
-    auto& loop = platform::foundation::RunLoop::main();
-    loop.runUntilIdle();
-    platform::net::URLSession::shared().delegateQueue().sync([] {});
-    loop.runUntilIdle();
+    StandInTest::settle();
     if (host) host->settle();
-  }
-
-  void signIn() {
-    bool done = false;
-    std::optional<UserModel> user;
-    APIManager().requestBuilder<UserModel>(
-        platform::foundation::Json{
-            {"username", "diner@yumbora.test"}, {"password", "demo-diner-1"}, {"device_name", "iOS"}, {"role_id", "5"}},
-        std::nullopt, {}, AppConstants::loginURL(), HTTPMethod::POST, BodyType::formURLEncoded, false,
-        [&](std::string, std::optional<UserModel> record, std::optional<platform::foundation::Json>) {
-          platform::foundation::DispatchQueue::main().async([&, record] {
-            user = record;
-            done = true;
-          });
-        });
-    ASSERT_TRUE(runUntil([&] { return done; }));
-    ASSERT_TRUE(user) << "the demo diner signs in";
-    auto& defaults = platform::foundation::UserDefaults::standard();
-    defaults.set(StoredKey::isLogin, true);
-    defaults.set(StoredKey::customerId, user->id);
   }
 
   // The order's detail as the service answers it, for as long as the test runs.
@@ -169,14 +108,9 @@ protected:
     host->settle();
   }
 
-  std::unique_ptr<standin::Service> service;
   std::shared_ptr<Coordinator> coordinator = std::make_shared<Coordinator>();
   std::unique_ptr<platform::ui::TestHost> host;
   std::unique_ptr<platform::ui::ControllerWindow> controllers;
-
-private:
-  std::filesystem::path folder_;
-  std::shared_ptr<platform::net::ScriptedPathSource> path_;
 };
 
 }  // namespace yumbora::testing
