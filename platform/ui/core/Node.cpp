@@ -313,6 +313,23 @@ Point Node::drawnPoint(Point laidOut) const {
   return laidOut;
 }
 
+Rect Node::drawnFrame() const {
+  // A modifier around the content (an identifier outside an offset, say) has the content's frame: the content is
+  // what is drawn, moved by the transforms between them.
+  const Node* shown = this;
+  while (shown->children_.size() == 1 && shown->children_.front()->frame_ == shown->frame_)
+    shown = shown->children_.front().get();
+  const Rect& f = shown->frame_;
+  const Point corners[] = {shown->drawnPoint({f.minX(), f.minY()}), shown->drawnPoint({f.maxX(), f.minY()}),
+                           shown->drawnPoint({f.minX(), f.maxY()}), shown->drawnPoint({f.maxX(), f.maxY()})};
+  double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+  for (const Point& c : corners) {
+    minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+  }
+  return {{minX, minY}, Size{maxX - minX, maxY - minY}};
+}
+
 bool Node::allowsHitTesting() const { return !primitive_ || primitive_->allowsHitTesting(); }
 
 Node* Node::hitTest(Point point) {

@@ -105,6 +105,8 @@ public:
   Node* hitTest(Point point);
   // Where a point of this node's layout space is drawn, after the transforms of its ancestors.
   Point drawnPoint(Point laidOut) const;
+  // The box around where this node's content is drawn, the offsets, scales and rotations around it applied.
+  Rect drawnFrame() const;
   bool allowsHitTesting() const;
 
   // Preferences of this subtree, merged by their keys' reduce step.

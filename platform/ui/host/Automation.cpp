@@ -102,7 +102,8 @@ Json run(TestHost& host, const std::string& command, const Json& request) {
     result["found"] = found != nullptr;
     if (found) {
       result["type"] = found->typeName();
-      result["frame"] = frameJson(found->frame());
+      // Where it is drawn (after offsets and other transforms around it), which is where a tap reaches it.
+      result["frame"] = frameJson(found->drawnFrame());
     }
   } else if (command == "tap") {
     if (!hasSelector(request)) {

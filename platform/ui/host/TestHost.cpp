@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 #include "platform/foundation/Check.h"
@@ -184,41 +185,47 @@ bool TestHost::tap(Point point) {
       handled = true;
       break;
     }
-  const GestureView* high = nullptr;
-  Node* nearest = nullptr;
-  std::vector<const GestureView*> simultaneous;
+  // What the touch runs is copied out of the primitives first: an action may rebuild the tree at once (a
+  // menu presenting its items), which frees the primitives and the actions they hold.
+  std::function<void()> first;
+  std::vector<std::function<void()>> simultaneous;
+  bool foundHigh = false;
+  bool foundNearest = false;
+  std::function<void()> nearest;
   for (Node* n : chain) {
     const Primitive* p = n->primitive();
     if (auto* g = dynamic_cast<const GestureView*>(p)) {
       if (g->gesture().kind != GestureSpec::Kind::Tap) continue;
-      if (g->priority() > 0 && !high) high = g;
-      if (g->priority() < 0) simultaneous.push_back(g);
-      if (g->priority() == 0 && !nearest) nearest = n;
-    } else if ((dynamic_cast<const ButtonView*>(p) || dynamic_cast<const ToggleView*>(p)) && !nearest) {
-      nearest = n;
+      if (g->priority() > 0 && !foundHigh) {
+        foundHigh = true;
+        first = g->gesture().onTap;
+      }
+      if (g->priority() < 0) simultaneous.push_back(g->gesture().onTap);
+      if (g->priority() == 0 && !foundNearest) {
+        foundNearest = true;
+        nearest = g->gesture().onTap;
+      }
+    } else if (auto* b = dynamic_cast<const ButtonView*>(p); b && !foundNearest) {
+      foundNearest = true;
+      nearest = b->action();
+    } else if (auto* t = dynamic_cast<const ToggleView*>(p); t && !foundNearest) {
+      foundNearest = true;
+      nearest = [isOn = t->isOn()] { isOn.set(!isOn.get()); };
     }
   }
-  if (high) {
-    if (high->gesture().onTap) high->gesture().onTap();
-    handled = true;
-  } else if (nearest) {
-    const Primitive* p = nearest->primitive();
-    if (auto* b = dynamic_cast<const ButtonView*>(p)) b->press();
-    if (auto* t = dynamic_cast<const ToggleView*>(p)) t->toggle();
-    if (auto* g = dynamic_cast<const GestureView*>(p); g && g->gesture().onTap) g->gesture().onTap();
-    handled = true;
-  }
-  for (auto* g : simultaneous) {
-    if (g->gesture().onTap) g->gesture().onTap();
-    handled = true;
-  }
+  if (!foundHigh) first = std::move(nearest);
+  if (foundHigh || foundNearest) handled = true;
+  if (!simultaneous.empty()) handled = true;
+  if (first) first();
+  for (auto& action : simultaneous)
+    if (action) action();
   settle();
   return handled;
 }
 
 bool TestHost::tap(const Node* element) {
   if (!element) return false;
-  return tap(element->drawnPoint(element->frame().center()));
+  return tap(element->drawnFrame().center());
 }
 
 bool TestHost::tapText(const std::string& text) {

@@ -31,6 +31,8 @@ public:
   void press() const {
     if (action_) action_();
   }
+  // A copy, for a caller whose press may rebuild the tree (and free this button) while the action runs.
+  std::function<void()> action() const { return action_; }
 
 private:
   AnyView label_;
@@ -48,6 +50,7 @@ public:
   bool hitsContent(const Node&) const override { return true; }
   std::string describe(const Node&) const override { return isOn_.get() ? "on" : "off"; }
   void toggle() const { isOn_.set(!isOn_.get()); }
+  const Binding<bool>& isOn() const { return isOn_; }
 
 private:
   AnyView label_;

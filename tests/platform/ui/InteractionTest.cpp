@@ -52,6 +52,63 @@ TEST(Taps, HighPriorityBeatsTheChildAndSimultaneousRunsAlongside) {
   }
 }
 
+// A control whose action brings the tree up to date before it returns, as a presentation shown at once does:
+// the tapped primitive (and the action it holds) are replaced while the tap is still being handled.
+struct RebuildsOnTap : View<RebuildsOnTap> {
+  enum class Wrap { Plain, HighPriority, Simultaneous };
+  RebuildsOnTap(Wrap w, std::function<void()> s, std::vector<std::string>* l)
+      : wrap(w), settleNow(std::move(s)), log(l) {}
+  Wrap wrap;
+  std::function<void()> settleNow;
+  std::vector<std::string>* log;
+  State<int> step{0};
+
+  AnyView body() const {
+    auto advance = [s = step, settle = settleNow, log = log](const std::string& who) {
+      return [s, settle, log, who] {
+        s.set(*s + 1);
+        settle();
+        log->push_back(who + " " + std::to_string(*s));
+      };
+    };
+    AnyView button = Button("Step " + std::to_string(*step), advance("button"));
+    AnyView around = VStack({button, Text("steps " + std::to_string(*step))});
+    switch (wrap) {
+      case Wrap::Plain:
+        return around;
+      case Wrap::HighPriority:
+        return around.highPriorityGesture(TapGesture().onEnded(advance("parent")));
+      case Wrap::Simultaneous:
+        return around.simultaneousGesture(TapGesture().onEnded(advance("parent")));
+    }
+    return around;
+  }
+};
+
+TEST(Taps, AnActionThatRebuildsTheTappedControlAtOnce) {
+  struct Case {
+    const char* name;
+    RebuildsOnTap::Wrap wrap;
+    std::vector<std::string> expected;
+    const char* shownAfter;
+  };
+  std::vector<Case> cases = {
+      {"button", RebuildsOnTap::Wrap::Plain, {"button 1"}, "steps 1"},
+      {"high priority parent", RebuildsOnTap::Wrap::HighPriority, {"parent 1"}, "steps 1"},
+      {"simultaneous parent", RebuildsOnTap::Wrap::Simultaneous, {"button 1", "parent 2"}, "steps 2"},
+  };
+  for (auto& c : cases) {
+    std::vector<std::string> log;
+    TestHost* current = nullptr;
+    TestHost host(RebuildsOnTap(
+        c.wrap, [&] { current->settle(); }, &log));
+    current = &host;
+    EXPECT_TRUE(host.tapText("Step 0")) << c.name;
+    EXPECT_EQ(log, c.expected) << c.name;
+    EXPECT_NE(host.findText(c.shownAfter), nullptr) << c.name;
+  }
+}
+
 TEST(Taps, ContentShapeMakesEmptyAreasTappableAndHitTestingCanBeOff) {
   int taps = 0;
   auto gap = HStack({Text("Left"), Spacer(), Text("Right")}).frame(300, 40);

@@ -148,5 +148,43 @@ TEST(AutomationProtocol, ServesOneAnswerLinePerCommandLine) {
                 "}\n");
 }
 
+// Cards in a scrolled list, each drawn a row lower than it is laid out (as a carousel moves its cards).
+struct ShiftedCards : View<ShiftedCards> {
+  std::vector<int>* tapped;
+  AnyView body() const {
+    std::vector<AnyView> cards;
+    for (int i = 0; i < 30; ++i)
+      cards.push_back(Button(Text("Card " + std::to_string(i)).frame(300, 40), [t = tapped, i] { t->push_back(i); })
+                          .offset(0, 40)
+                          .accessibilityIdentifier("card." + std::to_string(i)));
+    return ScrollView({VStack({.spacing = 0}, cards)}).frame(300, 400).accessibilityIdentifier("cards");
+  }
+};
+
+Json answerOf(Automation& automation, const std::string& request) {
+  auto answer = platform::foundation::parseJson(automation.answer(request));
+  EXPECT_TRUE(answer && (*answer.value)["ok"] == true) << request;
+  return answer ? *answer.value : Json::object();
+}
+
+TEST(AutomationProtocol, FindReportsWhereAScrolledCardIsDrawn) {
+  std::vector<int> tapped;
+  TestHost host(ShiftedCards{.tapped = &tapped});
+  Automation automation(host);
+  answerOf(automation, R"({"command": "scroll", "identifier": "cards", "dy": 300})");
+  const Node* card = host.findIdentifier("card.12");
+  ASSERT_NE(card, nullptr);
+  Json frame = answerOf(automation, R"({"command": "find", "identifier": "card.12"})")["frame"];
+  EXPECT_EQ(frame["y"].get<double>(), card->frame().minY() + 40) << "laid out at " << card->frame().minY();
+  EXPECT_EQ(frame["height"].get<double>(), 40);
+
+  // A tap at the middle of the reported frame, and one by identifier, both reach that card.
+  const double x = frame["x"].get<double>() + frame["width"].get<double>() / 2;
+  const double y = frame["y"].get<double>() + frame["height"].get<double>() / 2;
+  answerOf(automation, R"({"command": "tap", "x": )" + std::to_string(x) + R"(, "y": )" + std::to_string(y) + "}");
+  answerOf(automation, R"({"command": "tap", "identifier": "card.12"})");
+  EXPECT_EQ(tapped, (std::vector<int>{12, 12}));
+}
+
 }  // namespace render_automation_tests
 }  // namespace platform::ui
