@@ -120,7 +120,8 @@ TEST_F(AddressBookTest, TheDeliveryCheckMarksAddressesWithinTheRestaurantsRadius
   std::vector<std::string> statuses;
   for (const auto& a : checked.json) statuses.push_back(a["delivery_status"].get<std::string>());
   EXPECT_EQ(statuses, (std::vector<std::string>{"delivery_available", "delivery_unavailable", "delivery_unavailable"}));
-  EXPECT_EQ(checked.json[0]["deliveryCharge"], 3.0) << "the restaurant's delivery fee, which its orders are priced with";
+  EXPECT_EQ(checked.json[0]["deliveryCharge"], 3.0)
+      << "the restaurant's delivery fee, which its orders are priced with";
   EXPECT_FALSE(list().json[0].contains("delivery_status")) << "only when a restaurant is named";
   EXPECT_EQ(list({{"restaurant_id", "999"}}).status, 404);
 
