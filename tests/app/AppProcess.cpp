@@ -150,6 +150,18 @@ std::unique_ptr<AppProcess> startHeadlessApp(const std::string& program, const s
       (folder / errorName).string());
 }
 
+bool waitForElement(AppProcess& app, const char* key, const std::string& value, double seconds, bool gone) {
+  using platform::foundation::Json;
+  auto answer = app.command(Json{{"command", "wait"}, {key, value}, {"gone", gone}, {"timeout", seconds}},
+                            std::chrono::seconds(int(seconds) + 30));
+  return answer && (*answer)["ok"] == true;
+}
+
+bool quitAndExit(AppProcess& app) {
+  auto answer = app.command(platform::foundation::Json{{"command", "quit"}});
+  return answer && (*answer)["ok"] == true && app.waitForExit() == 0;
+}
+
 bool revealInScroll(AppProcess& app, const std::string& identifier, const std::string& inside) {
   using platform::foundation::Json;
   auto scroll = [&](double dy) {

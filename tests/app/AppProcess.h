@@ -60,6 +60,12 @@ struct ProgramFolder {
 std::unique_ptr<AppProcess> startHeadlessApp(const std::string& program, const std::filesystem::path& folder,
                                              const std::string& errorName);
 
+// Waits until an element named by `key` ("identifier" or "text") and `value` is shown (or, with `gone`, no longer
+// shown), for up to `seconds`; false when it did not happen in time.
+bool waitForElement(AppProcess& app, const char* key, const std::string& value, double seconds = 30, bool gone = false);
+// Asks the program to quit: true when it answered and then ended with status 0.
+bool quitAndExit(AppProcess& app);
+
 // Scrolls the scroll view holding the element `inside` until the element `identifier` sits in the middle band
 // of the screen, clear of top bars and docks. False when it never comes into that band.
 bool revealInScroll(AppProcess& app, const std::string& identifier, const std::string& inside);

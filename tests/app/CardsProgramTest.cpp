@@ -27,9 +27,7 @@ struct TempFolder : testing::ProgramFolder {
 };
 
 bool waitFor(AppProcess& app, const char* key, const std::string& value, bool gone = false, double seconds = 30) {
-  auto answer = app.command(Json{{"command", "wait"}, {key, value}, {"gone", gone}, {"timeout", seconds}},
-                            std::chrono::seconds(int(seconds) + 30));
-  return answer && (*answer)["ok"] == true;
+  return testing::waitForElement(app, key, value, seconds, gone);
 }
 
 bool tap(AppProcess& app, const char* key, const std::string& value) {
@@ -43,10 +41,7 @@ bool typeInto(AppProcess& app, const std::string& identifier, const std::string&
   return answer && (*answer)["ok"] == true;
 }
 
-bool quit(AppProcess& app) {
-  auto answer = app.command(Json{{"command", "quit"}});
-  return answer && (*answer)["ok"] == true && app.waitForExit() == 0;
-}
+bool quit(AppProcess& app) { return testing::quitAndExit(app); }
 
 const Json kHome = {{"id", 1},
                     {"title", "Home"},

@@ -36,8 +36,7 @@ protected:
   }
   static bool ok(const std::optional<Json>& answer) { return answer && (*answer)["ok"] == true; }
   static bool waitFor(AppProcess& app, const char* key, const std::string& value, double seconds = 30) {
-    return ok(app.command(Json{{"command", "wait"}, {key, value}, {"timeout", seconds}},
-                          std::chrono::seconds(int(seconds) + 30)));
+    return testing::waitForElement(app, key, value, seconds);
   }
   static bool shown(AppProcess& app, const std::string& identifier) {
     auto answer = app.command(Json{{"command", "find"}, {"identifier", identifier}});

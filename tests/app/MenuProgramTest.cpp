@@ -41,8 +41,7 @@ protected:
   static bool ok(const std::optional<Json>& answer) { return answer && (*answer)["ok"] == true; }
   static bool waitFor(AppProcess& app, const char* key, const std::string& value, bool gone = false,
                       double seconds = 30) {
-    return ok(app.command(Json{{"command", "wait"}, {key, value}, {"gone", gone}, {"timeout", seconds}},
-                          std::chrono::seconds(int(seconds) + 30)));
+    return testing::waitForElement(app, key, value, seconds, gone);
   }
   static std::optional<Json> frameOf(AppProcess& app, const std::string& identifier) {
     auto answer = app.command(Json{{"command", "find"}, {"identifier", identifier}});

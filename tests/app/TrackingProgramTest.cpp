@@ -33,15 +33,10 @@ std::unique_ptr<AppProcess> startApp(const TempFolder& folder, const std::string
 }
 
 bool waitFor(AppProcess& app, const char* key, const std::string& value, double seconds = 30) {
-  auto answer = app.command(Json{{"command", "wait"}, {key, value}, {"timeout", seconds}},
-                            std::chrono::seconds(int(seconds) + 30));
-  return answer && (*answer)["ok"] == true;
+  return testing::waitForElement(app, key, value, seconds);
 }
 
-bool quit(AppProcess& app) {
-  auto answer = app.command(Json{{"command", "quit"}});
-  return answer && (*answer)["ok"] == true && app.waitForExit() == 0;
-}
+bool quit(AppProcess& app) { return testing::quitAndExit(app); }
 
 // The restaurant's till moves the order on; the stand-in pushes the change to the diner's device.
 int moveOrder(const std::string& serviceUrl, const std::string& status, const std::string& orderId = kOrderId) {
