@@ -16,6 +16,7 @@
 #include "platform/ui/render/AssetCatalog.h"
 #include "platform/ui/render/ImageProvider.h"
 #include "platform/ui/views/Modifiers.h"
+#include "tests/support/HostQueries.h"
 #include "tests/support/StandInFixture.h"
 
 namespace yumbora::testing {
@@ -61,29 +62,17 @@ protected:
     ASSERT_TRUE(waitUntilLoaded());
   }
   bool waitUntilLoaded() {
-    return runUntil([&] {
-      host->settle();
-      return host->findIdentifier("OrderTrakingView") && !host->findIdentifier("tracking.loading");
-    });
+    return waitOnHost(
+        *host, [&] { return host->findIdentifier("OrderTrakingView") && !host->findIdentifier("tracking.loading"); },
+        std::chrono::seconds(10));
   }
   bool waitFor(const std::string& identifier) {
-    bool found = runUntil([&] {
-      host->settle();
-      return host->findIdentifier(identifier) != nullptr;
-    });
-    host->settle();
-    return found;
+    return waitOnHost(
+        *host, [&] { return host->findIdentifier(identifier) != nullptr; }, std::chrono::seconds(10));
   }
   bool shows(const std::string& identifier) const { return host->findIdentifier(identifier) != nullptr; }
   bool showsText(const std::string& text) const { return host->findText(text) != nullptr; }
-  std::size_t countWithPrefix(const std::string& prefix) const {
-    return host
-        ->findAll([&](const platform::ui::Node& n) {
-          auto* a = dynamic_cast<const platform::ui::AccessibilityView*>(n.primitive());
-          return a && a->identifier().rfind(prefix, 0) == 0;
-        })
-        .size();
-  }
+  std::size_t countWithPrefix(const std::string& prefix) const { return countIdentifiersWithPrefix(*host, prefix); }
   void tapIdentifier(const std::string& identifier) {
     auto* node = host->findIdentifier(identifier);
     ASSERT_NE(node, nullptr) << identifier;

@@ -2,11 +2,13 @@
 
 // Waiting for and finding things on the headless host.
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/host/TestHost.h"
+#include "platform/ui/views/Modifiers.h"
 #include "platform/ui/views/TextField.h"
 
 namespace yumbora::testing {
@@ -21,6 +23,16 @@ inline bool waitOnHost(platform::ui::TestHost& host, const std::function<bool()>
       timeout);
   host.settle();
   return held;
+}
+
+// How many elements have an identifier that starts with `prefix`.
+inline std::size_t countIdentifiersWithPrefix(const platform::ui::TestHost& host, const std::string& prefix) {
+  return host
+      .findAll([&](const platform::ui::Node& n) {
+        auto* a = dynamic_cast<const platform::ui::AccessibilityView*>(n.primitive());
+        return a && a->identifier().rfind(prefix, 0) == 0;
+      })
+      .size();
 }
 
 // The first text field at or below the element with `identifier`, or null.

@@ -83,14 +83,7 @@ protected:
   bool waitFor(const std::function<bool()>& done) { return waitOnHost(*host, done, std::chrono::seconds(10)); }
   bool shows(const std::string& identifier) const { return host->findIdentifier(identifier) != nullptr; }
   bool showsText(const std::string& text) const { return host->findText(text) != nullptr; }
-  std::size_t countWithPrefix(const std::string& prefix) const {
-    return host
-        ->findAll([&](const platform::ui::Node& n) {
-          auto* a = dynamic_cast<const platform::ui::AccessibilityView*>(n.primitive());
-          return a && a->identifier().rfind(prefix, 0) == 0;
-        })
-        .size();
-  }
+  std::size_t countWithPrefix(const std::string& prefix) const { return countIdentifiersWithPrefix(*host, prefix); }
   bool tapIdentifier(const std::string& identifier) {
     bool tapped = host->tapIdentifier(identifier);
     settle();
