@@ -7,8 +7,8 @@
 #include "account/AccountForms.h"
 #include "account/SignInViewModel.h"
 #include "app/Coordinator.h"
-#include "app/PageKinds.h"
 #include "app/SignInDelegate.h"
+#include "models/OTPType.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {

@@ -6,8 +6,8 @@
 #include "account/AccountForms.h"
 #include "account/SignUpViewModel.h"
 #include "app/Coordinator.h"
-#include "app/PageKinds.h"
 #include "app/SignInDelegate.h"
+#include "models/OTPType.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {

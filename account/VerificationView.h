@@ -5,8 +5,8 @@
 #include <string>
 
 #include "account/VerifyEmailAddressViewModel.h"
-#include "app/PageKinds.h"
 #include "models/AccountRecords.h"
+#include "models/OTPType.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {

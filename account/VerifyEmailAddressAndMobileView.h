@@ -4,7 +4,7 @@
 #include <string>
 
 #include "account/VerifyEmailAddressViewModel.h"
-#include "app/PageKinds.h"
+#include "models/OTPType.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "account/ResendCountdown.h"
-#include "app/PageKinds.h"
 #include "models/AccountRecords.h"
+#include "models/OTPType.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/state/ObservableObject.h"
 

@@ -9,10 +9,11 @@
 #include <variant>
 #include <vector>
 
-#include "app/PageKinds.h"
 #include "models/AccountRecords.h"
 #include "models/HelpRecords.h"
 #include "models/ListingRecords.h"
+#include "models/OTPType.h"
+#include "models/OrderHistoryType.h"
 #include "models/OrderRecords.h"
 #include "models/RestaurantRecords.h"
 #include "models/ReviewRecords.h"

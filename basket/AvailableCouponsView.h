@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "models/OfferRecords.h"
 #include "platform/ui/UI.h"
 

@@ -3,12 +3,12 @@
 #include "app/BasketBadge.h"
 #include "basket/AvailableCouponsView.h"
 #include "basket/BasketBridges.h"
-#include "basket/CartManager.h"
 #include "basket/CartViewController.h"
 #include "basket/FreeProductsSheetView.h"
 #include "basket/OrderConfirmationView.h"
 #include "basket/OrderNoteBottomSheetView.h"
 #include "basket/TimeSlotView.h"
+#include "cart/CartManager.h"
 
 namespace yumbora {
 

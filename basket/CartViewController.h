@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "platform/ui/core/EnvironmentValues.h"
 #include "platform/ui/uikit/ActivityIndicator.h"
 #include "platform/ui/uikit/Button.h"

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "basket/CartManager.h"
-#include "basket/CheckoutScreen.h"
 #include "basket/PaymentMethodBottomSheetView.h"
+#include "cart/CartManager.h"
+#include "cart/CheckoutScreen.h"
 #include "models/AccountRecords.h"
 #include "models/AddressRecords.h"
 #include "platform/services/PaymentHandler.h"

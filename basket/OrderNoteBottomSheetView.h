@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {

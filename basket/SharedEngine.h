@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "platform/ui/state/StateObject.h"
 
 namespace yumbora {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/ScreenDirectory.h"
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "discovery/CategoryListView.h"
 #include "discovery/CuisinesRowView.h"
 #include "discovery/DiscoveryRequests.h"

@@ -1,6 +1,6 @@
 #include "restaurant/AddonsSheetView.h"
 
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Number.h"
 #include "platform/ui/remote/RemoteImage.h"

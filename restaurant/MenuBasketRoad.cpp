@@ -1,6 +1,6 @@
 #include "restaurant/MenuBasketRoad.h"
 
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
 

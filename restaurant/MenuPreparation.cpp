@@ -1,4 +1,4 @@
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 #include "restaurant/ExploreMenuViewModel.h"

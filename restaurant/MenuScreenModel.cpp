@@ -1,6 +1,6 @@
 #include "restaurant/MenuScreenModel.h"
 
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "models/ReservationRecords.h"
 #include "network/AppConstants.h"
 #include "network/StoredKeys.h"

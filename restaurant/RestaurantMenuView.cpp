@@ -1,7 +1,7 @@
 #include "restaurant/RestaurantMenuView.h"
 
 #include "app/ScreenDirectory.h"
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "network/StoredKeys.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,6 +1,6 @@
 #include "restaurant/SearchMenuItemView.h"
 
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "restaurant/AddonsSheetView.h"
 #include "restaurant/MenuAlertCover.h"
 #include "restaurant/MenuDock.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <random>
 
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "restaurant/ExploreMenuViewModel.h"

@@ -6,9 +6,9 @@
 #include <httplib.h>
 
 #include "addresses/BasketSeam.h"
-#include "app/InstalledScreens.h"
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "network/SessionTokens.h"
+#include "program/InstalledScreens.h"
 #include "tests/addresses/AddressFixture.h"
 
 namespace yumbora {

@@ -2,7 +2,7 @@
 // is killed. Argument: the keyed defaults file.
 #include <cstdio>
 
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "models/MenuRecords.h"
 #include "models/RestaurantRecords.h"
 #include "network/StoredValues.h"

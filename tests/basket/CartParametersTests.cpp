@@ -1,5 +1,5 @@
 #include "BasketFixture.h"
-#include "basket/CartLineEntries.h"
+#include "cart/CartLineEntries.h"
 
 namespace yumbora::testing {
 namespace cart_parameters_tests {

@@ -1,6 +1,6 @@
 #include "ScreenFixture.h"
 #include "app/ScreenDirectory.h"
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "discovery/HomeContentView.h"
 #include "network/StoredValues.h"
 #include "platform/ui/UI.h"

@@ -1,5 +1,5 @@
 #include "MenuServiceFixture.h"
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "restaurant/MenuBasketRoad.h"
 
 namespace yumbora::testing {

@@ -2,7 +2,7 @@
 #include <array>
 
 #include "MenuServiceFixture.h"
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "restaurant/ExploreMenuViewModel.h"
 
 namespace yumbora::testing {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuServiceFixture.h"
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "network/StoredKeys.h"
 #include "network/StoredValues.h"
 #include "restaurant/MenuDock.h"

@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "MenuServiceFixture.h"
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "network/StoredValues.h"
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/PngWriter.h"

@@ -1,4 +1,4 @@
-#include "tests/app/DemoDiner.h"
+#include "tests/program/DemoDiner.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

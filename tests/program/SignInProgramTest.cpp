@@ -10,7 +10,7 @@
 #include <random>
 
 #include "platform/foundation/UserDefaults.h"
-#include "tests/app/AppProcess.h"
+#include "tests/program/AppProcess.h"
 
 namespace yumbora {
 namespace sign_in_program_test {

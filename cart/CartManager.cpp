@@ -1,4 +1,4 @@
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 
 #include "network/StoredKeys.h"
 #include "network/StoredValues.h"

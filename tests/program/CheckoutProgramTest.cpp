@@ -11,8 +11,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "service/Database.h"
 #include "service/Store.h"
-#include "tests/app/AppProcess.h"
-#include "tests/app/DemoDiner.h"
+#include "tests/program/AppProcess.h"
+#include "tests/program/DemoDiner.h"
 
 namespace yumbora {
 namespace checkout_program_test {

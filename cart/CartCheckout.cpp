@@ -1,5 +1,5 @@
-#include "basket/CartManager.h"
-#include "basket/EngineRequest.h"
+#include "cart/CartManager.h"
+#include "cart/EngineRequest.h"
 #include "network/AppConstants.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Log.h"

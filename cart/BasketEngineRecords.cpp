@@ -1,4 +1,4 @@
-#include "basket/BasketEngineRecords.h"
+#include "cart/BasketEngineRecords.h"
 
 #include "models/FieldTable.h"
 

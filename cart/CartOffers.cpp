@@ -1,5 +1,5 @@
-#include "basket/CartManager.h"
-#include "basket/EngineRequest.h"
+#include "cart/CartManager.h"
+#include "cart/EngineRequest.h"
 #include "network/AppConstants.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Format.h"

@@ -13,7 +13,7 @@
 #include "platform/security/FileKeychain.h"
 #include "platform/security/Keychain.h"
 #include "service/Service.h"
-#include "tests/app/AppProcess.h"
+#include "tests/program/AppProcess.h"
 #include "tests/service/AppRestoration.h"
 
 namespace yumbora {

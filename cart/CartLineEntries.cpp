@@ -1,4 +1,4 @@
-#include "basket/CartLineEntries.h"
+#include "cart/CartLineEntries.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>

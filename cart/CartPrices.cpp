@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "network/StoredValues.h"
 
 namespace yumbora {

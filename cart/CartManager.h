@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/PageKinds.h"
-#include "basket/BasketEngineRecords.h"
-#include "basket/CheckoutScreen.h"
+#include "cart/BasketEngineRecords.h"
+#include "cart/CheckoutScreen.h"
 #include "models/AccountRecords.h"
 #include "models/AddressRecords.h"
 #include "models/BasketRecords.h"
 #include "models/MenuRecords.h"
+#include "models/OTPType.h"
 #include "models/OfferRecords.h"
 #include "models/OrderRecords.h"
 #include "models/RestaurantRecords.h"

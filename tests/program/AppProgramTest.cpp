@@ -7,8 +7,8 @@
 #include <random>
 
 #include "platform/foundation/UserDefaults.h"
-#include "tests/app/AppProcess.h"
-#include "tests/app/DemoDiner.h"
+#include "tests/program/AppProcess.h"
+#include "tests/program/DemoDiner.h"
 
 namespace yumbora {
 namespace app_program_test {

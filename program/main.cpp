@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/AppAutomation.h"
-#include "app/InstalledScreens.h"
 #include "app/ProgramOptions.h"
 #include "app/YumboraApp.h"
 #include "network/AppConstants.h"
@@ -32,6 +31,7 @@
 #include "platform/ui/host/WindowHost.h"
 #include "platform/ui/presentation/ControllerWindow.h"
 #include "platform/ui/uikit/Application.h"
+#include "program/InstalledScreens.h"
 #include "service/Service.h"
 
 namespace {

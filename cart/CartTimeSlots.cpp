@@ -1,7 +1,7 @@
 #include <array>
 
-#include "basket/CartManager.h"
-#include "basket/EngineRequest.h"
+#include "cart/CartManager.h"
+#include "cart/EngineRequest.h"
 #include "network/AppConstants.h"
 #include "platform/foundation/DateCalendar.h"
 #include "platform/foundation/DateFormatter.h"

@@ -1,4 +1,4 @@
-#include "basket/CartManager.h"
+#include "cart/CartManager.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"

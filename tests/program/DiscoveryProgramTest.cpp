@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/app/AppProcess.h"
-#include "tests/app/DemoDiner.h"
+#include "tests/program/AppProcess.h"
+#include "tests/program/DemoDiner.h"
 
 namespace yumbora {
 namespace discovery_program_test {

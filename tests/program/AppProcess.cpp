@@ -1,4 +1,4 @@
-#include "tests/app/AppProcess.h"
+#include "tests/program/AppProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -6,8 +6,8 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
-#include "tests/app/AppProcess.h"
-#include "tests/app/DemoDiner.h"
+#include "tests/program/AppProcess.h"
+#include "tests/program/DemoDiner.h"
 
 namespace yumbora {
 namespace wallet_program_test {
