@@ -1,12 +1,72 @@
 # cmake -DROOT=<repository> -DMANIFEST=<ui_layers.txt> -P check-ui-layers.cmake
+# cmake -DROOT=<repository> -DFOLDER_RULES=<folder-layers.txt> -P check-ui-layers.cmake
 #
-# Fails when a file of a lower UI library includes a file of a higher one, when it includes a UI file that
-# belongs to no library, or when a file under platform/ui is in no library. The manifest holds one line per
-# file: "<rank> <library> <path below platform/ui>", lowest rank first.
+# With MANIFEST: fails when a file of a lower UI library includes a file of a higher one, when it includes a UI
+# file that belongs to no library, or when a file under platform/ui is in no library. The manifest holds one line
+# per file: "<rank> <library> <path below platform/ui>", lowest rank first.
+#
+# With FOLDER_RULES: fails when a file of a top folder includes a file of a top folder its rule does not name, or
+# when a top folder holding sources has no rule. A rule is one line "<folder> [<folder>...]: <may include>...";
+# "*" lets the folders include anything, and a folder may always include its own files.
 cmake_minimum_required(VERSION 3.20)
 
+if(ROOT AND FOLDER_RULES)
+  file(STRINGS ${FOLDER_RULES} rules REGEX "^[^#].*:")
+  set(ruled "")
+  foreach(rule IN LISTS rules)
+    string(REGEX REPLACE "^([^:]*):.*$" "\\1" folders "${rule}")
+    string(REGEX REPLACE "^[^:]*:(.*)$" "\\1" allowed "${rule}")
+    separate_arguments(folders)
+    separate_arguments(allowed)
+    foreach(folder IN LISTS folders)
+      set(allowed_${folder} ${allowed})
+      list(APPEND ruled ${folder})
+    endforeach()
+  endforeach()
+
+  set(problems "")
+  set(count 0)
+  file(GLOB tops RELATIVE ${ROOT} ${ROOT}/*)
+  foreach(top IN LISTS tops)
+    if(NOT IS_DIRECTORY ${ROOT}/${top} OR top MATCHES "^\\.")
+      continue()
+    endif()
+    file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${top}/*.h ${ROOT}/${top}/*.cpp)
+    if(NOT top IN_LIST ruled)
+      if(sources)
+        string(APPEND problems "  ${top}/ holds sources and has no rule in ${FOLDER_RULES}\n")
+      endif()
+      continue()
+    endif()
+    if("*" IN_LIST allowed_${top})
+      continue()
+    endif()
+    foreach(path IN LISTS sources)
+      math(EXPR count "${count} + 1")
+      file(STRINGS ${ROOT}/${path} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+      foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[^\"]*\"([^\"/]+)/.*$" "\\1" included "${line}")
+        if(included STREQUAL top OR included IN_LIST allowed_${top} OR NOT IS_DIRECTORY ${ROOT}/${included})
+          continue()
+        endif()
+        string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" target "${line}")
+        list(JOIN allowed_${top} " " may)
+        if(NOT may)
+          set(may "nothing else")
+        endif()
+        string(APPEND problems "  ${path} includes ${target}; ${top}/ may include only: ${may}\n")
+      endforeach()
+    endforeach()
+  endforeach()
+  if(problems)
+    message(FATAL_ERROR "Folders out of order:\n${problems}")
+  endif()
+  message(STATUS "Folders in order: ${count} files")
+  return()
+endif()
+
 if(NOT ROOT OR NOT MANIFEST)
-  message(FATAL_ERROR "usage: cmake -DROOT=<repository> -DMANIFEST=<ui_layers.txt> -P check-ui-layers.cmake")
+  message(FATAL_ERROR "usage: cmake -DROOT=<repository> (-DMANIFEST=<ui_layers.txt> | -DFOLDER_RULES=<folder-layers.txt>) -P check-ui-layers.cmake")
 endif()
 
 file(STRINGS ${MANIFEST} entries)

@@ -1,0 +1,52 @@
+// With every area's screens installed, every page opens a screen of its own, except the pages whose areas are
+// still to come. A page that gains its screen leaves the pending list; a page that loses it fails here.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/Coordinator.h"
+#include "app/ScreenDirectory.h"
+#include "program/InstalledScreens.h"
+
+namespace yumbora {
+namespace page_resolution_test {
+
+const std::set<std::string> kPendingPages = {
+    "writeReview",
+    "myorder",
+    "dinereceipt",
+    "paymenthelp",
+    "orderhelp",
+    "accounthelp",
+    "chatView",
+    "webkitview",
+    "usersreviewsView",
+    "qrview",
+    "reservationconfirmed",
+    "editprofile",
+    "settingview",
+    "notificationSettingView",
+    "aboutus",
+    "help",
+    "reservationrestaurantview",
+    "chathelp",
+    "contactyumbora",
+    "becomepartnerView",
+    "notificationView",
+    "FQAView",
+};
+
+TEST(PageResolutionTest, EveryPageOpensAnInstalledScreenExceptThePendingOnes) {
+  installScreens();
+  std::set<std::string> unresolved;
+  for (PageCase kind : allPageCases()) {
+    // The four-tab shell is the shell's own screen.
+    if (kind == PageCase::MainView) continue;
+    if (!ScreenDirectory::shared().has(destinationScreenName(kind))) unresolved.insert(std::string(pageCaseName(kind)));
+  }
+  EXPECT_EQ(unresolved, kPendingPages);
+}
+
+}  // namespace page_resolution_test
+}  // namespace yumbora
