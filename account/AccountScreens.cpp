@@ -31,23 +31,25 @@ P payloadOf(const Page& page) {
 }  // namespace
 
 void addAccountScreens(ScreenDirectory& directory) {
-  directory.add("SignInView", [](const Page&) { return AnyView(SignInView()); });
-  directory.add("SignUpView", [](const Page&) { return AnyView(SignUpPage()); });
-  directory.add("ForgotPasswordView", [](const Page&) { return AnyView(ForgotPasswordView()); });
-  directory.add("PasswordChangedView", [](const Page&) { return AnyView(PasswordChangedView()); });
-  directory.add("VerificationView", [](const Page& page) {
+  directory.addPage(PageCase::signin, [](const Page&) { return AnyView(SignInView()); });
+  directory.addPage(PageCase::signup, [](const Page&) { return AnyView(SignUpPage()); });
+  directory.addPage(PageCase::forgotpassword, [](const Page&) { return AnyView(ForgotPasswordView()); });
+  directory.addPage(PageCase::passwordchange, [](const Page&) { return AnyView(PasswordChangedView()); });
+  directory.addPage(PageCase::verification, [](const Page& page) {
     return AnyView(VerificationView(false, OTPType::email, payloadOf<page::Verification>(page).userData, 0));
   });
-  directory.add("VerifyEmailAddressAndMobileView", [](const Page& page) {
+  directory.addPage(PageCase::verifyEmailAddressAndMobileView, [](const Page& page) {
     return AnyView(
         VerifyEmailAddressAndMobileView(nullptr, payloadOf<page::VerifyEmailAddressAndMobile>(page).verifyType, false));
   });
-  directory.add("AddPhoneNumberView", [](const Page& page) {
+  directory.addPage(PageCase::addPhoneNumberView, [](const Page& page) {
     return AnyView(AddPhoneNumberView(payloadOf<page::AddPhoneNumber>(page).userData));
   });
-  directory.add("IntroView", [](const Page&) { return AnyView(IntroView()); });
-  setModalSignInScreen(
-      [](std::shared_ptr<SignInDelegate> delegate) { return AnyView(SignInView(std::move(delegate))); });
+  directory.addPage(PageCase::intro, [](const Page&) { return AnyView(IntroView()); });
+  directory.add<route::SignIn>([](const route::SignIn& signIn) {
+    if (!signIn.delegate) return AnyView(SignInView());
+    return AnyView(SignInView(signIn.delegate));
+  });
 }
 
 }  // namespace yumbora

@@ -1,41 +1,15 @@
 #include "account/ProfileViewModels.h"
 
-#include <mutex>
-
+#include "cart/CartManager.h"
 #include "network/StoredValues.h"
 
 namespace yumbora {
 
-namespace {
-
-std::mutex& basketRestaurantSourceMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-std::function<std::int64_t()>& basketRestaurantSourceSlot() {
-  static std::function<std::int64_t()> source;
-  return source;
-}
-
-}  // namespace
-
 ProfileViewModels::ProfileViewModels() = default;
 
-void ProfileViewModels::setBasketRestaurantSource(std::function<std::int64_t()> source) {
-  std::lock_guard lock(basketRestaurantSourceMutex());
-  basketRestaurantSourceSlot() = std::move(source);
-}
-
 std::int64_t ProfileViewModels::basketRestaurantId() {
-  std::function<std::int64_t()> source;
-  {
-    std::lock_guard lock(basketRestaurantSourceMutex());
-    source = basketRestaurantSourceSlot();
-  }
-  if (source) return source();
-  auto stored = StoredValues::cartRestaurant();
-  return stored ? stored->id : 0;
+  const auto& basket = CartManager::shared();
+  return basket.arrCartItem.empty() ? 0 : basket.restaurant.get().id;
 }
 
 std::string ProfileViewModels::failureText(const std::string& message) {

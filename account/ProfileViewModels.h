@@ -133,9 +133,8 @@ public:
   void fetchFAQs();
   void fetchRouteDistance(const RestaurantDetailModel& restaurant);
 
-  // The restaurant of the diner's basket, whose deliveries the checkout split asks about. The basket
-  // installs its own; until then the restaurant stored with the basket is used.
-  static void setBasketRestaurantSource(std::function<std::int64_t()> source);
+  // The restaurant of the diner's basket (0 while the basket is empty), whose deliveries the checkout split
+  // asks about.
   static std::int64_t basketRestaurantId();
 
   // What a failed answer shows: its message, or the fixed text when an accepted answer could not be read.

@@ -82,20 +82,9 @@ void SignInView::routeAfterLogin() const {
     isAddMobileNumber.set(true);
     return;
   }
-  const auto type = platform::foundation::text::lowercased(settings->signupVerifyType);
-  const auto stored = StoredValues::userData();
-  if (type == "phone") {
-    if (!stored || stored->phoneVerify == 0) verifyUserViewType.set(OTPType::phone);
-  } else if (type == "mail") {
-    if (!stored || stored->emailVerify == 0) verifyUserViewType.set(OTPType::email);
-  } else if (type == "both") {
-    if (!stored || (stored->emailVerify == 0 && stored->phoneVerify == 0))
-      verifyUserViewType.set(OTPType::both);
-    else if (stored->emailVerify == 0)
-      verifyUserViewType.set(OTPType::email);
-    else if (stored->phoneVerify == 0)
-      verifyUserViewType.set(OTPType::phone);
-  }
+  if (const auto asked = requiredVerification(settings->signupVerifyType, StoredValues::userData());
+      asked != OTPType::none)
+    verifyUserViewType.set(asked);
   if (verifyUserViewType.get() == OTPType::none) {
     storeAccountFlag(StoredKey::isLogin, true);
     finishSignIn(false);

@@ -23,25 +23,14 @@ void SignUpView::signUp() const {
 
 void SignUpView::afterSignUp() const {
   const auto settings = StoredValues::siteSettings();
-  const auto stored = StoredValues::userData();
   if (!settings || settings->signupVerify != 1) {
     storeAccountFlag(StoredKey::isLogin, true);
     finish();
     return;
   }
-  const auto type = platform::foundation::text::lowercased(settings->signupVerifyType);
-  if (type == "phone") {
-    if (!stored || stored->phoneVerify == 0) verifyUserViewType.set(OTPType::phone);
-  } else if (type == "mail") {
-    if (!stored || stored->emailVerify == 0) verifyUserViewType.set(OTPType::email);
-  } else if (type == "both") {
-    if (!stored || (stored->emailVerify == 0 && stored->phoneVerify == 0))
-      verifyUserViewType.set(OTPType::both);
-    else if (stored->phoneVerify == 0)
-      verifyUserViewType.set(OTPType::phone);
-    else if (stored->emailVerify == 0)
-      verifyUserViewType.set(OTPType::email);
-  }
+  if (const auto asked = requiredVerification(settings->signupVerifyType, StoredValues::userData());
+      asked != OTPType::none)
+    verifyUserViewType.set(asked);
   if (verifyUserViewType.get() != OTPType::none) {
     isVerificationView.set(true);
     return;

@@ -2,12 +2,9 @@
 
 #include "addresses/ChangeAddressBottomView.h"
 #include "addresses/ChangePostcodeView.h"
-#include "addresses/LaunchHelpers.h"
-#include "addresses/LocationManager.h"
 #include "addresses/MyAddressView.h"
 #include "addresses/PostcodeView.h"
 #include "addresses/SearchPostcodeView.h"
-#include "app/ShellHooks.h"
 #include "network/StoredValues.h"
 
 namespace yumbora {
@@ -25,16 +22,14 @@ struct StoreChosenDeliveryAddress : ChangeAddressBottomViewDelegate {
 }  // namespace
 
 void addAddressScreens(ScreenDirectory& directory) {
-  directory.add("PostcodeView", [](const Page&) { return platform::ui::AnyView(PostcodeView{}); });
-  directory.add("SearchPostcodeView", [](const Page&) { return platform::ui::AnyView(SearchPostcodeView{}); });
-  directory.add("ChangePostcodeView", [](const Page&) { return platform::ui::AnyView(ChangePostcodeView{}); });
-  directory.add("ChangeAddressBottomView", [](const Page&) {
-    return platform::ui::AnyView(ChangeAddressBottomView(std::make_shared<StoreChosenDeliveryAddress>(), ""));
+  using platform::ui::AnyView;
+  directory.addPage(PageCase::postcode, [](const Page&) { return AnyView(PostcodeView{}); });
+  directory.addPage(PageCase::searchpostcode, [](const Page&) { return AnyView(SearchPostcodeView{}); });
+  directory.addPage(PageCase::changeaddress, [](const Page&) { return AnyView(ChangePostcodeView{}); });
+  directory.addPage(PageCase::myaddressbook, [](const Page&) { return AnyView(MyAddressView{}); });
+  directory.add<route::ChangeAddressSheet>([](const route::ChangeAddressSheet&) {
+    return AnyView(ChangeAddressBottomView(std::make_shared<StoreChosenDeliveryAddress>(), ""));
   });
-  directory.add("MyAddressView", [](const Page&) { return platform::ui::AnyView(MyAddressView{}); });
-  ShellHooks::fetchDietaries() = [] { fetchDietaries(); };
-  ShellHooks::restoreServerBasket() = [] { restoreCartFromServer([] {}); };
-  configureDeviceLocation();
 }
 
 }  // namespace yumbora

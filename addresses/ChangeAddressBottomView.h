@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "addresses/AddressBookViewModel.h"
+#include "account/ProfileViewModels.h"
 #include "addresses/AddressScreenParts.h"
 #include "addresses/SearchPostcodeViewModel.h"
 #include "platform/ui/UI.h"
@@ -23,7 +23,7 @@ struct ChangeAddressBottomView : platform::ui::View<ChangeAddressBottomView> {
   platform::ui::Environment<platform::ui::PresentationMode> presentationMode{
       &platform::ui::EnvironmentValues::presentationMode};
   std::shared_ptr<ChangeAddressBottomViewDelegate> delegate;
-  platform::ui::StateObject<AddressBookViewModel> profileVM;
+  platform::ui::StateObject<ProfileViewModels> profileVM;
   platform::ui::StateObject<SearchPostcodeViewModel> viewModel;
   platform::ui::State<std::string> searchAddressText{""};
   platform::ui::State<std::string> currentAdddress;

@@ -4,7 +4,6 @@
 #include "addresses/AddressRequests.h"
 #include "addresses/AddressRows.h"
 #include "addresses/AddressScreenParts.h"
-#include "addresses/BasketSeam.h"
 #include "addresses/LocationHelpers.h"
 #include "addresses/LocationManager.h"
 #include "network/StoredValues.h"
@@ -137,7 +136,7 @@ AnyView DeliveryAddressView::body() const {
                             })}))}));
 
   std::optional<std::int64_t> restaurant;
-  if (isFromCheckout.get()) restaurant = BasketSeam::shared().basketRestaurantId().value_or(0);
+  if (isFromCheckout.get()) restaurant = ProfileViewModels::basketRestaurantId();
   AnyView bar =
       HStack({.alignment = Center, .spacing = 30},
              {AnyView(Button(TextX{.text = "Add Address",

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "addresses/AddressBookViewModel.h"
+#include "account/ProfileViewModels.h"
 #include "models/AddressRecords.h"
 #include "platform/ui/UI.h"
 
@@ -29,7 +29,7 @@ struct DeliveryAddressView : platform::ui::View<DeliveryAddressView> {
   platform::ui::Environment<platform::ui::PresentationMode> presentationMode{
       &platform::ui::EnvironmentValues::presentationMode};
   std::shared_ptr<DeliveryAddressViewDelegate> delegate;
-  platform::ui::StateObject<AddressBookViewModel> profileVM;
+  platform::ui::StateObject<ProfileViewModels> profileVM;
   platform::ui::State<std::shared_ptr<AddressModel>> selectionAddress;
   platform::ui::State<std::string> currentAdddress;
   platform::ui::State<std::string> selectAddressFromRecent;

@@ -3,7 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include "addresses/BasketSeam.h"
+#include "cart/CartManager.h"
 #include "models/RestaurantRecords.h"
 #include "network/APIManager.h"
 #include "network/AppConstants.h"
@@ -63,7 +63,7 @@ void fetchCartRestaurant(const std::optional<CartLines>& lines, const Json& para
         DispatchQueue::main().async([lines, restaurant = std::move(restaurant), completion] {
           StoredValues::setPreviousCart(lines);
           StoredValues::setCartRestaurant(restaurant);
-          BasketSeam::shared().loadRestoredBasket(lines, restaurant);
+          CartManager::shared().reloadStoredBasket();
           if (completion) completion();
         });
       });

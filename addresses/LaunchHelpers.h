@@ -16,7 +16,7 @@ void fetchDietaries();
 
 // Brings back the basket a signed-in diner left on the service, at most once per signed-in period
 // (`isServerCartFetched`) and only when the device holds none: its lines go under "previous_cart", the first
-// line's restaurant under "cart_restaurant", and both into the live basket engine (BasketSeam). The completion
+// line's restaurant under "cart_restaurant", and both into the live basket engine. The completion
 // runs on the main thread once both are stored; not at all when nothing is restored.
 void restoreCartFromServer(std::function<void()> completion);
 void fetchCartRestaurant(const std::optional<std::vector<std::shared_ptr<UserCartModel>>>& lines,

@@ -22,11 +22,11 @@ namespace {
 // The book reloads whatever address the form saved.
 class ReloadOnSave : public AddAddressViewDelegate {
 public:
-  explicit ReloadOnSave(std::shared_ptr<AddressBookViewModel> book) : book_(std::move(book)) {}
+  explicit ReloadOnSave(std::shared_ptr<ProfileViewModels> book) : book_(std::move(book)) {}
   void didSaveAddress(const std::shared_ptr<AddressModel>&) override { book_->fetchAddressBook(false); }
 
 private:
-  std::shared_ptr<AddressBookViewModel> book_;
+  std::shared_ptr<ProfileViewModels> book_;
 };
 
 }  // namespace

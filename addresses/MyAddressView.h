@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "addresses/AddressBookViewModel.h"
+#include "account/ProfileViewModels.h"
 #include "addresses/AddressScreenParts.h"
 #include "addresses/AddressViewModel.h"
 #include "platform/ui/UI.h"
@@ -15,7 +15,7 @@ namespace yumbora {
 struct MyAddressView : platform::ui::View<MyAddressView> {
   platform::ui::Environment<platform::ui::DismissAction> dismiss{&platform::ui::EnvironmentValues::dismiss};
   platform::ui::StateObject<AddressViewModel> addressVM;
-  platform::ui::StateObject<AddressBookViewModel> profileVM;
+  platform::ui::StateObject<ProfileViewModels> profileVM;
   platform::ui::State<bool> addAddressSheet{false};
   platform::ui::State<bool> presentPopupView{false};
   platform::ui::State<std::string> popupIcon{"ic_delete"};

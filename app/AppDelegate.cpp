@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 
 #include "app/PushRouting.h"
-#include "app/ShellHooks.h"
 #include "app/SiteSettingsRequest.h"
 #include "app/UserViewModel.h"
 #include "config/BuildConfig.h"
@@ -148,7 +147,7 @@ void AppDelegate::fetchSiteSettings(std::function<void()> completion) {
 }
 
 void AppDelegate::fetchDietaries() {
-  if (const auto& fetch = ShellHooks::fetchDietaries()) fetch();
+  if (tasks_.fetchDietaries) tasks_.fetchDietaries();
 }
 
 }  // namespace yumbora

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/LaunchTasks.h"
 #include "platform/notifications/Messaging.h"
 #include "platform/notifications/UserNotificationCenter.h"
 
@@ -13,7 +14,7 @@ namespace yumbora {
 class AppDelegate final : public platform::notifications::UserNotificationCenterDelegate,
                           public platform::notifications::MessagingDelegate {
 public:
-  AppDelegate() = default;
+  explicit AppDelegate(LaunchTasks tasks = {}) : tasks_(std::move(tasks)) {}
   ~AppDelegate() override;
 
   // Runs the launch configuration; true.
@@ -37,11 +38,13 @@ public:
   static void storeRegistrationToken(const std::optional<std::string>& token);
   // The launch's site-settings request: a received record is stored and announced on the main queue.
   static void fetchSiteSettings(std::function<void()> completion);
-  // The dietary list, stored under "dietary".
-  static void fetchDietaries();
+  // The dietary list, stored under "dietary" (the launch task).
+  void fetchDietaries();
+  const LaunchTasks& launchTasks() const { return tasks_; }
 
 private:
   void launchConfiguration();
+  LaunchTasks tasks_;
   bool registered_ = false;
 };
 

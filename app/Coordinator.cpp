@@ -1,5 +1,7 @@
 #include "app/Coordinator.h"
 
+#include <algorithm>
+
 namespace yumbora {
 
 platform::ui::Binding<bool> Coordinator::isSignInBinding() const {
@@ -17,6 +19,14 @@ void Coordinator::removeLast() {
   auto next = path.get();
   if (next.empty()) return;
   next.pop_back();
+  path = std::move(next);
+}
+
+void Coordinator::returnToTabShell() {
+  auto next = path.get();
+  auto shell =
+      std::find_if(next.begin(), next.end(), [](const Page& page) { return page.kind() == PageCase::MainView; });
+  next.erase(shell == next.end() ? next.begin() : shell + 1, next.end());
   path = std::move(next);
 }
 

@@ -12,7 +12,7 @@
 namespace yumbora {
 
 // The app's one navigation model: the path of pages pushed over the root page. Screens push by appending a
-// page and go back by removing the last one; nothing empties the path.
+// page and go back by removing the last one, or go back to the tab shell.
 //
 // Only a change of `path` is announced; `tab`, `isBasket` and `isSignIn` are view state kept here.
 class Coordinator : public platform::ui::ObservableObject {
@@ -28,6 +28,10 @@ public:
   void push(Page page);
   // Removes the last page; nothing when the path is empty.
   void removeLast();
+  // Goes back to the tab shell under the pages: to the first tab-shell page on the path, or, with none there,
+  // to the root page (then the tab shell). The pages above it leave, so a finished order's road does not pile
+  // up under a new shell.
+  void returnToTabShell();
   // The path as a binding, for the navigation stack.
   platform::ui::Binding<std::vector<Page>> pathBinding();
 

@@ -167,25 +167,21 @@ AnyView CoordinatorView::withCovers(AnyView stack) const {
   return stack
       .fullScreenCover(isOrderTrack.binding(),
                        [id] {
-                         return ScreenDirectory::shared().make("OrderTrakingView",
-                                                               Page::orderTrackVview(id.get(), {}, false),
+                         return ScreenDirectory::shared().make(Page::orderTrackVview(id.get(), {}, false),
                                                                "order " + std::to_string(id.get()));
                        })
       .fullScreenCover(isOrderReceipt.binding(),
                        [id] {
-                         return ScreenDirectory::shared().make("DineReceiptView", Page::dinereceipt({}, id.get()),
+                         return ScreenDirectory::shared().make(Page::dinereceipt({}, id.get()),
                                                                "order " + std::to_string(id.get()));
                        })
       .fullScreenCover(isAdminChat.binding(),
-                       [] {
-                         return ScreenDirectory::shared().make("SupportChatViewController",
-                                                               Page::plain(PageCase::contactyumbora));
-                       })
+                       [] { return ScreenDirectory::shared().make(Page::plain(PageCase::contactyumbora)); })
       .fullScreenCover(isRestaurantChat.binding(), [id, restaurant] {
         page::ChatView chat;
         chat.restaurantId = restaurant.get();
         chat.orderId = id.get();
-        return ScreenDirectory::shared().make("ChatViewController", Page::chatView(chat),
+        return ScreenDirectory::shared().make(Page::chatView(chat),
                                               "order " + std::to_string(id.get()) + ", restaurant " + restaurant.get());
       });
 }

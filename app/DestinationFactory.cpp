@@ -141,7 +141,7 @@ AnyView screenFor(const Page& page) {
     case PageCase::MainView:
       return yumbora::MainView{};
     default:
-      return ScreenDirectory::shared().make(screenName(page.kind()), page);
+      return ScreenDirectory::shared().make(page);
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include "app/AppGlobals.h"
 #include "app/CurvedTabBar.h"
+#include "app/Routes.h"
 #include "app/ScreenDirectory.h"
 #include "app/SignInDelegate.h"
-#include "app/ShellHooks.h"
 #include "network/StoredKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/controls/TabView.h"
@@ -19,8 +19,9 @@ using namespace platform::ui;
 AnyView BalnkView() { return Text("Tab"); }
 
 namespace {
-AnyView tabScreen(const std::string& screenName) {
-  return ScreenDirectory::shared().make(screenName, Page::plain(PageCase::MainView));
+template <class Tab>
+AnyView tabScreen() {
+  return ScreenDirectory::shared().make(Tab{});
 }
 }  // namespace
 
@@ -60,10 +61,10 @@ AnyView MainView::tabContent() const {
         if (index >= 0 && std::size_t(index) < order.size()) selected.set(order[std::size_t(index)]);
       });
   std::vector<Tab> pages{
-      Tab{.title = "", .tag = 0, .content = tabScreen("HomeContentView").ignoresSafeArea(Bottom)},
-      Tab{.title = "", .tag = 1, .content = tabScreen("ExploreView").ignoresSafeArea(Bottom)},
+      Tab{.title = "", .tag = 0, .content = tabScreen<route::HomeTab>().ignoresSafeArea(Bottom)},
+      Tab{.title = "", .tag = 1, .content = tabScreen<route::ExploreTab>().ignoresSafeArea(Bottom)},
       Tab{.title = "", .tag = 2, .content = BalnkView()},
-      Tab{.title = "", .tag = 3, .content = tabScreen("ProfileViewNew")},
+      Tab{.title = "", .tag = 3, .content = tabScreen<route::AccountTab>()},
   };
   auto below = pagesBelow;
   auto navigation = coordinator.object();
@@ -74,8 +75,12 @@ AnyView MainView::tabContent() const {
       })
       .onDisappear([] { isBackSwipeEnabled = true; })
       // The stack keeps a covered page in its tree, so a page pushed over the shell is read from the path.
-      .onChange<std::size_t>(navigation->path.get().size(), [below](const std::size_t& count) {
-        if (below.get() >= 0) isBackSwipeEnabled = long(count) > below.get();
+      .onChange<std::size_t>(navigation->path.get().size(), [below, selected](const std::size_t& count) {
+        if (below.get() < 0) return;
+        isBackSwipeEnabled = long(count) > below.get();
+        // Back on the shell from the basket tab's road (an order placed, tracking left): the home tab, as the
+        // basket's own back does.
+        if (long(count) <= below.get() && selected.get() == TabId::basket) selected.set(TabId::home);
       });
 }
 
@@ -87,7 +92,7 @@ AnyView MainView::body() const {
     bar.tabs = tabs;
     bar.selectedTab = selectedTab.get();
     bar.xAxis = shownXAxis.get();
-    bar.basketCount = int(basketBadge->count.get());
+    bar.basketCount = int(basketEngine->totalCartCount.get());
     bar.isUpdateTotalCount = isUpdateTotalCount.get();
     bar.onTap = [self](const std::string& tab, Rect frame) { self.tabTapped(tab, frame); };
     bar.onFirstCellAppear = [self] { self.placeNotch(kFirstNotchPosition); };
@@ -104,13 +109,13 @@ AnyView MainView::body() const {
       .background(colors::white)
       .environmentObject(cartManager.object())
       .ignoresSafeArea(SafeAreaRegions::Container, Top)
-      .task([](const CancellationToken&) {
-        if (const auto& restore = ShellHooks::restoreServerBasket()) restore();
+      .task([restore = launchTasks.get().restoreServerBasket](const CancellationToken&) {
+        if (restore) restore();
       })
       .fullScreenCover(signIn.binding(),
                        [self] {
-                         return modalSignInScreen(std::make_shared<SignInFinishedAction>(
-                             [self](bool skipped) { self.signInFinished(skipped); }));
+                         return ScreenDirectory::shared().make(route::SignIn{std::make_shared<SignInFinishedAction>(
+                             [self](bool skipped) { self.signInFinished(skipped); })});
                        })
       .ignoresSafeArea();
 }

@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/BasketBadge.h"
 #include "app/Coordinator.h"
 #include "app/ExploreEnvermentObject.h"
+#include "app/LaunchTasks.h"
 #include "app/NotchSlide.h"
+#include "cart/CartManager.h"
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/EnvironmentObject.h"
 #include "platform/ui/state/State.h"
@@ -30,8 +31,11 @@ struct MainView : platform::ui::View<MainView> {
   platform::ui::EnvironmentObject<Coordinator> coordinator;
   // How many pages the path held when the shell came on screen: more means a page covers the shell.
   platform::ui::State<long> pagesBelow{-1};
-  // The basket's item count for the badge (the basket area keeps it).
-  platform::ui::ObservedObject<BasketBadge> basketBadge{BasketBadge::shared()};
+  // The basket engine, whose item count the badge shows. The engine outlives every shell, so the handle does
+  // not own it.
+  platform::ui::ObservedObject<CartManager> basketEngine{
+      std::shared_ptr<CartManager>(std::shared_ptr<void>(), &CartManager::shared())};
+  platform::ui::Environment<LaunchTasks> launchTasks{kLaunchTasksKey, LaunchTasks{}};
 
   platform::ui::AnyView body() const;
 

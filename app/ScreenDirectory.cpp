@@ -1,5 +1,6 @@
 #include "app/ScreenDirectory.h"
 
+#include "app/Coordinator.h"
 #include "app/UnavailableScreen.h"
 
 namespace yumbora {
@@ -9,17 +10,23 @@ ScreenDirectory& ScreenDirectory::shared() {
   return directory;
 }
 
-void ScreenDirectory::add(const std::string& screenName, Factory factory) {
-  factories_[screenName] = std::move(factory);
+void ScreenDirectory::addPage(PageCase kind, PageFactory factory) { pages_[kind] = std::move(factory); }
+
+bool ScreenDirectory::has(PageCase kind) const { return pages_.contains(kind); }
+
+platform::ui::AnyView ScreenDirectory::make(const Page& page, const std::string& detail) const {
+  auto found = pages_.find(page.kind());
+  if (found == pages_.end() || !found->second) return UnavailableScreen(destinationScreenName(page.kind()), detail);
+  return found->second(page);
 }
 
-bool ScreenDirectory::has(const std::string& screenName) const { return factories_.contains(screenName); }
+void ScreenDirectory::clear() {
+  pages_.clear();
+  routes_.clear();
+}
 
-platform::ui::AnyView ScreenDirectory::make(const std::string& screenName, const Page& page,
-                                            const std::string& detail) const {
-  auto found = factories_.find(screenName);
-  if (found == factories_.end() || !found->second) return UnavailableScreen(screenName, detail);
-  return found->second(page);
+platform::ui::AnyView ScreenDirectory::unavailable(const std::string& screenName, const std::string& detail) {
+  return UnavailableScreen(screenName, detail);
 }
 
 }  // namespace yumbora

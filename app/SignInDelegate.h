@@ -3,8 +3,6 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ui/core/AnyView.h"
-
 namespace yumbora {
 
 // A screen that presents the sign-in screen because it needs a signed-in diner: told once the sign-in screen
@@ -26,10 +24,5 @@ public:
 private:
   std::function<void(bool)> action_;
 };
-
-// The sign-in screen in its modal form, reporting to `delegate`. The account area supplies it
-// (setModalSignInScreen); until then it is the page that says the screen is not available.
-platform::ui::AnyView modalSignInScreen(std::shared_ptr<SignInDelegate> delegate);
-void setModalSignInScreen(std::function<platform::ui::AnyView(std::shared_ptr<SignInDelegate>)> factory);
 
 }  // namespace yumbora

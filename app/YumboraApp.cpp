@@ -6,8 +6,8 @@
 
 namespace yumbora {
 
-YumboraApp::YumboraApp()
-    : appDelegate_(std::make_unique<AppDelegate>()),
+YumboraApp::YumboraApp(LaunchTasks tasks)
+    : appDelegate_(std::make_unique<AppDelegate>(std::move(tasks))),
       exploreManager_(std::make_shared<ExploreEnvermentObject>()),
       viewModel_(std::make_shared<RootPopupViewModel>()) {
   HeldPushTaps::shared().start();
@@ -15,7 +15,11 @@ YumboraApp::YumboraApp()
 }
 
 platform::ui::AnyView YumboraApp::body() const {
-  return platform::ui::AnyView(CoordinatorView{}).environmentObject(exploreManager_).environmentObject(viewModel_);
+  auto tasks = appDelegate_->launchTasks();
+  return platform::ui::AnyView(CoordinatorView{})
+      .environmentObject(exploreManager_)
+      .environmentObject(viewModel_)
+      .environment([tasks](platform::ui::EnvironmentValues& values) { values.custom[kLaunchTasksKey] = tasks; });
 }
 
 }  // namespace yumbora

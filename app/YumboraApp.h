@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ExploreEnvermentObject.h"
+#include "app/LaunchTasks.h"
 #include "app/RootPopupViewModel.h"
 #include "platform/ui/core/AnyView.h"
 
@@ -13,7 +14,7 @@ namespace yumbora {
 // content. Making it refreshes the site settings while a diner is signed in.
 class YumboraApp {
 public:
-  YumboraApp();
+  explicit YumboraApp(LaunchTasks tasks = {});
 
   AppDelegate& appDelegate() { return *appDelegate_; }
   const std::shared_ptr<ExploreEnvermentObject>& exploreManager() const { return exploreManager_; }

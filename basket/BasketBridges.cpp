@@ -4,14 +4,12 @@
 
 #include "basket/CartScenes.h"
 #include "network/StoredKeys.h"
-#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/uikit/Storyboard.h"
 
 namespace yumbora {
 
 namespace uikit = platform::ui::uikit;
-using platform::foundation::DispatchQueue;
 
 namespace {
 
@@ -62,14 +60,10 @@ std::shared_ptr<CartViewController> BasketCheckoutView::makeUIViewController(Con
   return controller;
 }
 
-void showOrderCompleted(const std::shared_ptr<Coordinator>& coordinator) {
-  DispatchQueue::main().asyncAfter(std::chrono::milliseconds(100), [coordinator] {
-    auto& engine = CartManager::shared();
-    if (!engine.orderData) return;
-    coordinator->push(Page::orderComfiramationView(engine.orderData->id, engine.restaurant.get(), true));
-    platform::foundation::UserDefaults::standard().set(StoredKey::isLastOrderShowUp, true);
-    DispatchQueue::main().asyncAfter(std::chrono::milliseconds(100), [] { CartManager::shared().clearCartLocally(); });
-  });
+void showOrderCompleted(const std::shared_ptr<Coordinator>& coordinator, const OrderModel& order, CartManager& engine) {
+  coordinator->push(Page::orderComfiramationView(order.id, engine.restaurant.get(), true));
+  platform::foundation::UserDefaults::standard().set(StoredKey::isLastOrderShowUp, true);
+  engine.clearCartLocally();
 }
 
 std::shared_ptr<CheckOutVC> CheckoutView::makeUIViewController(Context& context) const {
@@ -83,7 +77,7 @@ std::shared_ptr<CheckOutVC> CheckoutView::makeUIViewController(Context& context)
     else
       coordinator->removeLast();
   };
-  controller->orderPlacedAction = [coordinator] { showOrderCompleted(coordinator); };
+  controller->orderPlacedAction = [coordinator](const OrderModel& order) { showOrderCompleted(coordinator, order); };
   return controller;
 }
 

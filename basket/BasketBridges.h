@@ -31,8 +31,9 @@ struct CheckoutView : platform::ui::uikit::ViewControllerRepresentable<CheckoutV
   void updateUIViewController(CheckOutVC&, Context&) const {}
 };
 
-// What the checkout's order-placed step does, after 0.1 s: pushes the order-completed page for the created
-// order, sets "is_lastordershowup", and 0.1 s later empties the basket on the device. Nothing without an order.
-void showOrderCompleted(const std::shared_ptr<Coordinator>& coordinator);
+// What the checkout's order-placed step does with the placed order: pushes the order-completed page for it
+// (with the basket's restaurant), sets "is_lastordershowup" and empties the basket on the device.
+void showOrderCompleted(const std::shared_ptr<Coordinator>& coordinator, const OrderModel& order,
+                        CartManager& engine = CartManager::shared());
 
 }  // namespace yumbora

@@ -1,19 +1,10 @@
 #include "basket/BasketSheets.h"
 
-#include "app/Page.h"
-#include "app/ScreenDirectory.h"
 #include "platform/ui/uikit/AlertController.h"
 
 namespace yumbora {
 
 namespace uikit = platform::ui::uikit;
-
-std::shared_ptr<uikit::HostingController> presentBasketSheet(uikit::ViewController& presenter,
-                                                             const std::string& screenName,
-                                                             const platform::ui::EnvironmentValues& environment,
-                                                             uikit::ModalPresentationStyle style) {
-  return presentBasketSheet(presenter, ScreenDirectory::shared().make(screenName, Page()), environment, style);
-}
 
 std::shared_ptr<uikit::HostingController> presentBasketSheet(uikit::ViewController& presenter,
                                                              platform::ui::AnyView screen,

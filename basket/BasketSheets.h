@@ -9,15 +9,8 @@
 
 namespace yumbora {
 
-// Presents, over `presenter`, the screen the directory knows by `screenName` ("TimeSlotView",
-// "DeliveryAddressView" ...) in a hosting controller of `style`, animated, sharing `environment`. A screen no
-// area added yet shows the page that says it is not available. Returns the hosting controller.
-std::shared_ptr<platform::ui::uikit::HostingController> presentBasketSheet(
-    platform::ui::uikit::ViewController& presenter, const std::string& screenName,
-    const platform::ui::EnvironmentValues& environment,
-    platform::ui::uikit::ModalPresentationStyle style = platform::ui::uikit::ModalPresentationStyle::FormSheet);
-
 // Presents `screen` over `presenter` in a hosting controller of `style`, animated, sharing `environment`.
+// Returns the hosting controller.
 std::shared_ptr<platform::ui::uikit::HostingController> presentBasketSheet(
     platform::ui::uikit::ViewController& presenter, platform::ui::AnyView screen,
     const platform::ui::EnvironmentValues& environment,

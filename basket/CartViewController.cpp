@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/AppGlobals.h"
+#include "app/Routes.h"
+#include "app/ScreenDirectory.h"
 #include "app/SignInDelegate.h"
 #include "basket/BasketCells.h"
 #include "basket/BasketSheets.h"
@@ -15,7 +17,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/render/AssetCatalog.h"
 #include "platform/ui/uikit/HostingController.h"
-#include "restaurant/AddonsSheetView.h"
 #include "ui/SystemAlert.h"
 #include "ui/ToastUIKit.h"
 
@@ -26,18 +27,6 @@ namespace uikit = platform::ui::uikit;
 using platform::foundation::DispatchQueue;
 using platform::foundation::logLine;
 using uikit::IndexPath;
-
-std::function<void(CartViewController&, std::shared_ptr<RestaurantMenuModel>, std::function<void()>)>
-    CartViewController::presentAddonsSheet =
-        [](CartViewController& presenter, std::shared_ptr<RestaurantMenuModel> item, std::function<void()> added) {
-          presentBasketSheet(presenter,
-                             platform::ui::AnyView(AddonsSheetView(std::nullopt, std::move(item),
-                                                                   [added](const RestaurantMenuModel&) {
-                                                                     if (added) added();
-                                                                   })),
-                             presenter.environment);
-        };
-CartViewController::FreeProductsClaim CartViewController::lastClaim;
 
 namespace {
 
@@ -333,14 +322,8 @@ void CartViewController::didSelectRow(uikit::TableView& table, IndexPath indexPa
   auto item = viewModel->arrSuggestion[indexPath.row];
   const bool configurable =
       item->arrVariant.size() > 1 || platform::foundation::text::lowercased(item->addOns) == "yes";
-  if (configurable && presentAddonsSheet) {
-    std::weak_ptr<ViewController> weak = weak_from_this();
-    presentAddonsSheet(*this, item, [weak] {
-      if (auto alive = std::dynamic_pointer_cast<CartViewController>(weak.lock())) {
-        alive->refilterSuggestions();
-        withOutlet<uikit::TableView>(alive->tblCart, [](uikit::TableView& t) { t.reloadData(); });
-      }
-    });
+  if (configurable) {
+    presentAddonsSheet(std::move(item));
     return;
   }
   viewModel->addToCart(*item, std::nullopt, false);
@@ -348,20 +331,32 @@ void CartViewController::didSelectRow(uikit::TableView& table, IndexPath indexPa
   table.reloadData();
 }
 
+void CartViewController::presentAddonsSheet(std::shared_ptr<RestaurantMenuModel> item) {
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  route::AddonsSheet sheet{.item = std::move(item), .added = [weak](const RestaurantMenuModel&) {
+                             if (auto alive = std::dynamic_pointer_cast<CartViewController>(weak.lock())) {
+                               alive->refilterSuggestions();
+                               withOutlet<uikit::TableView>(alive->tblCart,
+                                                            [](uikit::TableView& t) { t.reloadData(); });
+                             }
+                           }};
+  presentBasketSheet(*this, ScreenDirectory::shared().make(sheet), environment);
+}
+
 void CartViewController::claimFreeProducts() {
   if (!viewModel->AppliedOffer || viewModel->AppliedOffer->eligibleOffers.empty()) return;
-  FreeProductsClaim claim;
+  // The sheet's figures: the quantity the first eligible line asks for, the sum of their `offerQty`, and the
+  // lines (numbered from 1).
+  std::int64_t totalItems = 0;
+  std::vector<std::shared_ptr<UserCartModel>> lines;
   std::int64_t number = 1;
   for (const auto& line : viewModel->AppliedOffer->eligibleOffers) {
     line->id = number++;
-    claim.totalItems += line->offerQty;
-    claim.lines.push_back(line);
+    totalItems += line->offerQty;
+    lines.push_back(line);
   }
-  claim.requiredItems = viewModel->AppliedOffer->eligibleOffers.front()->itemQuauntity;
-  lastClaim = claim;
-  presentBasketSheet(*this,
-                     AnyView(FreeProductsSheetView(claim.requiredItems, claim.totalItems, claim.lines, *viewModel)),
-                     environment);
+  const std::int64_t requiredItems = viewModel->AppliedOffer->eligibleOffers.front()->itemQuauntity;
+  presentBasketSheet(*this, AnyView(FreeProductsSheetView(requiredItems, totalItems, lines, *viewModel)), environment);
 }
 
 void CartViewController::btnClaimFreeProduct(uikit::Control&) { claimFreeProducts(); }
@@ -372,7 +367,7 @@ void CartViewController::btnCheckoutAction(uikit::Control&) {
     auto delegate = std::make_shared<SignInFinishedAction>([weak](bool skipped) {
       if (auto alive = std::dynamic_pointer_cast<CartViewController>(weak.lock())) alive->didSignIn(!skipped);
     });
-    auto sheet = std::make_shared<uikit::HostingController>(modalSignInScreen(delegate));
+    auto sheet = std::make_shared<uikit::HostingController>(ScreenDirectory::shared().make(route::SignIn{delegate}));
     sheet->inheritEnvironment(environment);
     sheet->setModalPresentationStyle(uikit::ModalPresentationStyle::FormSheet);
     present(sheet, true);

@@ -89,27 +89,15 @@ public:
   void btnDeliveryTimeAction(platform::ui::uikit::Control& sender);
   void btnClaimFreeProduct(platform::ui::uikit::Control& sender);
 
-  // Where the add-ons sheet of a suggestion opens (the menu's add-ons sheet unless a test replaces it). Without
-  // one the item goes into the basket as it is. `added` refilters the suggestions once the sheet added the item.
-  static std::function<void(CartViewController& presenter, std::shared_ptr<RestaurantMenuModel> item,
-                            std::function<void()> added)>
-      presentAddonsSheet;
-  // The free-products sheet's figures: the quantity the first eligible line asks for, the sum of their
-  // `offerQty`, and the lines (numbered from 1).
-  struct FreeProductsClaim {
-    std::int64_t requiredItems = 0;
-    std::int64_t totalItems = 0;
-    std::vector<std::shared_ptr<UserCartModel>> lines;
-  };
-  // The claim as it was last opened (the sheet reads it).
-  static FreeProductsClaim lastClaim;
-
   void refilterSuggestions();
 
 private:
   std::shared_ptr<platform::ui::uikit::TableViewCell> cartCell(platform::ui::uikit::TableView& table,
                                                                platform::ui::uikit::IndexPath indexPath);
   void claimFreeProducts();
+  // The add-ons sheet of a suggestion with variants or add-ons; the suggestions are refiltered once the sheet
+  // added the item.
+  void presentAddonsSheet(std::shared_ptr<RestaurantMenuModel> item);
   std::string restaurantName() const;
 };
 

@@ -80,7 +80,8 @@ public:
 
   CartManager* viewModel = &CartManager::shared();
   std::function<void()> checkoutBackAction;
-  std::function<void()> orderPlacedAction;
+  // The order-completed step, told the placed order once it is paid.
+  std::function<void(const OrderModel& order)> orderPlacedAction;
   OTPType verifyUserViewType = OTPType::both;
   platform::ui::EnvironmentValues environment;
 
@@ -118,6 +119,8 @@ public:
 
   // The payment step: the engine's error, the intent's client secret and the wallet-pay flag.
   void processOrderPayment(const std::string& message, const std::string& clientSecret, bool applePay);
+  // What the screen does with the end of placeOrder.
+  void processOrderOutcome(const CartManager::OrderOutcome& outcome);
   void handleCardPaymentResult(platform::services::PaymentHandlerActionStatus status);
   void handleApplePayResult(platform::services::WalletPayStatus status,
                             const std::optional<platform::services::PaymentError>& error);
@@ -145,6 +148,9 @@ private:
   std::unique_ptr<platform::services::WalletPaySheetPresenter> walletSheet_;
   std::shared_ptr<platform::services::WalletPayContext> walletContext_;
   bool paying_ = false;
+  // The order placeOrder created, for the order-completed step once it is paid.
+  std::optional<OrderModel> placedOrder_;
+  void finishPlacedOrder();
 };
 
 }  // namespace yumbora

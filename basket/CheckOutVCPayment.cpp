@@ -53,18 +53,32 @@ void CheckOutVC::btnPlaceOrderAction(uikit::Control&) {
   AppLoaderView::showLoader(view(), false, false, std::nullopt);
   paying_ = true;
   auto screen = self();
-  auto answered = std::make_shared<bool>(false);
-  viewModel->orderAction = nullptr;
-  viewModel->placeOrder([screen, answered](const std::string& message, const std::string& secret, bool applePay) {
-    *answered = true;
-    screen->processOrderPayment(message, secret, applePay);
-  });
-  // The engine stops without an answer when the diner must verify first: the screen comes back to life.
-  if (!*answered && !viewModel->orderAction) {
-    paying_ = false;
-    AppLoaderView::hideLoader(view());
-    enableButtons();
+  placedOrder_.reset();
+  viewModel->placeOrder([screen](const CartManager::OrderOutcome& outcome) { screen->processOrderOutcome(outcome); });
+}
+
+void CheckOutVC::processOrderOutcome(const CartManager::OrderOutcome& outcome) {
+  using Step = CartManager::OrderOutcome::Step;
+  if (outcome.step == Step::placed) {
+    placedOrder_ = outcome.order;
+    processOrderPayment("", outcome.clientSecret, outcome.applePay);
+    return;
   }
+  if (outcome.step == Step::refused && !outcome.message.empty()) {
+    processOrderPayment(outcome.message, "", false);
+    return;
+  }
+  // The diner verifies first (the engine opens the verification), or there was nothing to place: the screen
+  // comes back to life.
+  paying_ = false;
+  AppLoaderView::hideLoader(view());
+  enableButtons();
+}
+
+void CheckOutVC::finishPlacedOrder() {
+  const auto order = placedOrder_ ? placedOrder_ : viewModel->orderData;
+  placedOrder_.reset();
+  if (order && orderPlacedAction) orderPlacedAction(*order);
 }
 
 void CheckOutVC::processOrderPayment(const std::string& message, const std::string& clientSecret, bool applePay) {
@@ -118,14 +132,14 @@ void CheckOutVC::processOrderPayment(const std::string& message, const std::stri
     return;
   }
   viewModel->totalCartCount.set(0);
-  if (orderPlacedAction) orderPlacedAction();
+  finishPlacedOrder();
 }
 
 void CheckOutVC::handleCardPaymentResult(services::PaymentHandlerActionStatus status) {
   paying_ = false;
   switch (status) {
     case services::PaymentHandlerActionStatus::succeeded:
-      if (orderPlacedAction) orderPlacedAction();
+      finishPlacedOrder();
       return;
     case services::PaymentHandlerActionStatus::failed:
       alert("Your card has declined, please use another card or try again.");
@@ -161,7 +175,7 @@ void CheckOutVC::handleApplePayResult(services::WalletPayStatus status,
   switch (status) {
     case services::WalletPayStatus::success:
       viewModel->totalCartCount.set(0);
-      if (orderPlacedAction) orderPlacedAction();
+      finishPlacedOrder();
       return;
     case services::WalletPayStatus::error:
       logLine(error ? error->localizedDescription : "");

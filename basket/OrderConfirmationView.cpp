@@ -17,7 +17,7 @@ void OrderConfirmationView::trackOrder() const {
   coordinator->push(Page::orderTrackVview(orderID.get(), resturantData.get(), true));
 }
 
-void OrderConfirmationView::goHome() const { coordinator->push(Page::MainView("")); }
+void OrderConfirmationView::goHome() const { coordinator->returnToTabShell(); }
 
 AnyView OrderConfirmationView::body() const {
   const OrderConfirmationView self = *this;

@@ -34,7 +34,23 @@ using OrderParameters = platform::foundation::Json;
 // to the main queue before they touch it.
 class CartManager : public platform::ui::ObservableObject {
 public:
-  using OrderAction = std::function<void(const std::string& message, const std::string& clientSecret, bool applePay)>;
+  // How placing an order ended; every placeOrder ends with one.
+  struct OrderOutcome {
+    enum class Step {
+      // Nothing was sent: the diner verifies first (`verifyUserViewType` says how).
+      verifyFirst,
+      // Not placed: `message` says why (empty when no payment method was chosen).
+      refused,
+      // Placed as `order`. A card payment still to confirm has its `clientSecret`; a wallet payment `applePay`.
+      placed,
+    };
+    Step step = Step::refused;
+    std::string message;
+    std::string clientSecret;
+    bool applePay = false;
+    std::optional<OrderModel> order;
+  };
+  using OrderAction = std::function<void(const OrderOutcome& outcome)>;
   using MessageCompletion = std::function<void(std::optional<std::string> message)>;
 
   static CartManager& shared();
@@ -161,6 +177,7 @@ public:
 
   // --- the order ---
   OrderParameters buildOrderParameters(bool forPlacement) const;
+  // Places the basket as an order and pays what needs no screen; `completion` always hears how it ended.
   void placeOrder(OrderAction completion);
   void createPaymentIntent();
   void createApplePayIntent(std::function<void(bool success, std::string clientSecret)> completion);

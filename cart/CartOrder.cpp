@@ -145,26 +145,32 @@ OrderParameters CartManager::buildOrderParameters(bool forPlacement) const {
   return p;
 }
 
+namespace {
+
+CartManager::OrderOutcome refusedOrder(std::string message) {
+  return {.step = CartManager::OrderOutcome::Step::refused, .message = std::move(message)};
+}
+
+}  // namespace
+
 void CartManager::placeOrder(OrderAction completion) {
-  if (!selectedPaymentMethod) return;
+  if (!completion) completion = [](const OrderOutcome&) {};
+  if (!selectedPaymentMethod) return completion(refusedOrder(""));
   const auto& method = *selectedPaymentMethod;
   auto settings = StoredValues::siteSettings();
-  auto user = StoredValues::userData();
   if (settings && settings->orderVerify == 1 && lowerName(method) == "cod") {
-    auto type = lowerName(settings->orderVerifyType);
-    if (type == "phone" && (!user || user->phoneVerify == 0)) return verifyUserViewType.set(OTPType::phone);
-    if (type == "mail" && (!user || user->emailVerify == 0)) return verifyUserViewType.set(OTPType::email);
-    if (type == "both") {
-      if (!user || (user->emailVerify == 0 && user->phoneVerify == 0)) return verifyUserViewType.set(OTPType::both);
-      if (user->emailVerify == 0) return verifyUserViewType.set(OTPType::email);
-      if (user->phoneVerify == 0) return verifyUserViewType.set(OTPType::phone);
+    if (const auto asked = requiredVerification(settings->orderVerifyType, StoredValues::userData());
+        asked != OTPType::none) {
+      verifyUserViewType.set(asked);
+      return completion({.step = OrderOutcome::Step::verifyFirst});
     }
   }
   const auto& r = restaurant.get();
   if (method == "Stripe" && r.cardMinOrder > 0 && subTotal < r.cardMinOrder)
-    return completion(format("Restaurant minimum order for card is %@%.2f", "\u00A3", r.cardMinOrder), "", false);
+    return completion(refusedOrder(format("Restaurant minimum order for card is %@%.2f", "\u00A3", r.cardMinOrder)));
   if (method == "Paypal" && r.paypalMinOrder > 0 && subTotal < r.paypalMinOrder)
-    return completion(format("Restaurant minimum order for paypal is %@%.2f", "\u00A3", r.paypalMinOrder), "", false);
+    return completion(
+        refusedOrder(format("Restaurant minimum order for paypal is %@%.2f", "\u00A3", r.paypalMinOrder)));
   orderAction = std::move(completion);
   sendEngineRequest<OrderModel>(
       buildOrderParameters(true), {}, AppConstants::apiBase() + "orders/", HTTPMethod::POST, alive_,
@@ -173,22 +179,19 @@ void CartManager::placeOrder(OrderAction completion) {
 
 void CartManager::onPlaceOrderResponse(std::optional<OrderModel> order) {
   if (!order) {
-    if (orderAction) orderAction("Order failed!!", "", false);
+    if (orderAction) orderAction(refusedOrder("Order failed!!"));
     return;
   }
   orderData = order;
   if (order->paymentMethod == "Stripe") return createPaymentIntent();
-  if (order->paymentMethod == "Apple Pay") {
-    if (orderAction) orderAction("", "", true);
-    return;
-  }
-  if (orderAction) orderAction("", "", false);
+  if (orderAction)
+    orderAction({.step = OrderOutcome::Step::placed, .applePay = order->paymentMethod == "Apple Pay", .order = order});
 }
 
 void CartManager::createPaymentIntent() {
   if (!selectedCard) {
     // A card order needs the card to charge: the diner picks one and pays again.
-    if (orderAction) orderAction("Payment failed!!", "", false);
+    if (orderAction) orderAction(refusedOrder("Payment failed!!"));
     return;
   }
   Json parameters = Json::object();
@@ -208,11 +211,11 @@ void CartManager::confirmCardPayment(std::optional<Json> answer) {
   std::optional<std::string> secret;
   if (answer && answer->is_object()) secret = stringValue(*answer, "payment_intent_id");
   if (!secret) {
-    if (orderAction) orderAction("Payment failed!!", "", false);
+    if (orderAction) orderAction(refusedOrder("Payment failed!!"));
     return;
   }
   // The checkout screen confirms the intent once, with the return URL, and finishes what it needs.
-  if (orderAction) orderAction("", *secret, false);
+  if (orderAction) orderAction({.step = OrderOutcome::Step::placed, .clientSecret = *secret, .order = orderData});
 }
 
 void CartManager::createApplePayIntent(std::function<void(bool, std::string)> completion) {

@@ -24,7 +24,7 @@ std::vector<CuisineModel> cuisinesMatching(const std::vector<CuisineModel>& cuis
 void CategoryListView::done() const {
   if (tempCusines.get().empty()) return;
   selectCuisiue.set(tempCusines.get());
-  if (didSelectCuisines) didSelectCuisines();
+  if (delegate) delegate->didSelectCuisines();
   presentationMode->dismiss();
 }
 
@@ -32,7 +32,7 @@ void CategoryListView::rest() const {
   selectCuisiue.set({});
   tempCusines.set({});
   // The presenter's list follows at once, so it never shows a selection the diner has cleared.
-  if (didSelectCuisines) didSelectCuisines();
+  if (delegate) delegate->didSelectCuisines();
 }
 
 AnyView CategoryListView::body() const {
@@ -49,7 +49,7 @@ AnyView CategoryListView::body() const {
                                                   if (!set.erase(id)) set.insert(id);
                                                   edited.set(set);
                                                 },
-                            .identifierPrefix = "picker.chip."})
+                                            .identifierPrefix = "picker.chip."})
                         .id(id));
   }
   const bool any = !edited.get().empty();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,20 +18,27 @@ namespace yumbora {
 // The cuisines whose name holds the search text (spaces and case ignored); all for an empty search.
 std::vector<CuisineModel> cuisinesMatching(const std::vector<CuisineModel>& cuisines, const std::string& searchText);
 
+// What the cuisine picker tells the screen that presented it, after "Done" or "Rest" has written the selection.
+class CategoryListViewDelegate {
+public:
+  virtual ~CategoryListViewDelegate() = default;
+  virtual void didSelectCuisines() = 0;
+};
+
 // The cuisine picker: edits a copy of the selection; "Done" writes it back and tells the presenter, "Rest"
 // empties both and tells the presenter too, the close button drops the copy.
 struct CategoryListView : platform::ui::View<CategoryListView> {
   platform::ui::Environment<platform::ui::PresentationMode> presentationMode{
       &platform::ui::EnvironmentValues::presentationMode};
-  std::function<void()> didSelectCuisines;
+  std::shared_ptr<CategoryListViewDelegate> delegate;
   platform::ui::State<std::string> searchText{std::string()};
   std::vector<CuisineModel> arrcuisines;
   platform::ui::Binding<std::set<std::int64_t>> selectCuisiue;
   platform::ui::State<std::set<std::int64_t>> tempCusines;
 
-  CategoryListView(std::function<void()> didSelectCuisines, std::vector<CuisineModel> arrcuisines,
+  CategoryListView(std::shared_ptr<CategoryListViewDelegate> delegate, std::vector<CuisineModel> arrcuisines,
                    platform::ui::Binding<std::set<std::int64_t>> selectCuisiue, std::set<std::int64_t> tempCusines)
-      : didSelectCuisines(std::move(didSelectCuisines)),
+      : delegate(std::move(delegate)),
         arrcuisines(std::move(arrcuisines)),
         selectCuisiue(std::move(selectCuisiue)),
         tempCusines(std::move(tempCusines)) {}

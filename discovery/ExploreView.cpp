@@ -186,8 +186,7 @@ AnyView ExploreView::body() const {
                                    coordinateOrZero(found->longitude));
       })
       .navigationBarBackButtonHidden(true)
-      .fullScreenCover(isLogingView.binding(),
-                       [] { return ScreenDirectory::shared().make("SignInView", Page::plain(PageCase::signin)); })
+      .fullScreenCover(isLogingView.binding(), [] { return ScreenDirectory::shared().make(route::SignIn{}); })
       .accessibilityIdentifier("ExploreView");
 }
 

@@ -119,6 +119,17 @@ void HomeContentView::didApplySortAndFilter(const std::string& sort, const std::
   vm.applySortAndFilter();
 }
 
+namespace {
+
+// The home screen as the cuisine picker's delegate.
+struct HomeCuisineChoice : CategoryListViewDelegate {
+  explicit HomeCuisineChoice(HomeContentView screen) : screen(std::move(screen)) {}
+  void didSelectCuisines() override { screen.didSelectCuisines(); }
+  HomeContentView screen;
+};
+
+}  // namespace
+
 void HomeContentView::didSelectCuisines() const { mainVM->applySortAndFilter(); }
 
 CartManager& HomeContentView::cart() const { return cartVM ? *cartVM : CartManager::shared(); }
@@ -488,10 +499,7 @@ AnyView HomeContentView::withPresentations(const AnyView& screen) const {
       [vm](std::set<std::int64_t> ids) { vm->arrSelectedCusines = std::move(ids); });
   return screen
       .sheet(
-          isAddressSelected.binding(),
-          [] {
-            return ScreenDirectory::shared().make("ChangeAddressBottomView", Page::plain(PageCase::changeaddress));
-          },
+          isAddressSelected.binding(), [] { return ScreenDirectory::shared().make(route::ChangeAddressSheet{}); },
           SheetOptions{.detents = {Detent::fraction(0.89)},
                        .cornerRadius = 25,
                        .onDismiss = [self] { self.addressSheetClosed(); }})
@@ -507,13 +515,17 @@ AnyView HomeContentView::withPresentations(const AnyView& screen) const {
       .sheet(
           isLinkToCategoryList.binding(),
           [vm, self, selection] {
-            return sheetContent(CategoryListView([self] { self.didSelectCuisines(); }, vm->arrCusines.get(), selection,
-                                                 vm->arrSelectedCusines.get()));
+            return sheetContent(CategoryListView(std::make_shared<HomeCuisineChoice>(self), vm->arrCusines.get(),
+                                                 selection, vm->arrSelectedCusines.get()));
           },
           homeSheet())
       .sheet(
           isAddRatingViewPresent.binding(),
-          [vm] { return ScreenDirectory::shared().make("ReviewWriteView", Page::writeReview(vm->lastOrderDetail)); },
+          [vm] {
+            const auto& order = vm->lastOrderDetail;
+            return ScreenDirectory::shared().make(route::ReviewSheet{
+                .selectedOrder = order, .restaurantName = order.restaurant.restaurantName, .isDismiss = true});
+          },
           SheetOptions{.detents = {Detent::fraction(0.89)}, .cornerRadius = 24})
       .alert("Yumbora", showError, {AlertButton{.title = "Ok"}}, vm->errorMessage.get())
       .fullScreenCover(
@@ -530,8 +542,7 @@ AnyView HomeContentView::withPresentations(const AnyView& screen) const {
                 }));
           },
           CoverOptions{.clearBackground = true})
-      .fullScreenCover(isLogingView.binding(),
-                       [] { return ScreenDirectory::shared().make("SignInView", Page::plain(PageCase::signin)); });
+      .fullScreenCover(isLogingView.binding(), [] { return ScreenDirectory::shared().make(route::SignIn{}); });
 }
 
 AnyView HomeContentView::body() const {

@@ -95,8 +95,7 @@ AnyView RestaurantsListView::body() const {
              Binding<bool>([favourites] { return favourites->showError.get(); },
                            [favourites](bool shown) { favourites->showError = shown; }),
              {AlertButton{.title = "Ok"}}, favourites->errorMessage.get())
-      .fullScreenCover(isLogingView.binding(),
-                       [] { return ScreenDirectory::shared().make("SignInView", Page::plain(PageCase::signin)); })
+      .fullScreenCover(isLogingView.binding(), [] { return ScreenDirectory::shared().make(route::SignIn{}); })
       .accessibilityIdentifier("RestaurantsListView");
 }
 

@@ -7,7 +7,7 @@ namespace yumbora {
 using platform::ui::AnyView;
 
 void addOrderScreens(ScreenDirectory& directory) {
-  directory.add("OrderTrakingView", [](const Page& page) {
+  directory.addPage(PageCase::orderTrackVview, [](const Page& page) {
     const auto* track = page.as<page::OrderTrack>();
     if (!track) return AnyView(OrderTrakingView({}, 0, 4, 0, false));
     return AnyView(OrderTrakingView(track->restaurantData, track->orderId, 4, 0, track->isOrderView));

@@ -79,7 +79,7 @@ void OrderTrakingView::refresh() const { profileVM.object()->fetchOrderDetail(fa
 
 void OrderTrakingView::backAction() const {
   if (!isFromOrder) return presentationMode.get().dismiss();
-  coordinator.object()->push(Page::MainView(""));
+  coordinator.object()->returnToTabShell();
 }
 
 void OrderTrakingView::openRestaurantMenu() const {
@@ -413,7 +413,8 @@ AnyView OrderTrakingView::body() const {
       .sheet(
           writeReview.binding(),
           [review, restaurantName] {
-            return ScreenDirectory::shared().make("ReviewWriteView", Page::writeReview(review), restaurantName);
+            return ScreenDirectory::shared().make(
+                route::ReviewSheet{.selectedOrder = review, .restaurantName = restaurantName, .isDismiss = false});
           },
           SheetOptions{.detents = {Detent::height(710)}, .cornerRadius = 24})
       .onAppear([self] { self.onAppearAction(); })

@@ -2,12 +2,11 @@
 
 #include "account/AccountScreens.h"
 #include "addresses/AddressScreens.h"
-#include "addresses/BasketSeam.h"
+#include "addresses/LaunchHelpers.h"
+#include "addresses/LocationManager.h"
 #include "app/ScreenDirectory.h"
 #include "basket/BasketScreens.h"
-#include "basket/cards/CardScreens.h"
 #include "basket/wallet/WalletScreens.h"
-#include "cart/CartManager.h"
 #include "discovery/DiscoveryScreens.h"
 #include "orders/OrderScreens.h"
 #include "restaurant/RestaurantScreens.h"
@@ -22,21 +21,13 @@ void installScreens() {
   addOrderScreens(directory);
   addRestaurantScreens(directory);
   addBasketScreens(directory);
-  addCardScreens(directory);
   addWalletScreens(directory);
-  connectBasketEngine();
+  configureDeviceLocation();
 }
 
-void connectBasketEngine() {
-  BasketSeam::shared().setRestoredBasketReceiver(
-      [](const BasketSeam::Lines&, const std::optional<RestaurantDetailModel>&) {
-        CartManager::shared().reloadStoredBasket();
-      });
-  BasketSeam::shared().setRestaurantIdSource([]() -> std::optional<std::int64_t> {
-    const auto& cart = CartManager::shared();
-    if (cart.arrCartItem.empty()) return std::nullopt;
-    return cart.restaurant.get().id;
-  });
+LaunchTasks launchTasks() {
+  return LaunchTasks{.fetchDietaries = [] { fetchDietaries(); },
+                     .restoreServerBasket = [] { restoreCartFromServer([] {}); }};
 }
 
 }  // namespace yumbora

@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     host = &window->host();
   }
 
-  yumbora::YumboraApp app;
+  yumbora::YumboraApp app(yumbora::launchTasks());
   app.appDelegate().didFinishLaunching();
   app.appDelegate().configurationForConnectingScene();
   if (window)

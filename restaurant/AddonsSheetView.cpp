@@ -6,7 +6,7 @@
 #include "platform/ui/remote/RemoteImage.h"
 #include "restaurant/AddonChoiceRules.h"
 #include "restaurant/MenuAlertCover.h"
-#include "restaurant/MenuItemRowView.h"
+#include "restaurant/SubMenuItemView.h"
 #include "ui/ShimmerView.h"
 #include "ui/TextX.h"
 
@@ -62,7 +62,7 @@ AnyView sheetLineWithMore(const std::string& text, Color color, double size, con
   std::vector<AnyView> parts{AnyView(TextX{.text = text, .textColor = color, .font = sheetFont("Medium", size)})
                                  .lineLimit(1)
                                  .padding(Horizontal, 10)};
-  if (MenuItemRowView::descriptionNeedsMore(text))
+  if (SubMenuItemView::descriptionNeedsMore(text))
     parts.push_back(
         AnyView(TextX{.text = "more", .textColor = namedColor("MainColor"), .font = sheetFont("Medium", 12)})
             .fixedSize()
@@ -89,7 +89,33 @@ AnyView sheetLoadingPlaceholder(const std::function<void()>& close) {
       .accessibilityIdentifier("addons.loading");
 }
 
-AnyView groupBlock(const std::shared_ptr<AddOnModel>& group, const std::function<void(std::size_t)>& toggle) {
+// One choice of a group: taken or not, its name and price; a tap takes or drops it.
+AnyView SubAddonsRowView(const std::shared_ptr<SubAddOnModel>& choice, const std::function<void()>& toggle) {
+  bool on = choice->isSelected == 1;
+  return AnyView(
+             Button(AnyView(HStack({.spacing = 10},
+                                   {AnyView(Image(on ? "ic_checkbox" : "ic_checkboxblank")).frame(20, 20),
+                                    VStack({.alignment = Leading, .spacing = 5},
+                                           {AnyView(TextX{.text = choice->name,
+                                                          .textColor = namedColor("TextColor"),
+                                                          .font = sheetFont("Medium", 16)}),
+                                            TextX{.text = "+ \u00a3" + platform::foundation::doubleText(choice->price),
+                                                  .textColor = colors::gray,
+                                                  .font = sheetFont("Regular", 16)}})
+                                        .frame({.maxWidth = kInfinity, .alignment = alignment::leading})}))
+                        .padding(12)
+                        .background(on ? namedColor("DarkRed") : colors::clear)
+                        .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
+                        .overlay(RoundedRectangle(12, CornerStyle::Continuous)
+                                     .stroke(on ? namedColor("MainColor") : namedColor("DarkTextColor"), 1)
+                                     .allowsHitTesting(false)),
+                    [toggle] { toggle(); }))
+      .accessibilityIdentifier("addons.choice." + std::to_string(choice->id));
+}
+
+// One add-on group: its name, a "Required" or "Optional" badge, its limits, the price of what is taken, and
+// one row per choice.
+AnyView MainAddonView(const std::shared_ptr<AddOnModel>& group, const std::function<void(std::size_t)>& toggle) {
   bool satisfied = group->isSelected == 1;
   bool required = group->minCount != 0;
   double taken = 0;
@@ -120,30 +146,8 @@ AnyView groupBlock(const std::shared_ptr<AddOnModel>& group, const std::function
     rows.push_back(TextX{.text = "This choice cannot be completed at the moment; please close and ask the restaurant.",
                          .textColor = colors::red,
                          .font = sheetFont("Regular", 13)});
-  for (std::size_t index = 0; index < group->arrSubAdons.size(); ++index) {
-    const auto& choice = group->arrSubAdons[index];
-    bool on = choice->isSelected == 1;
-    rows.push_back(
-        AnyView(
-            Button(AnyView(HStack({.spacing = 10},
-                                  {AnyView(Image(on ? "ic_checkbox" : "ic_checkboxblank")).frame(20, 20),
-                                   VStack({.alignment = Leading, .spacing = 5},
-                                          {AnyView(TextX{.text = choice->name,
-                                                         .textColor = namedColor("TextColor"),
-                                                         .font = sheetFont("Medium", 16)}),
-                                           TextX{.text = "+ \u00a3" + platform::foundation::doubleText(choice->price),
-                                                 .textColor = colors::gray,
-                                                 .font = sheetFont("Regular", 16)}})
-                                       .frame({.maxWidth = kInfinity, .alignment = alignment::leading})}))
-                       .padding(12)
-                       .background(on ? namedColor("DarkRed") : colors::clear)
-                       .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
-                       .overlay(RoundedRectangle(12, CornerStyle::Continuous)
-                                    .stroke(on ? namedColor("MainColor") : namedColor("DarkTextColor"), 1)
-                                    .allowsHitTesting(false)),
-                   [toggle, index] { toggle(index); }))
-            .accessibilityIdentifier("addons.choice." + std::to_string(choice->id)));
-  }
+  for (std::size_t index = 0; index < group->arrSubAdons.size(); ++index)
+    rows.push_back(SubAddonsRowView(group->arrSubAdons[index], [toggle, index] { toggle(index); }));
   return VStack({.alignment = Leading, .spacing = 10}, rows)
       .accessibilityIdentifier("addons.group." + std::to_string(group->id));
 }
@@ -238,7 +242,7 @@ AnyView AddonsSheetView::body() const {
     auto changes = choiceChanges.binding();
     auto message = errorMessage.binding();
     for (const auto& group : groups)
-      scroll.push_back(groupBlock(group, [group, changes, message](std::size_t index) {
+      scroll.push_back(MainAddonView(group, [group, changes, message](std::size_t index) {
         auto refusal = toggleAddonChoice(*group, *group->arrSubAdons[index]);
         message.set(refusal.value_or(""));
         changes.set(changes.get() + 1);

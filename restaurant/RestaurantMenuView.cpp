@@ -12,10 +12,10 @@
 #include "restaurant/MenuDock.h"
 #include "restaurant/MenuHeader.h"
 #include "restaurant/MenuInformationBlock.h"
-#include "restaurant/MenuItemRowView.h"
 #include "restaurant/MenuLoadingPlaceholder.h"
 #include "restaurant/MenuOffersStrip.h"
 #include "restaurant/SearchMenuItemView.h"
+#include "restaurant/SubMenuItemView.h"
 #include "ui/TextX.h"
 
 namespace yumbora {
@@ -80,7 +80,7 @@ AnyView RestaurantMenuView::sections() const {
                                   .padding(Top, 8)
                                   .accessibilityIdentifier("menu.section." + std::to_string(category->id))};
     for (const auto& item : category->arrMenu)
-      rows.push_back(MenuItemRowView{.item = item,
+      rows.push_back(SubMenuItemView{.item = item,
                                      .showsImage = showsImages,
                                      .takesOrders = takesOrders,
                                      .onAdd =
@@ -260,17 +260,22 @@ AnyView RestaurantMenuView::withPresentations(AnyView screenView) const {
     }));
   });
 
-  screenView = screenView.fullScreenCover(isLogingView.binding(), [] {
-    return ScreenDirectory::shared().make("SignInView", Page::plain(PageCase::signin));
-  });
+  screenView = screenView.fullScreenCover(isLogingView.binding(),
+                                          [] { return ScreenDirectory::shared().make(route::SignIn{}); });
 
-  auto page = Page::exploremenu(page::ExploreMenu{.id = screen->restaurantId()});
+  auto menuRestaurant = restaurant;
   screenView = screenView.sheet(
-      makeaReservation.binding(), [page] { return ScreenDirectory::shared().make("TableReservationSubView", page); },
+      makeaReservation.binding(),
+      [menuRestaurant] {
+        return ScreenDirectory::shared().make(route::ReservationSheet{.restaurant = menuRestaurant});
+      },
       SheetOptions{.detents = {Detent::height(600)}, .interactiveDismissDisabled = true, .cornerRadius = 24});
 
   screenView = screenView.sheet(
-      businessInfoSheet.binding(), [page] { return ScreenDirectory::shared().make("BusinessInfoSheetView", page); },
+      businessInfoSheet.binding(),
+      [menuRestaurant] {
+        return ScreenDirectory::shared().make(route::BusinessInfoSheet{.restaurant = menuRestaurant});
+      },
       SheetOptions{.detents = {Detent::height(800)}, .cornerRadius = 24});
 
   auto phone = restaurant.contactphone;

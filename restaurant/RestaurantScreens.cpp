@@ -1,18 +1,23 @@
 #include "restaurant/RestaurantScreens.h"
 
 #include "app/ScreenDirectory.h"
+#include "restaurant/AddonsSheetView.h"
 #include "restaurant/RestaurantMenuView.h"
 
 namespace yumbora {
 
 void addRestaurantScreens(ScreenDirectory& directory) {
-  directory.add("RestaurantMenuView", [](const Page& page) {
+  using platform::ui::AnyView;
+  directory.addPage(PageCase::exploremenu, [](const Page& page) {
     const auto* payload = page.as<page::ExploreMenu>();
-    if (!payload) return platform::ui::AnyView(RestaurantMenuView(0));
-    return platform::ui::AnyView(RestaurantMenuView(MenuOpening{.restaurantId = payload->id,
-                                                                .distance = payload->distance,
-                                                                .deliveryCharges = payload->deliveryCharge,
-                                                                .isFromLoadMore = payload->isFromLoadMore}));
+    if (!payload) return AnyView(RestaurantMenuView(0));
+    return AnyView(RestaurantMenuView(MenuOpening{.restaurantId = payload->id,
+                                                  .distance = payload->distance,
+                                                  .deliveryCharges = payload->deliveryCharge,
+                                                  .isFromLoadMore = payload->isFromLoadMore}));
+  });
+  directory.add<route::AddonsSheet>([](const route::AddonsSheet& sheet) {
+    return AnyView(AddonsSheetView(sheet.restaurant, sheet.item, sheet.added));
   });
 }
 

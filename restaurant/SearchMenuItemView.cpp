@@ -1,11 +1,12 @@
 #include "restaurant/SearchMenuItemView.h"
 
 #include "cart/CartManager.h"
+#include "platform/foundation/Text.h"
 #include "restaurant/AddonsSheetView.h"
 #include "restaurant/MenuAlertCover.h"
 #include "restaurant/MenuDock.h"
-#include "restaurant/MenuItemRowView.h"
 #include "restaurant/MenuSearch.h"
+#include "restaurant/SubMenuItemView.h"
 #include "ui/HeaderView.h"
 #include "ui/NotFoundView.h"
 #include "ui/SearchViews.h"
@@ -50,7 +51,7 @@ AnyView SearchMenuItemView::body() const {
                                               .font = searchFont("Medium", 20)})
                                     .padding(Top, 8)};
       for (const auto& item : section.items)
-        rows.push_back(MenuItemRowView{.item = item,
+        rows.push_back(SubMenuItemView{.item = item,
                                        .showsImage = false,
                                        .takesOrders = takesOrders,
                                        .identifierPrefix = "searchItem",

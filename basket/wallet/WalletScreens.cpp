@@ -11,11 +11,11 @@ namespace yumbora {
 using platform::ui::AnyView;
 
 void addWalletScreens(ScreenDirectory& directory) {
-  directory.add("MyWalletView", [](const Page&) { return AnyView(MyWalletView{}); });
-  directory.add("CreditView", [](const Page&) { return AnyView(CreditView{}); });
-  directory.add("RewardsView", [](const Page&) { return AnyView(RewardsView{}); });
-  directory.add("PaymentView", [](const Page&) { return AnyView(PaymentView{}); });
-  directory.add("ReferralHistoryView", [](const Page&) { return AnyView(ReferralHistoryView{}); });
+  directory.addPage(PageCase::mywallet, [](const Page&) { return AnyView(MyWalletView{}); });
+  directory.addPage(PageCase::mycredit, [](const Page&) { return AnyView(CreditView{}); });
+  directory.addPage(PageCase::rewards, [](const Page&) { return AnyView(RewardsView{}); });
+  directory.addPage(PageCase::paymentview, [](const Page&) { return AnyView(PaymentView{}); });
+  directory.addPage(PageCase::referalhistory, [](const Page&) { return AnyView(ReferralHistoryView{}); });
 }
 
 }  // namespace yumbora

@@ -1,4 +1,5 @@
 // Saved cards against the stand-in; the address book against scripted answers of its endpoint.
+#include "cart/CartManager.h"
 #include "tests/account/ProfileViewModelsFixture.h"
 
 namespace yumbora {
@@ -104,7 +105,12 @@ TEST_F(ProfileViewModelsTest, AnotherDinersCardIsNotFoundAndAFailedListKeepsTheC
 }
 
 TEST_F(ProfileViewModelsTest, TheCheckoutAddressSplitSeparatesWhatTheBasketsRestaurantDeliversTo) {
-  ProfileViewModels::setBasketRestaurantSource([] { return std::int64_t{6}; });
+  // The basket holds a line of restaurant 6.
+  auto& basket = CartManager::shared();
+  RestaurantDetailModel basketRestaurant;
+  basketRestaurant.id = 6;
+  basket.restaurant = basketRestaurant;
+  basket.arrCartItem = {std::make_shared<UserCartModel>()};
   struct Case {
     const char* name;
     bool fromCheckout;
@@ -130,7 +136,8 @@ TEST_F(ProfileViewModelsTest, TheCheckoutAddressSplitSeparatesWhatTheBasketsRest
     EXPECT_EQ(log->contains("\"restaurant_id\":6"), c.fromCheckout) << c.name;
     EXPECT_TRUE(log->contains(R"({"nopaginate":"1","customer_id":0)")) << "no stored customer sends 0: " << c.name;
   }
-  ProfileViewModels::setBasketRestaurantSource(nullptr);
+  basket.arrCartItem.clear();
+  basket.restaurant = RestaurantDetailModel{};
 
   vm->arrSavedAddressList = std::vector{address(1, "kept")};
   scriptNext("address-book/*", 500, R"({"message":"The book is closed."})");

@@ -4,11 +4,11 @@
 #include "addresses/AddressRows.h"
 #include "addresses/AddressScreenParts.h"
 #include "addresses/AddressScreens.h"
-#include "addresses/BasketSeam.h"
 #include "addresses/ChangeAddressBottomView.h"
 #include "addresses/DeliveryAddressView.h"
 #include "addresses/MyAddressView.h"
 #include "app/ScreenDirectory.h"
+#include "cart/CartManager.h"
 #include "platform/ui/views/TextStyle.h"
 #include "tests/addresses/AddressFixture.h"
 
@@ -30,8 +30,18 @@ struct AddressBookScreens : AddressTest {
     signIn();
   }
   void TearDown() override {
-    BasketSeam::shared().setRestaurantIdSource({});
+    auto& basket = CartManager::shared();
+    basket.arrCartItem.clear();
+    basket.restaurant = RestaurantDetailModel{};
     AddressTest::TearDown();
+  }
+  // The basket holds a line of `restaurantId`.
+  static void holdBasketOf(std::int64_t restaurantId) {
+    auto& basket = CartManager::shared();
+    RestaurantDetailModel restaurant;
+    restaurant.id = restaurantId;
+    basket.restaurant = restaurant;
+    basket.arrCartItem = {std::make_shared<UserCartModel>()};
   }
   bool loaded() {
     return waitUntil([&] { return !shows("address.loading"); });
@@ -47,7 +57,7 @@ struct AddressBookScreens : AddressTest {
     return ids;
   }
   void sendAddressBookRequestForTest(std::function<void(std::vector<std::shared_ptr<AddressModel>>)> take) {
-    auto book = std::make_shared<AddressBookViewModel>();
+    auto book = std::make_shared<ProfileViewModels>();
     book->fetchAddressBook(false);
     waitUntil([&] { return !book->inProgress.get(); });
     take(book->arrSavedAddressList.get());
@@ -146,7 +156,7 @@ TEST_F(AddressBookScreens, DeletingAsksFirstAndClearsTheStoredAddressOnlyWhenItW
   EXPECT_FALSE(storedSelected()) << "the deleted address was the delivery address";
   EXPECT_EQ(serviceIds(), (std::vector<std::int64_t>{1, 2}));
 
-  auto book = std::make_shared<AddressBookViewModel>();
+  auto book = std::make_shared<ProfileViewModels>();
   auto other = std::make_shared<AddressModel>();
   other->id = 2;
   book->selectedAddress = other;
@@ -156,7 +166,7 @@ TEST_F(AddressBookScreens, DeletingAsksFirstAndClearsTheStoredAddressOnlyWhenItW
   other->id = 1;
   book->selectedAddress = other;  // a later selection does not change what was deleted
   ASSERT_TRUE(waitUntil([&] { return !book->inProgress.get(); }));
-  EXPECT_EQ(book->errorMessage.get(), kAddressDeletedMessage);
+  EXPECT_EQ(book->errorMessage.get(), ProfileViewModels::kAddressDeletedMessage);
   ASSERT_TRUE(storedSelected()) << "another address was deleted";
   EXPECT_EQ(storedSelected()->id, 1);
   EXPECT_EQ(serviceIds(), (std::vector<std::int64_t>{1}));
@@ -205,7 +215,7 @@ struct Picker : AddressBookScreens {
   std::shared_ptr<Chosen> chosen = std::make_shared<Chosen>();
   void showPicker(bool checkout) {
     // Restaurant 7 delivers within 2 miles: Market Street (1) only.
-    BasketSeam::shared().setRestaurantIdSource([] { return std::optional<std::int64_t>(7); });
+    holdBasketOf(7);
     show(AnyView(DeliveryAddressView(chosen, nullptr, "", "", {}, checkout, false)));
     ASSERT_TRUE(loaded());
   }
@@ -262,7 +272,7 @@ TEST_F(Picker, AnAddressAddedInCheckoutIsTakenOnlyWhenTheRestaurantDeliversThere
 }
 
 TEST_F(Picker, WithNoAddressesItSaysSo) {
-  auto book = std::make_shared<AddressBookViewModel>();
+  auto book = std::make_shared<ProfileViewModels>();
   for (std::int64_t id : {1, 2, 3}) {
     auto address = std::make_shared<AddressModel>();
     address->id = id;
@@ -288,10 +298,10 @@ TEST_F(ChangeSheet, ASavedAddressIsChosenOnceAndCloses) {
   EXPECT_EQ(chosen->ids, (std::vector<std::int64_t>{2}));
 }
 
-TEST_F(ChangeSheet, OpenedByNameItsChoiceBecomesTheStoredDeliveryAddress) {
+TEST_F(ChangeSheet, OpenedByItsRouteItsChoiceBecomesTheStoredDeliveryAddress) {
   ScreenDirectory directory;
   addAddressScreens(directory);
-  show(directory.make("ChangeAddressBottomView", Page::plain(PageCase::changeaddress)));
+  show(directory.make(route::ChangeAddressSheet{}));
   ASSERT_TRUE(waitUntil([&] { return shows("suggestion.2"); }));
   ASSERT_TRUE(host->tapIdentifier("suggestion.2"));
   ASSERT_TRUE(storedSelected());

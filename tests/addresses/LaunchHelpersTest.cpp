@@ -5,10 +5,9 @@
 
 #include <httplib.h>
 
-#include "addresses/BasketSeam.h"
+#include "account/ProfileViewModels.h"
 #include "cart/CartManager.h"
 #include "network/SessionTokens.h"
-#include "program/InstalledScreens.h"
 #include "tests/addresses/AddressFixture.h"
 
 namespace yumbora {
@@ -17,10 +16,6 @@ namespace launch_helpers_test {
 using address_testing::AddressTest;
 
 struct LaunchHelpersTest : AddressTest {
-  void TearDown() override {
-    BasketSeam::shared().setRestoredBasketReceiver({});
-    AddressTest::TearDown();
-  }
   // Leaves a basket on the service for the diner, as another device would.
   void serviceBasket(std::int64_t customer, const Json& lines) {
     httplib::Client client(service->baseUrl());
@@ -51,13 +46,6 @@ struct LaunchHelpersTest : AddressTest {
 TEST_F(LaunchHelpersTest, TheRestoreStoresTheLinesAndTheFirstLinesRestaurantAndLoadsThemIntoTheBasket) {
   auto id = signIn();
   serviceBasket(id, twoRestaurants());
-  std::size_t loadedLines = 0;
-  std::int64_t loadedRestaurant = 0;
-  BasketSeam::shared().setRestoredBasketReceiver(
-      [&](const BasketSeam::Lines& lines, const std::optional<RestaurantDetailModel>& restaurant) {
-        loadedLines = lines.size();
-        loadedRestaurant = restaurant ? restaurant->id : -1;
-      });
   ASSERT_TRUE(restore(true));
   auto lines = StoredValues::previousCart();
   ASSERT_TRUE(lines);
@@ -65,24 +53,21 @@ TEST_F(LaunchHelpersTest, TheRestoreStoresTheLinesAndTheFirstLinesRestaurantAndL
   EXPECT_EQ((*lines)[1]->restaurantId, 4);
   ASSERT_TRUE(StoredValues::cartRestaurant());
   EXPECT_EQ(StoredValues::cartRestaurant()->id, 3);
-  EXPECT_EQ(loadedLines, 2u);
-  EXPECT_EQ(loadedRestaurant, 3);
+  CartManager::shared().clearCartLocally();
 }
 
 TEST_F(LaunchHelpersTest, ARestoredBasketIsLoadedIntoTheLiveBasketEngine) {
   auto id = signIn();
   serviceBasket(id, twoRestaurants());
-  connectBasketEngine();
   auto& engine = CartManager::shared();
   engine.clearCartLocally();
-  EXPECT_FALSE(BasketSeam::shared().basketRestaurantId());
+  EXPECT_EQ(ProfileViewModels::basketRestaurantId(), 0);
   ASSERT_TRUE(restore(true));
   ASSERT_EQ(engine.arrCartItem.size(), 2u);
   EXPECT_EQ(engine.restaurant.get().id, 3);
   EXPECT_EQ(engine.totalCartCount.get(), 3);
-  EXPECT_EQ(BasketSeam::shared().basketRestaurantId(), std::optional<std::int64_t>(3));
+  EXPECT_EQ(ProfileViewModels::basketRestaurantId(), 3);
   engine.clearCartLocally();
-  BasketSeam::shared().setRestaurantIdSource({});
 }
 
 TEST_F(LaunchHelpersTest, TheRestoreRunsOnlyWhenItMayAndAtMostOncePerSignedInPeriod) {

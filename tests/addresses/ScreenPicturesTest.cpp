@@ -4,13 +4,13 @@
 #include <fstream>
 
 #include "addresses/AddAddressView.h"
-#include "addresses/BasketSeam.h"
 #include "addresses/ChangeAddressBottomView.h"
 #include "addresses/ChangePostcodeView.h"
 #include "addresses/DeliveryAddressView.h"
 #include "addresses/MyAddressView.h"
 #include "addresses/PostcodeView.h"
 #include "addresses/SearchPostcodeView.h"
+#include "cart/CartManager.h"
 #include "tests/addresses/AddressFixture.h"
 
 namespace yumbora {
@@ -28,7 +28,9 @@ struct ScreenPictures : AddressTest {
     std::filesystem::create_directories(out);
   }
   void TearDown() override {
-    BasketSeam::shared().setRestaurantIdSource({});
+    auto& basket = CartManager::shared();
+    basket.arrCartItem.clear();
+    basket.restaurant = RestaurantDetailModel{};
     AddressTest::TearDown();
   }
   void picture(const std::string& name) {
@@ -81,7 +83,11 @@ TEST_F(ScreenPictures, EveryAddressScreen) {
   show(AnyView(AddAddressView(nullptr, saved, true)));
   picture("address-form-edit");
 
-  BasketSeam::shared().setRestaurantIdSource([] { return std::optional<std::int64_t>(7); });
+  // The basket holds a line of restaurant 7.
+  RestaurantDetailModel basketRestaurant;
+  basketRestaurant.id = 7;
+  CartManager::shared().restaurant = basketRestaurant;
+  CartManager::shared().arrCartItem = {std::make_shared<UserCartModel>()};
   show(AnyView(DeliveryAddressView(nullptr, nullptr, "", "", {}, true, false)));
   picture("delivery-address-checkout");
   show(AnyView(DeliveryAddressView(nullptr, nullptr, "Market Street, YB1 2AB", "", {}, false, false)));

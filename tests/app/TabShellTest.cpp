@@ -91,6 +91,29 @@ TEST_F(Shell, TheBasketTabPushesOneBasketPageBoundToTheSelectionAndHidesTheBar) 
   EXPECT_EQ(coordinator->path.get().size(), 1u);
 }
 
+TEST_F(Shell, ReturningToTheShellFromTheBasketTabsRoadShowsHomeWithTheBar) {
+  showShell();
+  ASSERT_TRUE(tapTab(TabId::basket));
+  coordinator->push(Page::plain(PageCase::checkoutView));
+  coordinator->push(Page::orderComfiramationView(8, {}, true));
+  host->settle();
+  coordinator->returnToTabShell();
+  host->settle();
+  EXPECT_TRUE(coordinator->path.get().empty());
+  EXPECT_TRUE(shows("tabbar"));
+  EXPECT_TRUE(shows("unavailable.HomeContentView"));
+}
+
+TEST_F(AppShell, TheTabShellRunsTheBasketRestoreTheProgramHandedTheApp) {
+  signedInWithAddress();
+  int restores = 0;
+  app = std::make_unique<YumboraApp>(LaunchTasks{.restoreServerBasket = [&] { ++restores; }});
+  host->show(controllers->root(app->body()));
+  host->advance(std::chrono::milliseconds(2000));
+  ASSERT_TRUE(shows("tabbar"));
+  EXPECT_EQ(restores, 1);
+}
+
 TEST_F(AppShell, ThePushedBasketPageTurnsSwipeBackOnAndItsBackReturnsToTheShell) {
   signedInWithAddress();
   launch();

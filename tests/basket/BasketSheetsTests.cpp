@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BasketFixture.h"
+#include "app/ScreenDirectory.h"
 #include "basket/CartButton.h"
 #include "basket/CartScenes.h"
 #include "basket/CartViewController.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/uikit/HostingController.h"
 #include "platform/ui/uikit/Storyboard.h"
 #include "platform/ui/views/Stacks.h"
+#include "restaurant/RestaurantScreens.h"
 
 namespace yumbora {
 namespace basket_sheets_tests {
@@ -276,7 +278,7 @@ TEST_F(BasketSheetsTest, FreeSidesAreClaimedInTheSheetAndTheServiceChargesNothin
   engine->cartAlertAction = nullptr;
   engine->selectedPaymentMethod = "COD";
   std::optional<std::string> failure;
-  engine->placeOrder([&](const std::string& message, const std::string&, bool) { failure = message; });
+  engine->placeOrder([&](const CartManager::OrderOutcome& outcome) { failure = outcome.message; });
   ASSERT_TRUE(runUntil([&] { return failure.has_value(); }));
   EXPECT_EQ(*failure, "") << logText();
   ASSERT_TRUE(engine->orderData);
@@ -310,12 +312,15 @@ TEST_F(BasketSheetsTest, AConfigurableSuggestionOpensTheMenusAddOnsSheet) {
   curry->addOns = "Yes";
   engine->arrAllSuggestion = {curry};
   engine->arrSuggestion = {curry};
+  // The sheet is the restaurant area's, as the program installs it.
+  addRestaurantScreens(ScreenDirectory::shared());
   auto basket = load<CartViewController>("CartViewController");
   basket->didSelectRow(*basket->tblCart.lock(), {3, 0});
   show();
   EXPECT_TRUE(shows("addons.close")) << "the add-ons sheet is up";
   EXPECT_TRUE(controllers_rootPresents());
   EXPECT_TRUE(engine->arrCartItem.empty()) << "the sheet, not the tap, adds the item";
+  ScreenDirectory::shared().clear();
 }
 
 TEST(CartButtonBadge, TheCountShowsFromOneAndIsNeverClipped) {

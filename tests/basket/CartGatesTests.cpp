@@ -47,10 +47,11 @@ TEST_F(CartGatesTest, TheVerificationAndMinimumGatesBeforeAnythingIsSent) {
     auto& cart = basketOf(10);
     cart.verifyUserViewType.set(OTPType::none);
     cart.selectedPaymentMethod = c.method;
-    std::vector<std::string> messages;
-    cart.placeOrder([&](const std::string& message, const std::string&, bool) { messages.push_back(message); });
+    std::optional<CartManager::OrderOutcome::Step> step;
+    cart.placeOrder([&](const CartManager::OrderOutcome& outcome) { step = outcome.step; });
     if (c.asked) {
       EXPECT_EQ(cart.verifyUserViewType.get(), *c.asked) << c.type << " " << c.method;
+      EXPECT_EQ(step, CartManager::OrderOutcome::Step::verifyFirst) << "the completion hears why it stopped";
       EXPECT_FALSE(cart.orderAction) << "nothing sent";
     } else {
       EXPECT_EQ(cart.verifyUserViewType.get(), OTPType::none) << c.type << " " << c.method;
@@ -60,7 +61,9 @@ TEST_F(CartGatesTest, TheVerificationAndMinimumGatesBeforeAnythingIsSent) {
   StoredValues::setSiteSettings(std::nullopt);
   auto& cart = basketOf(5);
   std::vector<std::string> messages;
-  auto record = [&](const std::string& message, const std::string&, bool) { messages.push_back(message); };
+  auto record = [&](const CartManager::OrderOutcome& outcome) {
+    if (!outcome.message.empty()) messages.push_back(outcome.message);
+  };
   cart.placeOrder(record);
   EXPECT_TRUE(messages.empty()) << "no payment method: nothing happens";
   cart.selectedPaymentMethod = "Stripe";

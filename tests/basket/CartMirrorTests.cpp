@@ -113,7 +113,7 @@ TEST_F(CartMirrorTest, PlacingAnOrderEmptiesTheServiceBasket) {
   settle();
   cart.selectedPaymentMethod = "COD";
   std::optional<std::string> placed;
-  cart.placeOrder([&](const std::string& message, const std::string&, bool) { placed = message; });
+  cart.placeOrder([&](const CartManager::OrderOutcome& outcome) { placed = outcome.message; });
   ASSERT_TRUE(runUntil([&] { return placed.has_value(); }));
   EXPECT_EQ(*placed, "");
   EXPECT_TRUE(serviceBasket().empty());

@@ -100,8 +100,8 @@ protected:
   Outcome place(CartManager& cart, const std::string& method) {
     cart.selectedPaymentMethod = method;
     std::optional<Outcome> outcome;
-    cart.placeOrder([&](const std::string& message, const std::string& secret, bool applePay) {
-      outcome = Outcome{message, secret, applePay};
+    cart.placeOrder([&](const CartManager::OrderOutcome& placed) {
+      outcome = Outcome{placed.message, placed.clientSecret, placed.applePay};
     });
     EXPECT_TRUE(runUntil([&] { return outcome.has_value(); }));
     return outcome.value_or(Outcome{"(no outcome)", "", false});

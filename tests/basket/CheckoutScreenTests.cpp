@@ -181,7 +181,8 @@ TEST_F(CheckoutScreen, PaymentMethodChoiceSetsTheLabelsAndTheButtonTitle) {
 TEST_F(CheckoutScreen, PaymentOutcomesLeaveButtonsAndAlertsAsTheDinerNeedsThem) {
   auto screen = loadCheckout();
   int placed = 0;
-  screen->orderPlacedAction = [&] { ++placed; };
+  engine->orderData = OrderModel{};
+  screen->orderPlacedAction = [&](const OrderModel&) { ++placed; };
   struct Case {
     std::string message;
     std::optional<std::string> alert;

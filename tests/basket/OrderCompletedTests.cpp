@@ -23,7 +23,7 @@ protected:
   std::shared_ptr<Coordinator> coordinator = std::make_shared<Coordinator>();
 };
 
-TEST_F(OrderCompleted, TrackOrderAndHomePushOnTopOfTheCompletedPage) {
+TEST_F(OrderCompleted, TrackOrderPushesOnTopOfTheCompletedPageAndHomeReturnsToTheTabShell) {
   OrderConfirmationView screen;
   screen.orderID = platform::ui::State<std::int64_t>(42);
   RestaurantDetailModel restaurant;
@@ -44,32 +44,36 @@ TEST_F(OrderCompleted, TrackOrderAndHomePushOnTopOfTheCompletedPage) {
   EXPECT_TRUE(track->isOrderView);
   EXPECT_TRUE(host.tapText("Home"));
   host.settle();
-  ASSERT_EQ(coordinator->path.get().size(), 2u);
-  EXPECT_EQ(coordinator->path.get().back().kind(), PageCase::MainView);
+  EXPECT_TRUE(coordinator->path.get().empty()) << "the root's tab shell, no second one";
+
+  struct Case {
+    const char* name;
+    std::vector<PageCase> path;
+    std::size_t kept;
+  } cases[] = {
+      {"over the root's shell", {PageCase::basketCheckoutView, PageCase::checkoutView}, 0},
+      {"over a pushed shell", {PageCase::intro, PageCase::MainView, PageCase::checkoutView}, 2},
+      {"over two shells", {PageCase::MainView, PageCase::basketview, PageCase::MainView}, 1},
+  };
+  for (const auto& c : cases) {
+    std::vector<Page> pages;
+    for (PageCase kind : c.path) pages.push_back(Page::plain(kind));
+    coordinator->path = pages;
+    coordinator->returnToTabShell();
+    EXPECT_EQ(coordinator->path.get().size(), c.kept) << c.name;
+  }
 }
 
-TEST_F(OrderCompleted, APlacedOrderShowsTheCompletedPageThenEmptiesTheBasketOnTheDeviceOnly) {
+TEST_F(OrderCompleted, ThePlacedOrderShowsTheCompletedPageAndEmptiesTheBasketOnTheDeviceOnly) {
   auto& engine = CartManager::shared();
   OrderModel order;
   order.id = 77;
-  engine.orderData = order;
-  showOrderCompleted(coordinator);
-  EXPECT_TRUE(coordinator->path.get().empty()) << "a tenth of a second later";
-  platform::foundation::RunLoop::main().runFor(std::chrono::milliseconds(100));
-  settle();
+  showOrderCompleted(coordinator, order);
   ASSERT_EQ(coordinator->path.get().size(), 1u);
   EXPECT_EQ(coordinator->path.get().back().kind(), PageCase::orderComfiramationView);
   EXPECT_EQ(coordinator->path.get().back().as<page::OrderTrack>()->orderId, 77);
   EXPECT_EQ(platform::foundation::UserDefaults::standard().boolean(StoredKey::isLastOrderShowUp), true);
-  platform::foundation::RunLoop::main().runFor(std::chrono::milliseconds(100));
-  settle();
   EXPECT_TRUE(engine.arrCartItem.empty());
-
-  engine.orderData.reset();
-  showOrderCompleted(coordinator);
-  platform::foundation::RunLoop::main().runFor(std::chrono::milliseconds(300));
-  settle();
-  EXPECT_EQ(coordinator->path.get().size(), 1u) << "no order, no page";
 }
 
 }  // namespace order_completed_tests

@@ -135,8 +135,8 @@ TEST_F(HomeScreenTest, AnEmptyAnswerAndAFailedLoadEndTheSkeleton) {
 }
 
 TEST_F(HomeScreenTest, AnAddressChosenInTheSheetReplacesTheHeaderAndTheLists) {
-  ScreenDirectory::shared().add("ChangeAddressBottomView",
-                                [](const Page&) { return platform::ui::AnyView(ChangeAddressSheet()); });
+  ScreenDirectory::shared().add<route::ChangeAddressSheet>(
+      [](const route::ChangeAddressSheet&) { return platform::ui::AnyView(ChangeAddressSheet()); });
   storeAddress();
   show();
   ASSERT_TRUE(waitFor("home.all"));

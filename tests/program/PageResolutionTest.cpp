@@ -5,7 +5,6 @@
 #include <set>
 #include <string>
 
-#include "app/Coordinator.h"
 #include "app/ScreenDirectory.h"
 #include "program/InstalledScreens.h"
 
@@ -37,15 +36,30 @@ const std::set<std::string> kPendingPages = {
     "FQAView",
 };
 
-TEST(PageResolutionTest, EveryPageOpensAnInstalledScreenExceptThePendingOnes) {
+// The tabs and sheets areas open in each other whose screens are still to come.
+const std::set<std::string> kPendingRoutes = {"ProfileViewNew", "ReviewWriteView", "TableReservationSubView",
+                                              "BusinessInfoSheetView"};
+
+template <class... Routes>
+std::set<std::string> unresolvedRoutes() {
+  std::set<std::string> names;
+  ((ScreenDirectory::shared().has<Routes>() ? void() : void(names.insert(Routes::screenName))), ...);
+  return names;
+}
+
+TEST(PageResolutionTest, EveryPageAndRouteOpensAnInstalledScreenExceptThePendingOnes) {
   installScreens();
   std::set<std::string> unresolved;
   for (PageCase kind : allPageCases()) {
     // The four-tab shell is the shell's own screen.
     if (kind == PageCase::MainView) continue;
-    if (!ScreenDirectory::shared().has(destinationScreenName(kind))) unresolved.insert(std::string(pageCaseName(kind)));
+    if (!ScreenDirectory::shared().has(kind)) unresolved.insert(std::string(pageCaseName(kind)));
   }
   EXPECT_EQ(unresolved, kPendingPages);
+  EXPECT_EQ((unresolvedRoutes<route::HomeTab, route::ExploreTab, route::AccountTab, route::SignIn, route::ReviewSheet,
+                              route::ReservationSheet, route::BusinessInfoSheet, route::ChangeAddressSheet,
+                              route::AddonsSheet>()),
+            kPendingRoutes);
 }
 
 }  // namespace page_resolution_test

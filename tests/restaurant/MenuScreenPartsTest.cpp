@@ -7,9 +7,9 @@
 #include "restaurant/MenuDock.h"
 #include "restaurant/MenuHeader.h"
 #include "restaurant/MenuInformationBlock.h"
-#include "restaurant/MenuItemRowView.h"
 #include "restaurant/MenuOffersStrip.h"
 #include "restaurant/MenuScreenModel.h"
+#include "restaurant/SubMenuItemView.h"
 
 namespace yumbora::testing {
 namespace menu_screen_parts_test {
@@ -68,9 +68,9 @@ TEST(MenuScreenParts, TheCategoryMenuListsLastFirstAndOnlyTheReferralCardOpensRe
 }
 
 TEST(MenuScreenParts, OnlyAWideDescriptionGetsAMoreLink) {
-  EXPECT_FALSE(MenuItemRowView::descriptionNeedsMore(""));
-  EXPECT_FALSE(MenuItemRowView::descriptionNeedsMore("Rice pudding."));
-  EXPECT_TRUE(MenuItemRowView::descriptionNeedsMore(
+  EXPECT_FALSE(SubMenuItemView::descriptionNeedsMore(""));
+  EXPECT_FALSE(SubMenuItemView::descriptionNeedsMore("Rice pudding."));
+  EXPECT_TRUE(SubMenuItemView::descriptionNeedsMore(
       "Slow-cooked lamb shoulder with whole spices, finished with cream and fresh coriander."));
 }
 

@@ -11,7 +11,7 @@ namespace yumbora {
 
 // One menu item inside a category section: picture, name, veg mark, price, description and, when the
 // restaurant takes online orders, the add button or the stepper showing how many the basket holds.
-struct MenuItemRowView {
+struct SubMenuItemView {
   // A description wider than this (in the 16-point system font) gets a "more" link.
   static constexpr double kMoreLinkWidth = 250;
   static bool descriptionNeedsMore(const std::string& description);

@@ -1,4 +1,4 @@
-#include "restaurant/MenuItemRowView.h"
+#include "restaurant/SubMenuItemView.h"
 
 #include "platform/ui/UI.h"
 #include "platform/ui/remote/RemoteImage.h"
@@ -51,11 +51,11 @@ AnyView menuRowVegMark(const RestaurantMenuModel& item) {
 
 }  // namespace
 
-bool MenuItemRowView::descriptionNeedsMore(const std::string& description) {
+bool SubMenuItemView::descriptionNeedsMore(const std::string& description) {
   return textWidth(description, Font::system(16)) > kMoreLinkWidth;
 }
 
-AnyView MenuItemRowView::body() const {
+AnyView SubMenuItemView::body() const {
   if (!item) return EmptyView();
   const auto id = std::to_string(item->id);
   AnyView control = EmptyView();
