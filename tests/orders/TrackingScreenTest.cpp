@@ -185,13 +185,14 @@ struct TrackingCoverHost : platform::ui::View<TrackingCoverHost> {
   }
 };
 
-TEST_F(TrackingScreen, BackClosesTheCoverOrFromTheOrderFlowOpensTheTabs) {
+TEST_F(TrackingScreen, BackClosesTheCoverOrFromTheOrderFlowReturnsToTheTabs) {
   answerOrder(7600, sampleOrder(7600, "Accepted", "delivery"));
   open(7600, {}, true);
+  // The order's road as the checkout leaves it over the root's tab shell.
+  coordinator->path = std::vector<Page>{Page::plain(PageCase::basketCheckoutView), Page::plain(PageCase::checkoutView),
+                                        Page::orderComfiramationView(7600, {}, true)};
   tapIdentifier("header.back");
-  ASSERT_FALSE(coordinator->path.get().empty());
-  EXPECT_EQ(coordinator->path.get().back().kind(), PageCase::MainView);
-  EXPECT_TRUE(shows("OrderTrakingView")) << "the tracking screen stays below the tabs";
+  EXPECT_TRUE(coordinator->path.get().empty()) << "back on the one tab shell, no second shell over the road";
 
   host->show(controllers->root(platform::ui::AnyView(TrackingCoverHost{}).environmentObject(coordinator)));
   ASSERT_TRUE(waitUntilLoaded());
