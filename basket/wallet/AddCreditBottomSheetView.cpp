@@ -7,6 +7,7 @@
 #include "platform/foundation/Number.h"
 #include "platform/ui/UI.h"
 #include "ui/Buttons.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -106,7 +107,7 @@ AnyView AddCreditBottomSheetView::body() const {
           .frame({.maxWidth = kInfinity, .alignment = alignment::leading});
   AnyView payButton = AnyView(ButtonTextX{.text = "Pay & Add Credits",
                                           .textColor = colors::white,
-                                          .font = wallet_style::gilroy("Gilroy-SemiBold", 16),
+                                          .font = theme::semiBold(16),
                                           .action = [self] { self.payAndAddCredits(); }})
                           .frame(200, 50)
                           .background(AnyView(named("MainColor")))

@@ -12,6 +12,7 @@
 #include "platform/ui/UI.h"
 #include "ui/Buttons.h"
 #include "ui/HeaderView.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -137,7 +138,7 @@ AnyView MyWalletView::emptyBlock() const {
           .padding(1)
           .overlay(AnyView(ButtonTextX{.text = "Tap to add a card",
                                        .textColor = colors::black,
-                                       .font = wallet_style::gilroy("Gilroy-Medium", 14),
+                                       .font = theme::medium(14),
                                        .action = [self] { self.isAddCard.set(true); }})
                        .frame(140, 40)
                        .background(AnyView(colors::gray.opacity(0.7)))

@@ -15,6 +15,7 @@
 #include "ui/Buttons.h"
 #include "ui/HeaderView.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -130,7 +131,7 @@ AnyView RewardsView::referralCard() const {
              [self] { self.copyReferralCode(); })
           .accessibilityIdentifier("rewards.copy");
   AnyView messaging = AnyView(ButtonX{.textColor = colors::black,
-                                      .font = wallet_style::gilroy("Gilroy-Medium", 16),
+                                      .font = theme::medium(16),
                                       .image = ImageResource{"ic_whatsapp"},
                                       .height = 50,
                                       .action = [self] { self.shareWithMessagingApp(); }})
@@ -138,7 +139,7 @@ AnyView RewardsView::referralCard() const {
                           .overlay(AnyView(Capsule().stroke(colors::black, 1)).allowsHitTesting(false))
                           .accessibilityIdentifier("rewards.shareMessaging");
   AnyView shareSheet = AnyView(ButtonX{.textColor = colors::white,
-                                       .font = wallet_style::gilroy("Gilroy-Medium", 16),
+                                       .font = theme::medium(16),
                                        .image = ImageResource{"ic_sharewhite"},
                                        .height = 50,
                                        .action = [self] { self.isPresentShareSheet.set(true); }})
@@ -183,7 +184,7 @@ AnyView RewardsView::loyaltyCard() const {
                       TextAlignment::Center),
                  Button(TextX{.text = RewardsLinks::webSiteHost(),
                               .textColor = named("MainColor"),
-                              .font = wallet_style::gilroy("Gilroy-Medium", 16),
+                              .font = theme::medium(16),
                               .showUnderLine = true},
                         [self] { self.openWebSite(); })
                      .accessibilityIdentifier("rewards.webSite")})
