@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "models/MoneyText.h"
 #include "platform/ui/render/AssetCatalog.h"
 #include "ui/Theme.h"
 
@@ -35,9 +36,7 @@ std::shared_ptr<uikit::Button> basketCellButton(uikit::View& parent, Rect frame,
 }  // namespace
 
 std::string basketMoneyText(double amount, bool discount) {
-  char text[64];
-  std::snprintf(text, sizeof text, discount ? "-%s %.2f" : "%s %.2f", "£", amount);
-  return text;
+  return moneyText(amount, {.spaced = true, .sign = discount ? "-" : ""});
 }
 
 void centerBasketLabel(uikit::Label& label, Rect box) {
