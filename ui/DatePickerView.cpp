@@ -51,8 +51,8 @@ DatePickerView::DatePickerView(ui::Environment<ui::PresentationMode> presentatio
 
 ui::AnyView DatePickerView::body() const {
   const bool dateMode = pickerType.get() == PickerType::date;
-  const ui::Font titleFont = ui::theme::fredoka(20);
-  const ui::Font buttonFont = ui::theme::fredoka(16);
+  const ui::Font titleFont = theme::fredoka(20);
+  const ui::Font buttonFont = theme::fredoka(16);
   const ui::Color mainColor = theme::mainColor();
 
   auto close = [mode = presentationMode.get()] { mode.dismiss(); };

@@ -24,7 +24,7 @@ bool TextView::Coordinator::shouldInteractWith(const std::string& url) const {
 
 std::shared_ptr<ui::uikit::TextView> TextView::makeUIView(Context& context) const {
   auto view = std::make_shared<ui::uikit::TextView>();
-  const auto font = ui::theme::regular(16);
+  const auto font = theme::regular(16);
   view->setAttributedText(applyingFont(htmlToAttributedString(text).value_or(ui::AttributedText()), font));
   view->setEditable(false);
   // The coordinator lives in the context as long as the view.
@@ -40,7 +40,7 @@ ui::AnyView ExplandebleButtonView::body() const {
   const bool expanded = isExpanded.get();
   std::vector<ui::AnyView> label = {
       ui::HStack({.alignment = ui::Center},
-                 {TextX{.text = question, .textColor = theme::textColor(), .font = ui::theme::medium(18)}, ui::Spacer(),
+                 {TextX{.text = question, .textColor = theme::textColor(), .font = theme::medium(18)}, ui::Spacer(),
                   ui::Image::systemName("chevron.down")
                       .rotationEffect(expanded ? -180.0 : 0.0)
                       .font(ui::Font::system(15))
