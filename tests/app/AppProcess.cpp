@@ -160,8 +160,7 @@ bool waitForElement(AppProcess& app, const char* key, const std::string& value, 
 
 bool settle(AppProcess& app, double seconds) {
   using platform::foundation::Json;
-  auto answer =
-      app.command(Json{{"command", "settle"}, {"timeout", seconds}}, std::chrono::seconds(int(seconds) + 30));
+  auto answer = app.command(Json{{"command", "settle"}, {"timeout", seconds}}, std::chrono::seconds(int(seconds) + 30));
   if (answer && (*answer)["ok"] == true) return true;
   std::cerr << "settle: " << (answer ? answer->value("error", std::string("no error")) : "no answer") << '\n';
   return false;
