@@ -7,6 +7,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UI.h"
+#include "ui/Theme.h"
 #include "ui/Validation.h"
 
 namespace yumbora {
@@ -57,7 +58,7 @@ std::string usersBaseURL() { return AppConstants::apiBase() + "users/"; }
 
 AnyView AccountProgressOverlay() {
   return ZStack({Color(colors::white).opacity(0.5).ignoresSafeArea(),
-                 ProgressView().tint(namedColor("MainColor")).scaleEffect(2)})
+                 ProgressView().tint(theme::mainColor()).scaleEffect(2)})
       .accessibilityIdentifier("account.progress");
 }
 

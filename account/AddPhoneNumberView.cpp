@@ -6,6 +6,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "ui/TextFieldX.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -43,25 +44,21 @@ void AddPhoneNumberView::submit() const {
 AnyView AddPhoneNumberView::body() const {
   const AddPhoneNumberView self = *this;
   AnyView column =
-      VStack(
-          {.spacing = 16},
-          {AnyView(TextX{.text = "Add Phone Number",
-                         .textColor = namedColor("TextColor"),
-                         .font = Font::custom("Gilroy-SemiBold", 24)})
-               .padding(),
-           AnyView(TextFieldX(txtMobileNumber.binding(), "Phone Number", "Phone Number", true, KeyboardType::PhonePad,
-                              INT64_MAX))
-               .accessibilityIdentifier("addPhone.number"),
-           Button(
-               AnyView(TextX{.text = "Submit", .textColor = colors::white, .font = Font::custom("Gilroy-SemiBold", 16)})
-                   .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
-                   .frame(120, 45)
-                   .background(namedColor("MainColor"))
-                   .clipShape(Capsule()),
-               [self] { self.submit(); })
-               .padding(Top, kStandardPadding)
-               .accessibilityIdentifier("addPhone.submit"),
-           Spacer()})
+      VStack({.spacing = 16},
+             {AnyView(TextX{.text = "Add Phone Number", .textColor = theme::textColor(), .font = theme::semiBold(24)})
+                  .padding(),
+              AnyView(TextFieldX(txtMobileNumber.binding(), "Phone Number", "Phone Number", true,
+                                 KeyboardType::PhonePad, INT64_MAX))
+                  .accessibilityIdentifier("addPhone.number"),
+              Button(AnyView(TextX{.text = "Submit", .textColor = colors::white, .font = theme::semiBold(16)})
+                         .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+                         .frame(120, 45)
+                         .background(theme::mainColor())
+                         .clipShape(Capsule()),
+                     [self] { self.submit(); })
+                  .padding(Top, kStandardPadding)
+                  .accessibilityIdentifier("addPhone.submit"),
+              Spacer()})
           .padding(Horizontal, 10);
   std::vector<AnyView> layers{column};
   if (inProgress.get()) layers.push_back(AccountProgressOverlay());

@@ -4,6 +4,7 @@
 #include "ui/Buttons.h"
 #include "ui/PassWordFieldX.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -12,41 +13,39 @@ using namespace platform::ui;
 AnyView ChangePasswordView::body() const {
   auto model = changePasswordVM.object();
   auto close = [dismiss = presentationMode.get()] { dismiss(); };
-  AnyView column =
-      VStack({HStack({Spacer(),
-                      AnyView(TextX{.text = "Change Password",
-                                    .textColor = namedColor("TextColor"),
-                                    .font = Font::custom("Gilroy-SemiBold", 20)}),
-                      Spacer(),
-                      AnyView(RoundedButton{.imageName = {"ic_close"},
-                                            .backgroundColor = namedColor("BGColor"),
-                                            .size = 42,
-                                            .buttonPressed = close})
-                          .accessibilityIdentifier("changePassword.close")})
-                  .padding(),
-              VStack({.spacing = 24},
-                     {AnyView(PassWordFieldX(publishedBinding(model, &ChangePasswordViewModel::txtOldPassword), false,
-                                             "Current Password"))
-                          .accessibilityIdentifier("changePassword.current"),
-                      AnyView(PassWordFieldX(publishedBinding(model, &ChangePasswordViewModel::txtNewPassword), false,
-                                             "New Password"))
-                          .accessibilityIdentifier("changePassword.new"),
-                      AnyView(PassWordFieldX(publishedBinding(model, &ChangePasswordViewModel::txtConfiPassword), false,
-                                             "Confirm New Password"))
-                          .accessibilityIdentifier("changePassword.confirm")}),
-              AnyView(ButtonTextX{.text = "Change Password",
-                                  .textColor = colors::white,
-                                  .font = Font::custom("Gilroy-SemiBold", 16),
-                                  .action =
-                                      [model] {
-                                        if (model->validate()) model->changePassword();
-                                      }})
-                  .frame(170, 45)
-                  .background(namedColor("MainColor"))
-                  .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
-                  .padding(Top, kStandardPadding)
-                  .accessibilityIdentifier("changePassword.submit"),
-              Spacer()});
+  AnyView column = VStack(
+      {HStack({Spacer(),
+               AnyView(TextX{.text = "Change Password", .textColor = theme::textColor(), .font = theme::semiBold(20)}),
+               Spacer(),
+               AnyView(RoundedButton{.imageName = {"ic_close"},
+                                     .backgroundColor = theme::backgroundColor(),
+                                     .size = 42,
+                                     .buttonPressed = close})
+                   .accessibilityIdentifier("changePassword.close")})
+           .padding(),
+       VStack({.spacing = 24},
+              {AnyView(PassWordFieldX(publishedBinding(model, &ChangePasswordViewModel::txtOldPassword), false,
+                                      "Current Password"))
+                   .accessibilityIdentifier("changePassword.current"),
+               AnyView(PassWordFieldX(publishedBinding(model, &ChangePasswordViewModel::txtNewPassword), false,
+                                      "New Password"))
+                   .accessibilityIdentifier("changePassword.new"),
+               AnyView(PassWordFieldX(publishedBinding(model, &ChangePasswordViewModel::txtConfiPassword), false,
+                                      "Confirm New Password"))
+                   .accessibilityIdentifier("changePassword.confirm")}),
+       AnyView(ButtonTextX{.text = "Change Password",
+                           .textColor = colors::white,
+                           .font = theme::semiBold(16),
+                           .action =
+                               [model] {
+                                 if (model->validate()) model->changePassword();
+                               }})
+           .frame(170, 45)
+           .background(theme::mainColor())
+           .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
+           .padding(Top, kStandardPadding)
+           .accessibilityIdentifier("changePassword.submit"),
+       Spacer()});
   std::vector<AnyView> layers{column.padding(Horizontal, 10)};
   if (model->inProgress.get()) layers.push_back(AccountProgressOverlay());
   return ZStack(std::move(layers))

@@ -6,6 +6,7 @@
 #include "ui/HeaderView.h"
 #include "ui/TextFieldX.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -51,18 +52,18 @@ AnyView ForgotPasswordView::body() const {
                                .accessibilityIdentifier("forgot.email"),
                            AnyView(TextX{.text = "Enter your email address to receive a link with instructions on "
                                                  "how to reset your password.",
-                                         .textColor = namedColor("dartTextnew"),
+                                         .textColor = theme::dartTextNew(),
                                          .alignment = TextAlignment::Center,
-                                         .font = Font::custom("Gilroy-Regular", 14)})
+                                         .font = theme::regular(14)})
                                .frame(std::nullopt, 60)
                                .padding(Horizontal, 27)})
                        .padding(Bottom, 100),
                    AnyView(ButtonX{.text = "Send Code",
                                    .textColor = colors::white,
-                                   .font = Font::custom("Fredoka-SemiBold", 16),
+                                   .font = theme::fredoka(16),
                                    .height = 50,
                                    .action = [self] { self.sendCode(); }})
-                       .background(namedColor("MainColor"))
+                       .background(theme::mainColor())
                        .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
                        .padding(Bottom, kSafeAreaBottom)
                        .accessibilityIdentifier("forgot.send")

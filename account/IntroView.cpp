@@ -5,6 +5,7 @@
 #include "platform/ui/controls/TabView.h"
 #include "ui/Buttons.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -31,13 +32,13 @@ AnyView OnboardView::body() const {
   return VStack({.spacing = 20},
                 {Image(image.name).resizable().scaledToFit().frame({.maxWidth = kInfinity, .maxHeight = 300}),
                  AnyView(TextX{.text = title,
-                               .textColor = namedColor("TextColor"),
+                               .textColor = theme::textColor(),
                                .alignment = TextAlignment::Center,
-                               .font = Font::custom("Fredoka-SemiBold", 24)}),
+                               .font = theme::fredoka(24)}),
                  AnyView(TextX{.text = description,
-                               .textColor = namedColor("DarkTextColor"),
+                               .textColor = theme::darkTextColor(),
                                .alignment = TextAlignment::Center,
-                               .font = Font::custom("Gilroy-Regular", 14)})})
+                               .font = theme::regular(14)})})
       .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
       .padding(Horizontal, 40);
 }
@@ -54,7 +55,7 @@ AnyView IntroView::body() const {
   std::vector<AnyView> topBar;
   if (selected != 0)
     topBar.push_back(AnyView(RoundedButton{.imageName = {"ic_back"},
-                                           .backgroundColor = namedColor("BGColor"),
+                                           .backgroundColor = theme::backgroundColor(),
                                            .size = 42,
                                            .buttonPressed = [tab] { tab.set(tab.get() - 1); }})
                          .accessibilityIdentifier("intro.back"));
@@ -62,12 +63,12 @@ AnyView IntroView::body() const {
   if (selected != kLastIntroPage) {
     const auto pill = RoundedRectangle(25, CornerStyle::Continuous);
     topBar.push_back(AnyView(ButtonTextX{.text = "Skip",
-                                         .textColor = namedColor("TextColor"),
-                                         .font = Font::custom("Gilroy-Medium", 14),
+                                         .textColor = theme::textColor(),
+                                         .font = theme::medium(14),
                                          .action = [self] { self.leave(); }})
                          .frame(60, 30)
                          .clipShape(pill)
-                         .overlay(pill.stroke(namedColor("TextColor"), 1).allowsHitTesting(false))
+                         .overlay(pill.stroke(theme::textColor(), 1).allowsHitTesting(false))
                          .accessibilityIdentifier("intro.skip"));
   }
   std::vector<Tab> pages;
@@ -80,7 +81,7 @@ AnyView IntroView::body() const {
   }
   std::vector<AnyView> capsules;
   for (int i = 0; i < 4; ++i)
-    capsules.push_back(AnyView(Capsule().fill(i == selected ? namedColor("MainColor") : namedColor("subdarkTextcolor")))
+    capsules.push_back(AnyView(Capsule().fill(i == selected ? theme::mainColor() : theme::subdarkTextColor()))
                            .frame(i == selected ? 25 : 8, 8)
                            .accessibilityIdentifier(std::string("intro.indicator.") + std::to_string(i)));
   auto label = buttonText;
@@ -95,10 +96,10 @@ AnyView IntroView::body() const {
                  HStack({Spacer(), HStack(std::move(capsules)), Spacer()}), Spacer(),
                  HStack({Spacer(), Button(AnyView(TextX{.text = buttonText.get(),
                                                         .textColor = colors::white,
-                                                        .font = Font::custom("Fredoka-SemiBold", 16)})
+                                                        .font = theme::fredoka(16)})
                                               .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
                                               .frame(100, 45)
-                                              .background(namedColor("MainColor"))
+                                              .background(theme::mainColor())
                                               .clipShape(RoundedRectangle(25, CornerStyle::Continuous)),
                                           [self, tab] {
                                             if (tab.get() > 2)

@@ -3,6 +3,7 @@
 #include "account/AccountForms.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Text.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -36,7 +37,7 @@ AnyView OtpView::body() const {
     boxes.push_back(
         Text(index < characters.size() ? characters[index] : " ")
             .frame(45, 45)
-            .background(namedColor("BGColor"))
+            .background(theme::backgroundColor())
             .clipShape(box)
             .overlay(box.stroke(active ? activeIndicatorColor : inactiveIndicatorColor, 1).allowsHitTesting(false))
             .padding(5)

@@ -4,6 +4,7 @@
 #include "ui/HeaderView.h"
 #include "ui/PassWordFieldX.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -40,9 +41,9 @@ AnyView ResetPasswrodView::body() const {
                  HeaderView(HeaderTypes::center, "Reset Password", [dismiss = presentationMode.get()] { dismiss(); }),
                  ScrollView(VStack(
                      {AnyView(TextX{.text = "Enter your new password to sign in.",
-                                    .textColor = namedColor("dartTextnew"),
+                                    .textColor = theme::dartTextNew(),
                                     .alignment = TextAlignment::Center,
-                                    .font = Font::custom("Gilroy-Regular", 14)})
+                                    .font = theme::regular(14)})
                           .padding(Vertical, 30),
                       VStack({.spacing = 24},
                              {AnyView(PassWordFieldX(publishedBinding(model, &ResetPasswordViewModel::passwordString),
@@ -59,10 +60,10 @@ AnyView ResetPasswrodView::body() const {
                           .padding(Bottom, 32),
                       AnyView(ButtonX{.text = "Reset Password",
                                       .textColor = colors::white,
-                                      .font = Font::custom("Fredoka-SemiBold", 16),
+                                      .font = theme::fredoka(16),
                                       .height = 50,
                                       .action = [self] { self.reset(); }})
-                          .background(namedColor("MainColor"))
+                          .background(theme::mainColor())
                           .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
                           .accessibilityIdentifier("reset.submit")
                           .fullScreenCover(isPassChangedLink.binding(),
@@ -86,16 +87,16 @@ AnyView PasswordChangedView::body() const {
   auto back = backToSignIn;
   return VStack({.spacing = 30},
                 {Image("ic_password_changed"),
-                 VStack({.spacing = 10}, {AnyView(TextX{.text = "Password Changed!",
-                                                        .textColor = namedColor("TextColor"),
-                                                        .font = Font::custom("Fredoka-SemiBold", 24)}),
-                                          AnyView(TextX{.text = "Your password has been changed successfully.",
-                                                        .textColor = namedColor("dartTextnew"),
-                                                        .alignment = TextAlignment::Center,
-                                                        .font = Font::custom("Gilroy-Regular", 14)})}),
+                 VStack({.spacing = 10},
+                        {AnyView(TextX{
+                             .text = "Password Changed!", .textColor = theme::textColor(), .font = theme::fredoka(24)}),
+                         AnyView(TextX{.text = "Your password has been changed successfully.",
+                                       .textColor = theme::dartTextNew(),
+                                       .alignment = TextAlignment::Center,
+                                       .font = theme::regular(14)})}),
                  AnyView(ButtonX{.text = "Back to Sign In",
                                  .textColor = colors::white,
-                                 .font = Font::custom("Fredoka-SemiBold", 16),
+                                 .font = theme::fredoka(16),
                                  .height = 50,
                                  .action =
                                      [navigation, back] {
@@ -106,7 +107,7 @@ AnyView PasswordChangedView::body() const {
                                      }})
                      .padding()
                      .frame({.maxWidth = kInfinity, .maxHeight = 50})
-                     .background(namedColor("MainColor"))
+                     .background(theme::mainColor())
                      .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
                      .accessibilityIdentifier("passwordChanged.back")})
       .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})

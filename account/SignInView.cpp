@@ -17,6 +17,7 @@
 #include "ui/PassWordFieldX.h"
 #include "ui/TextFieldX.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -113,17 +114,17 @@ AnyView SignInView::titleRow() const {
   const auto pill = RoundedRectangle(25, CornerStyle::Continuous);
   return HStack({.alignment = Center},
                 {AnyView(TextX{.text = delegate ? "Please sign in or create an account" : "Sign In",
-                               .textColor = namedColor("TextColor"),
-                               .font = Font::custom("Gilroy-SemiBold", 26)})
+                               .textColor = theme::textColor(),
+                               .font = theme::semiBold(26)})
                      .accessibilityIdentifier("signin.title"),
                  Spacer(),
                  AnyView(ButtonTextX{.text = "Skip",
-                                     .textColor = namedColor("TextColor"),
-                                     .font = Font::custom("Gilroy-Medium", 14),
+                                     .textColor = theme::textColor(),
+                                     .font = theme::medium(14),
                                      .action = [self] { self.finishSignIn(true); }})
                      .frame(60, 30)
                      .clipShape(pill)
-                     .overlay(pill.stroke(namedColor("TextColor"), 1).allowsHitTesting(false))
+                     .overlay(pill.stroke(theme::textColor(), 1).allowsHitTesting(false))
                      .accessibilityIdentifier("signin.skip")})
       .padding(1);
 }
@@ -135,8 +136,8 @@ AnyView SignInView::socialRow() const {
   const auto pill = RoundedRectangle(25, CornerStyle::Continuous);
   if (settings && siteAllowsSocial(settings->googleLogin)) {
     buttons.push_back(AnyView(ButtonX{.text = "",
-                                      .textColor = namedColor("TextColor"),
-                                      .font = Font::custom("Gilroy-Bold", 16),
+                                      .textColor = theme::textColor(),
+                                      .font = theme::bold(16),
                                       .image = ImageResource{"ic_google"},
                                       .height = 50,
                                       .action =
@@ -154,14 +155,14 @@ AnyView SignInView::socialRow() const {
   if (settings && siteAllowsSocial(settings->appleLogin)) {
     buttons.push_back(
         AnyView(ButtonX{.text = "",
-                        .textColor = namedColor("TextColor"),
-                        .font = Font::custom("Gilroy-Bold", 16),
+                        .textColor = theme::textColor(),
+                        .font = theme::bold(16),
                         .image = ImageResource{"ic_apple_logo"},
                         .height = 50,
                         .action = [self] { self.viewModel->signInWithApple([self] { self.routeAfterLogin(); }); }})
             .padding()
             .frame(80, 50)
-            .background(namedColor("TextColor"))
+            .background(theme::textColor())
             .clipShape(pill)
             .accessibilityIdentifier("signin.apple"));
   }
@@ -174,37 +175,35 @@ AnyView SignInView::form() const {
   auto remember = rememberMe;
   const auto box = RoundedRectangle(4);
   AnyView rememberBox =
-      Button(HStack({.alignment = Center, .spacing = 6},
-                    {ZStack({AnyView(box.fill(remember.get() ? namedColor("MainColor") : colors::clear)),
-                             box.stroke(namedColor("MainColor"), 1.5).allowsHitTesting(false)})
-                         .frame(18, 18),
-                     AnyView(TextX{.text = "Remember Me",
-                                   .textColor = namedColor("dartTextnew"),
-                                   .font = Font::custom("Gilroy-Medium", 14)})}),
-             [remember] { remember.set(!remember.get()); })
+      Button(
+          HStack({.alignment = Center, .spacing = 6},
+                 {ZStack({AnyView(box.fill(remember.get() ? theme::mainColor() : colors::clear)),
+                          box.stroke(theme::mainColor(), 1.5).allowsHitTesting(false)})
+                      .frame(18, 18),
+                  AnyView(TextX{.text = "Remember Me", .textColor = theme::dartTextNew(), .font = theme::medium(14)})}),
+          [remember] { remember.set(!remember.get()); })
           .accessibilityIdentifier("signin.remember");
   AnyView forgot = Button(AnyView(TextX{.text = "Forgot Password",
-                                        .textColor = namedColor("MainColor"),
-                                        .font = Font::custom("Gilroy-Medium", 16),
+                                        .textColor = theme::mainColor(),
+                                        .font = theme::medium(16),
                                         .showUnderLine = true})
                               .padding(Vertical, kStandardPadding),
                           [forgotten = isForgotPassword] { forgotten.set(true); })
                        .accessibilityIdentifier("signin.forgot");
-  AnyView signUpRow = HStack({.spacing = 8}, {AnyView(TextX{.text = "Don't have an Account?",
-                                                            .textColor = namedColor("dartTextnew"),
-                                                            .font = Font::custom("Gilroy-Regular", 14)}),
-                                              Button(AnyView(TextX{.text = "Sign Up",
-                                                                   .textColor = namedColor("MainColor"),
-                                                                   .font = Font::custom("Gilroy-SemiBold", 14)}),
-                                                     [self] {
-                                                       if (self.delegate) {
-                                                         self.isSignUpDelegateView.set(true);
-                                                       } else {
-                                                         self.coordinator->push(Page::plain(PageCase::signup));
-                                                       }
-                                                     })
-                                                  .accessibilityIdentifier("signin.signUp")})
-                          .padding();
+  AnyView signUpRow =
+      HStack({.spacing = 8},
+             {AnyView(TextX{
+                  .text = "Don't have an Account?", .textColor = theme::dartTextNew(), .font = theme::regular(14)}),
+              Button(AnyView(TextX{.text = "Sign Up", .textColor = theme::mainColor(), .font = theme::semiBold(14)}),
+                     [self] {
+                       if (self.delegate) {
+                         self.isSignUpDelegateView.set(true);
+                       } else {
+                         self.coordinator->push(Page::plain(PageCase::signup));
+                       }
+                     })
+                  .accessibilityIdentifier("signin.signUp")})
+          .padding();
   return VStack({.spacing = 24},
                 {AnyView(TextFieldX(emailAddressString.binding(), "Email Address", "Email Address", true,
                                     KeyboardType::EmailAddress, INT64_MAX))
@@ -220,10 +219,10 @@ AnyView SignInView::form() const {
                          HStack({.alignment = Center}, {forgot, Spacer(), rememberBox}),
                          VStack({.spacing = 16}, {AnyView(ButtonX{.text = "Sign In",
                                                                   .textColor = colors::white,
-                                                                  .font = Font::custom("Fredoka-SemiBold", 18),
+                                                                  .font = theme::fredoka(18),
                                                                   .height = 50,
                                                                   .action = [self] { self.signIn(); }})
-                                                      .background(namedColor("MainColor"))
+                                                      .background(theme::mainColor())
                                                       .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
                                                       .accessibilityIdentifier("signin.signIn"),
                                                   DividerWithText(), socialRow(), signUpRow})})})

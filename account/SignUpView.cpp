@@ -8,6 +8,7 @@
 #include "ui/PassWordFieldX.h"
 #include "ui/TextFieldX.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -86,36 +87,34 @@ AnyView SignUpView::body() const {
                     KeyboardType::Default, Field::refferalCode, SubmitLabel::Done, std::nullopt, "signup.referral")});
   AnyView content =
       VStack({.alignment = Leading},
-             {HStack({.alignment = Center}, {AnyView(TextX{.text = "Sign Up",
-                                                           .textColor = namedColor("TextColor"),
-                                                           .font = Font::custom("Gilroy-SemiBold", 26)}),
-                                             Spacer(),
-                                             AnyView(RoundedButton{.imageName = {"ic_close"},
-                                                                   .backgroundColor = namedColor("BGColor"),
-                                                                   .size = 42,
-                                                                   .buttonPressed = close})
-                                                 .accessibilityIdentifier("signup.close")}),
-              ScrollView(
-                  {.showsIndicators = false},
-                  VStack({.spacing = 40},
-                         {Image("icSignUp"), inputs.padding(Horizontal, 2).padding(EdgeInsets{-16, 0, 0, 0}),
-                          AnyView(ButtonX{.text = "Sign Up",
-                                          .textColor = colors::white,
-                                          .font = Font::custom("Fredoka-SemiBold", 18),
-                                          .height = 50,
-                                          .action = [self] { self.signUp(); }})
-                              .background(namedColor("MainColor"))
-                              .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
-                              .accessibilityIdentifier("signup.signUp"),
-                          HStack({.spacing = 8}, {AnyView(TextX{.text = "Already have an Account?",
-                                                                .textColor = namedColor("dartTextnew"),
-                                                                .font = Font::custom("Gilroy-Regular", 14)}),
-                                                  Button(AnyView(TextX{.text = "Sign In",
-                                                                       .textColor = namedColor("MainColor"),
-                                                                       .font = Font::custom("Gilroy-SemiBold", 14)}),
-                                                         close)
-                                                      .accessibilityIdentifier("signup.signIn")})
-                              .padding(Bottom, kStandardPadding)}))})
+             {HStack({.alignment = Center},
+                     {AnyView(TextX{.text = "Sign Up", .textColor = theme::textColor(), .font = theme::semiBold(26)}),
+                      Spacer(),
+                      AnyView(RoundedButton{.imageName = {"ic_close"},
+                                            .backgroundColor = theme::backgroundColor(),
+                                            .size = 42,
+                                            .buttonPressed = close})
+                          .accessibilityIdentifier("signup.close")}),
+              ScrollView({.showsIndicators = false},
+                         VStack({.spacing = 40},
+                                {Image("icSignUp"), inputs.padding(Horizontal, 2).padding(EdgeInsets{-16, 0, 0, 0}),
+                                 AnyView(ButtonX{.text = "Sign Up",
+                                                 .textColor = colors::white,
+                                                 .font = theme::fredoka(18),
+                                                 .height = 50,
+                                                 .action = [self] { self.signUp(); }})
+                                     .background(theme::mainColor())
+                                     .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
+                                     .accessibilityIdentifier("signup.signUp"),
+                                 HStack({.spacing = 8}, {AnyView(TextX{.text = "Already have an Account?",
+                                                                       .textColor = theme::dartTextNew(),
+                                                                       .font = theme::regular(14)}),
+                                                         Button(AnyView(TextX{.text = "Sign In",
+                                                                              .textColor = theme::mainColor(),
+                                                                              .font = theme::semiBold(14)}),
+                                                                close)
+                                                             .accessibilityIdentifier("signup.signIn")})
+                                     .padding(Bottom, kStandardPadding)}))})
           .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
           .padding(10);
   std::vector<AnyView> layers{content};

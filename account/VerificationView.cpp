@@ -6,6 +6,7 @@
 #include "ui/Buttons.h"
 #include "ui/HeaderView.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -36,15 +37,15 @@ AnyView VerificationView::body() const {
            ScrollView(
                VStack({.spacing = 20},
                       {AnyView(TextX{.text = "Enter the verification code sent to your email address.",
-                                     .textColor = namedColor("dartTextnew"),
+                                     .textColor = theme::dartTextNew(),
                                      .alignment = TextAlignment::Center,
-                                     .font = Font::custom("Gilroy-Regular", 14)}),
+                                     .font = theme::regular(14)}),
                        OtpView(
-                           namedColor("MainColor"), colors::clear, [self](const std::string& c) { self.verify(c); }, 6,
+                           theme::mainColor(), colors::clear, [self](const std::string& c) { self.verify(c); }, 6,
                            otp.binding(), "verification.code"),
                        AnyView(ButtonX{.text = "Continue",
                                        .textColor = colors::white,
-                                       .font = Font::custom("Fredoka-SemiBold", 16),
+                                       .font = theme::fredoka(16),
                                        .height = 50,
                                        .action =
                                            [self, code, model] {
@@ -55,7 +56,7 @@ AnyView VerificationView::body() const {
                                              model->errorMessage = std::string("Please enter 6 digits OTP.");
                                              model->showError = true;
                                            }})
-                           .background(namedColor("MainColor"))
+                           .background(theme::mainColor())
                            .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
                            .accessibilityIdentifier("verification.continue")
                            .sheet(isResetPassLink.binding(),
@@ -63,8 +64,8 @@ AnyView VerificationView::body() const {
                                   {.detents = {Detent::height(550)}, .cornerRadius = 24}),
                        AnyView(
                            ButtonX{.text = "Resend Code",
-                                   .textColor = namedColor("MainColor"),
-                                   .font = Font::custom("Gilroy-Medium", 16),
+                                   .textColor = theme::mainColor(),
+                                   .font = theme::medium(16),
                                    .height = 50,
                                    .action = [self,
                                               model] { model->resendCode(self.userData.get().username, [](bool) {}); }})

@@ -7,6 +7,7 @@
 #include "platform/foundation/Text.h"
 #include "ui/TextFieldX.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -114,8 +115,8 @@ AnyView VerifyEmailAddressAndMobileView::phoneRow() const {
   const bool focused = isTextFieldFocused1.get();
   const auto pill = RoundedRectangle(25, CornerStyle::Continuous);
   std::vector<AnyView> row{TextField("", publishedBinding(model, &VerifyEmailAddressViewModel::txtPhoneNumber))
-                               .font(Font::custom("Gilroy-Medium", 16))
-                               .foregroundColor(namedColor("TextColor"))
+                               .font(theme::medium(16))
+                               .foregroundColor(theme::textColor())
                                .keyboardType(KeyboardType::PhonePad)
                                .frame(std::nullopt, 50)
                                .focused(isTextFieldFocused1.binding())
@@ -127,21 +128,20 @@ AnyView VerifyEmailAddressAndMobileView::phoneRow() const {
                   }).accessibilityIdentifier("verify.phone.clear"));
   return HStack({.alignment = Center}, std::move(row))
       .padding(Horizontal, kStandardPadding)
-      .background(namedColor("BGColor"))
+      .background(theme::backgroundColor())
       .clipShape(pill)
-      .overlay(pill.stroke(focused ? namedColor("MainColor") : colors::clear, 1).allowsHitTesting(false))
+      .overlay(pill.stroke(focused ? theme::mainColor() : colors::clear, 1).allowsHitTesting(false))
       .padding(1);
 }
 
 AnyView VerifyEmailAddressAndMobileView::codeSection(const std::string& caption, Binding<std::string> code,
                                                      std::function<void(const std::string&)> complete,
                                                      const std::string& identifier) const {
-  return VStack({.spacing = 16}, {AnyView(TextX{.text = caption,
-                                                .textColor = namedColor("TextColor"),
-                                                .font = Font::custom("Gilroy-Regular", 14)})
-                                      .frame({.maxWidth = kInfinity, .alignment = alignment::leading}),
-                                  OtpView(namedColor("MainColor"), colors::clear, std::move(complete), int(kCodeLength),
-                                          std::move(code), identifier)})
+  return VStack({.spacing = 16},
+                {AnyView(TextX{.text = caption, .textColor = theme::textColor(), .font = theme::regular(14)})
+                     .frame({.maxWidth = kInfinity, .alignment = alignment::leading}),
+                 OtpView(theme::mainColor(), colors::clear, std::move(complete), int(kCodeLength), std::move(code),
+                         identifier)})
       .frame({.maxWidth = kInfinity})
       .padding(Vertical, kStandardPadding);
 }
@@ -154,12 +154,10 @@ AnyView VerifyEmailAddressAndMobileView::body() const {
   if (channel == OTPType::phone || channel == OTPType::both) {
     contacts.push_back(VStack(
         {.alignment = Leading},
-        {AnyView(TextX{
-             .text = "Phone Number", .textColor = namedColor("TextColor"), .font = Font::custom("Gilroy-Medium", 18)}),
-         phoneRow(),
+        {AnyView(TextX{.text = "Phone Number", .textColor = theme::textColor(), .font = theme::medium(18)}), phoneRow(),
          AnyView(TextX{.text = "Verification code sent to your phone number.",
-                       .textColor = namedColor("DarkTextColor"),
-                       .font = Font::custom("Gilroy-Regular", 14)})}));
+                       .textColor = theme::darkTextColor(),
+                       .font = theme::regular(14)})}));
   }
   if (channel == OTPType::email || channel == OTPType::both) {
     contacts.push_back(AnyView(TextFieldX(publishedBinding(model, &VerifyEmailAddressViewModel::txtEmailAddress),
@@ -167,21 +165,20 @@ AnyView VerifyEmailAddressAndMobileView::body() const {
                            .disabled(true)
                            .accessibilityIdentifier("verify.email"));
     contacts.push_back(AnyView(TextX{.text = "Verification code sent to your email address.",
-                                     .textColor = namedColor("DarkTextColor"),
-                                     .font = Font::custom("Gilroy-Regular", 14)}));
+                                     .textColor = theme::darkTextColor(),
+                                     .font = theme::regular(14)}));
   }
   const bool waiting = model->isEnable.get();
   std::vector<AnyView> scrolled{
       VStack({.spacing = 10}, std::move(contacts)),
-      Button(
-          Text(model->lblTimer.get())
-              .font(Font::custom("Gilroy-SemiBold", 16))
-              .foregroundColor(colors::white)
-              .frame({.maxWidth = kInfinity})
-              .frame(std::nullopt, 45)
-              .background(model->txtEmailAddress.get().empty() || waiting ? namedColor("DarkTextColor") : colors::blue)
-              .clipShape(Capsule()),
-          [model, self] { model->sendOTP(self.otpType.get()); })
+      Button(Text(model->lblTimer.get())
+                 .font(theme::semiBold(16))
+                 .foregroundColor(colors::white)
+                 .frame({.maxWidth = kInfinity})
+                 .frame(std::nullopt, 45)
+                 .background(model->txtEmailAddress.get().empty() || waiting ? theme::darkTextColor() : colors::blue)
+                 .clipShape(Capsule()),
+             [model, self] { model->sendOTP(self.otpType.get()); })
           .disabled(waiting)
           .padding(Top, 16)
           .padding(Bottom, 10)
@@ -202,25 +199,24 @@ AnyView VerifyEmailAddressAndMobileView::body() const {
     scrolled.push_back(codeSection("Enter email code", otpEmail.binding(), emailDone, "verify.emailCode"));
   const bool bothComplete = entryLength(otp.get()) == kCodeLength && entryLength(otpEmail.get()) == kCodeLength;
   scrolled.push_back(Button(Text(verificationConfirmLabel(channel))
-                                .font(Font::custom("Gilroy-SemiBold", 16))
+                                .font(theme::semiBold(16))
                                 .foregroundColor(colors::white)
                                 .frame({.maxWidth = kInfinity})
                                 .frame(std::nullopt, 45)
-                                .background(bothComplete ? namedColor("MainColor") : namedColor("DarkTextColor"))
+                                .background(bothComplete ? theme::mainColor() : theme::darkTextColor())
                                 .clipShape(Capsule()),
                             [self] { self.confirm(); })
                          .padding(Vertical, 10)
                          .accessibilityIdentifier("verify.confirm"));
   if (!isFromCheckOut.get())
     scrolled.push_back(
-        Button(AnyView(TextX{
-                   .text = "Skip", .textColor = namedColor("MainColor"), .font = Font::custom("Gilroy-Medium", 16)}),
-               [self] { self.signInAndClose(); })
-            .accessibilityIdentifier("verify.skip"));
+        Button(AnyView(TextX{.text = "Skip", .textColor = theme::mainColor(), .font = theme::medium(16)}), [self] {
+          self.signInAndClose();
+        }).accessibilityIdentifier("verify.skip"));
   AnyView column = VStack({HStack({Spacer(),
                                    Text(verificationTitle(channel))
-                                       .font(Font::custom("Gilroy-SemiBold", 24))
-                                       .foregroundColor(namedColor("TextColor"))
+                                       .font(theme::semiBold(24))
+                                       .foregroundColor(theme::textColor())
                                        .fixedSize(true, false)
                                        .accessibilityIdentifier("verify.title"),
                                    Spacer()})

@@ -9,6 +9,7 @@
 #include "ui/SearchViews.h"
 #include "ui/TextFieldX.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -23,14 +24,14 @@ struct AddressFormCheck {
 
 AnyView titleChip(const std::string& title, bool selected, std::function<void()> choose) {
   return AnyView(Text(title)
-                     .font(gilroy("Regular", 14))
-                     .foregroundColor(selected ? namedColor("MainColor") : colors::black)
+                     .font(theme::regular(14))
+                     .foregroundColor(selected ? theme::mainColor() : colors::black)
                      .padding(Vertical, 10)
                      .padding(Horizontal)
                      .onTapGesture(std::move(choose)))
-      .background(RoundedRectangle(25, CornerStyle::Continuous).fill(selected ? namedColor("DarkRed") : colors::white))
+      .background(RoundedRectangle(25, CornerStyle::Continuous).fill(selected ? theme::darkRed() : colors::white))
       .overlay(RoundedRectangle(25, CornerStyle::Continuous)
-                   .stroke(selected ? namedColor("MainColor") : namedColor("DarkTextColor"), 1)
+                   .stroke(selected ? theme::mainColor() : theme::darkTextColor(), 1)
                    .allowsHitTesting(false))
       .accessibilityIdentifier("addAddress.title." + title);
 }
@@ -117,8 +118,7 @@ AnyView AddAddressView::body() const {
     chips.push_back(titleChip(title, title == selectedAddressTitle.get(), [chosen, title] { chosen.set(title); }));
   }
   AnyView currentRow =
-      Button(currentLocationLabel("location.fill", true, 45, gilroy("Bold", 18), 5, currentAdddress.get()),
-             copyPostcode)
+      Button(currentLocationLabel("location.fill", true, 45, theme::bold(18), 5, currentAdddress.get()), copyPostcode)
           .frame({.maxWidth = kInfinity})
           .padding(Vertical, 20)
           .accessibilityIdentifier("addAddress.currentLocation");
@@ -126,8 +126,8 @@ AnyView AddAddressView::body() const {
       {.alignment = Center, .spacing = 24},
       {currentRow,
        VStack({.alignment = Leading, .spacing = 10},
-              {Text("Post Code").font(gilroy("Medium", 17)).foregroundColor(colors::black),
-               AnyView(SearchViews(postCodeText.binding(), "Search for Post Code", gilroy("Regular", 14), {}, true,
+              {Text("Post Code").font(theme::medium(17)).foregroundColor(colors::black),
+               AnyView(SearchViews(postCodeText.binding(), "Search for Post Code", theme::regular(14), {}, true,
                                    [self] { self.searchPostcode(); }))
                    .accessibilityIdentifier("addAddress.postcode")}),
        AnyView(
@@ -136,29 +136,29 @@ AnyView AddAddressView::body() const {
        AnyView(TextFieldX(addressTextF.binding(), "Address Line 1", "Address", true, KeyboardType::Default, INT64_MAX))
            .accessibilityIdentifier("addAddress.address"),
        VStack({.alignment = Leading, .spacing = 10},
-              {Text("Address Title").font(gilroy("Medium", 17)).foregroundColor(colors::black),
+              {Text("Address Title").font(theme::medium(17)).foregroundColor(colors::black),
                HStack({.spacing = 20}, chips)})
            .frame({.maxWidth = kInfinity, .alignment = alignment::leading}),
        AnyView(colors::clear).frame(std::nullopt, 20),
        AnyView(ButtonTextX{.text = isEdit ? "Save Change" : "Save Address",
                            .textColor = colors::white,
-                           .font = fredoka(16),
+                           .font = theme::fredoka(16),
                            .action = [self] { self.save(); }})
            .frame(160, 45)
-           .background(namedColor("MainColor"))
+           .background(theme::mainColor())
            .clipShape(Capsule())
            .padding(Bottom)
            .accessibilityIdentifier("addAddress.save")});
   AnyView column = VStack({.alignment = Center, .spacing = 16},
                           {HStack({Spacer(),
                                    Text(isEdit ? "Edit Address" : "New Address")
-                                       .font(fredoka(22))
+                                       .font(theme::fredoka(22))
                                        .foregroundColor(colors::black)
                                        .fixedSize()
                                        .padding(Leading, 25),
                                    Spacer(),
                                    RoundedButton{.imageName = {"ic_close"},
-                                                 .backgroundColor = namedColor("BGColor"),
+                                                 .backgroundColor = theme::backgroundColor(),
                                                  .size = 42,
                                                  .buttonPressed = [mode = presentationMode.get()] { mode.dismiss(); }}})
                                .padding(Top, 5),

@@ -2,6 +2,7 @@
 
 #include "addresses/AddressScreenParts.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -25,7 +26,7 @@ std::string suggestionIcon(const std::string& title) {
 AnyView ButtonWithRightIcon::body() const {
   auto action = onTapped;
   return Button(HStack({.alignment = Center},
-                       {TextX{.text = title.get(), .textColor = colors::white, .font = gilroy("Regular", 14)},
+                       {TextX{.text = title.get(), .textColor = colors::white, .font = theme::regular(14)},
                         AnyView(Image(icon.get().name).resizable().renderingMode(RenderingMode::Template))
                             .foregroundColor(colors::white)
                             .frame(10, 10)})
@@ -34,7 +35,7 @@ AnyView ButtonWithRightIcon::body() const {
                   if (action.get()) action.get()();
                 })
       .frame(80, 25)
-      .background(namedColor("MainColor"))
+      .background(theme::mainColor())
       .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
       .accessibilityIdentifier("addressRow." + title.get());
 }
@@ -47,14 +48,14 @@ AnyView AddressRowView::body() const {
                      .foregroundColor(isSelection ? colors::white : colors::black)
                      .frame(15, 15)
                      .frame(35, 35)
-                     .background(isSelection ? namedColor("MainColor") : colors::gray.opacity(0.4))
+                     .background(isSelection ? theme::mainColor() : colors::gray.opacity(0.4))
                      .clipShape(Circle());
   AnyView details =
       VStack({.alignment = Leading, .spacing = 10},
-             {TextX{.text = record.title, .textColor = colors::black, .font = gilroy("Medium", 16)},
+             {TextX{.text = record.title, .textColor = colors::black, .font = theme::medium(16)},
               AnyView(TextX{.text = record.flatNo + ", " + record.address + "\n" + record.zipcode,
-                            .textColor = namedColor("DarkTextColor"),
-                            .font = gilroy("Regular", 16)})
+                            .textColor = theme::darkTextColor(),
+                            .font = theme::regular(16)})
                   .lineLimit(3)
                   .fixedSize(false, true),
               If(isEditBool, HStack({.alignment = Center}, {ButtonWithRightIcon("Edit", {"ic_edit"},
@@ -69,11 +70,11 @@ AnyView AddressRowView::body() const {
                     .frame({.maxWidth = kInfinity, .alignment = alignment::topLeading}),
                 onTapped)
       .padding()
-      .background(isSelection ? namedColor("DarkRed") : colors::white)
+      .background(isSelection ? theme::darkRed() : colors::white)
       .clipShape(RoundedRectangle(10, CornerStyle::Continuous))
       .shadow(colors::gray.opacity(0.3), 3)
       .overlay(RoundedRectangle(12, CornerStyle::Continuous)
-                   .stroke(namedColor("MainColor"), isSelection ? 1 : 0)
+                   .stroke(theme::mainColor(), isSelection ? 1 : 0)
                    .allowsHitTesting(false))
       .padding(1)
       .navigationBarBackButtonHidden(true)
@@ -82,24 +83,22 @@ AnyView AddressRowView::body() const {
 
 AnyView AddressesSuggestionView::body() const {
   const auto& record = *address.get();
-  return Button(
-             HStack(
-                 {.alignment = Center, .spacing = 16},
-                 {AnyView(Image(suggestionIcon(record.title)).resizable().renderingMode(RenderingMode::Template))
-                      .foregroundColor(colors::black)
-                      .frame(20, 25),
-                  VStack({.alignment = Leading, .spacing = 5},
-                         {TextX{.text = record.title, .textColor = namedColor("TextColor"), .font = gilroy("Bold", 16)},
-                          TextX{.text = record.flatNo + "," + record.address + "," + record.zipcode,
-                                .textColor = namedColor("dartTextnew"),
-                                .font = gilroy("Regular", 12)}})
-                      .frame({.maxWidth = kInfinity, .alignment = alignment::leading}),
-                  If(isSelected, AnyView(Image("ic_rightIcon").resizable().renderingMode(RenderingMode::Template))
-                                     .foregroundColor(colors::green)
-                                     .frame(15, 10)
-                                     .accessibilityIdentifier("suggestion.selected"))})
-                 .padding(Horizontal),
-             onTapped)
+  return Button(HStack({.alignment = Center, .spacing = 16},
+                       {AnyView(Image(suggestionIcon(record.title)).resizable().renderingMode(RenderingMode::Template))
+                            .foregroundColor(colors::black)
+                            .frame(20, 25),
+                        VStack({.alignment = Leading, .spacing = 5},
+                               {TextX{.text = record.title, .textColor = theme::textColor(), .font = theme::bold(16)},
+                                TextX{.text = record.flatNo + "," + record.address + "," + record.zipcode,
+                                      .textColor = theme::dartTextNew(),
+                                      .font = theme::regular(12)}})
+                            .frame({.maxWidth = kInfinity, .alignment = alignment::leading}),
+                        If(isSelected, AnyView(Image("ic_rightIcon").resizable().renderingMode(RenderingMode::Template))
+                                           .foregroundColor(colors::green)
+                                           .frame(15, 10)
+                                           .accessibilityIdentifier("suggestion.selected"))})
+                    .padding(Horizontal),
+                onTapped)
       .accessibilityIdentifier("suggestion." + std::to_string(record.id));
 }
 

@@ -4,17 +4,15 @@
 #include "addresses/LocationManager.h"
 #include "platform/ui/UI.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
 using namespace platform::ui;
 
-Font gilroy(const std::string& weight, double size) { return Font::custom("Gilroy-" + weight, size); }
-Font fredoka(double size) { return Font::custom("Fredoka-SemiBold", size); }
-
 AnyView addressLoadingOverlay() {
   return ZStack({AnyView(colors::white.opacity(0.5)).ignoresSafeArea(),
-                 ProgressView().tint(namedColor("MainColor")).scaleEffect(2)})
+                 ProgressView().tint(theme::mainColor()).scaleEffect(2)})
       .contentShape(Rectangle())
       .onTapGesture([] {})
       .accessibilityIdentifier("address.loading");
@@ -44,18 +42,17 @@ AnyView currentLocationLabel(const std::string& icon, bool systemIcon, double di
                              double lineSpacing, const std::string& line) {
   Image image = systemIcon ? Image::systemName(icon).renderingMode(RenderingMode::Template) : Image(icon);
   AnyView disc = AnyView(image)
-                     .foregroundColor(namedColor("MainColor"))
+                     .foregroundColor(theme::mainColor())
                      .frame(discSize, discSize)
-                     .background(namedColor("BGColor"))
+                     .background(theme::backgroundColor())
                      .clipShape(Circle());
-  return HStack(
-      {.alignment = Center, .spacing = 16},
-      {disc,
-       VStack({.alignment = Leading, .spacing = lineSpacing},
-              {TextX{.text = "Current Location", .textColor = namedColor("TextColor"), .font = titleFont},
-               If(!line.empty(), TextX{.text = line, .textColor = colors::gray, .font = gilroy("Medium", 16)})})
-           .frame({.maxWidth = kInfinity, .alignment = alignment::leading}),
-       Image("ic_rightArrow").resizable().frame(25, 25)});
+  return HStack({.alignment = Center, .spacing = 16},
+                {disc,
+                 VStack({.alignment = Leading, .spacing = lineSpacing},
+                        {TextX{.text = "Current Location", .textColor = theme::textColor(), .font = titleFont},
+                         If(!line.empty(), TextX{.text = line, .textColor = colors::gray, .font = theme::medium(16)})})
+                     .frame({.maxWidth = kInfinity, .alignment = alignment::leading}),
+                 Image("ic_rightArrow").resizable().frame(25, 25)});
 }
 
 }  // namespace yumbora

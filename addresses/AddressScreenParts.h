@@ -39,7 +39,4 @@ platform::ui::AnyView currentLocationLabel(const std::string& icon, bool systemI
                                            const platform::ui::Font& titleFont, double lineSpacing,
                                            const std::string& line);
 
-platform::ui::Font gilroy(const std::string& weight, double size);
-platform::ui::Font fredoka(double size);
-
 }  // namespace yumbora

@@ -12,6 +12,7 @@
 #include "ui/InputModifiers.h"
 #include "ui/SearchViews.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -82,27 +83,26 @@ AnyView ChangeAddressBottomView::body() const {
   if (signedIn) {
     if (saved.empty()) {
       savedPart = If(!book->inProgress.get(), AnyView(TextX{.text = kNoSavedAddresses,
-                                                            .textColor = namedColor("TextColor"),
+                                                            .textColor = theme::textColor(),
                                                             .alignment = TextAlignment::Center,
-                                                            .font = gilroy("Regular", 15)})
+                                                            .font = theme::regular(15)})
                                                   .frame({.maxHeight = kInfinity})
                                                   .padding(Bottom, 20));
     } else {
       savedPart =
           ScrollView(
-              VStack({.alignment = Leading, .spacing = 10},
-                     {AnyView(TextX{.text = "Saved Addresses",
-                                    .textColor = namedColor("TextColor"),
-                                    .font = gilroy("Medium", 16)})
-                          .frame({.maxWidth = kInfinity, .alignment = alignment::leading})
-                          .padding(Bottom),
-                      ForEach(
-                          saved, [](const std::shared_ptr<AddressModel>& a) { return std::to_string(a ? a->id : 0); },
-                          [self, selectedId](const std::shared_ptr<AddressModel>& address) {
-                            return AnyView(AddressesSuggestionView(address, address && address->id == selectedId,
-                                                                   [self, address] { self.chooseSaved(address); }))
-                                .padding(Bottom, 10);
-                          })})
+              VStack(
+                  {.alignment = Leading, .spacing = 10},
+                  {AnyView(TextX{.text = "Saved Addresses", .textColor = theme::textColor(), .font = theme::medium(16)})
+                       .frame({.maxWidth = kInfinity, .alignment = alignment::leading})
+                       .padding(Bottom),
+                   ForEach(
+                       saved, [](const std::shared_ptr<AddressModel>& a) { return std::to_string(a ? a->id : 0); },
+                       [self, selectedId](const std::shared_ptr<AddressModel>& address) {
+                         return AnyView(AddressesSuggestionView(address, address && address->id == selectedId,
+                                                                [self, address] { self.chooseSaved(address); }))
+                             .padding(Bottom, 10);
+                       })})
                   .padding(Vertical, 8))
               .padding(Bottom, 50);
     }
@@ -111,22 +111,20 @@ AnyView ChangeAddressBottomView::body() const {
   AnyView column =
       VStack({.alignment = Center, .spacing = 16},
              {HStack({Spacer(),
-                      AnyView(TextX{.text = "Change Address",
-                                    .textColor = namedColor("TextColor"),
-                                    .font = gilroy("Bold", 20)})
+                      AnyView(TextX{.text = "Change Address", .textColor = theme::textColor(), .font = theme::bold(20)})
                           .fixedSize()
                           .padding(Leading, 20),
                       Spacer(),
                       RoundedButton{.imageName = {"ic_close"},
-                                    .backgroundColor = namedColor("BGColor"),
+                                    .backgroundColor = theme::backgroundColor(),
                                     .size = 42,
                                     .buttonPressed = [mode = presentationMode.get()] { mode.dismiss(); }}}),
-              AnyView(FocusablePadding{.content = SearchViews(searchAddressText.binding(), "Enter Delivery Address",
-                                                              gilroy("Medium", 16), {}, true,
-                                                              [self] { self.lookUpPostcode(); })})
+              AnyView(FocusablePadding{.content =
+                                           SearchViews(searchAddressText.binding(), "Enter Delivery Address",
+                                                       theme::medium(16), {}, true, [self] { self.lookUpPostcode(); })})
                   .padding(Top, 10)
                   .accessibilityIdentifier("changeAddress.postcode"),
-              AnyView(Button(currentLocationLabel("ic_currentlocationfill", false, 40, gilroy("Bold", 16), 2,
+              AnyView(Button(currentLocationLabel("ic_currentlocationfill", false, 40, theme::bold(16), 2,
                                                   currentAdddress.get()),
                              [self] { self.useCurrentLocation(); }))
                   .padding(Horizontal, 10)
@@ -139,9 +137,9 @@ AnyView ChangeAddressBottomView::body() const {
       AnyView(
           Button(
               HStack({AnyView(Image("ic_plus").renderingMode(RenderingMode::Template)).foregroundColor(colors::white),
-                      TextX{.text = "New Address", .textColor = colors::white, .font = gilroy("SemiBold", 16)}})
+                      TextX{.text = "New Address", .textColor = colors::white, .font = theme::semiBold(16)}})
                   .frame(150, 45)
-                  .background(namedColor("MainColor"))
+                  .background(theme::mainColor())
                   .clipShape(Capsule())
                   .padding(Bottom),
               [self] { self.addAddressSheet.set(true); }))

@@ -7,6 +7,7 @@
 #include "ui/Buttons.h"
 #include "ui/HeaderView.h"
 #include "ui/TextFieldX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -52,8 +53,8 @@ AnyView ChangePostcodeView::body() const {
                              .accessibilityIdentifier("changePostcode.field"),
                          Spacer(24),
                          AnyView(ButtonTextWithIconFullFrameX{.text = "Use my Current Location",
-                                                              .textColor = namedColor("MainColor"),
-                                                              .font = gilroy("Medium", 14),
+                                                              .textColor = theme::mainColor(),
+                                                              .font = theme::medium(14),
                                                               .icon = Image("ic_location"),
                                                               .backgroundColor = colors::clear,
                                                               .action = [self] { self.useCurrentLocation(); }})
@@ -62,10 +63,10 @@ AnyView ChangePostcodeView::body() const {
                          Spacer(31),
                          AnyView(ButtonX{.text = "Change",
                                          .textColor = colors::white,
-                                         .font = fredoka(16),
+                                         .font = theme::fredoka(16),
                                          .height = 50,
                                          .action = [self] { self.change(); }})
-                             .background(postcodeText.get().empty() ? colors::gray : namedColor("MainColor"))
+                             .background(postcodeText.get().empty() ? colors::gray : theme::mainColor())
                              .frame(100, std::nullopt)
                              .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
                              .accessibilityIdentifier("changePostcode.change")})

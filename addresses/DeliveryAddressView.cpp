@@ -11,6 +11,7 @@
 #include "ui/Buttons.h"
 #include "ui/SearchViews.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -35,7 +36,7 @@ private:
 };
 
 AnyView sectionHeading(const std::string& title, const Color& color) {
-  return AnyView(TextX{.text = title, .textColor = color, .font = gilroy("Medium", 16)})
+  return AnyView(TextX{.text = title, .textColor = color, .font = theme::medium(16)})
       .frame({.maxWidth = kInfinity, .alignment = alignment::leading})
       .padding(Bottom);
 }
@@ -111,14 +112,14 @@ AnyView DeliveryAddressView::body() const {
                     AnyView(TextX{.text = "Seems like you don't have any address.",
                                   .textColor = colors::secondary,
                                   .alignment = TextAlignment::Center,
-                                  .font = gilroy("Medium", 16)})
+                                  .font = theme::medium(16)})
                         .padding(Horizontal, 40),
                     Spacer()})
                 .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
           : ScrollView(VStack(
                 {.alignment = Leading, .spacing = 0},
                 {If(!shownSaved.empty(), VStack({.alignment = Leading, .spacing = 10},
-                                                {sectionHeading("Saved Addresses", namedColor("TextColor")),
+                                                {sectionHeading("Saved Addresses", theme::textColor()),
                                                  ForEach(shownSaved, idOf,
                                                          [self](const std::shared_ptr<AddressModel>& address) {
                                                            return AnyView(
@@ -130,7 +131,7 @@ AnyView DeliveryAddressView::body() const {
                                              .padding(Vertical, 8)),
                  If(!shownOuter.empty(),
                     VStack({.alignment = Leading, .spacing = 10},
-                           {sectionHeading("Not deliverable location", namedColor("MainColor")),
+                           {sectionHeading("Not deliverable location", theme::mainColor()),
                             ForEach(shownOuter, idOf, [](const std::shared_ptr<AddressModel>& address) {
                               return AnyView(AddressesSuggestionView(address, false, [] {})).padding(Bottom, 10);
                             })}))}));
@@ -139,18 +140,16 @@ AnyView DeliveryAddressView::body() const {
   if (isFromCheckout.get()) restaurant = ProfileViewModels::basketRestaurantId();
   AnyView bar =
       HStack({.alignment = Center, .spacing = 30},
-             {AnyView(Button(TextX{.text = "Add Address",
-                                   .textColor = namedColor("MainColor"),
-                                   .font = gilroy("SemiBold", 16)},
+             {AnyView(Button(TextX{.text = "Add Address", .textColor = theme::mainColor(), .font = theme::semiBold(16)},
                              [self] { self.isAddAddressView.set(true); }))
                   .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
                   .clipShape(Capsule())
-                  .overlay(Capsule().stroke(namedColor("MainColor"), 1).allowsHitTesting(false))
+                  .overlay(Capsule().stroke(theme::mainColor(), 1).allowsHitTesting(false))
                   .accessibilityIdentifier("deliveryAddress.add"),
-              AnyView(Button(TextX{.text = "Confirm", .textColor = colors::white, .font = gilroy("SemiBold", 16)},
+              AnyView(Button(TextX{.text = "Confirm", .textColor = colors::white, .font = theme::semiBold(16)},
                              [self] { self.confirm(); }))
                   .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
-                  .background(namedColor("MainColor"))
+                  .background(theme::mainColor())
                   .clipShape(Capsule())
                   .accessibilityIdentifier("deliveryAddress.confirm")})
           .frame({.maxWidth = kInfinity, .maxHeight = 50})
@@ -173,21 +172,21 @@ AnyView DeliveryAddressView::body() const {
       {HStack({Spacer(),
                TextX{.text = isFromCheckout.get() ? "Delivery Address" : "Select Address",
                      .textColor = colors::black,
-                     .font = fredoka(24)}
+                     .font = theme::fredoka(24)}
                    .body()
                    .fixedSize(),
                Spacer(),
                RoundedButton{.imageName = {"ic_close"},
-                             .backgroundColor = namedColor("BGColor"),
+                             .backgroundColor = theme::backgroundColor(),
                              .size = 42,
                              .buttonPressed = [mode = presentationMode.get()] { mode.dismiss(); }}})
            .frame(std::nullopt, 75),
-       AnyView(SearchViews(searchAddressText.binding(), "Search Address", gilroy("Medium", 16), {}, true,
+       AnyView(SearchViews(searchAddressText.binding(), "Search Address", theme::medium(16), {}, true,
                            [text = searchAddressText] { platform::foundation::logLine(text.get()); }))
            .accessibilityIdentifier("deliveryAddress.search"),
        Spacer(10).frame(std::nullopt, 10),
        If(!isFromCheckout.get() && !currentAdddress.get().empty(),
-          AnyView(Button(currentLocationLabel("location.fill", true, 40, gilroy("Bold", 16), 2, currentAdddress.get()),
+          AnyView(Button(currentLocationLabel("location.fill", true, 40, theme::bold(16), 2, currentAdddress.get()),
                          [mode = presentationMode.get()] { mode.dismiss(); }))
               .padding(Horizontal, 10)
               .accessibilityIdentifier("deliveryAddress.currentLocation")),

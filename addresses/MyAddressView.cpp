@@ -12,6 +12,7 @@
 #include "ui/HeaderView.h"
 #include "ui/NotFoundView.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -70,7 +71,7 @@ AnyView MyAddressView::body() const {
   const std::int64_t selectedId = book->selectedAddress.get() ? book->selectedAddress.get()->id : 0;
 
   AnyView currentRow =
-      AnyView(Button(currentLocationLabel("location.fill", true, 35, gilroy("Bold", 16), 5, currentAdddress.get()),
+      AnyView(Button(currentLocationLabel("location.fill", true, 35, theme::bold(16), 5, currentAdddress.get()),
                      [self] { self.currentLocationTapped(); }))
           .frame(std::nullopt, 40);
   currentRow = CardShadowBackground(currentRow)
@@ -80,35 +81,34 @@ AnyView MyAddressView::body() const {
 
   AnyView listPart =
       list.empty()
-          ? AnyView(NotFoundView({"ic_foundblank"}, "", fredoka(18), kNoSavedAddresses))
+          ? AnyView(NotFoundView({"ic_foundblank"}, "", theme::fredoka(18), kNoSavedAddresses))
                 .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
                 .padding(Top, 100)
-          : VStack(
-                {.alignment = Leading, .spacing = 16},
-                {TextX{.text = "Saved Addresses", .textColor = namedColor("TextColor"), .font = gilroy("Medium", 20)},
-                 ForEach(
-                     list, [](const std::shared_ptr<AddressModel>& a) { return std::to_string(a ? a->id : 0); },
-                     [self, selectedId](const std::shared_ptr<AddressModel>& address) {
-                       const bool selected = address && address->id == selectedId;
-                       return AnyView(AddressRowView(
-                           address, addressBookIcon(address ? address->title : ""), selected, selected,
-                           [self, address] { self.selectAddress(address); }, [self] { self.editAddress(); },
-                           [self] { self.presentPopupView.set(true); }));
-                     })})
+          : VStack({.alignment = Leading, .spacing = 16},
+                   {TextX{.text = "Saved Addresses", .textColor = theme::textColor(), .font = theme::medium(20)},
+                    ForEach(
+                        list, [](const std::shared_ptr<AddressModel>& a) { return std::to_string(a ? a->id : 0); },
+                        [self, selectedId](const std::shared_ptr<AddressModel>& address) {
+                          const bool selected = address && address->id == selectedId;
+                          return AnyView(AddressRowView(
+                              address, addressBookIcon(address ? address->title : ""), selected, selected,
+                              [self, address] { self.selectAddress(address); }, [self] { self.editAddress(); },
+                              [self] { self.presentPopupView.set(true); }));
+                        })})
                 .padding(Horizontal, 10);
 
   AnyView scroll =
       ScrollView({.showsIndicators = false}, VStack({.alignment = Leading, .spacing = 16}, {currentRow, listPart})
                                                  .frame({.maxWidth = kInfinity})
                                                  .padding(Bottom, 80))
-          .background(namedColor("BGColor"));
+          .background(theme::backgroundColor());
 
   AnyView newAddress =
       Button(HStack({AnyView(Image("ic_plus").renderingMode(RenderingMode::Template)).foregroundColor(colors::white),
-                     TextX{.text = "New Address", .textColor = colors::white, .font = gilroy("SemiBold", 16)}})
+                     TextX{.text = "New Address", .textColor = colors::white, .font = theme::semiBold(16)}})
                  .frame(140, 45)
                  .padding(Horizontal, 10)
-                 .background(namedColor("MainColor"))
+                 .background(theme::mainColor())
                  .clipShape(Capsule()),
              [self] { self.addNewAddress(); })
           .padding(Vertical, 10)
@@ -147,8 +147,8 @@ AnyView MyAddressView::body() const {
                              "", popup, self.popupIcon.binding(), "Delete", [self] { self.deleteSelectedAddress(); },
                              [] {
                                return AnyView(TextX{.text = "Are you sure you want to delete this address?",
-                                                    .textColor = namedColor("TextColor"),
-                                                    .font = gilroy("Medium", 16)});
+                                                    .textColor = theme::textColor(),
+                                                    .font = theme::medium(16)});
                              }));
                        },
                        {.clearBackground = true})

@@ -8,6 +8,7 @@
 #include "ui/Buttons.h"
 #include "ui/Decorations.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -46,38 +47,39 @@ void PostcodeView::enterLocationManually() const {
 
 AnyView PostcodeView::body() const {
   const PostcodeView self = *this;
-  AnyView column = VStack({.alignment = Center},
-                          {Image("ic_postcode").padding(Top, 20), Spacer(31),
-                           TextX{.text = "Please let us know where you are.",
-                                 .textColor = namedColor("dartTextnew"),
-                                 .alignment = TextAlignment::Center,
-                                 .font = gilroy("Regular", 14)},
-                           Spacer(31),
-                           AnyView(ButtonTextWithIconFullFrameX{.text = "Use my Current Location",
-                                                                .textColor = colors::white,
-                                                                .font = fredoka(16),
-                                                                .icon = Image("ic_currentlocation"),
-                                                                .backgroundColor = namedColor("MainColor"),
-                                                                .action = [self] { self.useCurrentLocation(); }})
-                               .frame({.maxWidth = kInfinity})
-                               .frame(std::nullopt, 50)
-                               .background(namedColor("MainColor"))
-                               .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
-                               .accessibilityIdentifier("postcode.currentLocation"),
-                           Spacer(20), DividerWithText{}, Spacer(20),
-                           AnyView(ButtonX{.text = "Enter Location Manually",
-                                           .textColor = namedColor("MainColor"),
-                                           .font = fredoka(16),
-                                           .height = 50,
-                                           .action = [self] { self.enterLocationManually(); }})
-                               .frame({.maxWidth = kInfinity})
-                               .frame(std::nullopt, 50)
-                               .background(colors::white)
-                               .overlay(RoundedRectangle(25, CornerStyle::Continuous)
-                                            .stroke(namedColor("MainColor"), 1)
-                                            .allowsHitTesting(false))
-                               .accessibilityIdentifier("postcode.manual")})
-                       .padding(Top | Horizontal, 10);
+  AnyView column =
+      VStack(
+          {.alignment = Center},
+          {Image("ic_postcode").padding(Top, 20), Spacer(31),
+           TextX{.text = "Please let us know where you are.",
+                 .textColor = theme::dartTextNew(),
+                 .alignment = TextAlignment::Center,
+                 .font = theme::regular(14)},
+           Spacer(31),
+           AnyView(ButtonTextWithIconFullFrameX{.text = "Use my Current Location",
+                                                .textColor = colors::white,
+                                                .font = theme::fredoka(16),
+                                                .icon = Image("ic_currentlocation"),
+                                                .backgroundColor = theme::mainColor(),
+                                                .action = [self] { self.useCurrentLocation(); }})
+               .frame({.maxWidth = kInfinity})
+               .frame(std::nullopt, 50)
+               .background(theme::mainColor())
+               .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
+               .accessibilityIdentifier("postcode.currentLocation"),
+           Spacer(20), DividerWithText{}, Spacer(20),
+           AnyView(ButtonX{.text = "Enter Location Manually",
+                           .textColor = theme::mainColor(),
+                           .font = theme::fredoka(16),
+                           .height = 50,
+                           .action = [self] { self.enterLocationManually(); }})
+               .frame({.maxWidth = kInfinity})
+               .frame(std::nullopt, 50)
+               .background(colors::white)
+               .overlay(
+                   RoundedRectangle(25, CornerStyle::Continuous).stroke(theme::mainColor(), 1).allowsHitTesting(false))
+               .accessibilityIdentifier("postcode.manual")})
+          .padding(Top | Horizontal, 10);
   AnyView screen = withAddressLoading(ScrollView(column).background(colors::white), isLoading.get())
                        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
                        .navigationBarHidden(true)

@@ -7,6 +7,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "ui/HeaderView.h"
 #include "ui/SearchViews.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -69,29 +70,29 @@ AnyView SearchPostcodeView::body() const {
   auto model = viewModel.object();
   AnyView lower = postCode.get().empty()
                       ? VStack({Text("Please enter your postcode to find restaurants near you.")
-                                    .font(gilroy("Regular", 14))
-                                    .foregroundColor(namedColor("dartTextnew"))
+                                    .font(theme::regular(14))
+                                    .foregroundColor(theme::dartTextNew())
                                     .frame(std::nullopt, 50),
                                 Button(HStack({Image("ic_location"), Text("Use my Current Location")
-                                                                         .font(gilroy("Medium", 15))
-                                                                         .foregroundColor(namedColor("MainColor"))}),
+                                                                         .font(theme::medium(15))
+                                                                         .foregroundColor(theme::mainColor())}),
                                        [self] { self.useCurrentLocation(); })
                                     .frame({.maxWidth = kInfinity, .maxHeight = 50})
                                     .background(colors::clear)
                                     .accessibilityIdentifier("searchPostcode.currentLocation")})
                       : Button(Text("Confirm")
-                                   .font(gilroy("SemiBold", 16))
+                                   .font(theme::semiBold(16))
                                    .foregroundColor(colors::white)
                                    .frame({.maxWidth = kInfinity, .maxHeight = kInfinity}),
                                [self] { self.confirmPostcode(); })
                             .frame(100, 45)
-                            .background(namedColor("MainColor"))
+                            .background(theme::mainColor())
                             .clipShape(Capsule())
                             .accessibilityIdentifier("searchPostcode.confirm");
   AnyView content = VStack({.alignment = Center, .spacing = 37},
                            {HeaderView(HeaderTypes::normal, "", [dismiss = dismiss.get()] { dismiss(); }),
                             VStack({.alignment = Center},
-                                   {AnyView(SearchViews(postCode.binding(), "Search by Postcode", gilroy("Regular", 14),
+                                   {AnyView(SearchViews(postCode.binding(), "Search by Postcode", theme::regular(14),
                                                         {}, true, [self] { self.searchPostcode(); }))
                                         .accessibilityIdentifier("searchPostcode.field"),
                                     lower}),

@@ -3,10 +3,14 @@
 #include <cmath>
 
 #include "app/Page.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/URLSession.h"
 #include "platform/notifications/Messaging.h"
 #include "platform/notifications/UserNotificationCenter.h"
+#include "platform/ui/remote/RemoteImageLoader.h"
 
 namespace yumbora {
 
@@ -25,6 +29,22 @@ std::string reply(const Json& request, bool ok, Json fields = Json::object(), co
 }
 
 std::string failure(const Json& request, const std::string& error) { return reply(request, false, {}, error); }
+
+// How long a wait or a settle may take: "timeout" seconds, from 0 to an hour; nothing when it is not a number.
+std::optional<double> timeoutSeconds(const Json& request) {
+  auto timeout = request.find("timeout");
+  if (timeout == request.end()) return kDefaultWaitSeconds;
+  if (!timeout->is_number() || !std::isfinite(timeout->get<double>()) || timeout->get<double>() < 0 ||
+      timeout->get<double>() > 3600)
+    return std::nullopt;
+  return timeout->get<double>();
+}
+
+void countUnderWay(std::string& text, std::size_t count, const char* one, const char* many) {
+  if (count == 0) return;
+  if (!text.empty()) text += ", ";
+  text += std::to_string(count) + " " + (count == 1 ? one : many);
+}
 
 }  // namespace
 
@@ -71,6 +91,14 @@ std::optional<std::string> AppAutomation::answer(const std::string& line, Clock:
     quit_ = true;
     return reply(request, true);
   }
+  auto startWait = [this, &request](Wait wait, Clock::time_point now) -> std::optional<std::string> {
+    auto seconds = timeoutSeconds(request);
+    if (!seconds) return failure(request, "\"timeout\" must be a number of seconds from 0 to 3600.");
+    wait.started = now;
+    wait.deadline = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds));
+    wait_ = std::move(wait);
+    return std::nullopt;
+  };
   if (name == "wait") {
     Wait wait;
     wait.request = request;
@@ -91,17 +119,13 @@ std::optional<std::string> AppAutomation::answer(const std::string& line, Clock:
       if (!gone->is_boolean()) return failure(request, "\"gone\" must be true or false.");
       wait.gone = gone->get<bool>();
     }
-    double seconds = kDefaultWaitSeconds;
-    if (auto timeout = request.find("timeout"); timeout != request.end()) {
-      if (!timeout->is_number() || !std::isfinite(timeout->get<double>()) || timeout->get<double>() < 0 ||
-          timeout->get<double>() > 3600)
-        return failure(request, "\"timeout\" must be a number of seconds from 0 to 3600.");
-      seconds = timeout->get<double>();
-    }
-    wait.started = now;
-    wait.deadline = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    wait_ = std::move(wait);
-    return std::nullopt;
+    return startWait(std::move(wait), now);
+  }
+  if (name == "settle") {
+    Wait wait;
+    wait.request = request;
+    wait.selectorKey = "settled";
+    return startWait(std::move(wait), now);
   }
   if (name == "push") {
     auto payload = request.find("payload");
@@ -146,7 +170,21 @@ std::optional<std::string> AppAutomation::answer(const std::string& line, Clock:
   return uiCommands_.answer(line);
 }
 
+std::string AppAutomation::workUnderWay() const {
+  std::string text;
+  countUnderWay(text, platform::net::URLSession::requestsUnderWay(), "request in flight", "requests in flight");
+  countUnderWay(text, platform::foundation::DispatchQueue::backgroundWork(), "task off the main thread",
+                "tasks off the main thread");
+  countUnderWay(text, platform::foundation::RunLoop::main().pendingWork(), "task due on the main thread",
+                "tasks due on the main thread");
+  countUnderWay(text, platform::ui::remote::RemoteImageLoader::sharedPendingLoads(), "picture on its way",
+                "pictures on their way");
+  if (host_.tree().needsUpdate()) countUnderWay(text, 1, "redraw", "redraws");
+  return text;
+}
+
 bool AppAutomation::waitMet(const Wait& wait) const {
+  if (wait.selectorKey == "settled") return workUnderWay().empty();
   if (wait.selectorKey == "notification") {
     const bool shown = !platform::notifications::UserNotificationCenter::current().deliveredNotifications().empty();
     return wait.gone ? !shown : shown;
@@ -165,8 +203,10 @@ std::optional<std::string> AppAutomation::waitAnswer(Clock::time_point now) {
     return done;
   }
   if (now < wait_->deadline) return std::nullopt;
-  auto done = failure(wait_->request, "Timed out waiting for " + wait_->selectorKey + " \"" + wait_->selector +
-                                          (wait_->gone ? "\" to go." : "\" to appear."));
+  auto done = wait_->selectorKey == "settled"
+                  ? failure(wait_->request, "Timed out waiting to settle: " + workUnderWay() + " still under way.")
+                  : failure(wait_->request, "Timed out waiting for " + wait_->selectorKey + " \"" + wait_->selector +
+                                                (wait_->gone ? "\" to go." : "\" to appear."));
   wait_.reset();
   return done;
 }

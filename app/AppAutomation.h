@@ -18,6 +18,11 @@ namespace yumbora {
 //
 //   wait               {"text" | "identifier" | "notification": true, "gone"?: bool, "timeout"?: seconds (10)}
 //                      -> "waited" seconds; a notification counts while one is shown
+//   settle             {"timeout"?: seconds (10)} -> "waited" seconds, once the app has nothing under way: no
+//                      request in flight, no work queued off the main thread or due on it (an animation's or
+//                      a transition's end, a delayed step), no picture on its way, the tree drawn as it is.
+//                      Repeating timers and animated pictures' frames go on in a settled app. On time-out
+//                      the error says what was still under way.
 //   push               {"payload", "tap"?: bool}: a push as the push service hands it; with "tap" the person
 //                      opens it too
 //   open-notification  opens the latest notification shown
@@ -55,6 +60,8 @@ private:
   std::optional<std::string> answer(const std::string& line, Clock::time_point now);
   std::optional<std::string> waitAnswer(Clock::time_point now);
   bool waitMet(const Wait& wait) const;
+  // What is still under way ("2 requests in flight, ..."), empty once the app is settled.
+  std::string workUnderWay() const;
 
   platform::ui::TestHost& host_;
   platform::ui::Automation uiCommands_;

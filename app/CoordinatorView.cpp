@@ -22,6 +22,7 @@
 #include "platform/ui/views/Controls.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Stacks.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -63,7 +64,7 @@ AnyView CoordinatorView::splash() const {
                                       .frame(200, 100),
                                   ProgressView().tint(colors::white).foregroundColor(colors::white).scaleEffect(2)})
       .frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity})
-      .background(AnyView(namedColor("MainColor")).ignoresSafeArea())
+      .background(AnyView(theme::mainColor()).ignoresSafeArea())
       .ignoresSafeArea()
       .accessibilityIdentifier("splash")
       .onAppear([self] { self.launchTask(); })

@@ -9,6 +9,7 @@
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Stacks.h"
 #include "platform/ui/views/Text.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -36,9 +37,9 @@ namespace {
 AnyView badge(int count) {
   char digits[32];
   std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(count));
-  return ZStack({Text("").frame(17, 17).background(namedColor("MainColor")).clipShape(Circle()),
+  return ZStack({Text("").frame(17, 17).background(theme::mainColor()).clipShape(Circle()),
                  Text(digits)
-                     .font(Font::custom("Gilroy-Medium", 10))
+                     .font(theme::medium(10))
                      .minimumScaleFactor(0.8)
                      .foregroundColor(colors::white)
                      .background(colors::clear)})
@@ -52,7 +53,7 @@ AnyView cell(const CurvedTabBarModel& model, const std::string& tab, bool first)
       tab == TabId::basket && model.selectedTab != TabId::basket && model.basketCount >= 1 && model.isUpdateTotalCount;
   auto onTap = model.onTap;
   auto onFirstAppear = model.onFirstCellAppear;
-  const Color main = namedColor("MainColor");
+  const Color main = theme::mainColor();
   return GeometryReader([=](const GeometryProxy& reader) {
            AnyView label = HStack({.alignment = Center},
                                   {Image(tab)

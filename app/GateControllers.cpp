@@ -11,6 +11,7 @@
 #include "platform/ui/uikit/ImageView.h"
 #include "platform/ui/uikit/Screen.h"
 #include "platform/ui/uikit/Storyboard.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -50,11 +51,10 @@ std::shared_ptr<Label> label(uikit::View& root, Rect frame, const std::string& t
 std::shared_ptr<uikit::Button> button(uikit::View& root, Rect frame, const std::string& title, bool filled,
                                       const std::string& identifier) {
   auto box = std::make_shared<uikit::View>(frame);
-  if (filled) box->setBackgroundColor(namedColor("MainColor"));
+  if (filled) box->setBackgroundColor(theme::mainColor());
   box->layer().cornerRadius = 12;
   root.addSubview(box);
-  label(*box, {{0, 0}, frame.size}, title, Font::custom("Gilroy-SemiBold", 17),
-        filled ? colors::white : namedColor("MainColor"));
+  label(*box, {{0, 0}, frame.size}, title, theme::semiBold(17), filled ? colors::white : theme::mainColor());
   auto made = std::make_shared<uikit::Button>(frame);
   made->setAccessibilityIdentifier(identifier);
   root.addSubview(made);
@@ -83,9 +83,9 @@ void StoreProductViewController::viewDidLoad() {
   const double width = Screen::main().bounds.width();
   uikit::View& root = view();
   root.setBackgroundColor(colors::white);
-  label(root, {{24, 120}, {width - 48, 30}}, "Yumbora", Font::custom("Gilroy-Bold", 26), kInk);
-  label(root, {{24, 160}, {width - 48, 24}}, "App Store item " + std::to_string(productIdentifier),
-        Font::custom("Gilroy-Medium", 15), kMuted);
+  label(root, {{24, 120}, {width - 48, 30}}, "Yumbora", theme::bold(26), kInk);
+  label(root, {{24, 160}, {width - 48, 24}}, "App Store item " + std::to_string(productIdentifier), theme::medium(15),
+        kMuted);
   auto done = button(root, {{width - 100, 56}, {84, 40}}, "Done", false, "btnStoreDone");
   done->addTarget(
       this, "done:", [this](Control&) { finish(); }, ControlEvent::TouchUpInside);
@@ -123,22 +123,21 @@ void registerGateScenes() {
       auto container = std::make_shared<uikit::View>(Rect{{(width - 300) / 2, 170}, {300, 300}});
       root.addSubview(container);
       screen.viewForAnimation = container;
-      label(root, {{24, 500}, {width - 48, 30}}, "No Internet Connection", Font::custom("Gilroy-Bold", 24), kInk);
+      label(root, {{24, 500}, {width - 48, 30}}, "No Internet Connection", theme::bold(24), kInk);
       label(root, {{32, 540}, {width - 64, 66}},
-            "Please check your connection. Yumbora carries on as soon as you are back online.",
-            Font::custom("Gilroy-Medium", 16), kMuted);
-    });
-    Storyboard::registerScene<
-        UnderMaintenanceVC>("Cart", "UnderMaintenanceVC", [width](UnderMaintenanceVC& screen, uikit::View& root) {
-      root.setBackgroundColor(colors::white);
-      auto container = std::make_shared<uikit::View>(Rect{{0, 120}, {width, width}});
-      root.addSubview(container);
-      screen.viewForAnimation = container;
-      label(root, {{24, 140 + width}, {width - 48, 30}}, "Under Maintenance", Font::custom("Gilroy-Bold", 24), kInk);
-      label(root, {{32, 180 + width}, {width - 64, 66}},
-            "We are making Yumbora better. Please come back in a little while.", Font::custom("Gilroy-Medium", 16),
+            "Please check your connection. Yumbora carries on as soon as you are back online.", theme::medium(16),
             kMuted);
     });
+    Storyboard::registerScene<UnderMaintenanceVC>(
+        "Cart", "UnderMaintenanceVC", [width](UnderMaintenanceVC& screen, uikit::View& root) {
+          root.setBackgroundColor(colors::white);
+          auto container = std::make_shared<uikit::View>(Rect{{0, 120}, {width, width}});
+          root.addSubview(container);
+          screen.viewForAnimation = container;
+          label(root, {{24, 140 + width}, {width - 48, 30}}, "Under Maintenance", theme::bold(24), kInk);
+          label(root, {{32, 180 + width}, {width - 64, 66}},
+                "We are making Yumbora better. Please come back in a little while.", theme::medium(16), kMuted);
+        });
     Storyboard::registerScene<ForceFullyUpdateVC>(
         "Cart", "ForceFullyUpdateVC", [width](ForceFullyUpdateVC& screen, uikit::View& root) {
           root.setBackgroundColor(colors::white);
@@ -146,10 +145,10 @@ void registerGateScenes() {
           logo->setFrame({{(width - 200) / 2, 200}, {200, 100}});
           logo->setContentMode(ViewContentMode::ScaleAspectFit);
           root.addSubview(logo);
-          label(root, {{24, 340}, {width - 48, 30}}, "Update Required", Font::custom("Gilroy-Bold", 24), kInk);
+          label(root, {{24, 340}, {width - 48, 30}}, "Update Required", theme::bold(24), kInk);
           label(root, {{32, 380}, {width - 64, 66}},
-                "This version of Yumbora is no longer supported. Please update the app to carry on.",
-                Font::custom("Gilroy-Medium", 16), kMuted);
+                "This version of Yumbora is no longer supported. Please update the app to carry on.", theme::medium(16),
+                kMuted);
           auto update = button(root, {{24, 700}, {width - 48, 52}}, "Update Now", true, "btnUpdateNow");
           ViewController* target = &screen;
           update->addTarget(
@@ -165,11 +164,10 @@ void registerGateScenes() {
           card->layer().cornerRadius = 20;
           root.addSubview(card);
           const double inner = width - 48;
-          screen.lblTitle = label(*card, {{16, 28}, {inner - 32, 30}}, "New Version Available",
-                                  Font::custom("Gilroy-Bold", 22), kInk);
+          screen.lblTitle = label(*card, {{16, 28}, {inner - 32, 30}}, "New Version Available", theme::bold(22), kInk);
           screen.lblMessage = label(*card, {{20, 66}, {inner - 40, 60}},
                                     "A newer version of Yumbora is in the App Store. Update now for the latest.",
-                                    Font::custom("Gilroy-Medium", 15), kMuted);
+                                    theme::medium(15), kMuted);
           auto update = button(*card, {{20, 140}, {inner - 40, 48}}, "Update", true, "btnUpdate");
           auto close = button(*card, {{20, 192}, {inner - 40, 44}}, "Not Now", false, "btnClose");
           ViewController* target = &screen;

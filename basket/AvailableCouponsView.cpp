@@ -4,6 +4,7 @@
 #include "ui/Buttons.h"
 #include "ui/NotFoundView.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -62,28 +63,27 @@ AnyView CoupandView::body() const {
     message = "You currently have an offer in your basket. Redeeming this voucher will remove that offer.";
   }
   const std::string identifier = "coupon." + std::to_string(voucher.id);
-  return VStack({.alignment = Leading, .spacing = 24},
-                {AnyView(VStack({.alignment = Leading, .spacing = 12},
-                                {TextX{.text = voucher.voucherCode,
-                                       .textColor = colors::black,
-                                       .font = Font::custom("Gilroy-Bold", 16)},
-                                 HStack({AnyView(TextX{.text = voucher.voucherMessage,
-                                                       .textColor = colors::black,
-                                                       .font = Font::custom("Gilroy-Regular", 14)})
-                                             .layoutPriority(1),
-                                         Spacer()}),
-                                 Divider().foregroundColor(colors::secondary),
-                                 AnyView(ButtonX{.text = isAppliedVoucher(*engine, voucher) ? "APPLIED" : "Apply Now",
-                                                 .textColor = namedColor("MainColor"),
-                                                 .font = Font::custom("Fredoka-SemiBold", 16),
-                                                 .height = 20,
-                                                 .action = [self] { self.tapped(); }})
-                                     .accessibilityIdentifier(identifier + ".apply")
-                                     .alert("Yumobra", showAlert.binding(), std::move(buttons), std::move(message))})
-                             .padding()
-                             .background(colors::white)
-                             .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
-                             .shadow(colors::secondary.opacity(0.15), 10, 0, 2))})
+  return VStack(
+             {.alignment = Leading, .spacing = 24},
+             {AnyView(VStack({.alignment = Leading, .spacing = 12},
+                             {TextX{.text = voucher.voucherCode, .textColor = colors::black, .font = theme::bold(16)},
+                              HStack({AnyView(TextX{.text = voucher.voucherMessage,
+                                                    .textColor = colors::black,
+                                                    .font = theme::regular(14)})
+                                          .layoutPriority(1),
+                                      Spacer()}),
+                              Divider().foregroundColor(colors::secondary),
+                              AnyView(ButtonX{.text = isAppliedVoucher(*engine, voucher) ? "APPLIED" : "Apply Now",
+                                              .textColor = theme::mainColor(),
+                                              .font = theme::fredoka(16),
+                                              .height = 20,
+                                              .action = [self] { self.tapped(); }})
+                                  .accessibilityIdentifier(identifier + ".apply")
+                                  .alert("Yumobra", showAlert.binding(), std::move(buttons), std::move(message))})
+                          .padding()
+                          .background(colors::white)
+                          .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
+                          .shadow(colors::secondary.opacity(0.15), 10, 0, 2))})
       .accessibilityIdentifier(identifier);
 }
 
@@ -94,11 +94,11 @@ AnyView AvailableCouponsView::body() const {
   const auto presentation = presentationMode.get();
   AnyView vouchers;
   if (engine.arrVoucherList.empty()) {
-    vouchers = AnyView(NotFoundView({"ic_foundblank"}, "Seem like you don't have any voucher yet.",
-                                    Font::custom("Gilroy-Regular", 16), ""))
-                   .padding(Edge::Vertical, 50)
-                   .padding(Edge::Horizontal, 30)
-                   .accessibilityIdentifier("coupons.empty");
+    vouchers =
+        AnyView(NotFoundView({"ic_foundblank"}, "Seem like you don't have any voucher yet.", theme::regular(16), ""))
+            .padding(Edge::Vertical, 50)
+            .padding(Edge::Horizontal, 30)
+            .accessibilityIdentifier("coupons.empty");
   } else {
     std::vector<AnyView> cards;
     for (const auto& voucher : engine.arrVoucherList)
@@ -111,7 +111,7 @@ AnyView AvailableCouponsView::body() const {
           VStack({.alignment = Center, .spacing = 38},
                  {AnyView(HStack({.alignment = Center}, {AnyView(TextX{.text = "Available Coupons",
                                                                        .textColor = colors::black,
-                                                                       .font = Font::custom("Fredoka-SemiBold", 24)})
+                                                                       .font = theme::fredoka(24)})
                                                              .layoutPriority(1),
                                                          Spacer(),
                                                          Button(AnyView(Image("ic_close").resizable().frame(20, 20)),
@@ -124,7 +124,7 @@ AnyView AvailableCouponsView::body() const {
               .padding(Edge::Bottom, 30)))};
   if (inProgress.get())
     layers.push_back(ZStack({AnyView(colors::white.opacity(0.5)).ignoresSafeArea(),
-                             AnyView(ProgressView().tint(namedColor("MainColor")).scaleEffect(2))})
+                             AnyView(ProgressView().tint(theme::mainColor()).scaleEffect(2))})
                          .accessibilityIdentifier("coupons.loading"));
   return ZStack(std::move(layers))
       .frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity})

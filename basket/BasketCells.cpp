@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "models/MoneyText.h"
 #include "platform/ui/render/AssetCatalog.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -25,7 +27,7 @@ std::shared_ptr<uikit::Button> basketCellButton(uikit::View& parent, Rect frame,
                                                 const std::string& identifier) {
   auto button = std::make_shared<uikit::Button>(frame);
   button->setTitle(title, uikit::ControlState::Normal);
-  button->setTitleColor(namedColor("MainColor"), uikit::ControlState::Normal);
+  button->setTitleColor(theme::mainColor(), uikit::ControlState::Normal);
   button->setAccessibilityIdentifier(identifier);
   parent.addSubview(button);
   return button;
@@ -34,9 +36,7 @@ std::shared_ptr<uikit::Button> basketCellButton(uikit::View& parent, Rect frame,
 }  // namespace
 
 std::string basketMoneyText(double amount, bool discount) {
-  char text[64];
-  std::snprintf(text, sizeof text, discount ? "-%s %.2f" : "%s %.2f", "£", amount);
-  return text;
+  return moneyText(amount, {.spaced = true, .sign = discount ? "-" : ""});
 }
 
 void centerBasketLabel(uikit::Label& label, Rect box) {
@@ -48,10 +48,8 @@ void centerBasketLabel(uikit::Label& label, Rect box) {
 Color basketLightGray() { return Color::rgb(0.667, 0.667, 0.667); }
 
 PricingCellView::PricingCellView() {
-  auto title =
-      basketCellLabel(contentView(), {{20, 5}, {220, 20}}, Font::custom("Gilroy-Medium", 14), basketLightGray());
-  auto amount =
-      basketCellLabel(contentView(), {{250, 5}, {120, 20}}, Font::custom("Gilroy-SemiBold", 14), basketLightGray());
+  auto title = basketCellLabel(contentView(), {{20, 5}, {220, 20}}, theme::medium(14), basketLightGray());
+  auto amount = basketCellLabel(contentView(), {{250, 5}, {120, 20}}, theme::semiBold(14), basketLightGray());
   amount->setTextAlignment(TextAlignment::Trailing);
   title->setAccessibilityIdentifier("lblPriceTitle");
   amount->setAccessibilityIdentifier("lblAmount");
@@ -64,8 +62,7 @@ TipCellView::TipCellView() {
   background->setCornerRadius(18);
   background->setBorderWidth(1);
   contentView().addSubview(background);
-  auto title =
-      basketCellLabel(*background, {{0, 8}, {62, 20}}, Font::custom("Gilroy-SemiBold", 14), namedColor("TextColor"));
+  auto title = basketCellLabel(*background, {{0, 8}, {62, 20}}, theme::semiBold(14), theme::textColor());
   title->setTextAlignment(TextAlignment::Center);
   title->setAccessibilityIdentifier("lblTipTitle");
   viewForBG = background;
@@ -83,34 +80,29 @@ CartCellView::CartCellView(bool stepper) {
   imageBox->setHidden(true);
   scroll_->addSubview(imageBox);
   imgItem = image;
-  lblItemName =
-      basketCellLabel(*scroll_, {{20, 10}, {230, 22}}, Font::custom("Gilroy-SemiBold", 16), namedColor("TextColor"));
-  auto addOns = basketCellLabel(*scroll_, {{20, 34}, {230, 18}}, Font::custom("Gilroy-Regular", 12),
-                                namedColor("subdarkTextcolor"));
+  lblItemName = basketCellLabel(*scroll_, {{20, 10}, {230, 22}}, theme::semiBold(16), theme::textColor());
+  auto addOns = basketCellLabel(*scroll_, {{20, 34}, {230, 18}}, theme::regular(12), theme::subdarkTextColor());
   addOns->setNumberOfLines(2);
   lblAddons = addOns;
-  lblPrice =
-      basketCellLabel(*scroll_, {{20, 54}, {230, 20}}, Font::custom("Gilroy-SemiBold", 14), namedColor("MainColor"));
+  lblPrice = basketCellLabel(*scroll_, {{20, 54}, {230, 20}}, theme::semiBold(14), theme::mainColor());
   if (stepper) {
     auto box = std::make_shared<uikit::View>(Rect{{262, 24}, {108, 32}});
     box->layer().cornerRadius = 16;
     box->layer().borderWidth = 1;
-    box->layer().borderColor = namedColor("MainColor");
+    box->layer().borderColor = theme::mainColor();
     scroll_->addSubview(box);
     viewForQuentity = box;
     auto minus = basketCellButton(*box, {{0, 0}, {36, 32}}, "-", "btnMinus");
     minus->setTitle("×", uikit::ControlState::Selected);
     btnMinus = minus;
-    auto quantity =
-        basketCellLabel(*box, {{36, 6}, {36, 20}}, Font::custom("Gilroy-SemiBold", 15), namedColor("TextColor"));
+    auto quantity = basketCellLabel(*box, {{36, 6}, {36, 20}}, theme::semiBold(15), theme::textColor());
     quantity->setTextAlignment(TextAlignment::Center);
     quantity->setAccessibilityIdentifier("lblQuantity");
     lblQuantity = quantity;
     btnPlus = basketCellButton(*box, {{72, 0}, {36, 32}}, "+", "btnPlus");
     btnDelete = basketCellButton(*scroll_, {{390, 0}, {80, 80}}, "Delete", "btnDelete");
   } else {
-    auto quantity =
-        basketCellLabel(*scroll_, {{290, 30}, {80, 20}}, Font::custom("Gilroy-SemiBold", 15), namedColor("TextColor"));
+    auto quantity = basketCellLabel(*scroll_, {{290, 30}, {80, 20}}, theme::semiBold(15), theme::textColor());
     quantity->setTextAlignment(TextAlignment::Trailing);
     quantity->setAccessibilityIdentifier("lblQuantity");
     lblQuantity = quantity;
@@ -121,15 +113,15 @@ void CartCellView::prepareForReuse() { scroll_->setContentOffset({0, 0}); }
 
 CartHeaderView::CartHeaderView(bool offer) {
   if (!offer) {
-    basketCellLabel(contentView(), {{20, 12}, {300, 24}}, Font::custom("Gilroy-Bold", 18), namedColor("TextColor"))
+    basketCellLabel(contentView(), {{20, 12}, {300, 24}}, theme::bold(18), theme::textColor())
         ->setText("You may also like");
     return;
   }
   auto box = std::make_shared<uikit::View>(Rect{{16, 6}, {358, 44}});
-  box->setBackgroundColor(namedColor("MainColor").opacity(0.12));
+  box->setBackgroundColor(theme::mainColor().opacity(0.12));
   box->layer().cornerRadius = 12;
   contentView().addSubview(box);
-  basketCellLabel(*box, {{14, 12}, {220, 20}}, Font::custom("Gilroy-SemiBold", 14), namedColor("MainColor"))
+  basketCellLabel(*box, {{14, 12}, {220, 20}}, theme::semiBold(14), theme::mainColor())
       ->setText("Your offer has free products");
   auto claim = basketCellButton(*box, {{248, 4}, {100, 36}}, "Claim now", "btnClaimFreeProduct");
   btnClaim = claim;

@@ -8,6 +8,7 @@
 #include "platform/ui/render/AssetCatalog.h"
 #include "platform/ui/uikit/Screen.h"
 #include "platform/ui/uikit/Storyboard.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -34,7 +35,7 @@ std::shared_ptr<uikit::Button> sceneButton(uikit::View& parent, Rect frame, cons
   auto button = std::make_shared<uikit::Button>(frame);
   if (!title.empty()) {
     button->setTitle(title, uikit::ControlState::Normal);
-    button->setTitleColor(namedColor("MainColor"), uikit::ControlState::Normal);
+    button->setTitleColor(theme::mainColor(), uikit::ControlState::Normal);
   }
   button->setAccessibilityIdentifier(identifier);
   Controller* controller = &target;
@@ -54,16 +55,16 @@ std::shared_ptr<uikit::View> sceneBox(uikit::View& parent, Rect frame, const std
   return box;
 }
 
-const Font kTitleFont = Font::custom("Gilroy-Bold", 20);
-const Font kBodyFont = Font::custom("Gilroy-Medium", 15);
-const Font kSmallFont = Font::custom("Gilroy-Regular", 13);
+const Font kTitleFont = theme::bold(20);
+const Font kBodyFont = theme::medium(15);
+const Font kSmallFont = theme::regular(13);
 
 void buildBasketScene(CartViewController& screen, uikit::View& root) {
   const double width = uikit::Screen::main().bounds.width();
   // The page is shown inside the safe area.
   const double height = uikit::Screen::main().bounds.height() - uikit::Screen::main().safeAreaInsets.top -
                         uikit::Screen::main().safeAreaInsets.bottom;
-  const Color ink = namedColor("TextColor");
+  const Color ink = theme::textColor();
   root.setBackgroundColor(colors::white);
   screen.btnback = sceneButton(root, {{8, 4}, {44, 44}}, "‹", "btnBack", screen, &CartViewController::btnBackAction,
                                "btnBackAction:");
@@ -144,13 +145,13 @@ void buildBasketScene(CartViewController& screen, uikit::View& root) {
   sceneButton(*bottom, {{16, 26}, {160, 20}}, "Add more items", "btnLoadMore", screen,
               &CartViewController::btnLoadMoreAction, "btnLoadMoreAction:");
   auto checkout = sceneBox(*bottom, {{16, 48}, {width - 32, 46}}, "viewForCheckoutButton");
-  checkout->setBackgroundColor(namedColor("MainColor"));
+  checkout->setBackgroundColor(theme::mainColor());
   checkout->layer().cornerRadius = 23;
-  screen.lblCheckout = sceneLabel(*checkout, {{20, 13}, {180, 20}}, "Checkout", Font::custom("Gilroy-SemiBold", 16),
-                                  colors::white, "lblCheckout");
+  screen.lblCheckout =
+      sceneLabel(*checkout, {{20, 13}, {180, 20}}, "Checkout", theme::semiBold(16), colors::white, "lblCheckout");
   auto totalBox = sceneBox(*checkout, {{width - 172, 13}, {120, 20}}, "viewForCheckoutTotal");
-  screen.lblCheckoutTotal = sceneLabel(*totalBox, {{0, 0}, {120, 20}}, "", Font::custom("Gilroy-SemiBold", 16),
-                                       colors::white, "lblCheckoutTotal");
+  screen.lblCheckoutTotal =
+      sceneLabel(*totalBox, {{0, 0}, {120, 20}}, "", theme::semiBold(16), colors::white, "lblCheckoutTotal");
   sceneButton(*checkout, {{0, 0}, checkout->frame().size}, "", "btnCheckout", screen,
               &CartViewController::btnCheckoutAction, "btnCheckoutAction:");
 
@@ -158,7 +159,7 @@ void buildBasketScene(CartViewController& screen, uikit::View& root) {
   empty->setBackgroundColor(colors::white);
   sceneLabel(*empty, {{24, 200}, {width - 48, 26}}, "Your basket is empty", kTitleFont, ink, "lblEmptyBasket");
   sceneLabel(*empty, {{24, 232}, {width - 48, 20}}, "Add something tasty from a restaurant's menu.", kBodyFont,
-             namedColor("subdarkTextcolor"));
+             theme::subdarkTextColor());
   screen.EmptyView = empty;
 
   auto overlay = sceneBox(root, {{0, 0}, {width, height}}, "viewForLoading", true);
@@ -175,9 +176,9 @@ void buildCheckoutScene(CheckOutVC& screen, uikit::View& root) {
   const double height = uikit::Screen::main().bounds.height() - uikit::Screen::main().safeAreaInsets.top -
                         uikit::Screen::main().safeAreaInsets.bottom;
   const double inner = width - 32;
-  const Color ink = namedColor("TextColor");
+  const Color ink = theme::textColor();
   const Color gray = basketLightGray();
-  root.setBackgroundColor(namedColor("BGColor"));
+  root.setBackgroundColor(theme::backgroundColor());
   screen.btnBack =
       sceneButton(root, {{8, 4}, {44, 44}}, "‹", "btnBack", screen, &CheckOutVC::btnBackAction, "btnBackAction:");
   sceneLabel(root, {{60, 13}, {width - 120, 26}}, "Checkout", kTitleFont, ink);
@@ -193,8 +194,8 @@ void buildCheckoutScene(CheckOutVC& screen, uikit::View& root) {
   };
 
   auto restaurant = card(78, "viewForRestaurant");
-  screen.lblRestaurantName = sceneLabel(*restaurant, {{14, 10}, {inner - 28, 22}}, "", Font::custom("Gilroy-Bold", 17),
-                                        ink, "lblRestaurantName");
+  screen.lblRestaurantName =
+      sceneLabel(*restaurant, {{14, 10}, {inner - 28, 22}}, "", theme::bold(17), ink, "lblRestaurantName");
   screen.lblCustomerName = sceneLabel(*restaurant, {{14, 34}, {inner - 28, 18}}, "", kBodyFont, ink, "lblCustomerName");
   screen.lblCustomerPhone =
       sceneLabel(*restaurant, {{14, 54}, {inner - 28, 18}}, "", kSmallFont, gray, "lblCustomerPhone");
@@ -233,7 +234,7 @@ void buildCheckoutScene(CheckOutVC& screen, uikit::View& root) {
   appliedBox->addSubview(voucherIcon);
   screen.imgVoucherApply = voucherIcon;
   screen.lblVoucherApply = sceneLabel(*appliedBox, {{26, 4}, {inner - 60, 20}}, "Voucher applied", kSmallFont,
-                                      namedColor("AppGreenColor"), "lblVoucherApply");
+                                      theme::appGreenColor(), "lblVoucherApply");
 
   auto charity = card(48, "viewForCharity", true);
   auto charityButton = sceneButton(*charity, {{8, 8}, {32, 32}}, "", "btnCharity", screen,
@@ -309,10 +310,9 @@ void buildCheckoutScene(CheckOutVC& screen, uikit::View& root) {
   auto bottom = sceneBox(root, {{0, height - 90}, {width, 90}}, "viewForPlaceOrder");
   bottom->setBackgroundColor(colors::white);
   sceneLabel(*bottom, {{16, 8}, {120, 20}}, "Total", kBodyFont, ink);
-  screen.lblGrandTotal =
-      sceneLabel(*bottom, {{width - 136, 8}, {120, 20}}, "", Font::custom("Gilroy-Bold", 17), ink, "lblGrandTotal");
+  screen.lblGrandTotal = sceneLabel(*bottom, {{width - 136, 8}, {120, 20}}, "", theme::bold(17), ink, "lblGrandTotal");
   auto pay = sceneBox(*bottom, {{16, 34}, {width - 32, 48}}, "viewForPayment");
-  pay->setBackgroundColor(namedColor("MainColor"));
+  pay->setBackgroundColor(theme::mainColor());
   pay->layer().cornerRadius = 24;
   screen.viewForPayment = pay;
   auto mark = std::make_shared<uikit::ImageView>(uikit::Image::named("ic_apple_logo"));
@@ -320,8 +320,8 @@ void buildCheckoutScene(CheckOutVC& screen, uikit::View& root) {
   mark->setHidden(true);
   pay->addSubview(mark);
   screen.imgPayment = mark;
-  auto title = sceneLabel(*pay, {{0, 14}, {width - 32, 20}}, "Place Order", Font::custom("Gilroy-SemiBold", 16),
-                          colors::white, "lblPaymentTitle");
+  auto title = sceneLabel(*pay, {{0, 14}, {width - 32, 20}}, "Place Order", theme::semiBold(16), colors::white,
+                          "lblPaymentTitle");
   centerBasketLabel(*title, {{0, 14}, {width - 32, 20}});
   screen.lblPaymentTitle = title;
   screen.btnPlaceOrder = sceneButton(*pay, {{0, 0}, pay->frame().size}, "", "btnPlaceOrder", screen,

@@ -18,6 +18,7 @@
 #include "platform/ui/render/AssetCatalog.h"
 #include "platform/ui/uikit/HostingController.h"
 #include "ui/SystemAlert.h"
+#include "ui/Theme.h"
 #include "ui/ToastUIKit.h"
 
 namespace yumbora {
@@ -125,7 +126,7 @@ void CartViewController::checkRestaurantAvailability() {
 
 void CartViewController::updateOrderTypeUI() {
   const bool delivery = viewModel->isDeliverySelected;
-  const Color main = namedColor("MainColor");
+  const Color main = theme::mainColor();
   withOutlet<uikit::Label>(lblCollection, [&](uikit::Label& l) { l.setTextColor(delivery ? main : colors::white); });
   withOutlet<uikit::ImageView>(imgCollection,
                                [&](uikit::ImageView& i) { i.setTintColor(delivery ? main : colors::white); });
@@ -214,7 +215,7 @@ std::shared_ptr<uikit::TableViewCell> CartViewController::cellForRow(uikit::Tabl
   auto cell = std::dynamic_pointer_cast<PricingCellView>(table.dequeueReusableCell("PricingCellView", indexPath));
   if (!cell) return std::make_shared<uikit::TableViewCell>();
   const PriceModel& row = viewModel->arrPrices.at(indexPath.row);
-  const Color color = row.isDiscount ? namedColor("AppGreenColor") : basketLightGray();
+  const Color color = row.isDiscount ? theme::appGreenColor() : basketLightGray();
   withOutlet<uikit::Label>(cell->lblPriceTitle, [&](uikit::Label& l) {
     l.setText(row.name);
     l.setTextColor(color);
@@ -253,7 +254,7 @@ std::shared_ptr<uikit::TableViewCell> CartViewController::cartCell(uikit::TableV
     withOutlet<uikit::Label>(cell->lblPrice, [&](uikit::Label& l) {
       if (content.discountPercentage > 0) {
         l.setAttributedText(AttributedText(std::vector<TextRun>{
-            TextRun{.text = content.price, .color = namedColor("subdarkTextcolor"), .strikethrough = true},
+            TextRun{.text = content.price, .color = theme::subdarkTextColor(), .strikethrough = true},
             TextRun{.text = " " + content.discountedPrice}}));
       } else {
         l.setAttributedText(AttributedText(content.price));

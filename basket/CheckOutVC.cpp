@@ -11,6 +11,7 @@
 #include "network/StoredValues.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/render/AssetCatalog.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -66,7 +67,7 @@ void CheckOutVC::viewDidLoad() {
     withCheckoutOutlet<uikit::Label>(lblAddress, [&](uikit::Label& l) {
       l.setText("Select delivery address");
       const bool blank = viewModel->address && viewModel->address->id == 0;
-      l.setTextColor(blank ? basketLightGray() : namedColor("TextColor"));
+      l.setTextColor(blank ? basketLightGray() : theme::textColor());
     });
     withCheckoutOutlet<uikit::View>(viewForDelivery, [](uikit::View& v) { v.setHidden(false); });
     withCheckoutOutlet<uikit::View>(viewForDriverTip, [](uikit::View& v) { v.setHidden(false); });
@@ -91,7 +92,7 @@ void CheckOutVC::refreshCheckoutUI() {
   withCheckoutOutlet<uikit::Label>(lblOrderNote, [&](uikit::Label& l) {
     const bool empty = viewModel->note.empty();
     l.setText(empty ? "Add order notes" : viewModel->note);
-    l.setTextColor(empty ? basketLightGray() : namedColor("TextColor"));
+    l.setTextColor(empty ? basketLightGray() : theme::textColor());
   });
   withCheckoutOutlet<uikit::TableView>(tblPricing, [](uikit::TableView& t) { t.reloadData(); });
   withCheckoutOutlet<uikit::Label>(lblGrandTotal, [&](uikit::Label& l) { l.setText(viewModel->grandTotalText()); });
@@ -103,7 +104,7 @@ void CheckOutVC::refreshCheckoutUI() {
   const bool applied = viewModel->selectedVoucher.has_value();
   withCheckoutOutlet<uikit::TextField>(txtVoucherCode, [&](uikit::TextField& f) {
     f.setText(applied ? viewModel->selectedVoucher->voucherCode : "");
-    f.setTextColor(applied ? namedColor("AppGreenColor") : colors::black);
+    f.setTextColor(applied ? theme::appGreenColor() : colors::black);
     f.setUserInteractionEnabled(!applied);
   });
   withCheckoutOutlet<uikit::Label>(lblVoucherApply, [&](uikit::Label& l) {
@@ -166,7 +167,7 @@ std::shared_ptr<uikit::TableViewCell> CheckOutVC::cellForRow(uikit::TableView& t
   auto cell = std::dynamic_pointer_cast<PricingCellView>(table.dequeueReusableCell("PricingCellView", indexPath));
   if (!cell) return std::make_shared<uikit::TableViewCell>();
   const PriceModel& row = viewModel->arrPrices.at(indexPath.row);
-  const Color color = row.isDiscount ? namedColor("AppGreenColor") : basketLightGray();
+  const Color color = row.isDiscount ? theme::appGreenColor() : basketLightGray();
   withCheckoutOutlet<uikit::Label>(cell->lblAmount, [&](uikit::Label& l) {
     l.setText(basketMoneyText(row.price, row.isDiscount));
     l.setTextColor(color);

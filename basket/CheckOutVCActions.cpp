@@ -12,6 +12,7 @@
 #include "platform/ui/render/AssetCatalog.h"
 #include "ui/AppLoaderView.h"
 #include "ui/SystemAlert.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -150,11 +151,11 @@ std::shared_ptr<uikit::CollectionViewCell> CheckOutVC::cellForItem(uikit::Collec
   if (!cell) return std::make_shared<uikit::CollectionViewCell>();
   const std::size_t index = std::min<std::size_t>(indexPath.item(), 4);
   const bool chosen = int(viewModel->tipAmount) == int(index);
-  const Color main = namedColor("MainColor");
+  const Color main = theme::mainColor();
   withActionOutlet<uikit::Label>(cell->lblPriceTitle, [&](uikit::Label& l) {
     l.setText(kTipTitles[index]);
     centerBasketLabel(l, {{0, 8}, {62, 20}});
-    l.setTextColor(chosen ? main : namedColor("TextColor"));
+    l.setTextColor(chosen ? main : theme::textColor());
   });
   withActionOutlet<UIViewX>(cell->viewForBG, [&](UIViewX& v) {
     v.setBackgroundColor(chosen ? main.opacity(0.2) : colors::white);
@@ -249,7 +250,7 @@ void CheckOutVC::applyPaymentMethod(const std::string& method, const std::option
   viewModel->selectedPaymentMethod = method;
   withActionOutlet<uikit::Label>(lblCardNumber, [](uikit::Label& l) { l.setText(""); });
   withActionOutlet<uikit::ImageView>(imgPayment, [](uikit::ImageView& i) { i.setHidden(true); });
-  withActionOutlet<uikit::View>(viewForPayment, [](uikit::View& v) { v.setBackgroundColor(namedColor("MainColor")); });
+  withActionOutlet<uikit::View>(viewForPayment, [](uikit::View& v) { v.setBackgroundColor(theme::mainColor()); });
   const auto setMethod = [this](const std::string& name, const std::string& title, const std::string& icon) {
     withActionOutlet<uikit::Label>(lblPaymentMethod, [&](uikit::Label& l) {
       l.setText(name);

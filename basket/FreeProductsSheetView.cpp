@@ -2,6 +2,7 @@
 
 #include "ui/Buttons.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 #include "ui/Toast.h"
 
 namespace yumbora {
@@ -57,12 +58,12 @@ AnyView QualifiedProductRowView::body() const {
              AnyView(HStack({.alignment = Center, .spacing = 16},
                             {Image(line->offerQty >= 1 ? "ic_checkbox" : "ic_checkboxblank"),
                              AnyView(TextX{.text = line->itemName + " (Free)",
-                                           .textColor = namedColor("TextColor"),
-                                           .font = Font::custom("Gilroy-Medium", 16)})
+                                           .textColor = theme::textColor(),
+                                           .font = theme::medium(16)})
                                  .layoutPriority(1),
                              Spacer(),
                              HStack({.spacing = 16}, {AnyView(RoundedButton{.imageName = {"ic_decress"},
-                                                                            .backgroundColor = namedColor("BGColor"),
+                                                                            .backgroundColor = theme::backgroundColor(),
                                                                             .size = 42,
                                                                             .buttonPressed =
                                                                                 [change, line] {
@@ -73,11 +74,11 @@ AnyView QualifiedProductRowView::body() const {
                                                                                 }})
                                                           .accessibilityIdentifier(identifier + ".minus"),
                                                       AnyView(TextX{.text = std::to_string(line->offerQty),
-                                                                    .textColor = namedColor("MainColor"),
-                                                                    .font = Font::custom("Gilroy-Medium", 17)})
+                                                                    .textColor = theme::mainColor(),
+                                                                    .font = theme::medium(17)})
                                                           .accessibilityIdentifier(identifier + ".quantity")}),
                              AnyView(RoundedButton{.imageName = {"ic_increes"},
-                                                   .backgroundColor = namedColor("BGColor"),
+                                                   .backgroundColor = theme::backgroundColor(),
                                                    .size = 42,
                                                    .buttonPressed =
                                                        [change, line, required] {
@@ -110,19 +111,16 @@ AnyView FreeProductsSheetView::body() const {
   const auto message = errorMess;
   const std::int64_t allowance = requiredItems.get();
   std::vector<AnyView> items{
-      HStack(
-          {TextX{
-               .text = "Free Products", .textColor = namedColor("TextColor"), .font = Font::custom("Gilroy-Bold", 20)},
-           Spacer(),
-           AnyView(RoundedButton{.imageName = {"ic_close"},
-                                 .backgroundColor = namedColor("BGColor"),
-                                 .size = 42,
-                                 .buttonPressed = [presentation] { presentation.dismiss(); }})
-               .accessibilityIdentifier("freeProducts.close")}),
+      HStack({TextX{.text = "Free Products", .textColor = theme::textColor(), .font = theme::bold(20)}, Spacer(),
+              AnyView(RoundedButton{.imageName = {"ic_close"},
+                                    .backgroundColor = theme::backgroundColor(),
+                                    .size = 42,
+                                    .buttonPressed = [presentation] { presentation.dismiss(); }})
+                  .accessibilityIdentifier("freeProducts.close")}),
       TextX{.text = "You have qualified for free products, please select any " + std::to_string(allowance),
-            .textColor = namedColor("TextColor"),
+            .textColor = theme::textColor(),
             .alignment = TextAlignment::Center,
-            .font = Font::custom("Gilroy-Regular", 16)}};
+            .font = theme::regular(16)}};
   for (const auto& line : OfferCart.get())
     items.push_back(AnyView(QualifiedProductRowView{.totalItems = totalItems.binding(),
                                                     .requiredItems = requiredItems.binding(),
@@ -133,16 +131,15 @@ AnyView FreeProductsSheetView::body() const {
                                                           toast.set(true);
                                                         }})
                         .id(line->id));
-  items.push_back(AnyView(Button(AnyView(TextX{.text = "Add Product",
-                                               .textColor = colors::white,
-                                               .font = Font::custom("Gilroy-SemiBold", 16)})
-                                     .padding()
-                                     .background(complete ? namedColor("MainColor") : colors::gray)
-                                     .clipShape(Capsule()),
-                                 [self] { self.addProducts(); }))
-                      .disabled(!complete)
-                      .padding(Edge::Top)
-                      .accessibilityIdentifier("freeProducts.add"));
+  items.push_back(
+      AnyView(Button(AnyView(TextX{.text = "Add Product", .textColor = colors::white, .font = theme::semiBold(16)})
+                         .padding()
+                         .background(complete ? theme::mainColor() : colors::gray)
+                         .clipShape(Capsule()),
+                     [self] { self.addProducts(); }))
+          .disabled(!complete)
+          .padding(Edge::Top)
+          .accessibilityIdentifier("freeProducts.add"));
   items.push_back(Spacer());
   return AnyView(ToastModifier(AnyView(VStack({.alignment = Center, .spacing = 16}, std::move(items)).padding()),
                                showTostError.binding(), errorMess.get()))

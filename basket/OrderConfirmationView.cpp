@@ -8,6 +8,7 @@
 #include "platform/ui/views/Stacks.h"
 #include "ui/Buttons.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -24,26 +25,26 @@ AnyView OrderConfirmationView::body() const {
   return VStack({.spacing = 16},
                 {Image("ic_orderTracking").resizable().frame(300, 300).padding(Edge::Bottom, 20).padding(Edge::Top, 50),
                  VStack({.spacing = 16}, {TextX{.text = "Order Completed",
-                                                .textColor = namedColor("TextColor"),
+                                                .textColor = theme::textColor(),
                                                 .alignment = TextAlignment::Center,
-                                                .font = Font::custom("Gilroy-Bold", 24)},
+                                                .font = theme::bold(24)},
                                           TextX{.text = "Please wait for the restaurant to accept your order",
-                                                .textColor = namedColor("subdarkTextcolor"),
+                                                .textColor = theme::subdarkTextColor(),
                                                 .alignment = TextAlignment::Center,
-                                                .font = Font::custom("Gilroy-Medium", 16)}})
+                                                .font = theme::medium(16)}})
                      .padding(Edge::Horizontal, 40),
                  Spacer(),
                  VStack({.spacing = 16}, {AnyView(ButtonTextX{.text = "Track Order",
                                                               .textColor = colors::white,
-                                                              .font = Font::custom("Gilroy-SemiBold", 16),
+                                                              .font = theme::semiBold(16),
                                                               .action = [self] { self.trackOrder(); }})
                                               .frame(250, 50)
-                                              .background(namedColor("MainColor"))
+                                              .background(theme::mainColor())
                                               .clipShape(Capsule())
                                               .accessibilityIdentifier("btnTrackOrder"),
                                           AnyView(ButtonTextX{.text = "Home",
-                                                              .textColor = namedColor("MainColor"),
-                                                              .font = Font::custom("Gilroy-Medium", 16),
+                                                              .textColor = theme::mainColor(),
+                                                              .font = theme::medium(16),
                                                               .action = [self] { self.goHome(); }})
                                               .frame(100, 50)
                                               .accessibilityIdentifier("btnHome")})

@@ -6,6 +6,7 @@
 #include "ui/Buttons.h"
 #include "ui/MultilineInputs.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -51,11 +52,11 @@ AnyView OrderNoteBottomSheetView::body() const {
   for (const auto& extra : cartVM->arrCheckout) {
     const bool selected =
         std::any_of(chosen.begin(), chosen.end(), [&](const auto& entry) { return entry.id == extra.id; });
-    const Color colour = selected ? namedColor("MainColor") : namedColor("TextColor");
+    const Color colour = selected ? theme::mainColor() : theme::textColor();
     chips.push_back(Button(AnyView(TextX{.text = extra.message,
                                          .textColor = colour,
                                          .alignment = TextAlignment::Center,
-                                         .font = Font::custom("Gilroy-Medium", 16)})
+                                         .font = theme::medium(16)})
                                .padding(Edge::Horizontal)
                                .frame(FrameOptions{.height = 40})
                                .overlay(RoundedRectangle(25, CornerStyle::Continuous).stroke(colour, 1))
@@ -67,14 +68,12 @@ AnyView OrderNoteBottomSheetView::body() const {
   return VStack(
              {.alignment = Leading, .spacing = 16},
              {HStack({Spacer(),
-                      AnyView(TextX{.text = "Order Note",
-                                    .textColor = namedColor("TextColor"),
-                                    .font = Font::custom("Gilroy-SemiBold", 24)})
+                      AnyView(TextX{.text = "Order Note", .textColor = theme::textColor(), .font = theme::semiBold(24)})
                           .padding(Edge::Leading)
                           .layoutPriority(1),
                       Spacer(),
                       AnyView(RoundedButton{.imageName = {"ic_close"},
-                                            .backgroundColor = namedColor("BGColor"),
+                                            .backgroundColor = theme::backgroundColor(),
                                             .size = 42,
                                             .buttonPressed = [presentation] { presentation.dismiss(); }})
                           .accessibilityIdentifier("orderNote.close")})
@@ -84,8 +83,8 @@ AnyView OrderNoteBottomSheetView::body() const {
                   AnyView(VStack({.alignment = Center},
                                  {AnyView(TextX{.text = "Leave a note to the restaurant about your order such as any "
                                                         "allergens or ingredients on items.",
-                                                .textColor = namedColor("TextColor"),
-                                                .font = Font::custom("Gilroy-Medium", 14)})
+                                                .textColor = theme::textColor(),
+                                                .font = theme::medium(14)})
                                       .fixedSize(false, true)
                                       .padding(Edge::Bottom),
                                   AnyView(CustomTextView(txtNote.binding(), false, "Add your note..."))
@@ -97,9 +96,9 @@ AnyView OrderNoteBottomSheetView::body() const {
                                   AnyView(Button(AnyView(TextX{.text = "Add Note",
                                                                .textColor = colors::white,
                                                                .alignment = TextAlignment::Center,
-                                                               .font = Font::custom("Gilroy-SemiBold", 18)})
+                                                               .font = theme::semiBold(18)})
                                                      .frame(FrameOptions{.height = 50, .maxWidth = kInfinity})
-                                                     .background(namedColor("MainColor"))
+                                                     .background(theme::mainColor())
                                                      .clipShape(Capsule()),
                                                  [self] { self.addNote(); }))
                                       .padding(Edge::Bottom, 16)

@@ -8,6 +8,7 @@
 #include "platform/ui/render/AssetCatalog.h"
 #include "ui/Buttons.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -33,7 +34,7 @@ AnyView paymentRowButton(AnyView label, std::function<void()> action, const std:
   return Button(AnyView(std::move(label)
                             .frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity})
                             .padding(16)
-                            .background(namedColor("BGColor"))
+                            .background(theme::backgroundColor())
                             .clipShape(RoundedRectangle(10, CornerStyle::Continuous))),
                 std::move(action))
       .accessibilityIdentifier(identifier);
@@ -43,10 +44,9 @@ AnyView paymentRowButton(AnyView label, std::function<void()> action, const std:
 
 AnyView PaymentMethodRowView::body() const {
   return paymentRowButton(
-      HStack({.spacing = 16},
-             {Image(imageIcon).resizable().frame(28, 28),
-              TextX{.text = title, .textColor = namedColor("TextColor"), .font = Font::custom("Gilroy-Medium", 16)},
-              Spacer(), If(isSelected, paymentTick())}),
+      HStack({.spacing = 16}, {Image(imageIcon).resizable().frame(28, 28),
+                               TextX{.text = title, .textColor = theme::textColor(), .font = theme::medium(16)},
+                               Spacer(), If(isSelected, paymentTick())}),
       onTapped, "paymentMethod." + title);
 }
 
@@ -55,17 +55,15 @@ AnyView StripeMethodRowView::body() const {
   std::vector<AnyView> items;
   if (chosen.id == 0) {
     items = {Image(imageIcon).resizable().frame(28, 28),
-             TextX{.text = title, .textColor = namedColor("TextColor"), .font = Font::custom("Gilroy-Medium", 16)},
-             Spacer()};
+             TextX{.text = title, .textColor = theme::textColor(), .font = theme::medium(16)}, Spacer()};
   } else {
     items = {
         Image(chosen.brandIconName(false)).resizable().aspectRatio(std::nullopt, ContentModeOption::Fit).frame(28, 28),
         TextX{.text = "•••• " + cardNumberTail(chosen.cardNumber),
-              .textColor = namedColor("TextColor"),
-              .font = Font::custom("Gilroy-Medium", 16)},
+              .textColor = theme::textColor(),
+              .font = theme::medium(16)},
         Spacer(),
-        Button(TextX{.text = "Change", .textColor = colors::blue, .font = Font::custom("Gilroy-Medium", 16)},
-               onChangeCardTapped)
+        Button(TextX{.text = "Change", .textColor = colors::blue, .font = theme::medium(16)}, onChangeCardTapped)
             .accessibilityIdentifier("paymentMethod.change")};
   }
   if (isSelected) items.push_back(paymentTick());
@@ -124,30 +122,30 @@ AnyView PaymentMethodBottomSheetView::body() const {
   return ScrollView(
              VStack({.spacing = 20},
                     {ZStack({TextX{.text = "Payment Method",
-                                   .textColor = namedColor("TextColor"),
+                                   .textColor = theme::textColor(),
                                    .alignment = TextAlignment::Center,
-                                   .font = Font::custom("Gilroy-SemiBold", 24)},
+                                   .font = theme::semiBold(24)},
                              HStack({Spacer(),
                                      AnyView(RoundedButton{
                                                  .imageName = {"ic_close"},
-                                                 .backgroundColor = namedColor("BGColor"),
+                                                 .backgroundColor = theme::backgroundColor(),
                                                  .size = 42,
                                                  .buttonPressed = [presentationMode] { presentationMode.dismiss(); }})
                                          .accessibilityIdentifier("paymentMethod.close")})})
                          .padding(Edge::Top, 16),
                      AnyView(TextX{.text = "Select your preferred method of payment.",
-                                   .textColor = namedColor("TextColor"),
-                                   .font = Font::custom("Gilroy-Medium", 14)})
+                                   .textColor = theme::textColor(),
+                                   .font = theme::medium(14)})
                          .padding(Edge::Bottom, 16),
                      VStack({.spacing = 12}, std::move(rows)), Spacer(100),
                      Button(AnyView(TextX{.text = "Confirm",
                                           .textColor = colors::white,
                                           .alignment = TextAlignment::Center,
-                                          .font = Font::custom("Gilroy-SemiBold", 16)})
+                                          .font = theme::semiBold(16)})
                                 .frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity}),
                             [self] { self.confirmSelection(); })
                          .frame(FrameOptions{.height = 50, .maxWidth = kInfinity})
-                         .background(namedColor("MainColor"))
+                         .background(theme::mainColor())
                          .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
                          .padding(Edge::Horizontal, 10)
                          .accessibilityIdentifier("paymentMethod.confirm")

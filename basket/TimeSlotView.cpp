@@ -2,6 +2,7 @@
 
 #include "ui/Buttons.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -24,26 +25,25 @@ AnyView TimeSlotView::body() const {
   std::vector<AnyView> rows;
   for (std::size_t index = 0; index < slots.size(); ++index) {
     const TimeListModel slot = slots[index];
-    rows.push_back(
-        AnyView(TextX{.text = slot.title,
-                      .textColor = isChosenTimeSlot(slot, chosen) ? namedColor("MainColor") : namedColor("TextColor"),
-                      .alignment = TextAlignment::Center,
-                      .font = Font::custom("Gilroy-Medium", 17)})
-            .frame(FrameOptions{.height = 20, .maxWidth = kInfinity})
-            .contentShape(Rectangle())
-            .onTapGesture([self, slot] { self.select(slot); })
-            .id(slot.id)
-            .accessibilityIdentifier("timeSlot." + std::to_string(index)));
+    rows.push_back(AnyView(TextX{.text = slot.title,
+                                 .textColor = isChosenTimeSlot(slot, chosen) ? theme::mainColor() : theme::textColor(),
+                                 .alignment = TextAlignment::Center,
+                                 .font = theme::medium(17)})
+                       .frame(FrameOptions{.height = 20, .maxWidth = kInfinity})
+                       .contentShape(Rectangle())
+                       .onTapGesture([self, slot] { self.select(slot); })
+                       .id(slot.id)
+                       .accessibilityIdentifier("timeSlot." + std::to_string(index)));
   }
   return VStack({.spacing = 10},
                 {HStack({Spacer(),
                          AnyView(TextX{.text = isDelivery ? "Select Delivery Time" : "Select Collection Time",
                                        .textColor = colors::black,
-                                       .font = Font::custom("Fredoka-SemiBold", 24)})
+                                       .font = theme::fredoka(24)})
                              .layoutPriority(1),
                          Spacer(),
                          AnyView(RoundedButton{.imageName = {"ic_close"},
-                                               .backgroundColor = namedColor("BGColor"),
+                                               .backgroundColor = theme::backgroundColor(),
                                                .size = 42,
                                                .buttonPressed = [presentation] { presentation.dismiss(); }})
                              .accessibilityIdentifier("timeSlot.close")})

@@ -1,4 +1,5 @@
 #include "cart/CartManager.h"
+#include "models/MoneyText.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
@@ -10,8 +11,6 @@ using platform::foundation::format;
 
 namespace {
 
-constexpr const char* kPound = "\u00A3";
-
 std::string lowerCased(const std::string& text) { return platform::foundation::text::lowercased(text); }
 
 }  // namespace
@@ -21,11 +20,11 @@ std::string CartManager::estimatedTimeText() const {
   return (isDeliverySelected ? r.estimatetime : r.pickupestimatetime) + " Min";
 }
 
-std::string CartManager::minimumOrderText() const { return format("%@ %.2f", kPound, restaurant.get().minimumOrder); }
+std::string CartManager::minimumOrderText() const { return moneyText(restaurant.get().minimumOrder, {.spaced = true}); }
 
 std::optional<std::string> CartManager::minimumOrderMessage() const {
   if (!isDeliverySelected || subTotal >= restaurant.get().minimumOrder) return std::nullopt;
-  return format("Restaurant minimum order for delivery is %@%.2f", kPound, restaurant.get().minimumOrder);
+  return "Restaurant minimum order for delivery is " + moneyText(restaurant.get().minimumOrder);
 }
 
 std::string CartManager::earnPointsText() const {
@@ -37,7 +36,7 @@ std::string CartManager::redeemPointsText() const {
 }
 
 std::string CartManager::grandTotalText() const {
-  return format("%@ %.2f", kPound, isCharityApplied ? grandTotalWithCharity : grandTotal);
+  return moneyText(isCharityApplied ? grandTotalWithCharity : grandTotal, {.spaced = true});
 }
 
 std::string CartManager::orderTimeText() const {
@@ -47,7 +46,7 @@ std::string CartManager::orderTimeText() const {
 std::string CartManager::charityText() const {
   auto settings = StoredValues::siteSettings();
   if (!settings || !(settings->charityAmount > 0)) return "";
-  return format("%@ (%@ %0.2f)", settings->charityMessage, kPound, settings->charityAmount);
+  return settings->charityMessage + " (" + moneyText(settings->charityAmount, {.spaced = true}) + ")";
 }
 
 std::int64_t CartManager::numberOfRows(int section) const {
@@ -75,7 +74,7 @@ CartManager::CartRowContent CartManager::cartRowContent(int section, std::size_t
       content.imageURL = line.imageURL;
     content.name = line.itemName;
     content.addOns = line.formatedAddon;
-    content.price = format("%@ %.2f", kPound, line.totalPrice);
+    content.price = moneyText(line.totalPrice, {.spaced = true});
     content.quantity = std::to_string(line.itemQuauntity);
     content.singleQuantity = line.itemQuauntity == 1;
     return content;
@@ -97,7 +96,7 @@ CartManager::SuggestionRowContent CartManager::suggestionRowContent(std::size_t 
   const auto& item = *arrSuggestion[row];
   content.name = item.menuName;
   double price = !item.arrVariant.empty() && item.arrVariant.front() ? item.arrVariant.front()->price : item.itemPrice;
-  content.price = format("%@ %.2f", kPound, price);
+  content.price = moneyText(price, {.spaced = true});
   content.discountedPrice = item.discountedVariantPriceText();
   content.discountPercentage = item.productPercentage;
   return content;

@@ -7,6 +7,7 @@
 #include "ui/Buttons.h"
 #include "ui/SearchViews.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -56,31 +57,33 @@ AnyView CategoryListView::body() const {
   auto mode = presentationMode.get();
   std::vector<GridItem> columns(4, GridItem{.spacing = 10});
   AnyView bar =
-      HStack({.alignment = Center},
-             {AnyView(Button(AnyView(TextX{.text = "Rest", .textColor = mainColor(), .font = gilroySemiBold(16)})
-                                 .frame({.maxWidth = kInfinity, .maxHeight = kInfinity}),
-                             [self] { self.rest(); }))
-                  .frame(60, std::nullopt)
-                  .accessibilityIdentifier("cuisines.rest"),
-              Spacer(),
-              AnyView(ButtonX{.text = "Done",
-                              .textColor = any ? colors::white : darkTextColor(),
-                              .font = gilroySemiBold(16),
-                              .height = 50,
-                              .action = [self] { self.done(); }})
-                  .disabled(!any)
-                  .background(any ? mainColor() : colors::clear)
-                  .frame(100, std::nullopt)
-                  .clipShape(RoundedRectangle(25))
-                  .overlay(outline(RoundedRectangle(25), any ? mainColor() : darkTextColor(), 1))
-                  .accessibilityIdentifier("cuisines.done")})
+      HStack(
+          {.alignment = Center},
+          {AnyView(Button(AnyView(TextX{.text = "Rest", .textColor = theme::mainColor(), .font = theme::semiBold(16)})
+                              .frame({.maxWidth = kInfinity, .maxHeight = kInfinity}),
+                          [self] { self.rest(); }))
+               .frame(60, std::nullopt)
+               .accessibilityIdentifier("cuisines.rest"),
+           Spacer(),
+           AnyView(ButtonX{.text = "Done",
+                           .textColor = any ? colors::white : theme::darkTextColor(),
+                           .font = theme::semiBold(16),
+                           .height = 50,
+                           .action = [self] { self.done(); }})
+               .disabled(!any)
+               .background(any ? theme::mainColor() : colors::clear)
+               .frame(100, std::nullopt)
+               .clipShape(RoundedRectangle(25))
+               .overlay(outline(RoundedRectangle(25), any ? theme::mainColor() : theme::darkTextColor(), 1))
+               .accessibilityIdentifier("cuisines.done")})
           .frame({.height = 60})
           .padding(Horizontal, 10);
   return VStack({.alignment = Center},
                 {HStack({.alignment = Center},
-                        {TextX{.text = "All Cuisines", .textColor = textColor(), .font = gilroySemiBold(24)}, Spacer(),
+                        {TextX{.text = "All Cuisines", .textColor = theme::textColor(), .font = theme::semiBold(24)},
+                         Spacer(),
                          AnyView(RoundedButton{.imageName = {"ic_close"},
-                                               .backgroundColor = bgColor(),
+                                               .backgroundColor = theme::backgroundColor(),
                                                .size = 42,
                                                .buttonPressed = [mode] { mode.dismiss(); }})
                              .accessibilityIdentifier("cuisines.close")})
@@ -88,7 +91,7 @@ AnyView CategoryListView::body() const {
                  ScrollView(
                      ScrollOptions{.showsIndicators = false},
                      VStack({.alignment = Center, .spacing = 24},
-                            {AnyView(SearchViews(searchText.binding(), "Search for Cuisines", gilroyRegular(14), {},
+                            {AnyView(SearchViews(searchText.binding(), "Search for Cuisines", theme::regular(14), {},
                                                  false, [] {}))
                                  .padding(2),
                              LazyVGrid(columns, {.alignment = Center}, chips)})

@@ -5,6 +5,7 @@
 #include "platform/ui/UI.h"
 #include "platform/ui/remote/RemoteImage.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -20,13 +21,13 @@ AnyView CuisinesRowView::body() const {
       {picture.frame(45, 45).clipShape(Circle()), AnyView(TextX{.text = items.name,
                                                                 .textColor = isSelected ? colors::white : colors::black,
                                                                 .alignment = TextAlignment::Center,
-                                                                .font = gilroyMedium(12)})
+                                                                .font = theme::medium(12)})
                                                       .lineLimit(2)
                                                       .padding(Horizontal, 8)});
   return Button(label.frame(65, 100), onTapped)
-      .background(isSelected ? mainColor() : bgColor())
+      .background(isSelected ? theme::mainColor() : theme::backgroundColor())
       .clipShape(RoundedRectangle(50, CornerStyle::Continuous))
-      .overlay(outline(RoundedRectangle(50, CornerStyle::Continuous), mainColor(), isSelected ? 1 : 0))
+      .overlay(outline(RoundedRectangle(50, CornerStyle::Continuous), theme::mainColor(), isSelected ? 1 : 0))
       .accessibilityIdentifier(identifierPrefix + std::to_string(items.id))
       .padding(1);
 }

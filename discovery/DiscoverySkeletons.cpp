@@ -3,6 +3,7 @@
 #include "discovery/DiscoveryStyle.h"
 #include "platform/ui/UI.h"
 #include "ui/ShimmerView.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -69,7 +70,7 @@ AnyView ExploreShimmerView::body() const {
     rows.push_back(HStack({rounded(block(170, 130), 12), Spacer(), rounded(block(170, 130), 12)}).id(i));
   return VStack({.alignment = Center, .spacing = 24}, {VStack({.alignment = Center, .spacing = 12}, rows)})
       .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::top})
-      .background(AnyView(discovery_style::bgColor()).ignoresSafeArea())
+      .background(AnyView(theme::backgroundColor()).ignoresSafeArea())
       .padding(Horizontal, 10)
       .accessibilityIdentifier("explore.skeleton");
 }

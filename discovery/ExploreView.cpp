@@ -15,6 +15,7 @@
 #include "ui/NotFoundView.h"
 #include "ui/SearchViews.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -46,14 +47,13 @@ AnyView ExploreView::appBar() const {
   const ExploreView self = *this;
   auto segment = [&](const std::string& title, int which) {
     const bool selected = index.get() == which;
-    return AnyView(
-               Button(
-                   VStack({.alignment = Center, .spacing = 5},
-                          {TextX{.text = title,
-                                 .textColor = selected ? mainColor() : darkTextColor(),
-                                 .font = selected ? gilroySemiBold(20) : gilroyRegular(20)},
-                           AnyView(Rectangle().fill(selected ? mainColor() : darkTextColor())).frame({.height = 5})}),
-                   [self, which] { withAnimation([&] { self.selectSegment(which); }); }))
+    return AnyView(Button(VStack({.alignment = Center, .spacing = 5},
+                                 {TextX{.text = title,
+                                        .textColor = selected ? theme::mainColor() : theme::darkTextColor(),
+                                        .font = selected ? theme::semiBold(20) : theme::regular(20)},
+                                  AnyView(Rectangle().fill(selected ? theme::mainColor() : theme::darkTextColor()))
+                                      .frame({.height = 5})}),
+                          [self, which] { withAnimation([&] { self.selectSegment(which); }); }))
         .accessibilityIdentifier(which == 1 ? "explore.cuisines" : "explore.nearYou");
   };
   return HStack({.alignment = Center, .spacing = 0}, {segment("Cuisines", 1), segment("Near You", 2)})
@@ -79,7 +79,7 @@ AnyView ExploreView::cuisinesPage() const {
                             : AnyView(Image("no_preview").resizable()).background(colors::gray);
       cells.push_back(
           AnyView(ZStack({picture, AnyView(colors::black.opacity(0.35)),
-                          AnyView(TextX{.text = cuisine.name, .textColor = colors::white, .font = gilroyMedium(20)})
+                          AnyView(TextX{.text = cuisine.name, .textColor = colors::white, .font = theme::medium(20)})
                               .padding(Vertical)
                               .padding(Horizontal)}))
               .frame(170, 120)
@@ -93,14 +93,14 @@ AnyView ExploreView::cuisinesPage() const {
                .padding(Vertical, 16)
                .padding(Bottom, 100);
   } else {
-    grid = AnyView(NotFoundView({"ic_notAvailablerestaurant"}, "Oops! nothing found", gilroyMedium(18),
+    grid = AnyView(NotFoundView({"ic_notAvailablerestaurant"}, "Oops! nothing found", theme::medium(18),
                                 "Try another search or explore our featured option."))
                .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
                .padding(Top, 50)
                .accessibilityIdentifier("explore.nothing");
   }
   return VStack({.alignment = Center},
-                {AnyView(SearchViews(searchText.binding(), "Search for cuisines", gilroyRegular(14), {}, false, [] {}))
+                {AnyView(SearchViews(searchText.binding(), "Search for cuisines", theme::regular(14), {}, false, [] {}))
                      .padding(EdgeInsets{10, 10, 5, 10})
                      .background(AnyView(colors::white).ignoresSafeArea())
                      .accessibilityIdentifier("explore.search"),
@@ -147,13 +147,14 @@ AnyView ExploreView::nearYouPage() const {
   return VStack(
              {.alignment = Center},
              {VStack({.alignment = Center}, {map})
-                  .overlay(outline(RoundedRectangle(16, CornerStyle::Continuous), darkTextColor().opacity(0.5), 1))
+                  .overlay(
+                      outline(RoundedRectangle(16, CornerStyle::Continuous), theme::darkTextColor().opacity(0.5), 1))
                   .padding(Bottom, 12),
               ScrollView(VStack({.alignment = Center, .spacing = 12}, cards).padding(Bottom, 50).padding(Vertical, 10))
                   .accessibilityIdentifier("explore.nearYou.list")})
       .frame({.maxHeight = kInfinity})
       .padding(10)
-      .background(bgColor());
+      .background(theme::backgroundColor());
 }
 
 AnyView ExploreView::body() const {
@@ -165,7 +166,7 @@ AnyView ExploreView::body() const {
   if (vm->arrCusines.get().empty()) {
     pages = addressMissing.get()
                 ? AnyView(NotFoundView(
-                              {"ic_notAvailablerestaurant"}, "Where are you?", fredoka(18),
+                              {"ic_notAvailablerestaurant"}, "Where are you?", theme::fredoka(18),
                               "Choose a delivery address or share your location to explore the restaurants near you."))
                       .padding(Top, 40)
                       .accessibilityIdentifier("explore.noLocation")
@@ -175,7 +176,7 @@ AnyView ExploreView::body() const {
   }
   return VStack({.alignment = Center},
                 {appBar().padding(Top, 30), pages.frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
-                                                .background(AnyView(bgColor()).ignoresSafeArea())})
+                                                .background(AnyView(theme::backgroundColor()).ignoresSafeArea())})
       .onAppear([search] { search.set(std::string()); })
       .onAppear([vm, place, noAddress] {
         auto found = exploreAddress();

@@ -6,6 +6,7 @@
 #include "platform/ui/UI.h"
 #include "ui/HeaderView.h"
 #include "ui/NotFoundView.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -46,7 +47,7 @@ AnyView FavouritesView::body() const {
     content = VStack({.alignment = Center}, cards).accessibilityIdentifier("favourites.list");
   } else {
     content = VStack({Spacer().frame(std::nullopt, 100),
-                      NotFoundView({"ic_foundblank"}, "", fredoka(18),
+                      NotFoundView({"ic_foundblank"}, "", theme::fredoka(18),
                                    "Seems like you haven\u2019t added any restaurant in your favourite list.")})
                   .accessibilityIdentifier("favourites.empty");
   }
@@ -59,7 +60,7 @@ AnyView FavouritesView::body() const {
                                 .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
                                 .padding(10))
                      .refreshable([vm] { vm->fetchFavouriteRestaurants(); })
-                     .background(AnyView(bgColor()).ignoresSafeArea())})
+                     .background(AnyView(theme::backgroundColor()).ignoresSafeArea())})
       .navigationBarBackButtonHidden(true)
       .onAppear([vm, loadingShown] {
         loadingShown.set(true);

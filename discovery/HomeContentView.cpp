@@ -24,6 +24,7 @@
 #include "ui/CustomAlertView.h"
 #include "ui/NotFoundView.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -167,7 +168,7 @@ AnyView HomeContentView::header() const {
                 {HStack({.alignment = Center, .spacing = 5},
                         {AnyView(ButtonTextWithIconX{.text = address.get(),
                                                      .textColor = colors::black,
-                                                     .font = fredoka(15),
+                                                     .font = theme::fredoka(15),
                                                      .icon = Image("ic_home_location"),
                                                      .backgroundColor = colors::clear,
                                                      .action = [selected] { selected.set(true); }})
@@ -175,12 +176,12 @@ AnyView HomeContentView::header() const {
                              .accessibilityIdentifier("home.address"),
                          Image("ic_down_arrow").resizable().frame(15, 15), Spacer()}),
                  AnyView(RoundedButton{.imageName = {"ic_notification"},
-                                       .backgroundColor = bgColor(),
+                                       .backgroundColor = theme::backgroundColor(),
                                        .size = 42,
                                        .buttonPressed =
                                            [navigation] { navigation->push(Page::plain(PageCase::notificationView)); }})
                      .frame(40, 40)
-                     .background(bgColor())
+                     .background(theme::backgroundColor())
                      .clipShape(RoundedRectangle(20, CornerStyle::Continuous))
                      .accessibilityIdentifier("home.notifications")})
       .padding(EdgeInsets{10, 10, 10, 10});
@@ -194,11 +195,11 @@ AnyView HomeContentView::searchRow() const {
   AnyView field =
       HStack({.alignment = Center, .spacing = 8},
              {Image("ic_searchicon").foregroundColor(colors::gray), TextX{.text = "Search for Restaurants, Cuisines",
-                                                                          .textColor = namedColor("subdarkTextcolor"),
-                                                                          .font = gilroyRegular(14)}})
+                                                                          .textColor = theme::subdarkTextColor(),
+                                                                          .font = theme::regular(14)}})
           .frame({.maxWidth = kInfinity, .maxHeight = 50, .alignment = alignment::leading})
           .padding(Horizontal, 20)
-          .background(bgColor())
+          .background(theme::backgroundColor())
           .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
           .onTapGesture([vm, navigation] {
             navigation->push(Page::searchRestaurantsView(vm->arrCusines.get(), vm->arrOriginalResturats.get()));
@@ -206,9 +207,9 @@ AnyView HomeContentView::searchRow() const {
           .accessibilityIdentifier("home.search");
   AnyView button = Button(Image("ic_filter")
                               .renderingMode(RenderingMode::Template)
-                              .foregroundColor(neutral ? mainColor() : colors::white)
+                              .foregroundColor(neutral ? theme::mainColor() : colors::white)
                               .frame(50, 50)
-                              .background(neutral ? colors::clear : mainColor())
+                              .background(neutral ? colors::clear : theme::mainColor())
                               .clipShape(Circle()),
                           [filter] { filter.set(true); })
                        .accessibilityIdentifier(neutral ? "home.filter" : "home.filter.active");
@@ -253,7 +254,7 @@ AnyView HomeContentView::bannerSection() const {
           .accessibilityIdentifier("home.banners");
   std::vector<AnyView> dots;
   for (int i = 0; i < count; ++i)
-    dots.push_back(AnyView(Capsule().fill(i == current ? mainColor() : colors::gray.opacity(0.5)))
+    dots.push_back(AnyView(Capsule().fill(i == current ? theme::mainColor() : colors::gray.opacity(0.5)))
                        .frame(i == current ? 20 : 8, 8)
                        .id(i));
   return VStack({.alignment = Center, .spacing = 0},
@@ -282,14 +283,15 @@ AnyView HomeContentView::cuisinesBlock() const {
   }
   return VStack(
              {.alignment = Leading, .spacing = 10},
-             {HStack({.alignment = Center},
-                     {AnyView(TextX{.text = "Browse By Cuisines", .textColor = colors::black, .font = gilroyMedium(20)})
-                          .lineLimit(1)
-                          .layoutPriority(1),
-                      Spacer(),
-                      AnyView(TextX{.text = "See All", .textColor = mainColor(), .font = gilroyMedium(16)})
-                          .onTapGesture([picker] { picker.set(true); })
-                          .accessibilityIdentifier("home.cuisines.seeAll")})
+             {HStack(
+                  {.alignment = Center},
+                  {AnyView(TextX{.text = "Browse By Cuisines", .textColor = colors::black, .font = theme::medium(20)})
+                       .lineLimit(1)
+                       .layoutPriority(1),
+                   Spacer(),
+                   AnyView(TextX{.text = "See All", .textColor = theme::mainColor(), .font = theme::medium(16)})
+                       .onTapGesture([picker] { picker.set(true); })
+                       .accessibilityIdentifier("home.cuisines.seeAll")})
                   .padding(Horizontal, 10),
               ScrollView(ScrollOptions{.axes = ScrollAxes::Horizontal, .showsIndicators = false},
                          HStack({.alignment = Center, .spacing = 16}, chips))
@@ -327,7 +329,7 @@ AnyView HomeContentView::restaurantSections() const {
   std::vector<AnyView> content;
   if (all.empty()) {
     content.push_back(
-        AnyView(NotFoundView({"ic_notAvailablerestaurant"}, "Not Found!", fredoka(18), kNotFoundDescription))
+        AnyView(NotFoundView({"ic_notAvailablerestaurant"}, "Not Found!", theme::fredoka(18), kNotFoundDescription))
             .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
             .padding()
             .accessibilityIdentifier("home.notFound"));
@@ -338,21 +340,22 @@ AnyView HomeContentView::restaurantSections() const {
       for (const auto& restaurant : popular) cards.push_back(restaurantCard(restaurant, true));
       content.push_back(VStack(
           {.alignment = Leading, .spacing = 10},
-          {HStack({.alignment = Center},
-                  {AnyView(TextX{.text = "Popular Restaurants", .textColor = colors::black, .font = gilroySemiBold(20)})
-                       .lineLimit(1)
-                       .layoutPriority(1),
-                   Spacer(),
-                   AnyView(TextX{.text = "See All", .textColor = mainColor(), .font = gilroyMedium(16)})
-                       .onTapGesture([vm, navigation] {
-                         navigation->push(Page::restaurantList({.navigationTitle = "Popular Restaurants",
-                                                                .isPopularRestarant = true,
-                                                                .isNavigationBarHidden = false,
-                                                                .restuarantDetails = vm->arrOriginalResturats.get(),
-                                                                .arrCusiness = vm->arrCusines.get(),
-                                                                .arrFavRestaurant = vm->arrFavRestaurant.get()}));
-                       })
-                       .accessibilityIdentifier("home.popular.seeAll")})
+          {HStack(
+               {.alignment = Center},
+               {AnyView(TextX{.text = "Popular Restaurants", .textColor = colors::black, .font = theme::semiBold(20)})
+                    .lineLimit(1)
+                    .layoutPriority(1),
+                Spacer(),
+                AnyView(TextX{.text = "See All", .textColor = theme::mainColor(), .font = theme::medium(16)})
+                    .onTapGesture([vm, navigation] {
+                      navigation->push(Page::restaurantList({.navigationTitle = "Popular Restaurants",
+                                                             .isPopularRestarant = true,
+                                                             .isNavigationBarHidden = false,
+                                                             .restuarantDetails = vm->arrOriginalResturats.get(),
+                                                             .arrCusiness = vm->arrCusines.get(),
+                                                             .arrFavRestaurant = vm->arrFavRestaurant.get()}));
+                    })
+                    .accessibilityIdentifier("home.popular.seeAll")})
                .padding(Vertical, 10),
            ScrollView(ScrollOptions{.axes = ScrollAxes::Horizontal, .showsIndicators = false},
                       LazyHStack({.alignment = Center, .spacing = 16}, cards))
@@ -360,7 +363,7 @@ AnyView HomeContentView::restaurantSections() const {
                .accessibilityIdentifier("home.popular")}));
     }
     std::vector<AnyView> rows{
-        AnyView(TextX{.text = "All Restaurants", .textColor = colors::black, .font = gilroySemiBold(20)})
+        AnyView(TextX{.text = "All Restaurants", .textColor = colors::black, .font = theme::semiBold(20)})
             .padding(Vertical, 10)};
     for (const auto& restaurant : all) rows.push_back(restaurantCard(restaurant, false));
     content.push_back(LazyVStack({.alignment = Leading, .spacing = 10}, rows).accessibilityIdentifier("home.all"));
@@ -372,7 +375,7 @@ AnyView HomeContentView::refreshIndicator() const {
   auto vm = mainVM.object();
   if (!vm->isRefreshing.get() || vm->arrOriginalResturats.get().empty()) return EmptyView();
   return ProgressView()
-      .tint(mainColor())
+      .tint(theme::mainColor())
       .scaleEffect(1.5)
       .padding(10)
       .background(colors::white)
@@ -389,7 +392,7 @@ AnyView HomeContentView::content() const {
   if (!vm->arrBanners.get().empty()) sections.push_back(Section({bannerSection()}));
   std::vector<AnyView> lists;
   if (!pinned) lists.push_back(cuisinesBlock());
-  lists.push_back(restaurantSections().background(AnyView(bgColor()).ignoresSafeArea()));
+  lists.push_back(restaurantSections().background(AnyView(theme::backgroundColor()).ignoresSafeArea()));
   sections.push_back(
       Section(lists, pinned ? cuisinesBlock().accessibilityIdentifier("home.cuisines.pinned") : AnyView()));
   return ScrollView(
@@ -410,20 +413,21 @@ AnyView HomeContentView::waitingOrEmpty() const {
       shown = HomeShimmerView{};
       break;
     case NearbyLoad::loaded:
-      shown = AnyView(NotFoundView({"ic_notAvailablerestaurant"}, "Not Found!", fredoka(18), kNotFoundDescription))
-                  .accessibilityIdentifier("home.notFound");
+      shown =
+          AnyView(NotFoundView({"ic_notAvailablerestaurant"}, "Not Found!", theme::fredoka(18), kNotFoundDescription))
+              .accessibilityIdentifier("home.notFound");
       break;
     case NearbyLoad::failed:
       shown = VStack({.alignment = Center, .spacing = 16},
-                     {NotFoundView({"ic_notAvailablerestaurant"}, "Something went wrong", fredoka(18),
+                     {NotFoundView({"ic_notAvailablerestaurant"}, "Something went wrong", theme::fredoka(18),
                                    "We could not load the restaurants near you. Pull down or try again."),
                       AnyView(ButtonX{.text = "Try again",
                                       .textColor = colors::white,
-                                      .font = gilroySemiBold(16),
+                                      .font = theme::semiBold(16),
                                       .height = 50,
                                       .action = [self] { self.refreshHome(); }})
                           .frame(160, 50)
-                          .background(mainColor())
+                          .background(theme::mainColor())
                           .clipShape(RoundedRectangle(25))
                           .accessibilityIdentifier("home.retry")})
                   .accessibilityIdentifier("home.failed");
@@ -452,29 +456,28 @@ AnyView HomeContentView::lastOrderCard() const {
     else
       navigation->push(Page::orderTrackVview(last.id, last.restaurant, false));
   };
-  return HStack(
-             {.alignment = Center},
-             {logo,
-              VStack(
-                  {.alignment = Leading, .spacing = 5},
-                  {TextX{.text = order.restaurant.restaurantName, .textColor = textColor(), .font = gilroyMedium(14)},
-                   TextX{.text = lastOrderStatusLine(order.status),
-                         .textColor = textColor(),
-                         .font = gilroyRegular(12)}}),
-              Spacer(),
-              AnyView(ButtonTextX{.text = lastOrderButtonTitle(order),
-                                  .textColor = mainColor(),
-                                  .font = gilroyMedium(16),
-                                  .showUnderLine = true,
-                                  .action = open})
-                  .accessibilityIdentifier("home.lastOrder.open"),
-              Spacer().frame(10, std::nullopt),
-              AnyView(Button(Image("ic_close").resizable().frame(15, 15),
-                             [alertShown, closeAlert] {
-                               alertShown.set(true);
-                               closeAlert.set(true);
-                             }))
-                  .accessibilityIdentifier("home.lastOrder.close")})
+  return HStack({.alignment = Center},
+                {logo,
+                 VStack({.alignment = Leading, .spacing = 5}, {TextX{.text = order.restaurant.restaurantName,
+                                                                     .textColor = theme::textColor(),
+                                                                     .font = theme::medium(14)},
+                                                               TextX{.text = lastOrderStatusLine(order.status),
+                                                                     .textColor = theme::textColor(),
+                                                                     .font = theme::regular(12)}}),
+                 Spacer(),
+                 AnyView(ButtonTextX{.text = lastOrderButtonTitle(order),
+                                     .textColor = theme::mainColor(),
+                                     .font = theme::medium(16),
+                                     .showUnderLine = true,
+                                     .action = open})
+                     .accessibilityIdentifier("home.lastOrder.open"),
+                 Spacer().frame(10, std::nullopt),
+                 AnyView(Button(Image("ic_close").resizable().frame(15, 15),
+                                [alertShown, closeAlert] {
+                                  alertShown.set(true);
+                                  closeAlert.set(true);
+                                }))
+                     .accessibilityIdentifier("home.lastOrder.close")})
       .padding(10)
       .frame({.maxWidth = kInfinity})
       .background(colors::white)
@@ -536,9 +539,9 @@ AnyView HomeContentView::withPresentations(const AnyView& screen) const {
                 [self] { self.confirmCustomAlert(); },
                 [message = self.customAlertMessage()] {
                   return AnyView(TextX{.text = message,
-                                       .textColor = textColor(),
+                                       .textColor = theme::textColor(),
                                        .alignment = TextAlignment::Center,
-                                       .font = gilroyMedium(16)});
+                                       .font = theme::medium(16)});
                 }));
           },
           CoverOptions{.clearBackground = true})

@@ -12,6 +12,7 @@
 #include "ui/AutoScrollingText.h"
 #include "ui/Buttons.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -80,7 +81,7 @@ AnyView RestaurantCardView::body() const {
                        .padding(10));
   std::vector<AnyView> overlay{HStack({.alignment = Center}, topRow).padding(Bottom, 16)};
   if (auto status = statusLine(r.currentStatus); !status.empty())
-    overlay.push_back(TextX{.text = status, .textColor = colors::white, .font = Font::custom("Gilroy-Medium", 22)});
+    overlay.push_back(TextX{.text = status, .textColor = colors::white, .font = theme::medium(22)});
   AnyView picture = ZStack({.alignment = alignment::top}, {cardPicture(r), AnyView(colors::black.opacity(0.3)),
                                                            VStack({.alignment = Center}, overlay)})
                         .frame({.maxWidth = kInfinity, .minHeight = kPictureHeight, .maxHeight = kPictureHeight})
@@ -89,52 +90,44 @@ AnyView RestaurantCardView::body() const {
   std::string cuisines;
   for (const auto& name : cuisineNames(r, arrCusiness)) cuisines += (cuisines.empty() ? "" : " • ") + name;
   AnyView rating =
-      HStack({Image("ic_rating").resizable().frame(15, 15), TextX{.text = ratingText(r.averageRating),
-                                                                  .textColor = colors::white,
-                                                                  .font = Font::custom("Gilroy-Medium", 14)}})
+      HStack({Image("ic_rating").resizable().frame(15, 15),
+              TextX{.text = ratingText(r.averageRating), .textColor = colors::white, .font = theme::medium(14)}})
           .padding(EdgeInsets{8, 10, 8, 10})
-          .background(namedColor("MainColor"))
+          .background(theme::mainColor())
           .clipShape(Capsule());
   AnyView minimum =
       HStack({.spacing = 0},
-             {AnyView(
-                  TextX{.text = "£", .textColor = namedColor("TextColor"), .font = Font::custom("Gilroy-SemiBold", 12)})
+             {AnyView(TextX{.text = "£", .textColor = theme::textColor(), .font = theme::semiBold(12)})
                   .padding(Horizontal, 3),
-              TextX{.text = minimumOrderText(r.minimumOrder),
-                    .textColor = colors::black,
-                    .font = Font::custom("Gilroy-Regular", 12)}})
+              TextX{.text = minimumOrderText(r.minimumOrder), .textColor = colors::black, .font = theme::regular(12)}})
           .fixedSize(true, false)
           .padding(10)
-          .background(namedColor("BGColor"))
+          .background(theme::backgroundColor())
           .clipShape(RoundedRectangle(20, CornerStyle::Continuous));
-  const Font small = Font::custom("Gilroy-Regular", 12);
+  const Font small = theme::regular(12);
   AnyView info =
       VStack(
           {.alignment = Leading, .spacing = 10},
-          {HStack({.alignment = Center}, {AnyView(TextX{.text = r.restaurantName,
-                                                        .textColor = namedColor("TextColor"),
-                                                        .font = Font::custom("Gilroy-SemiBold", 18)})
-                                              .lineLimit(1)
-                                              .layoutPriority(1),
-                                          Spacer(), rating}),
-           HStack({.spacing = 5},
-                  {AnyView(TextX{.text = cuisines, .textColor = namedColor("dartTextnew"), .font = small})
-                       .lineLimit(1)
-                       .layoutPriority(1),
-                   Spacer()}),
+          {HStack(
+               {.alignment = Center},
+               {AnyView(TextX{.text = r.restaurantName, .textColor = theme::textColor(), .font = theme::semiBold(18)})
+                    .lineLimit(1)
+                    .layoutPriority(1),
+                Spacer(), rating}),
+           HStack({.spacing = 5}, {AnyView(TextX{.text = cuisines, .textColor = theme::dartTextNew(), .font = small})
+                                       .lineLimit(1)
+                                       .layoutPriority(1),
+                                   Spacer()}),
            HStack(
-               {HStack(
-                    {.alignment = Center, .spacing = 5},
-                    {Image("ic_timer").resizable().scaledToFill().frame(20, 20),
-                     AnyView(
-                         TextX{.text = timeText(r.estimatetime), .textColor = namedColor("TextColor"), .font = small})
-                         .lineLimit(1)
-                         .fixedSize(true, false),
-                     Image("ic_blackdot").resizable().scaledToFit().frame(5, 5),
-                     AnyView(
-                         TextX{.text = distanceLine(r.distance), .textColor = namedColor("TextColor"), .font = small})
-                         .lineLimit(1)
-                         .fixedSize(true, false)}),
+               {HStack({.alignment = Center, .spacing = 5},
+                       {Image("ic_timer").resizable().scaledToFill().frame(20, 20),
+                        AnyView(TextX{.text = timeText(r.estimatetime), .textColor = theme::textColor(), .font = small})
+                            .lineLimit(1)
+                            .fixedSize(true, false),
+                        Image("ic_blackdot").resizable().scaledToFit().frame(5, 5),
+                        AnyView(TextX{.text = distanceLine(r.distance), .textColor = theme::textColor(), .font = small})
+                            .lineLimit(1)
+                            .fixedSize(true, false)}),
                 Spacer(), minimum})})
           .padding(EdgeInsets{0, 8, 20, 8});
   return VStack({.alignment = Center}, {picture, info})

@@ -7,6 +7,7 @@
 #include "platform/ui/UI.h"
 #include "ui/Buttons.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -54,14 +55,14 @@ AnyView MapView::body() const {
     std::vector<AnyView> layers{AnyView(Button(Image("ic_home_location")
                                                    .resizable()
                                                    .renderingMode(RenderingMode::Template)
-                                                   .foregroundColor(mainColor())
+                                                   .foregroundColor(theme::mainColor())
                                                    .frame(20, 25),
                                                [selection, restaurant] { selection.set(restaurant); }))
                                     .frame(30, 30)
                                     .accessibilityIdentifier("map.pin." + std::to_string(restaurant.id))};
     if (picked && picked->id == restaurant.id)
       layers.push_back(
-          AnyView(TextX{.text = restaurant.restaurantName, .textColor = textColor(), .font = gilroyRegular(10)})
+          AnyView(TextX{.text = restaurant.restaurantName, .textColor = theme::textColor(), .font = theme::regular(10)})
               .frame(100, 30)
               .background(colors::white)
               .clipShape(RoundedRectangle(5, CornerStyle::Continuous))
@@ -71,13 +72,13 @@ AnyView MapView::body() const {
     pins.push_back({std::to_string(restaurant.id), *at, ZStack({.alignment = alignment::top}, layers)});
   }
   std::vector<AnyView> controls{AnyView(RoundedButton{.imageName = {"ic_increes"},
-                                                      .backgroundColor = bgColor(),
+                                                      .backgroundColor = theme::backgroundColor(),
                                                       .size = 30,
                                                       .buttonPressed = [self] { self.zoomIn(); }})
                                     .accessibilityIdentifier("map.zoomIn")
                                     .disabled(!mapZooming->canZoomIn()),
                                 AnyView(RoundedButton{.imageName = {"ic_decress"},
-                                                      .backgroundColor = bgColor(),
+                                                      .backgroundColor = theme::backgroundColor(),
                                                       .size = 30,
                                                       .buttonPressed = [self] { self.zoomOut(); }})
                                     .accessibilityIdentifier("map.zoomOut")

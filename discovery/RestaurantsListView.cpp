@@ -8,6 +8,7 @@
 #include "ui/HeaderView.h"
 #include "ui/NotFoundView.h"
 #include "ui/SearchViews.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -36,7 +37,7 @@ AnyView RestaurantsListView::body() const {
         AnyView(HeaderView(HeaderTypes::normal, navigationTitle, [mode] { mode.dismiss(); })).padding(Horizontal, 10));
   column.push_back(AnyView(SearchViews(searchText.binding(),
                                        isPopularRestarant ? "Search for Popular Restaurants" : "Search for Restaurants",
-                                       gilroyRegular(14), {}, false, [] {}))
+                                       theme::regular(14), {}, false, [] {}))
                        .padding(Horizontal, 10)
                        .accessibilityIdentifier("restaurants.search"));
   switch (restaurantListContent(!shown.empty(), list->inProgress.get())) {
@@ -62,19 +63,19 @@ AnyView RestaurantsListView::body() const {
       }
       column.push_back(
           ScrollView(ScrollOptions{.showsIndicators = false}, VStack({.alignment = Center}, rows).padding(10))
-              .background(AnyView(bgColor()).ignoresSafeArea())
+              .background(AnyView(theme::backgroundColor()).ignoresSafeArea())
               .accessibilityIdentifier("restaurants.list"));
       break;
     }
     case RestaurantListContent::spinner:
       column.push_back(ZStack({AnyView(colors::white.opacity(0.5)).ignoresSafeArea(),
-                               ProgressView().tint(mainColor()).scaleEffect(2)})
+                               ProgressView().tint(theme::mainColor()).scaleEffect(2)})
                            .accessibilityIdentifier("restaurants.loading"));
       break;
     case RestaurantListContent::empty:
       column.push_back(
           ScrollView(ScrollOptions{.showsIndicators = false},
-                     AnyView(NotFoundView({"ic_notAvailablerestaurant"}, "Not Found!", fredoka(18),
+                     AnyView(NotFoundView({"ic_notAvailablerestaurant"}, "Not Found!", theme::fredoka(18),
                                           "There doesn't seem to be any restaurants available in you area"))
                          .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
                          .padding(Top, 50))

@@ -11,6 +11,7 @@
 #include "ui/NotFoundView.h"
 #include "ui/SearchViews.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -29,8 +30,8 @@ AnyView resultRow(const std::string& image, const std::string& title, const std:
   return HStack({.alignment = Center},
                 {rowImage(image),
                  VStack({.alignment = Leading, .spacing = 5},
-                        {TextX{.text = title, .textColor = textColor(), .font = gilroyMedium(18)},
-                         TextX{.text = line, .textColor = darkTextColor(), .font = gilroyMedium(16)}}),
+                        {TextX{.text = title, .textColor = theme::textColor(), .font = theme::medium(18)},
+                         TextX{.text = line, .textColor = theme::darkTextColor(), .font = theme::medium(16)}}),
                  Spacer()});
 }
 
@@ -110,10 +111,10 @@ AnyView SearchUserPostCodeView::body() const {
         std::vector<AnyView> chips;
         for (const auto& tag : all[i]) {
           const bool outlined = tag.id == model->selectionTag.get();
-          chips.push_back(AnyView(TextX{.text = tag.name, .textColor = colors::black, .font = gilroyRegular(14)})
+          chips.push_back(AnyView(TextX{.text = tag.name, .textColor = colors::black, .font = theme::regular(14)})
                               .padding(EdgeInsets{10, 20, 10, 20})
                               .overlay(outline(RoundedRectangle(25, CornerStyle::Continuous),
-                                               outlined ? mainColor() : darkTextColor(), 1))
+                                               outlined ? theme::mainColor() : theme::darkTextColor(), 1))
                               .contentShape(Rectangle())
                               .onTapGesture([model, navigation, tag, cuisines, openCuisine] {
                                 model->selectionTag = tag.id;
@@ -135,24 +136,26 @@ AnyView SearchUserPostCodeView::body() const {
       }
       idle.push_back(
           VStack({.alignment = Leading, .spacing = 24},
-                 {TextX{.text = "Your Recent Searches", .textColor = colors::black, .font = gilroyMedium(16)},
+                 {TextX{.text = "Your Recent Searches", .textColor = colors::black, .font = theme::medium(16)},
                   VStack({.alignment = Leading, .spacing = 4}, rows)}));
     }
     std::vector<AnyView> chips;
     for (const auto& c : arrCuisiness)
-      chips.push_back(
-          AnyView(CuisinesRowView{.items = c, .isSelected = false, .onTapped = [c, openCuisine] { openCuisine(c); },
-                                             .identifierPrefix = "search.chip."})
-              .id(c.id));
-    idle.push_back(VStack({.alignment = Leading},
-                          {TextX{.text = "Popular Cuisines", .textColor = textColor(), .font = gilroyMedium(16)},
-                           ScrollView(ScrollOptions{.axes = ScrollAxes::Horizontal, .showsIndicators = false},
-                                      HStack({.alignment = Center, .spacing = 16}, chips))
-                               .frame({.height = 104})
-                               .padding(Horizontal, 10)}));
+      chips.push_back(AnyView(CuisinesRowView{.items = c,
+                                              .isSelected = false,
+                                              .onTapped = [c, openCuisine] { openCuisine(c); },
+                                              .identifierPrefix = "search.chip."})
+                          .id(c.id));
+    idle.push_back(
+        VStack({.alignment = Leading},
+               {TextX{.text = "Popular Cuisines", .textColor = theme::textColor(), .font = theme::medium(16)},
+                ScrollView(ScrollOptions{.axes = ScrollAxes::Horizontal, .showsIndicators = false},
+                           HStack({.alignment = Center, .spacing = 16}, chips))
+                    .frame({.height = 104})
+                    .padding(Horizontal, 10)}));
     results = VStack({.alignment = Leading, .spacing = 24}, idle).accessibilityIdentifier("search.idle");
   } else {
-    results = AnyView(NotFoundView({"ic_notAvailablerestaurant"}, "Oops! nothing found", fredoka(18),
+    results = AnyView(NotFoundView({"ic_notAvailablerestaurant"}, "Oops! nothing found", theme::fredoka(18),
                                    "Try another search or explore our featured options."))
                   .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
                   .padding()
@@ -163,7 +166,7 @@ AnyView SearchUserPostCodeView::body() const {
                              [model](std::string t) { model->tagText = std::move(t); });
   return VStack({.alignment = Leading, .spacing = 24},
                 {HeaderView(HeaderTypes::normal, "Search", [mode] { mode.dismiss(); }),
-                 AnyView(SearchViews(field, "Search for Restaurants, Cuisines", gilroyRegular(14), {}, false, [] {}))
+                 AnyView(SearchViews(field, "Search for Restaurants, Cuisines", theme::regular(14), {}, false, [] {}))
                      .accessibilityIdentifier("search.field"),
                  ScrollView(VStack({.alignment = Leading, .spacing = 16}, {results}).padding(Bottom, 50))})
       .onAppear([model] { model->selectionTag = 0; })

@@ -12,6 +12,7 @@
 #include "platform/ui/controls/Slider.h"
 #include "ui/Buttons.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -44,15 +45,16 @@ std::string SortByRowView::iconName(const std::string& title) {
 }
 
 AnyView SortByRowView::body() const {
-  std::vector<AnyView> row{
-      Image(iconName(title)).resizable().frame(18, 21),
-      AnyView(TextX{.text = title, .textColor = textColor(), .font = gilroyMedium(15)}).lineLimit(1).layoutPriority(1),
-      Spacer()};
+  std::vector<AnyView> row{Image(iconName(title)).resizable().frame(18, 21),
+                           AnyView(TextX{.text = title, .textColor = theme::textColor(), .font = theme::medium(15)})
+                               .lineLimit(1)
+                               .layoutPriority(1),
+                           Spacer()};
   if (isSelected)
     row.push_back(Image("ic_rightIcon")
                       .resizable()
                       .renderingMode(RenderingMode::Template)
-                      .foregroundColor(mainColor())
+                      .foregroundColor(theme::mainColor())
                       .frame(20, 15));
   return Button(HStack({.alignment = Center, .spacing = 16}, row)
                     .frame({.maxWidth = kInfinity})
@@ -60,9 +62,10 @@ AnyView SortByRowView::body() const {
                     .padding(Vertical, 14),
                 onTapped)
       .frame({.maxWidth = kInfinity})
-      .background(isSelected ? darkRed() : colors::white)
+      .background(isSelected ? theme::darkRed() : colors::white)
       .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
-      .overlay(outline(RoundedRectangle(25, CornerStyle::Continuous), isSelected ? mainColor() : darkTextColor(), 1))
+      .overlay(outline(RoundedRectangle(25, CornerStyle::Continuous),
+                       isSelected ? theme::mainColor() : theme::darkTextColor(), 1))
       .accessibilityIdentifier("sort." + chipId(title));
 }
 
@@ -72,24 +75,24 @@ AnyView UISliderView::body() const {
   Binding<double> narrowed([bound] { return double(float(bound.get())); },
                            [bound](double moved) { bound.set(double(float(moved))); });
   return Slider(narrowed, SliderOptions{.minimum = minValue, .maximum = maxValue})
-      .tint(mainColor())
+      .tint(theme::mainColor())
       .accessibilityIdentifier("filter.rating");
 }
 
 std::string SliderPopup::text(double value) { return platform::foundation::format("%0.1f", value); }
 
 AnyView SliderPopup::body() const {
-  return ZStack({AnyView(RoundedRectangle(8, CornerStyle::Continuous).fill(darkRed())).frame(60, 30),
+  return ZStack({AnyView(RoundedRectangle(8, CornerStyle::Continuous).fill(theme::darkRed())).frame(60, 30),
                  HStack({.alignment = Center, .spacing = 3},
                         {Image("ic_fillStar").resizable().frame(15, 15),
-                         TextX{.text = text(value), .textColor = mainColor(), .font = gilroyMedium(14)},
+                         TextX{.text = text(value), .textColor = theme::mainColor(), .font = theme::medium(14)},
                          Image("ic_plus")
                              .resizable()
                              .renderingMode(RenderingMode::Template)
-                             .foregroundColor(mainColor())
+                             .foregroundColor(theme::mainColor())
                              .frame(15, 15)})})
       .clipShape(RoundedRectangle(15, CornerStyle::Continuous))
-      .overlay(outline(RoundedRectangle(15, CornerStyle::Continuous), mainColor(), 1))
+      .overlay(outline(RoundedRectangle(15, CornerStyle::Continuous), theme::mainColor(), 1))
       .padding(Horizontal, 10);
 }
 
@@ -155,9 +158,9 @@ AnyView SortAndFilterView::body() const {
     const auto& chosen = filters.get();
     const bool selected = std::find(chosen.begin(), chosen.end(), option) != chosen.end();
     chips.push_back(AnyView(Button(AnyView(TextX{.text = option,
-                                                 .textColor = textColor(),
+                                                 .textColor = theme::textColor(),
                                                  .alignment = TextAlignment::Center,
-                                                 .font = gilroyMedium(13)})
+                                                 .font = theme::medium(13)})
                                        .frame({.maxWidth = kInfinity}),
                                    [filters, option] {
                                      auto list = filters.get();
@@ -170,10 +173,10 @@ AnyView SortAndFilterView::body() const {
                                    }))
                         .frame({.maxWidth = kInfinity})
                         .padding(EdgeInsets{14, 10, 14, 10})
-                        .background(selected ? darkRed() : colors::white)
+                        .background(selected ? theme::darkRed() : colors::white)
                         .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
                         .overlay(outline(RoundedRectangle(25, CornerStyle::Continuous),
-                                         selected ? mainColor() : darkTextColor(), 1))
+                                         selected ? theme::mainColor() : theme::darkTextColor(), 1))
                         .accessibilityIdentifier("filter." + chipId(option))
                         .id(option));
   }
@@ -181,35 +184,35 @@ AnyView SortAndFilterView::body() const {
   std::vector<AnyView> distanceChips;
   for (double miles : distanceData()) {
     const bool selected = distance.get() == miles;
-    distanceChips.push_back(
-        AnyView(Button(TextX{.text = distanceLabel(miles),
-                             .textColor = selected ? mainColor() : colors::black,
-                             .font = gilroyRegular(13)},
-                       [distance, miles] { distance.set(distance.get() != miles ? miles : 0); }))
-            .frame({.minWidth = 70, .maxWidth = 120})
-            .padding(EdgeInsets{15, 5, 15, 5})
-            .background(selected ? darkRed() : colors::clear)
-            .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
-            .overlay(outline(RoundedRectangle(25, CornerStyle::Continuous), selected ? mainColor() : colors::gray, 1))
-            .padding(1)
-            .accessibilityIdentifier("distance." + platform::foundation::doubleText(miles))
-            .id(platform::foundation::doubleText(miles)));
+    distanceChips.push_back(AnyView(Button(TextX{.text = distanceLabel(miles),
+                                                 .textColor = selected ? theme::mainColor() : colors::black,
+                                                 .font = theme::regular(13)},
+                                           [distance, miles] { distance.set(distance.get() != miles ? miles : 0); }))
+                                .frame({.minWidth = 70, .maxWidth = 120})
+                                .padding(EdgeInsets{15, 5, 15, 5})
+                                .background(selected ? theme::darkRed() : colors::clear)
+                                .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
+                                .overlay(outline(RoundedRectangle(25, CornerStyle::Continuous),
+                                                 selected ? theme::mainColor() : colors::gray, 1))
+                                .padding(1)
+                                .accessibilityIdentifier("distance." + platform::foundation::doubleText(miles))
+                                .id(platform::foundation::doubleText(miles)));
   }
 
   AnyView sections = VStack(
       {.alignment = Center, .spacing = 16},
       {VStack({.alignment = Leading, .spacing = 16},
-              {TextX{.text = "Sort By", .textColor = textColor(), .font = gilroyMedium(16)},
+              {TextX{.text = "Sort By", .textColor = theme::textColor(), .font = theme::medium(16)},
                VStack({.alignment = Center, .spacing = 9}, sortRows), Divider()})
            .padding(2),
        VStack({.alignment = Leading, .spacing = 24},
-              {TextX{.text = "Filters", .textColor = textColor(), .font = gilroyMedium(16)},
+              {TextX{.text = "Filters", .textColor = theme::textColor(), .font = theme::medium(16)},
                LazyVGrid({GridItem::flexible(), GridItem::flexible(), GridItem::flexible()},
                          {.alignment = Center, .spacing = 10}, chips)})
            .padding(2),
        VStack({.alignment = Center, .spacing = 24},
               {VStack({.alignment = Leading, .spacing = 40},
-                      {AnyView(TextX{.text = "Ratings", .textColor = colors::black, .font = gilroyMedium(16)})
+                      {AnyView(TextX{.text = "Ratings", .textColor = colors::black, .font = theme::medium(16)})
                            .padding(Bottom, 30),
                        AnyView(UISliderView{.value = rating.binding(), .minValue = 0, .maxValue = 5})
                            .overlay(
@@ -220,7 +223,7 @@ AnyView SortAndFilterView::body() const {
            .padding(5),
        VStack(
            {.alignment = Leading, .spacing = 16},
-           {TextX{.text = "Max. Distance", .textColor = textColor(), .font = gilroyMedium(16)},
+           {TextX{.text = "Max. Distance", .textColor = theme::textColor(), .font = theme::medium(16)},
             ScrollView(ScrollOptions{.axes = ScrollAxes::Horizontal, .showsIndicators = false}, HStack(distanceChips))})
            .padding(2)});
 
@@ -228,36 +231,38 @@ AnyView SortAndFilterView::body() const {
   AnyView bar = VStack(
       {.alignment = Center},
       {Spacer(),
-       HStack({.alignment = Center},
-              {HStack({.alignment = Center},
-                      {AnyView(Button(TextX{.text = "Reset", .textColor = mainColor(), .font = gilroySemiBold(16)},
-                                      [self] { self.resetFilters(); }))
-                           .accessibilityIdentifier("filter.reset"),
-                       Spacer(),
-                       AnyView(Button(AnyView(TextX{.text = "Apply Filters",
-                                                    .textColor = colors::white,
-                                                    .font = gilroySemiBold(16)})
-                                          .padding(EdgeInsets{15, 20, 15, 20})
-                                          .background(mainColor())
-                                          .clipShape(RoundedRectangle(25)),
-                                      [self] { self.applyFilters(); }))
-                           .accessibilityIdentifier("filter.apply")})
-                   .padding(Horizontal, 10)})
+       HStack(
+           {.alignment = Center},
+           {HStack({.alignment = Center},
+                   {AnyView(Button(TextX{.text = "Reset", .textColor = theme::mainColor(), .font = theme::semiBold(16)},
+                                   [self] { self.resetFilters(); }))
+                        .accessibilityIdentifier("filter.reset"),
+                    Spacer(),
+                    AnyView(Button(AnyView(TextX{.text = "Apply Filters",
+                                                 .textColor = colors::white,
+                                                 .font = theme::semiBold(16)})
+                                       .padding(EdgeInsets{15, 20, 15, 20})
+                                       .background(theme::mainColor())
+                                       .clipShape(RoundedRectangle(25)),
+                                   [self] { self.applyFilters(); }))
+                        .accessibilityIdentifier("filter.apply")})
+                .padding(Horizontal, 10)})
            .frame({.height = 70})
            .background(AnyView(colors::white).shadow(colors::black.opacity(0.15), 10, 0, 10))});
   return VStack({.alignment = Center},
-                {HStack({.alignment = Center},
-                        {Spacer(),
-                         AnyView(TextX{.text = "Sort and filter", .textColor = textColor(), .font = fredoka(24)})
-                             .lineLimit(1)
-                             .fixedSize(true, false)
-                             .padding(Leading, 20),
-                         Spacer(),
-                         AnyView(RoundedButton{.imageName = {"ic_close"},
-                                               .backgroundColor = bgColor(),
-                                               .size = 42,
-                                               .buttonPressed = [mode] { mode.dismiss(); }})
-                             .accessibilityIdentifier("filter.close")})
+                {HStack({.alignment = Center}, {Spacer(),
+                                                AnyView(TextX{.text = "Sort and filter",
+                                                              .textColor = theme::textColor(),
+                                                              .font = theme::fredoka(24)})
+                                                    .lineLimit(1)
+                                                    .fixedSize(true, false)
+                                                    .padding(Leading, 20),
+                                                Spacer(),
+                                                AnyView(RoundedButton{.imageName = {"ic_close"},
+                                                                      .backgroundColor = theme::backgroundColor(),
+                                                                      .size = 42,
+                                                                      .buttonPressed = [mode] { mode.dismiss(); }})
+                                                    .accessibilityIdentifier("filter.close")})
                      .padding(Bottom, 10),
                  ScrollView(
                      ScrollOptions{.showsIndicators = false},

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "models/FieldTable.h"
+#include "models/MoneyText.h"
 
 namespace yumbora {
 
@@ -62,12 +63,6 @@ Row<CategoryModels> originalMenuFromMenu() {
   return row;
 }
 
-std::string poundText(double amount) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "\u00a3%.2f", amount);
-  return buffer;
-}
-
 }  // namespace
 
 YUMBORA_DEFINE_RECORD(CategoryModels, text("category_name", &CategoryModels::categoryName, 1),
@@ -80,12 +75,12 @@ CategoryModels::CategoryModels(std::string categoryName, std::int64_t id,
 
 std::string RestaurantMenuModel::variantPriceText() const {
   double price = arrVariant.empty() || !arrVariant.front() ? 0.0 : arrVariant.front()->price;
-  return poundText(price);
+  return moneyText(price);
 }
 
 std::string RestaurantMenuModel::discountedVariantPriceText() const {
   double price = arrVariant.empty() || !arrVariant.front() ? 0.0 : arrVariant.front()->price;
-  return poundText(price + (price * productPercentage) / -100.0);
+  return moneyText(price + (price * productPercentage) / -100.0);
 }
 
 }  // namespace yumbora

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "discovery/MapDirections.h"
+#include "models/MoneyText.h"
 #include "network/DateTextHelpers.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Format.h"
@@ -67,7 +68,7 @@ Timeline timelineOf(const OrderModel& order) {
 
 double orderTotal(const OrderModel& order) { return order.GrandTotal + order.charity; }
 
-std::string moneyText(double amount) { return platform::foundation::format("%@%.2f", "\u00a3", amount); }
+std::string moneyText(double amount) { return yumbora::moneyText(amount); }
 
 std::vector<PriceRow> priceRows(const OrderModel& order) {
   std::vector<PriceRow> rows{{"Subtotal", order.SubTotal}};

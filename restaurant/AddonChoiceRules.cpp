@@ -1,5 +1,6 @@
 #include "restaurant/AddonChoiceRules.h"
 
+#include "models/MoneyText.h"
 #include "network/NotificationNames.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -61,7 +62,7 @@ AddonPricing priceAddonItem(RestaurantMenuModel& item, const VaraintModel& varia
   item.itemPrice = pricing.unitPrice;
   item.addonPrice = pricing.addonPrice;
   item.totalPrice = (pricing.unitPrice + pricing.addonPrice) * static_cast<double>(quantity);
-  pricing.bottomPriceText = platform::foundation::format("%@%.2f", "\u00a3", item.totalPrice);
+  pricing.bottomPriceText = moneyText(item.totalPrice);
   return pricing;
 }
 

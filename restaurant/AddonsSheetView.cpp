@@ -9,14 +9,13 @@
 #include "restaurant/SubMenuItemView.h"
 #include "ui/ShimmerView.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
 using namespace platform::ui;
 
 namespace {
-
-Font sheetFont(const char* weight, double size) { return Font::custom(std::string("Gilroy-") + weight, size); }
 
 std::string sheetMoney(const char* pattern, double amount) {
   return platform::foundation::format(pattern, "\u00a3", amount);
@@ -39,9 +38,8 @@ AnyView sheetHeader(const RestaurantMenuModel& item, const std::function<void()>
   Color textColor = pictured ? colors::white : colors::black;
   AnyView title = HStack(
       {.alignment = Top, .spacing = 16},
-      {AnyView(TextX{.text = item.menuName, .textColor = textColor, .font = sheetFont("SemiBold", 24)})
-           .layoutPriority(1),
-       Spacer(), TextX{.text = sheetMoney("%@%.2f", base), .textColor = textColor, .font = sheetFont("SemiBold", 24)}});
+      {AnyView(TextX{.text = item.menuName, .textColor = textColor, .font = theme::semiBold(24)}).layoutPriority(1),
+       Spacer(), TextX{.text = sheetMoney("%@%.2f", base), .textColor = textColor, .font = theme::semiBold(24)}});
   AnyView veil = VStack({HStack({Spacer(), sheetCloseButton(close, pictured)}), Spacer(), title})
                      .padding(10)
                      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
@@ -59,16 +57,15 @@ AnyView sheetHeader(const RestaurantMenuModel& item, const std::function<void()>
 // One line of text and, when it is too long for the line, a "more" link that shows all of it.
 AnyView sheetLineWithMore(const std::string& text, Color color, double size, const std::function<void()>& more,
                           const std::string& identifier) {
-  std::vector<AnyView> parts{AnyView(TextX{.text = text, .textColor = color, .font = sheetFont("Medium", size)})
+  std::vector<AnyView> parts{AnyView(TextX{.text = text, .textColor = color, .font = theme::medium(size)})
                                  .lineLimit(1)
                                  .padding(Horizontal, 10)};
   if (SubMenuItemView::descriptionNeedsMore(text))
-    parts.push_back(
-        AnyView(TextX{.text = "more", .textColor = namedColor("MainColor"), .font = sheetFont("Medium", 12)})
-            .fixedSize()
-            .padding(Trailing, 10)
-            .onTapGesture(more)
-            .accessibilityIdentifier(identifier));
+    parts.push_back(AnyView(TextX{.text = "more", .textColor = theme::mainColor(), .font = theme::medium(12)})
+                        .fixedSize()
+                        .padding(Trailing, 10)
+                        .onTapGesture(more)
+                        .accessibilityIdentifier(identifier));
   return HStack({.spacing = 5}, parts);
 }
 
@@ -97,17 +94,17 @@ AnyView SubAddonsRowView(const std::shared_ptr<SubAddOnModel>& choice, const std
                                    {AnyView(Image(on ? "ic_checkbox" : "ic_checkboxblank")).frame(20, 20),
                                     VStack({.alignment = Leading, .spacing = 5},
                                            {AnyView(TextX{.text = choice->name,
-                                                          .textColor = namedColor("TextColor"),
-                                                          .font = sheetFont("Medium", 16)}),
+                                                          .textColor = theme::textColor(),
+                                                          .font = theme::medium(16)}),
                                             TextX{.text = "+ \u00a3" + platform::foundation::doubleText(choice->price),
                                                   .textColor = colors::gray,
-                                                  .font = sheetFont("Regular", 16)}})
+                                                  .font = theme::regular(16)}})
                                         .frame({.maxWidth = kInfinity, .alignment = alignment::leading})}))
                         .padding(12)
-                        .background(on ? namedColor("DarkRed") : colors::clear)
+                        .background(on ? theme::darkRed() : colors::clear)
                         .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
                         .overlay(RoundedRectangle(12, CornerStyle::Continuous)
-                                     .stroke(on ? namedColor("MainColor") : namedColor("DarkTextColor"), 1)
+                                     .stroke(on ? theme::mainColor() : theme::darkTextColor(), 1)
                                      .allowsHitTesting(false)),
                     [toggle] { toggle(); }))
       .accessibilityIdentifier("addons.choice." + std::to_string(choice->id));
@@ -123,29 +120,28 @@ AnyView MainAddonView(const std::shared_ptr<AddOnModel>& group, const std::funct
     if (choice->isSelected == 1) taken += choice->price;
   AnyView badge =
       AnyView(TextX{.text = required ? "Required" : "Optional",
-                    .textColor = required && !satisfied ? namedColor("MainColor") : colors::white,
-                    .font = sheetFont("Medium", 14)})
+                    .textColor = required && !satisfied ? theme::mainColor() : colors::white,
+                    .font = theme::medium(14)})
           .padding(Vertical, 6)
           .padding(Horizontal, 14)
-          .background(required ? (satisfied ? namedColor("MainColor") : namedColor("MainColor").opacity(0.1))
-                               : colors::secondary)
+          .background(required ? (satisfied ? theme::mainColor() : theme::mainColor().opacity(0.1)) : colors::secondary)
           .clipShape(RoundedRectangle(16, CornerStyle::Continuous));
   std::vector<AnyView> rows{
-      HStack({AnyView(TextX{.text = group->name, .textColor = namedColor("TextColor"), .font = sheetFont("Bold", 16)}),
-              Spacer(), badge}),
+      HStack({AnyView(TextX{.text = group->name, .textColor = theme::textColor(), .font = theme::bold(16)}), Spacer(),
+              badge}),
       HStack({AnyView(TextX{.text = "Select up to " + std::to_string(group->maxCount) + " add on(s) - Min." +
                                     std::to_string(group->minCount),
-                            .textColor = namedColor("TextColor"),
-                            .font = sheetFont("Regular", 15)})
+                            .textColor = theme::textColor(),
+                            .font = theme::regular(15)})
                   .fixedSize(),
               Spacer(),
               If(satisfied, TextX{.text = sheetMoney("+%@%.2f", taken),
-                                  .textColor = namedColor("MainColor"),
-                                  .font = sheetFont("Regular", 15)})})};
+                                  .textColor = theme::mainColor(),
+                                  .font = theme::regular(15)})})};
   if (!addonGroupCanBeSatisfied(*group))
     rows.push_back(TextX{.text = "This choice cannot be completed at the moment; please close and ask the restaurant.",
                          .textColor = colors::red,
-                         .font = sheetFont("Regular", 13)});
+                         .font = theme::regular(13)});
   for (std::size_t index = 0; index < group->arrSubAdons.size(); ++index)
     rows.push_back(SubAddonsRowView(group->arrSubAdons[index], [toggle, index] { toggle(index); }));
   return VStack({.alignment = Leading, .spacing = 10}, rows)
@@ -210,31 +206,31 @@ AnyView AddonsSheetView::body() const {
     auto allergens = addonAllergenSentence(addonAllergenWords(*selectedItem));
     std::vector<AnyView> parts;
     parts.push_back(sheetHeader(*selectedItem, close));
-    parts.push_back(sheetLineWithMore(selectedItem->description, namedColor("DarkTextColor"), 16,
+    parts.push_back(sheetLineWithMore(selectedItem->description, theme::darkTextColor(), 16,
                                       showAll(selectedItem->description), "addons.description.more"));
     parts.push_back(
-        sheetLineWithMore(allergens, namedColor("DarkTextColor"), 14, showAll(allergens), "addons.allergens.more"));
+        sheetLineWithMore(allergens, theme::darkTextColor(), 14, showAll(allergens), "addons.allergens.more"));
     parts.push_back(AnyView(Divider()).foregroundColor(colors::green));
     std::vector<AnyView> scroll;
     if (model->arrVairants.get().size() >= 2) {
-      std::vector<AnyView> rows{AnyView(
-          TextX{.text = "Select one option", .textColor = namedColor("TextColor"), .font = sheetFont("Medium", 16)})};
+      std::vector<AnyView> rows{
+          AnyView(TextX{.text = "Select one option", .textColor = theme::textColor(), .font = theme::medium(16)})};
       for (const auto& option : model->arrVairants.get()) {
         bool chosen = option->id == variant->id;
         rows.push_back(
-            AnyView(Button(AnyView(HStack({.spacing = 16},
-                                          {AnyView(Image(chosen ? "ic_fillRoundactive" : "ic_fillRoundblack")),
-                                           TextX{.text = option->name,
-                                                 .textColor = colors::black,
-                                                 .font = sheetFont("Medium", 18)},
-                                           Spacer(),
-                                           TextX{.text = sheetMoney("%@ %0.2f", option->price),
-                                                 .textColor = colors::gray,
-                                                 .font = sheetFont("Medium", 16)}}))
-                               .padding(12)
-                               .background(chosen ? namedColor("DarkRed") : colors::clear)
-                               .clipShape(RoundedRectangle(8)),
-                           [model, option] { model->selectVariant(option); }))
+            AnyView(
+                Button(
+                    AnyView(HStack({.spacing = 16},
+                                   {AnyView(Image(chosen ? "ic_fillRoundactive" : "ic_fillRoundblack")),
+                                    TextX{.text = option->name, .textColor = colors::black, .font = theme::medium(18)},
+                                    Spacer(),
+                                    TextX{.text = sheetMoney("%@ %0.2f", option->price),
+                                          .textColor = colors::gray,
+                                          .font = theme::medium(16)}}))
+                        .padding(12)
+                        .background(chosen ? theme::darkRed() : colors::clear)
+                        .clipShape(RoundedRectangle(8)),
+                    [model, option] { model->selectVariant(option); }))
                 .accessibilityIdentifier("addons.variant." + std::to_string(option->id)));
       }
       scroll.push_back(VStack({.alignment = Leading, .spacing = 8}, rows));
@@ -255,9 +251,9 @@ AnyView AddonsSheetView::body() const {
   auto count = quantity.binding();
   auto stepLabel = [](const char* text) {
     return AnyView(TextX{.text = text,
-                         .textColor = namedColor("TextColor"),
+                         .textColor = theme::textColor(),
                          .alignment = TextAlignment::Center,
-                         .font = sheetFont("Medium", 25)})
+                         .font = theme::medium(25)})
         .frame(25, 25)
         .padding(10);
   };
@@ -267,30 +263,30 @@ AnyView AddonsSheetView::body() const {
                                                            }))
                                                 .accessibilityIdentifier("addons.minus"),
                                             AnyView(TextX{.text = std::to_string(quantity.get()),
-                                                          .textColor = namedColor("TextColor"),
-                                                          .font = sheetFont("SemiBold", 16)})
+                                                          .textColor = theme::textColor(),
+                                                          .font = theme::semiBold(16)})
                                                 .accessibilityIdentifier("addons.quantity"),
                                             AnyView(Button(stepLabel("+"), [count] { count.set(count.get() + 1); }))
                                                 .accessibilityIdentifier("addons.plus")})
                         .overlay(RoundedRectangle(25).stroke(colors::black, 1).allowsHitTesting(false))
                         .fixedSize();
   AnyView add =
-      AnyView(Button(AnyView(HStack({AnyView(TextX{
-                                         .text = "Add", .textColor = colors::white, .font = sheetFont("SemiBold", 18)}),
-                                     Spacer(),
-                                     AnyView(TextX{.text = pricing.bottomPriceText,
-                                                   .textColor = colors::white,
-                                                   .font = sheetFont("SemiBold", 18)})
-                                         .accessibilityIdentifier("addons.price")}))
-                         .padding(14)
-                         .background(namedColor("MainColor"))
-                         .clipShape(Capsule()),
-                     [self] { self.addToBasket(); }))
+      AnyView(
+          Button(AnyView(HStack({AnyView(TextX{.text = "Add", .textColor = colors::white, .font = theme::semiBold(18)}),
+                                 Spacer(),
+                                 AnyView(TextX{.text = pricing.bottomPriceText,
+                                               .textColor = colors::white,
+                                               .font = theme::semiBold(18)})
+                                     .accessibilityIdentifier("addons.price")}))
+                     .padding(14)
+                     .background(theme::mainColor())
+                     .clipShape(Capsule()),
+                 [self] { self.addToBasket(); }))
           .accessibilityIdentifier("addons.add");
   AnyView bar =
       VStack({.spacing = 8},
              {If(!errorMessage.get().empty(),
-                 AnyView(TextX{.text = errorMessage.get(), .textColor = colors::white, .font = sheetFont("Medium", 14)})
+                 AnyView(TextX{.text = errorMessage.get(), .textColor = colors::white, .font = theme::medium(14)})
                      .padding(10)
                      .background(Color(0, 0, 0, 0.8))
                      .clipShape(Capsule())
@@ -311,14 +307,11 @@ AnyView AddonsSheetView::body() const {
           .accessibilityIdentifier("AddonsSheetView");
   return attachCustomAlertCover(sheet, popup, [popup, popupText] {
     auto text = [popupText] {
-      return AnyView(TextX{.text = popupText, .textColor = namedColor("TextColor"), .font = sheetFont("Regular", 15)});
+      return AnyView(TextX{.text = popupText, .textColor = theme::textColor(), .font = theme::regular(15)});
     };
     return customAlertCover(
         popup, "Okay", [] {},
-        [] {
-          return AnyView(TextX{.text = "", .textColor = namedColor("TextColor"), .font = sheetFont("Regular", 15)});
-        },
-        text);
+        [] { return AnyView(TextX{.text = "", .textColor = theme::textColor(), .font = theme::regular(15)}); }, text);
   });
 }
 

@@ -1,6 +1,7 @@
 #include "restaurant/AllergiesInfoSheetView.h"
 
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -28,15 +29,16 @@ AnyView AllergiesInfoSheetView::body() const {
              {HStack(
                   {.alignment = Top},
                   {AnyView(TextX{.text = "Do you have any allergies or dietary requirements?",
-                                 .textColor = namedColor("TextColor"),
+                                 .textColor = theme::textColor(),
                                  .alignment = TextAlignment::Center,
-                                 .font = Font::custom("Gilroy-SemiBold", 20)})
+                                 .font = theme::semiBold(20)})
                        .fixedSize(false, true)
                        .padding(Leading, 35),
                    Spacer(),
                    AnyView(
-                       Button(AnyView(Image("ic_close")).frame(34, 34).frame(42, 42).background(namedColor("BGColor")),
-                              close))
+                       Button(
+                           AnyView(Image("ic_close")).frame(34, 34).frame(42, 42).background(theme::backgroundColor()),
+                           close))
                        .clipShape(RoundedRectangle(20, CornerStyle::Continuous))
                        .offset(0, -5)
                        .accessibilityIdentifier("allergies.close")})
@@ -44,22 +46,21 @@ AnyView AllergiesInfoSheetView::body() const {
               AnyView(TextX{.text =
                                 "If you have a food allergy or intolerance (or someone you're ordering for has), phone "
                                 "the restaurant. Do not order if you cannot get the allergy information you need.",
-                            .textColor = namedColor("TextColor"),
+                            .textColor = theme::textColor(),
                             .alignment = TextAlignment::Center,
-                            .font = Font::custom("Gilroy-Medium", 16)})
+                            .font = theme::medium(16)})
                   .fixedSize(false, true),
-              AnyView(Button(AnyView(TextX{.text = "Call Store",
-                                           .textColor = colors::white,
-                                           .font = Font::custom("Gilroy-SemiBold", 20)})
-                                 .frame(140, 50)
-                                 .background(namedColor("MainColor"))
-                                 .clipShape(RoundedRectangle(25, CornerStyle::Continuous)),
-                             call))
+              AnyView(
+                  Button(AnyView(TextX{.text = "Call Store", .textColor = colors::white, .font = theme::semiBold(20)})
+                             .frame(140, 50)
+                             .background(theme::mainColor())
+                             .clipShape(RoundedRectangle(25, CornerStyle::Continuous)),
+                         call))
                   .accessibilityIdentifier("allergies.call"),
               If(!callProblem.get().empty(), AnyView(TextX{.text = callProblem.get(),
                                                            .textColor = colors::red,
                                                            .alignment = TextAlignment::Center,
-                                                           .font = Font::custom("Gilroy-Medium", 14)})
+                                                           .font = theme::medium(14)})
                                                  .accessibilityIdentifier("allergies.problem")),
               Spacer()})
       .padding(10)

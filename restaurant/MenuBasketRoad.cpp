@@ -1,6 +1,7 @@
 #include "restaurant/MenuBasketRoad.h"
 
 #include "cart/CartManager.h"
+#include "models/MoneyText.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
 
@@ -46,7 +47,7 @@ bool itemHasOptions(const RestaurantMenuModel& item) {
   return item.arrVariant.size() >= 2 || lowerText(item.addOns) == "yes";
 }
 
-std::string basketMoneyText(double subTotal) { return platform::foundation::format("%@ %.2f", "\u00a3", subTotal); }
+std::string basketMoneyText(double subTotal) { return moneyText(subTotal, {.spaced = true}); }
 
 RestaurantState evaluateRestaurantState(const RestaurantDetailModel& restaurant) {
   RestaurantState state;

@@ -3,6 +3,7 @@
 #include "platform/foundation/Format.h"
 #include "platform/ui/navigation/ScrollViewReader.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -13,14 +14,10 @@ namespace {
 // The tab strip's height: a tab's name and underline with the strip's 10-point margins.
 constexpr double kMenuTabsHeight = 56;
 
-Font menuDockFont(const char* weight, double size) { return Font::custom(std::string("Gilroy-") + weight, size); }
-
 AnyView menuTab(const CategoryModels& category, bool chosen, const std::function<void(std::int64_t)>& choose) {
   return AnyView(
              VStack({.spacing = 8},
-                    {TextX{.text = category.categoryName,
-                           .textColor = namedColor("TextColor"),
-                           .font = menuDockFont("SemiBold", 16)},
+                    {TextX{.text = category.categoryName, .textColor = theme::textColor(), .font = theme::semiBold(16)},
                      AnyView(Capsule()).foregroundColor(chosen ? colors::black : colors::clear).frame(std::nullopt, 4)})
                  .fixedSize()
                  .onTapGesture([choose, id = category.id] { choose(id); }))
@@ -65,8 +62,8 @@ AnyView menuCartButton(std::int64_t numberOfItem) {
                        .padding(7);
   if (numberOfItem < 1) return basket;
   AnyView badge = AnyView(Text(platform::foundation::format("%lld", static_cast<long long>(numberOfItem))))
-                      .font(menuDockFont("SemiBold", 10))
-                      .foregroundColor(namedColor("MainColor"))
+                      .font(theme::semiBold(10))
+                      .foregroundColor(theme::mainColor())
                       .padding(Horizontal, 4)
                       .frame({.minWidth = 16, .minHeight = 16})
                       .background(colors::white)
@@ -76,15 +73,15 @@ AnyView menuCartButton(std::int64_t numberOfItem) {
 
 AnyView menuBasketBarLabel(std::int64_t count, const std::string& total) {
   return HStack({menuCartButton(count), Spacer(),
-                 AnyView(TextX{.text = "View Basket", .textColor = colors::white, .font = menuDockFont("SemiBold", 16)})
+                 AnyView(TextX{.text = "View Basket", .textColor = colors::white, .font = theme::semiBold(16)})
                      .fixedSize(),
                  Spacer(),
-                 AnyView(TextX{.text = total, .textColor = colors::white, .font = menuDockFont("SemiBold", 16)})
+                 AnyView(TextX{.text = total, .textColor = colors::white, .font = theme::semiBold(16)})
                      .fixedSize()
                      .accessibilityIdentifier("menu.basket.total")})
       .padding(Horizontal, 20)
       .padding(Vertical, 8)
-      .background(namedColor("MainColor"))
+      .background(theme::mainColor())
       .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
       .padding(Horizontal, 30);
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/remote/RemoteImage.h"
 #include "ui/Buttons.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -20,15 +21,12 @@ struct MenuCoverTopKey {
   static void reduce(Value& value, const Value& next) { value = next; }
 };
 
-Font menuHeaderFont(const char* weight, double size) { return Font::custom(std::string("Gilroy-") + weight, size); }
-
 // The cover's heart is drawn as a template (brand colour or white); the compact bar's in the images' own colours.
 AnyView menuHeart(const RestaurantDetailModel& restaurant, bool compact) {
   bool on = restaurant.isFavourite == 1;
   Image image(on ? "ic_Likeactive" : "ic_likedark");
   if (compact) return AnyView(image.resizable()).frame(20, 20);
-  return AnyView(image.renderingMode(RenderingMode::Template))
-      .foregroundColor(on ? namedColor("MainColor") : colors::white);
+  return AnyView(image.renderingMode(RenderingMode::Template)).foregroundColor(on ? theme::mainColor() : colors::white);
 }
 
 AnyView menuSearchIcon(Color color, double side) {
@@ -41,7 +39,7 @@ AnyView menuCoverBar(const RestaurantDetailModel& restaurant, const MenuHeaderAc
   const char* heart = restaurant.isFavourite == 1 ? "menu.favourite.on" : "menu.favourite.off";
   return HStack(
              {AnyView(RoundedButton{.imageName = {"ic_leftArrow"},
-                                    .backgroundColor = namedColor("BGColor"),
+                                    .backgroundColor = theme::backgroundColor(),
                                     .size = 38,
                                     .buttonPressed = actions.back})
                   .accessibilityIdentifier("menu.back"),
@@ -68,16 +66,17 @@ AnyView menuCover(const RestaurantDetailModel& restaurant, const MenuHeaderActio
     // Pulled down past its start, the veil stays at the top of the screen and reaches the cover's lower edge.
     double pulled = std::max(0.0, top);
     auto badge = menuStatusBadgeText(restaurant);
-    AnyView veil = AnyView(Color(0, 0, 0, 0.4))
-                       .frame(proxy.size.width, kMenuCoverHeight + pulled)
-                       .overlay(menuCoverBar(restaurant, actions, topInset), alignment::topLeading)
-                       .overlay(AnyView(VStack({If(!badge.empty(), AnyView(TextX{.text = badge,
-                                                                                 .textColor = colors::white,
-                                                                                 .font = menuHeaderFont("Medium", 24)})
-                                                                       .accessibilityIdentifier("menu.status"))}))
-                                    .frame(std::nullopt, 40),
-                                alignment::center)
-                       .offset(0, -pulled);
+    AnyView veil =
+        AnyView(Color(0, 0, 0, 0.4))
+            .frame(proxy.size.width, kMenuCoverHeight + pulled)
+            .overlay(menuCoverBar(restaurant, actions, topInset), alignment::topLeading)
+            .overlay(
+                AnyView(VStack({If(!badge.empty(),
+                                   AnyView(TextX{.text = badge, .textColor = colors::white, .font = theme::medium(24)})
+                                       .accessibilityIdentifier("menu.status"))}))
+                    .frame(std::nullopt, 40),
+                alignment::center)
+            .offset(0, -pulled);
     AnyView layers = ZStack({.alignment = alignment::topLeading},
                             {picture.frame(proxy.size.width, kMenuCoverHeight).clipped(), veil});
     return preference<MenuCoverTopKey>(layers, top);
@@ -97,8 +96,8 @@ AnyView menuLogoDisc(const RestaurantDetailModel& restaurant) {
 
 AnyView menuReservationButton(const std::function<void()>& reserve) {
   return AnyView(Button(AnyView(TextX{.text = "Make a reservation",
-                                      .textColor = namedColor("TextColor"),
-                                      .font = menuHeaderFont("SemiBold", 15)})
+                                      .textColor = theme::textColor(),
+                                      .font = theme::semiBold(15)})
                             .frame({.maxWidth = kInfinity, .maxHeight = kInfinity}),
                         reserve))
       .frame(170, 35)
@@ -132,14 +131,14 @@ AnyView menuHeader(const RestaurantDetailModel& restaurant, const MenuHeaderActi
 AnyView menuTopBar(const RestaurantDetailModel& restaurant, const MenuHeaderActions& actions) {
   const char* heart = restaurant.isFavourite == 1 ? "menu.topBar.favourite.on" : "menu.topBar.favourite.off";
   return HStack({AnyView(RoundedButton{.imageName = {"ic_leftArrow"},
-                                       .backgroundColor = namedColor("BGColor"),
+                                       .backgroundColor = theme::backgroundColor(),
                                        .size = 38,
                                        .buttonPressed = actions.back})
                      .accessibilityIdentifier("menu.topBar.back"),
                  Spacer(),
                  AnyView(TextX{.text = restaurant.restaurantName,
-                               .textColor = namedColor("TextColor"),
-                               .font = menuHeaderFont("SemiBold", 20)})
+                               .textColor = theme::textColor(),
+                               .font = theme::semiBold(20)})
                      .lineLimit(1)
                      .layoutPriority(1),
                  Spacer(),

@@ -3,6 +3,7 @@
 #include "platform/foundation/Number.h"
 #include "platform/foundation/Text.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -10,60 +11,55 @@ using namespace platform::ui;
 
 namespace {
 
-Font menuInfoFont(const char* weight, double size) { return Font::custom(std::string("Gilroy-") + weight, size); }
-
 bool menuServiceUnavailable(const std::string& offered) {
   return platform::foundation::text::lowercased(offered) == "no";
 }
 
 AnyView menuNameRow(const MenuInformationInput& input) {
-  return HStack({AnyView(TextX{.text = input.restaurant.restaurantName,
-                               .textColor = namedColor("TextColor"),
-                               .font = menuInfoFont("Bold", 24)})
-                     .layoutPriority(1)
-                     .accessibilityIdentifier("menu.name"),
-                 Spacer(), AnyView(Button(Image("ic_info"), input.openInfo)).accessibilityIdentifier("menu.info")});
+  return HStack(
+      {AnyView(TextX{.text = input.restaurant.restaurantName, .textColor = theme::textColor(), .font = theme::bold(24)})
+           .layoutPriority(1)
+           .accessibilityIdentifier("menu.name"),
+       Spacer(), AnyView(Button(Image("ic_info"), input.openInfo)).accessibilityIdentifier("menu.info")});
 }
 
 AnyView menuRatingRow(const RestaurantDetailModel& restaurant) {
   std::vector<AnyView> parts{Image("ic_fillStar"), TextX{.text = menuRatingText(restaurant.averageRating),
-                                                         .textColor = namedColor("TextColor"),
-                                                         .font = menuInfoFont("SemiBold", 14)}};
+                                                         .textColor = theme::textColor(),
+                                                         .font = theme::semiBold(14)}};
   if (restaurant.totalReviews != 0) {
     parts.push_back(TextX{.text = menuReviewCountText(restaurant.totalReviews),
-                          .textColor = namedColor("subdarkTextcolor"),
-                          .font = menuInfoFont("Medium", 14)});
+                          .textColor = theme::subdarkTextColor(),
+                          .font = theme::medium(14)});
     parts.push_back(Image("ic_darkdot"));
   }
   parts.push_back(AnyView(Image("ic_location").renderingMode(RenderingMode::Template)).foregroundColor(colors::black));
-  parts.push_back(
-      AnyView(
-          TextX{.text = restaurant.address, .textColor = namedColor("TextColor"), .font = menuInfoFont("Medium", 14)})
-          .lineLimit(2));
+  parts.push_back(AnyView(TextX{.text = restaurant.address, .textColor = theme::textColor(), .font = theme::medium(14)})
+                      .lineLimit(2));
   return HStack({.alignment = Top, .spacing = 8}, parts)
       .frame({.maxWidth = kInfinity, .alignment = alignment::leading})
       .accessibilityIdentifier("menu.rating");
 }
 
 AnyView menuStatusRow(const MenuInformationInput& input) {
-  return HStack({.alignment = Top, .spacing = 5}, {AnyView(TextX{.text = input.restaurant.currentStatus,
-                                                                 .textColor = namedColor("AppGreenColor"),
-                                                                 .font = menuInfoFont("SemiBold", 16)})
-                                                       .fixedSize(),
-                                                   Image("ic_darkdot"),
-                                                   AnyView(TextX{.text = input.openingLine,
-                                                                 .textColor = namedColor("DarkTextColor"),
-                                                                 .font = menuInfoFont("Medium", 14)})
-                                                       .lineLimit(2)
-                                                       .accessibilityIdentifier("menu.hours"),
-                                                   Image("ic_darkdot"),
-                                                   AnyView(TextX{.text = "Allergen Info",
-                                                                 .textColor = namedColor("subdarkTextcolor"),
-                                                                 .font = menuInfoFont("Medium", 14),
-                                                                 .showUnderLine = true})
-                                                       .fixedSize()
-                                                       .onTapGesture(input.openAllergies)
-                                                       .accessibilityIdentifier("menu.allergies")})
+  return HStack(
+             {.alignment = Top, .spacing = 5},
+             {AnyView(TextX{.text = input.restaurant.currentStatus,
+                            .textColor = theme::appGreenColor(),
+                            .font = theme::semiBold(16)})
+                  .fixedSize(),
+              Image("ic_darkdot"),
+              AnyView(TextX{.text = input.openingLine, .textColor = theme::darkTextColor(), .font = theme::medium(14)})
+                  .lineLimit(2)
+                  .accessibilityIdentifier("menu.hours"),
+              Image("ic_darkdot"),
+              AnyView(TextX{.text = "Allergen Info",
+                            .textColor = theme::subdarkTextColor(),
+                            .font = theme::medium(14),
+                            .showUnderLine = true})
+                  .fixedSize()
+                  .onTapGesture(input.openAllergies)
+                  .accessibilityIdentifier("menu.allergies")})
       .frame({.maxWidth = kInfinity, .alignment = alignment::topLeading});
 }
 
@@ -76,19 +72,18 @@ AnyView menuBadgesRow(const std::vector<AllergiesCellData>& badges) {
 
 AnyView menuModeButton(const char* title, const char* image, bool chosen, bool unavailable,
                        const std::function<void()>& tap, const char* identifier) {
-  Color foreground = chosen ? colors::white : namedColor("MainColor");
-  AnyView label = VStack({HStack({.spacing = 12},
-                                 {AnyView(Image(image).resizable().renderingMode(RenderingMode::Template))
-                                      .foregroundColor(foreground)
-                                      .frame(25, 25),
-                                  TextX{.text = title, .textColor = foreground, .font = menuInfoFont("SemiBold", 16)}}),
-                          If(unavailable, TextX{.text = "Unavailable",
-                                                .textColor = namedColor("DarkTextColor"),
-                                                .font = menuInfoFont("Regular", 12)})})
-                      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity});
+  Color foreground = chosen ? colors::white : theme::mainColor();
+  AnyView label =
+      VStack({HStack({.spacing = 12}, {AnyView(Image(image).resizable().renderingMode(RenderingMode::Template))
+                                           .foregroundColor(foreground)
+                                           .frame(25, 25),
+                                       TextX{.text = title, .textColor = foreground, .font = theme::semiBold(16)}}),
+              If(unavailable,
+                 TextX{.text = "Unavailable", .textColor = theme::darkTextColor(), .font = theme::regular(12)})})
+          .frame({.maxWidth = kInfinity, .maxHeight = kInfinity});
   return AnyView(Button(label, tap))
       .frame(160, 50)
-      .background(chosen ? namedColor("MainColor") : colors::white)
+      .background(chosen ? theme::mainColor() : colors::white)
       .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
       .shadow(Color(0, 0, 0, 0.15), 2, 0.5, 1)
       .accessibilityIdentifier(identifier);
@@ -113,10 +108,8 @@ AnyView menuEstimateStrip(const MenuInformationInput& input) {
   const auto& restaurant = input.restaurant;
   auto pair = [](const std::string& value, const char* caption) {
     return AnyView(
-               VStack({TextX{.text = value, .textColor = namedColor("TextColor"), .font = menuInfoFont("SemiBold", 14)},
-                       TextX{.text = caption,
-                             .textColor = namedColor("subdarkTextcolor"),
-                             .font = menuInfoFont("SemiBold", 14)}}))
+               VStack({TextX{.text = value, .textColor = theme::textColor(), .font = theme::semiBold(14)},
+                       TextX{.text = caption, .textColor = theme::subdarkTextColor(), .font = theme::semiBold(14)}}))
         .fixedSize();
   };
   AnyView time = AnyView(pair((delivery ? restaurant.estimatetime : restaurant.pickupestimatetime) + " Min",

@@ -3,6 +3,7 @@
 #include "platform/ui/controls/TabView.h"
 #include "platform/ui/remote/RemoteImage.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -22,14 +23,10 @@ AnyView menuOfferCard(const OfferCellData& offer, const RestaurantDetailModel& r
   AnyView layers = ZStack(
       {.alignment = alignment::topLeading},
       {picture.frame({.maxWidth = kInfinity}).frame(std::nullopt, kMenuOfferHeight), AnyView(Color(0, 0, 0, 0.3))});
-  AnyView texts =
-      VStack(
-          {.alignment = Leading, .spacing = 10},
-          {TextX{.text = offer.title,
-                 .textColor = namedColor("OfferTextColor"),
-                 .font = Font::custom("Fredoka-SemiBold", 24)},
-           TextX{.text = offer.description, .textColor = colors::white, .font = Font::custom("Gilroy-SemiBold", 18)}})
-          .padding(10);
+  AnyView texts = VStack({.alignment = Leading, .spacing = 10},
+                         {TextX{.text = offer.title, .textColor = theme::offerTextColor(), .font = theme::fredoka(24)},
+                          TextX{.text = offer.description, .textColor = colors::white, .font = theme::semiBold(18)}})
+                      .padding(10);
   return layers.overlay(texts, alignment::topLeading)
       .frame({.maxWidth = kInfinity})
       .frame(std::nullopt, kMenuOfferHeight);
@@ -55,10 +52,8 @@ AnyView menuOffersStrip(const std::vector<OfferCellData>& offers, const Restaura
           .frame({.maxWidth = kInfinity})
           .frame(std::nullopt, kMenuOfferHeight)
           .clipShape(RoundedRectangle(12, CornerStyle::Continuous));
-  return VStack({.alignment = Leading, .spacing = 16}, {TextX{.text = "Offers",
-                                                              .textColor = namedColor("TextColor"),
-                                                              .font = Font::custom("Gilroy-SemiBold", 20)},
-                                                        pager})
+  return VStack({.alignment = Leading, .spacing = 16},
+                {TextX{.text = "Offers", .textColor = theme::textColor(), .font = theme::semiBold(20)}, pager})
       .accessibilityIdentifier("menu.offers");
 }
 

@@ -33,9 +33,8 @@ void MenuScreenModel::basketWillChange() {
   // The basket announces before it changes: the items are marked once its changes of this turn are done.
   if (remarkPending_) return;
   remarkPending_ = true;
-  platform::foundation::DispatchQueue::main().async([alive = std::weak_ptr<bool>(alive_), this] {
-    auto live = alive.lock();
-    if (!live) return;
+  platform::foundation::DispatchQueue::main().async([alive = anchor_.ref(), this] {
+    if (!alive) return;
     remarkPending_ = false;
     menu_->syncMenuWithCart();
     menu_->sendWillChange();
@@ -69,8 +68,8 @@ void MenuScreenModel::appeared() {
   menu_->isFromReOrder = true;
   // The restaurant's state is worked out once its answer has been applied (in a later main-queue turn).
   restaurantChanges_ = menu_->restanrantData.publisher().connect([this](const RestaurantDetailModel&) {
-    platform::foundation::DispatchQueue::main().async([alive = std::weak_ptr<bool>(alive_), this] {
-      if (alive.lock()) restaurantAnswered();
+    platform::foundation::DispatchQueue::main().async([alive = anchor_.ref(), this] {
+      if (alive) restaurantAnswered();
     });
   });
   menu_->fetchRestaurantDetails(opening_.restaurantId);

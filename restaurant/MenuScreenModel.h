@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/WeakReference.h"
 #include "platform/ui/state/ObservableObject.h"
 #include "platform/ui/state/Signal.h"
 #include "restaurant/ExploreMenuViewModel.h"
@@ -63,7 +64,8 @@ private:
   platform::ui::Subscription menuChanges_;
   platform::ui::Subscription basketChanges_;
   platform::ui::Subscription restaurantChanges_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Last, so the references it hands out go null before anything else of this object is torn down.
+  platform::foundation::WeakAnchor<MenuScreenModel> anchor_{this};
 };
 
 }  // namespace yumbora

@@ -17,6 +17,7 @@
 #include "restaurant/SearchMenuItemView.h"
 #include "restaurant/SubMenuItemView.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -24,20 +25,18 @@ using namespace platform::ui;
 
 namespace {
 
-Font menuFont(const char* weight, double size) { return Font::custom(std::string("Gilroy-") + weight, size); }
-
 AnyView menuFailure(const std::string& message, const std::function<void()>& back,
                     const std::function<void()>& reload) {
   return VStack({.spacing = 16},
                 {Spacer(),
                  TextX{.text = "This menu could not be loaded.",
-                       .textColor = namedColor("TextColor"),
+                       .textColor = theme::textColor(),
                        .alignment = TextAlignment::Center,
-                       .font = menuFont("SemiBold", 18)},
+                       .font = theme::semiBold(18)},
                  If(!message.empty(), TextX{.text = message,
-                                            .textColor = namedColor("subdarkTextcolor"),
+                                            .textColor = theme::subdarkTextColor(),
                                             .alignment = TextAlignment::Center,
-                                            .font = menuFont("Regular", 15)}),
+                                            .font = theme::regular(15)}),
                  HStack({.spacing = 16}, {Button("Back", back).accessibilityIdentifier("menu.failure.back"),
                                           Button("Reload", reload).accessibilityIdentifier("menu.failure.reload")}),
                  Spacer()})
@@ -74,11 +73,10 @@ AnyView RestaurantMenuView::sections() const {
   std::vector<AnyView> blocks;
   for (const auto& category : menu->arrCategories.get()) {
     if (!category) continue;
-    std::vector<AnyView> rows{AnyView(TextX{.text = category->categoryName,
-                                            .textColor = namedColor("TextColor"),
-                                            .font = menuFont("SemiBold", 20)})
-                                  .padding(Top, 8)
-                                  .accessibilityIdentifier("menu.section." + std::to_string(category->id))};
+    std::vector<AnyView> rows{
+        AnyView(TextX{.text = category->categoryName, .textColor = theme::textColor(), .font = theme::semiBold(20)})
+            .padding(Top, 8)
+            .accessibilityIdentifier("menu.section." + std::to_string(category->id))};
     for (const auto& item : category->arrMenu)
       rows.push_back(SubMenuItemView{.item = item,
                                      .showsImage = showsImages,
@@ -290,13 +288,13 @@ AnyView RestaurantMenuView::withPresentations(AnyView screenView) const {
         flag, "Okay", [] {},
         [described] {
           return AnyView(TextX{.text = described ? described->menuName : "",
-                               .textColor = namedColor("MainColor"),
-                               .font = menuFont("Medium", 18)});
+                               .textColor = theme::mainColor(),
+                               .font = theme::medium(18)});
         },
         [described] {
           return AnyView(TextX{.text = described ? described->description : "",
-                               .textColor = namedColor("TextColor"),
-                               .font = menuFont("Medium", 16)});
+                               .textColor = theme::textColor(),
+                               .font = theme::medium(16)});
         });
   });
 }

@@ -11,16 +11,13 @@
 #include "ui/NotFoundView.h"
 #include "ui/SearchViews.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
 using namespace platform::ui;
 
-namespace {
-
-Font searchFont(const char* weight, double size) { return Font::custom(std::string("Gilroy-") + weight, size); }
-
-}  // namespace
+namespace {}  // namespace
 
 AnyView SearchMenuItemView::body() const {
   auto model = screen.object();
@@ -39,17 +36,16 @@ AnyView SearchMenuItemView::body() const {
   auto sections = filterMenu(menu->arrSearchCategories.get(), searchText.get());
   AnyView results;
   if (sections.empty()) {
-    results = AnyView(NotFoundView({"ic_notAvailablerestaurant"}, "Oops! nothing found", searchFont("Medium", 18),
+    results = AnyView(NotFoundView({"ic_notAvailablerestaurant"}, "Oops! nothing found", theme::medium(18),
                                    "Try another search or explore our featured options."))
                   .padding(Top, 50)
                   .accessibilityIdentifier("search.empty");
   } else {
     std::vector<AnyView> blocks;
     for (const auto& section : sections) {
-      std::vector<AnyView> rows{AnyView(TextX{.text = section.categoryName,
-                                              .textColor = namedColor("TextColor"),
-                                              .font = searchFont("Medium", 20)})
-                                    .padding(Top, 8)};
+      std::vector<AnyView> rows{
+          AnyView(TextX{.text = section.categoryName, .textColor = theme::textColor(), .font = theme::medium(20)})
+              .padding(Top, 8)};
       for (const auto& item : section.items)
         rows.push_back(SubMenuItemView{.item = item,
                                        .showsImage = false,
@@ -71,9 +67,9 @@ AnyView SearchMenuItemView::body() const {
     results = AnyView(VStack(blocks)).accessibilityIdentifier("search.results");
   }
 
-  AnyView field = AnyView(SearchViews(text, "Search food in " + restaurant.restaurantName, searchFont("Regular", 14),
-                                      nullptr, false, [] {}))
-                      .accessibilityIdentifier("search.field");
+  AnyView field =
+      AnyView(SearchViews(text, "Search food in " + restaurant.restaurantName, theme::regular(14), nullptr, false, [] {
+      })).accessibilityIdentifier("search.field");
   AnyView page =
       VStack({.spacing = 16},
              {AnyView(HeaderView(HeaderTypes::normal, "Search", close)).accessibilityIdentifier("search.header"), field,
@@ -109,13 +105,13 @@ AnyView SearchMenuItemView::body() const {
         more, "Okay", [] {},
         [described] {
           return AnyView(TextX{.text = described ? described->menuName : "",
-                               .textColor = namedColor("MainColor"),
-                               .font = searchFont("Medium", 18)});
+                               .textColor = theme::mainColor(),
+                               .font = theme::medium(18)});
         },
         [described] {
           return AnyView(TextX{.text = described ? described->description : "",
-                               .textColor = namedColor("TextColor"),
-                               .font = searchFont("Medium", 16)});
+                               .textColor = theme::textColor(),
+                               .font = theme::medium(16)});
         });
   });
 }

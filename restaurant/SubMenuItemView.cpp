@@ -4,6 +4,7 @@
 #include "platform/ui/remote/RemoteImage.h"
 #include "platform/ui/text/TextLayout.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -11,12 +12,10 @@ using namespace platform::ui;
 
 namespace {
 
-Font menuRowFont(const char* weight, double size) { return Font::custom(std::string("Gilroy-") + weight, size); }
-
 AnyView menuRowStepper(const RestaurantMenuModel& item, const std::string& prefix, const std::function<void()>& onAdd,
                        const std::function<void()>& onRemove) {
   auto label = [](const std::string& text) {
-    return AnyView(TextX{.text = text, .textColor = colors::white, .font = menuRowFont("SemiBold", 16)}).frame(20, 20);
+    return AnyView(TextX{.text = text, .textColor = colors::white, .font = theme::semiBold(16)}).frame(20, 20);
   };
   AnyView minus = item.quantity == 1 ? AnyView(Image("ic_deleteAddon").resizable()).frame(20, 20) : label("-");
   return HStack({.alignment = Center, .spacing = 5},
@@ -24,12 +23,12 @@ AnyView menuRowStepper(const RestaurantMenuModel& item, const std::string& prefi
                  AnyView(TextX{.text = std::to_string(item.quantity),
                                .textColor = colors::white,
                                .alignment = TextAlignment::Center,
-                               .font = menuRowFont("SemiBold", 16)})
+                               .font = theme::semiBold(16)})
                      .frame(20, std::nullopt)
                      .accessibilityIdentifier(prefix + ".count." + std::to_string(item.id)),
                  Button(label("+"), onAdd).accessibilityIdentifier(prefix + ".plus." + std::to_string(item.id))})
       .padding(5)
-      .background(namedColor("MainColor"))
+      .background(theme::mainColor())
       .clipShape(RoundedRectangle(8));
 }
 
@@ -39,9 +38,7 @@ AnyView menuRowPrice(const RestaurantMenuModel& item) {
   return HStack(
       {.spacing = 4},
       {AnyView(Text(item.variantPriceText())).font(Font::system(14)).foregroundColor(colors::gray).strikethrough(),
-       AnyView(Text(item.discountedVariantPriceText()))
-           .font(menuRowFont("Medium", 14))
-           .foregroundColor(colors::black)});
+       AnyView(Text(item.discountedVariantPriceText())).font(theme::medium(14)).foregroundColor(colors::black)});
 }
 
 AnyView menuRowVegMark(const RestaurantMenuModel& item) {
@@ -64,33 +61,31 @@ AnyView SubMenuItemView::body() const {
                                   : AnyView(Button(AnyView(Image("ic_plus").renderingMode(RenderingMode::Template))
                                                        .foregroundColor(colors::white)
                                                        .frame(30, 30)
-                                                       .background(namedColor("MainColor"))
+                                                       .background(theme::mainColor())
                                                        .clipShape(RoundedRectangle(5, CornerStyle::Continuous)),
                                                    onAdd))
                                         .accessibilityIdentifier(identifierPrefix + ".add." + id);
-  std::vector<AnyView> description{AnyView(TextX{.text = item->description,
-                                                 .textColor = namedColor("subdarkTextcolor"),
-                                                 .font = menuRowFont("Medium", 12)})
-                                       .lineLimit(2)};
+  std::vector<AnyView> description{
+      AnyView(TextX{.text = item->description, .textColor = theme::subdarkTextColor(), .font = theme::medium(12)})
+          .lineLimit(2)};
   if (descriptionNeedsMore(item->description))
-    description.push_back(
-        AnyView(TextX{.text = "more", .textColor = namedColor("MainColor"), .font = menuRowFont("Medium", 12)})
-            .fixedSize()
-            .onTapGesture(onMore)
-            .accessibilityIdentifier(identifierPrefix + ".more." + id));
+    description.push_back(AnyView(TextX{.text = "more", .textColor = theme::mainColor(), .font = theme::medium(12)})
+                              .fixedSize()
+                              .onTapGesture(onMore)
+                              .accessibilityIdentifier(identifierPrefix + ".more." + id));
   AnyView texts =
-      VStack({.alignment = Leading, .spacing = 0},
-             {HStack({.alignment = Top, .spacing = 6}, {AnyView(TextX{.text = item->menuName,
-                                                                      .textColor = namedColor("TextColor"),
-                                                                      .font = menuRowFont("SemiBold", 16)})
-                                                            .lineLimit(2)
-                                                            .layoutPriority(1),
-                                                        menuRowVegMark(*item), Spacer(0)})
-                  .frame(std::nullopt, 40, alignment::topLeading),
-              menuRowPrice(*item), Spacer(0),
-              HStack({.alignment = Center}, {AnyView(HStack({.alignment = Bottom, .spacing = 2}, description))
-                                                 .frame({.maxWidth = kInfinity, .alignment = alignment::bottomLeading}),
-                                             control})})
+      VStack(
+          {.alignment = Leading, .spacing = 0},
+          {HStack({.alignment = Top, .spacing = 6},
+                  {AnyView(TextX{.text = item->menuName, .textColor = theme::textColor(), .font = theme::semiBold(16)})
+                       .lineLimit(2)
+                       .layoutPriority(1),
+                   menuRowVegMark(*item), Spacer(0)})
+               .frame(std::nullopt, 40, alignment::topLeading),
+           menuRowPrice(*item), Spacer(0),
+           HStack({.alignment = Center}, {AnyView(HStack({.alignment = Bottom, .spacing = 2}, description))
+                                              .frame({.maxWidth = kInfinity, .alignment = alignment::bottomLeading}),
+                                          control})})
           .padding(10);
   std::vector<AnyView> row;
   if (showsImage && !item->imageURL.empty())

@@ -3,6 +3,7 @@
 #include "platform/ui/render/AssetCatalog.h"
 #include "platform/ui/uikit/ActivityIndicator.h"
 #include "platform/ui/uikit/Screen.h"
+#include "ui/Theme.h"
 #include "ui/UIViewX.h"
 
 namespace yumbora {
@@ -55,7 +56,7 @@ void AppLoaderView::showLoader(uikit::View& host, bool whiteBackground, bool com
   box->setBackgroundColor(colors::clear);
 
   auto indicator = uikit::make<uikit::ActivityIndicator>(uikit::ActivityIndicatorStyle::Large);
-  indicator->setColor(platform::ui::namedColor("MainColor"));
+  indicator->setColor(theme::mainColor());
   const double inset = (box->frame().width() - kIndicatorSide) * 0.5;
   indicator->setFrame({{inset, inset}, {kIndicatorSide, kIndicatorSide}});
   indicator->startAnimating();

@@ -7,6 +7,7 @@
 #include "platform/ui/views/ScrollView.h"
 #include "platform/ui/views/Shapes.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -17,7 +18,7 @@ namespace {
 constexpr double kStep = 2;
 constexpr double kRestartMargin = 15;
 
-Font marqueeFont() { return Font::custom("Gilroy-Regular", 12); }
+Font marqueeFont() { return theme::regular(12); }
 
 }  // namespace
 

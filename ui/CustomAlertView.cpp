@@ -9,6 +9,7 @@
 #include "platform/ui/views/Shapes.h"
 #include "platform/ui/views/Stacks.h"
 #include "platform/ui/views/Text.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -58,10 +59,10 @@ AnyView card(const AnyView& rows) {
 AnyView icon(const std::string& image) {
   return ZStack({Image(image)
                      .renderingMode(RenderingMode::Template)
-                     .foregroundColor(namedColor("MainColor"))
+                     .foregroundColor(theme::mainColor())
                      .frame(kIconSide, kIconSide)})
       .frame(kIconCircleSide, kIconCircleSide)
-      .background(namedColor("DarkRed"))
+      .background(theme::darkRed())
       .clipShape(Circle())
       .padding(Bottom, kIconGap);
 }
@@ -87,9 +88,9 @@ AnyView twoButtonCard(const AlertFrame& frame, const std::string& image, const s
   if (!image.empty()) rows.push_back(icon(image));
   if (message) rows.push_back(message->multilineTextAlignment(TextAlignment::Center));
   rows.push_back(HStack({.alignment = Center, .spacing = kButtonRowSpacing},
-                        {Button(Text(localized("Cancel")).font(headline()).foregroundColor(namedColor("MainColor")),
+                        {Button(Text(localized("Cancel")).font(headline()).foregroundColor(theme::mainColor()),
                                 [frame] { dismiss(frame); }),
-                         confirmButton(actionTextKey, namedColor("MainColor"), std::move(confirm))})
+                         confirmButton(actionTextKey, theme::mainColor(), std::move(confirm))})
                      .padding(Vertical, kButtonRowInset));
   return VStack({.alignment = Center}, {card(VStack({.alignment = Center}, std::move(rows)))}).padding();
 }
@@ -98,11 +99,10 @@ AnyView oneButtonCard(const std::optional<AnyView>& title, const std::optional<A
                       const std::string& actionTextKey, std::function<void()> confirm) {
   std::vector<AnyView> rows;
   if (title)
-    rows.push_back(title->font(Font::custom("Gilroy-SemiBold", 24))
-                       .foregroundColor(namedColor("MainColor"))
+    rows.push_back(title->font(theme::semiBold(24))
+                       .foregroundColor(theme::mainColor())
                        .multilineTextAlignment(TextAlignment::Center));
-  if (message)
-    rows.push_back(message->font(Font::custom("Gilroy-Medium", 16)).multilineTextAlignment(TextAlignment::Center));
+  if (message) rows.push_back(message->font(theme::medium(16)).multilineTextAlignment(TextAlignment::Center));
   rows.push_back(confirmButton(actionTextKey, colors::red, std::move(confirm)).padding(Top, kOneButtonGapAboveButton));
   return card(VStack({.alignment = Center, .spacing = kOneButtonSpacing}, std::move(rows)))
       .padding(Horizontal, kOneButtonSideMargin);

@@ -12,6 +12,7 @@
 #include "platform/ui/views/Stacks.h"
 #include "ui/Buttons.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -50,9 +51,9 @@ DatePickerView::DatePickerView(ui::Environment<ui::PresentationMode> presentatio
 
 ui::AnyView DatePickerView::body() const {
   const bool dateMode = pickerType.get() == PickerType::date;
-  const ui::Font titleFont = ui::Font::custom("Fredoka-SemiBold", 20);
-  const ui::Font buttonFont = ui::Font::custom("Fredoka-SemiBold", 16);
-  const ui::Color mainColor = ui::namedColor("MainColor");
+  const ui::Font titleFont = theme::fredoka(20);
+  const ui::Font buttonFont = theme::fredoka(16);
+  const ui::Color mainColor = theme::mainColor();
 
   auto close = [mode = presentationMode.get()] { mode.dismiss(); };
   ui::AnyView titleRow =

@@ -6,6 +6,7 @@
 #include "platform/ui/views/Shapes.h"
 #include "platform/ui/views/Stacks.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -19,11 +20,8 @@ AnyView CardShadowBackground(const AnyView& content) {
 }
 
 AnyView DividerWithText::body() const {
-  auto line = [] { return VStack({Divider().background(namedColor("DarkTextColor"))}); };
-  return VStack({HStack({line(),
-                         TextX{.text = "OR",
-                               .textColor = namedColor("DarkTextColor"),
-                               .font = Font::custom("Gilroy-Regular", 14)},
+  auto line = [] { return VStack({Divider().background(theme::darkTextColor())}); };
+  return VStack({HStack({line(), TextX{.text = "OR", .textColor = theme::darkTextColor(), .font = theme::regular(14)},
                          line()})})
       .padding();
 }

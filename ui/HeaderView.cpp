@@ -10,6 +10,7 @@
 #include "platform/ui/views/Text.h"
 #include "ui/Buttons.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -22,7 +23,7 @@ constexpr double kBandHeight = 12;
 // The system background colour of the light appearance.
 const Color kSystemBackground = colors::white;
 
-Font titleFont() { return Font::custom("Gilroy-SemiBold", 24); }
+Font titleFont() { return theme::semiBold(24); }
 
 std::function<void()> calling(const State<std::function<void()>>& action) {
   return [action] {
@@ -32,7 +33,7 @@ std::function<void()> calling(const State<std::function<void()>>& action) {
 
 AnyView roundButton(const std::string& image, std::function<void()> action) {
   return RoundedButton{.imageName = {image},
-                       .backgroundColor = namedColor("BGColor"),
+                       .backgroundColor = theme::backgroundColor(),
                        .size = kRoundButtonSize,
                        .buttonPressed = std::move(action)};
 }
@@ -69,12 +70,12 @@ AnyView HeaderView::layout() const {
       return withBackground(HStack({HStack({.alignment = Center, .spacing = 16}, {title, Spacer(0), back})})
                                 .padding(Vertical, kStandardPadding));
     case HeaderTypes::center:
-      return HStack(
-                 {roundButton("ic_leftArrow", calling(backToAction)).accessibilityIdentifier("header.back"), Spacer(0),
-                  AnyView(TextX{.text = headerTitle.get(), .textColor = namedColor("TextColor"), .font = titleFont()})
-                      .padding(Trailing, 25)
-                      .layoutPriority(1),
-                  Spacer(0)})
+      return HStack({roundButton("ic_leftArrow", calling(backToAction)).accessibilityIdentifier("header.back"),
+                     Spacer(0),
+                     AnyView(TextX{.text = headerTitle.get(), .textColor = theme::textColor(), .font = titleFont()})
+                         .padding(Trailing, 25)
+                         .layoutPriority(1),
+                     Spacer(0)})
           .padding(Horizontal, 10);
   }
   return AnyView();

@@ -5,6 +5,7 @@
 #include "platform/ui/views/Stacks.h"
 #include "platform/ui/views/Text.h"
 #include "platform/ui/views/TextField.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr double kCornerRadius = 16;
 
-Color borderColour(bool active) { return active ? namedColor("MainColor") : colors::clear; }
+Color borderColour(bool active) { return active ? theme::mainColor() : colors::clear; }
 
 }  // namespace
 
@@ -32,7 +33,7 @@ AnyView CustomTextView::body() const {
                      .padding(),
                  Spacer()})
       .frame(std::nullopt, 150)
-      .background(namedColor("BGColor"))
+      .background(theme::backgroundColor())
       .clipShape(box)
       // Only the outline of a stroked shape takes touches.
       .overlay(box.stroke(borderColour(editing || !current.empty()), 1).allowsHitTesting(false))
@@ -49,7 +50,7 @@ AnyView TextArea::body() const {
       VStack({.alignment = Center}, {TextEditor(text)
                                          .padding(Leading, 5)
                                          .frame({.minHeight = 150, .maxHeight = 200})
-                                         .background(namedColor("BGColor"))
+                                         .background(theme::backgroundColor())
                                          .clipShape(box)
                                          .overlay(box.stroke(borderColour(active), 2).allowsHitTesting(false))
                                          .onTapGesture(markEditing)})};

@@ -5,6 +5,7 @@
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Stacks.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -17,9 +18,9 @@ AnyView NotFoundView::body() const {
         .text = title.get(), .textColor = colors::black, .alignment = TextAlignment::Center, .font = titleFont.get()});
   }
   texts.push_back(AnyView(TextX{.text = description,
-                                .textColor = namedColor("DarkTextColor"),
+                                .textColor = theme::darkTextColor(),
                                 .alignment = TextAlignment::Center,
-                                .font = Font::custom("Gilroy-Medium", 18)})
+                                .font = theme::medium(18)})
                       .padding(Horizontal, 40));
   return VStack({.alignment = Center, .spacing = 40},
                 {ZStack({Image("ic_shadowseach").resizable().scaledToFit().frame(200, 200),

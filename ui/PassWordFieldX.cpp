@@ -10,6 +10,7 @@
 #include "platform/ui/views/TextField.h"
 #include "ui/InputModifiers.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -25,19 +26,16 @@ AnyView PassWordFieldX::body() const {
       Button(Image(shown ? "ic_password_hide" : "ic_password_show").renderingMode(RenderingMode::Original), toggle)
           .frame(50, 50);
   return VStack({.alignment = Center},
-                {AnyView(TextX{.text = placeholder,
-                               .textColor = namedColor("TextColor"),
-                               .font = Font::custom("Gilroy-Medium", 18)})
+                {AnyView(TextX{.text = placeholder, .textColor = theme::textColor(), .font = theme::medium(18)})
                      .frame({.maxWidth = kInfinity, .alignment = alignment::leading}),
                  HStack({.alignment = Center},
-                        {FocusablePadding{.content =
-                                              input.frame(std::nullopt, 50).foregroundColor(namedColor("TextColor"))},
+                        {FocusablePadding{.content = input.frame(std::nullopt, 50).foregroundColor(theme::textColor())},
                          eye})
                      .frame(std::nullopt, 50)
-                     .background(namedColor("BGColor"))
+                     .background(theme::backgroundColor())
                      .clipShape(pill)
                      // Only the outline of a stroked shape takes touches, so taps inside reach the field.
-                     .overlay(pill.stroke(isTextFieldFocused.get() ? namedColor("MainColor") : colors::clear, 1)
+                     .overlay(pill.stroke(isTextFieldFocused.get() ? theme::mainColor() : colors::clear, 1)
                                   .allowsHitTesting(false))
                      .focused(isTextFieldFocused.binding())})
       .padding(1);

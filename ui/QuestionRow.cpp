@@ -11,6 +11,7 @@
 #include "platform/ui/views/Stacks.h"
 #include "ui/HtmlText.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -23,7 +24,7 @@ bool TextView::Coordinator::shouldInteractWith(const std::string& url) const {
 
 std::shared_ptr<ui::uikit::TextView> TextView::makeUIView(Context& context) const {
   auto view = std::make_shared<ui::uikit::TextView>();
-  const auto font = ui::Font::custom("Gilroy-Regular", 16);
+  const auto font = theme::regular(16);
   view->setAttributedText(applyingFont(htmlToAttributedString(text).value_or(ui::AttributedText()), font));
   view->setEditable(false);
   // The coordinator lives in the context as long as the view.
@@ -38,14 +39,12 @@ ui::AnyView ExplandebleButtonView::body() const {
   const std::string answer = model ? model->answer : std::string();
   const bool expanded = isExpanded.get();
   std::vector<ui::AnyView> label = {
-      ui::HStack({.alignment = ui::Center}, {TextX{.text = question,
-                                                   .textColor = ui::namedColor("TextColor"),
-                                                   .font = ui::Font::custom("Gilroy-Medium", 18)},
-                                             ui::Spacer(),
-                                             ui::Image::systemName("chevron.down")
-                                                 .rotationEffect(expanded ? -180.0 : 0.0)
-                                                 .font(ui::Font::system(15))
-                                                 .foregroundColor(ui::colors::black)})
+      ui::HStack({.alignment = ui::Center},
+                 {TextX{.text = question, .textColor = theme::textColor(), .font = theme::medium(18)}, ui::Spacer(),
+                  ui::Image::systemName("chevron.down")
+                      .rotationEffect(expanded ? -180.0 : 0.0)
+                      .font(ui::Font::system(15))
+                      .foregroundColor(ui::colors::black)})
           .frame({.maxWidth = ui::kInfinity})};
   if (expanded) {
     label.push_back(ui::VStack({.alignment = ui::Leading},

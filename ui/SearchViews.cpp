@@ -7,6 +7,7 @@
 #include "platform/ui/views/Stacks.h"
 #include "platform/ui/views/TextField.h"
 #include "ui/InputModifiers.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -35,7 +36,7 @@ AnyView SearchViews::body() const {
       .focused(isTextFieldFocused.binding())
       // Only the outline of a stroked shape takes touches.
       .overlay(RoundedRectangle(25, CornerStyle::Continuous)
-                   .stroke(isTextFieldFocused.get() ? namedColor("MainColor") : colors::clear, 1)
+                   .stroke(isTextFieldFocused.get() ? theme::mainColor() : colors::clear, 1)
                    .allowsHitTesting(false));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/views/Shapes.h"
 #include "platform/ui/views/Stacks.h"
 #include "platform/ui/views/Text.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -26,18 +27,17 @@ AnyView SegmentView::body() const {
   auto tab = [&](const std::string& text) {
     const bool isSelected = text == current;
     std::vector<AnyView> lines = {Rectangle()
-                                      .fill(baseLine ? namedColor("DarkTextColor").opacity(0.5) : colors::clear)
+                                      .fill(baseLine ? theme::darkTextColor().opacity(0.5) : colors::clear)
                                       .frame(std::nullopt, kLineHeight)};
     if (isSelected) {
       lines.push_back(Rectangle()
-                          .fill(namedColor("MainColor"))
+                          .fill(theme::mainColor())
                           .frame(std::nullopt, kLineHeight)
                           .padding(Horizontal, baseLine ? 0 : kIndicatorInset)
                           .accessibilityIdentifier("Tab"));
     }
-    const AnyView label =
-        isSelected ? AnyView(Text(text).font(selectedFont).foregroundColor(namedColor("MainColor")))
-                   : AnyView(Text(text).font(Font::custom("Gilroy-Regular", 20)).foregroundColor(colors::secondary));
+    const AnyView label = isSelected ? AnyView(Text(text).font(selectedFont).foregroundColor(theme::mainColor()))
+                                     : AnyView(Text(text).font(theme::regular(20)).foregroundColor(colors::secondary));
     auto choose = [binding = selected, text] { binding.set(text); };
     return Button(VStack({.alignment = Center}, {label, ZStack(lines)}).frame(std::nullopt, kHeight), choose);
   };

@@ -4,6 +4,7 @@
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/Binding.h"
 #include "platform/ui/text/Font.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -12,7 +13,7 @@ struct StarsRatingView : platform::ui::View<StarsRatingView> {
   int maxRating = 5;
   platform::ui::Binding<double> rating;
   bool isEditable = false;
-  platform::ui::Font fonts = platform::ui::Font::custom("Gilroy-Regular", 10);
+  platform::ui::Font fonts = theme::regular(10);
   platform::ui::Color startfillcolor;
 
   StarsRatingView(platform::ui::Binding<double> rating, bool isEditable, platform::ui::Color startfillcolor)

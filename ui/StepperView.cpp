@@ -10,6 +10,7 @@
 #include "platform/ui/views/Shapes.h"
 #include "platform/ui/views/Stacks.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -24,13 +25,13 @@ constexpr double kInset = 5;
 constexpr double kSpacing = 5;
 
 AnyView mark(const std::string& text) {
-  return TextX{.text = text, .textColor = colors::white, .font = Font::custom("Gilroy-SemiBold", 16)};
+  return TextX{.text = text, .textColor = colors::white, .font = theme::semiBold(16)};
 }
 
 AnyView stepButton(const AnyView& label, std::function<void()> action) {
   return Button(label, std::move(action))
       .frame(kButtonSide, kButtonSide)
-      .background(namedColor("MainColor"))
+      .background(theme::mainColor())
       .clipShape(RoundedRectangle(kButtonCornerRadius, CornerStyle::Continuous));
 }
 
@@ -54,7 +55,7 @@ AnyView StepperView::body() const {
                 {stepButton(minusLabel, minus), AnyView(mark(std::to_string(value))).frame(kButtonSide, std::nullopt),
                  stepButton(mark("+"), plus)})
       .padding(kInset)
-      .background(namedColor("MainColor"))
+      .background(theme::mainColor())
       .clipShape(RoundedRectangle(kPillCornerRadius, CornerStyle::Continuous));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/views/TextField.h"
 #include "ui/InputModifiers.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -26,10 +27,8 @@ std::string TextFieldX::limited(const std::string& value, std::int64_t limit) {
 AnyView TextFieldX::body() const {
   std::vector<AnyView> rows;
   if (showTopLabel && !titleName.empty()) {
-    rows.push_back(
-        AnyView(
-            TextX{.text = titleName, .textColor = namedColor("TextColor"), .font = Font::custom("Gilroy-Medium", 18)})
-            .frame({.maxWidth = kInfinity, .alignment = alignment::leading}));
+    rows.push_back(AnyView(TextX{.text = titleName, .textColor = theme::textColor(), .font = theme::medium(18)})
+                       .frame({.maxWidth = kInfinity, .alignment = alignment::leading}));
   }
   const Binding<std::string> reporting([value = strTextValue] { return value.get(); },
                                        [value = strTextValue, report = editingChanged](std::string edited) {
@@ -37,7 +36,7 @@ AnyView TextFieldX::body() const {
                                          if (report) report(value.get());
                                        });
   const std::string prompt = placeholder.empty() ? std::string() : "Enter " + placeholder;
-  const Font font = placeholder.empty() ? Font::custom("Gilroy-Regular", 16) : Font::custom("Gilroy-Medium", 17);
+  const Font font = placeholder.empty() ? theme::regular(16) : theme::medium(17);
   const auto pill = RoundedRectangle(25, CornerStyle::Continuous);
   auto cut = [value = strTextValue, limit = textLimit] {
     const std::string current = value.get();
@@ -51,14 +50,14 @@ AnyView TextFieldX::body() const {
                   .isTextFieldFocused = isTextFieldFocused.State<bool>::binding()})
           .textInputAutocapitalization(TextInputAutocapitalization::Never)
           .font(font)
-          .foregroundColor(namedColor("TextColor"))
+          .foregroundColor(theme::textColor())
           .frame({.maxWidth = kInfinity})
           .frame(std::nullopt, 50)
-          .background(namedColor("BGColor"))
+          .background(theme::backgroundColor())
           .clipShape(pill)
           // Only the outline of a stroked shape takes touches, so taps inside reach the field.
-          .overlay(pill.stroke(isTextFieldFocused.get() ? namedColor("MainColor") : colors::clear, 1)
-                       .allowsHitTesting(false))
+          .overlay(
+              pill.stroke(isTextFieldFocused.get() ? theme::mainColor() : colors::clear, 1).allowsHitTesting(false))
           .focused(isTextFieldFocused.binding())
           .keyboardType(keyboardType)
           .onAppear(cut)

@@ -4,6 +4,7 @@
 #include "basket/cards/CardFormRules.h"
 #include "ui/Buttons.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -67,10 +68,9 @@ AnyView AddNewCardBottomSheetView::body() const {
             .padding(Edge::Vertical, kStandardPadding));
   }
   form.push_back(cardFormHeadingRow(
-      Button(AnyView(TextX{
-                 .text = "Clear", .textColor = namedColor("MainColor"), .font = Font::custom("Gilroy-Medium", 16)}),
-             [self] { self.clearCardForm(); })
-          .accessibilityIdentifier("card.clear")));
+      Button(AnyView(TextX{.text = "Clear", .textColor = theme::mainColor(), .font = theme::medium(16)}), [self] {
+        self.clearCardForm();
+      }).accessibilityIdentifier("card.clear")));
   form.push_back(cardFormFields(
       CardFormBindings{cardholderName.binding(), cardNumber.binding(), cardExp.binding(), cardCvv.binding()}));
   form.push_back(cardDefaultMethodRow(isDefualtCard.binding()).padding(Edge::Vertical, 10));
@@ -82,12 +82,12 @@ AnyView AddNewCardBottomSheetView::body() const {
              {HStack({.alignment = Center},
                      {Spacer(),
                       AnyView(TextX{.text = isEditCardView.get() ? "Edit Card Details" : "Add a new card",
-                                    .textColor = namedColor("TextColor"),
-                                    .font = Font::custom("Gilroy-SemiBold", 24)})
+                                    .textColor = theme::textColor(),
+                                    .font = theme::semiBold(24)})
                           .fixedSize(),
                       Spacer(),
                       AnyView(RoundedButton{.imageName = {"ic_close"},
-                                            .backgroundColor = namedColor("BGColor"),
+                                            .backgroundColor = theme::backgroundColor(),
                                             .size = 42,
                                             .buttonPressed = [presentation] { presentation.dismiss(); }})
                           .accessibilityIdentifier("addCard.close")}),

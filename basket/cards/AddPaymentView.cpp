@@ -4,6 +4,7 @@
 #include "ui/Buttons.h"
 #include "ui/TextFieldX.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -42,11 +43,11 @@ AnyView AddPaymentView::body() const {
                                           KeyboardType::Default, "addPayment.postcode")}),
                             AnyView(ButtonTextX{.text = "Save Card",
                                                 .textColor = colors::white,
-                                                .font = Font::custom("Fredoka-SemiBold", 16),
+                                                .font = theme::fredoka(16),
                                                 .action = [self] { self.saveCard(); }})
                                 .fixedSize()
                                 .padding(EdgeInsets{16, 20, 16, 20})
-                                .background(namedColor("MainColor"))
+                                .background(theme::mainColor())
                                 .clipShape(RoundedRectangle(28, CornerStyle::Continuous))
                                 .opacity(saving ? 0.5 : 1)
                                 .disabled(saving)
@@ -55,7 +56,7 @@ AnyView AddPaymentView::body() const {
                 {HStack({TextX{.text = "Add Card",
                                .textColor = colors::black,
                                .alignment = TextAlignment::Leading,
-                               .font = Font::custom("Fredoka-SemiBold", 24)},
+                               .font = theme::fredoka(24)},
                          Spacer(),
                          AnyView(Image("ic_close").resizable().frame(15, 15))
                              .onTapGesture([presentation] { presentation.dismiss(); })

@@ -2,6 +2,7 @@
 
 #include "basket/cards/CardFormRules.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -42,7 +43,7 @@ AnyView TextFieldShadow::body() const {
                    .accessibilityIdentifier(identifier + ".scan");
   }
   return HStack({AnyView(TextField(placeholder.get(), text))
-                     .font(Font::custom("Gilroy-Medium", 16))
+                     .font(theme::medium(16))
                      .keyboardType(keyboardType.get())
                      .multilineTextAlignment(TextAlignment::Leading)
                      .frame(FrameOptions{.maxHeight = kInfinity})
@@ -51,7 +52,7 @@ AnyView TextFieldShadow::body() const {
                  Spacer(), trailing})
       .padding(Edge::Horizontal, kStandardPadding)
       .frame(FrameOptions{.height = 50})
-      .background(namedColor("BGColor"))
+      .background(theme::backgroundColor())
       .clipShape(RoundedRectangle(8, CornerStyle::Continuous));
 }
 
@@ -76,10 +77,10 @@ bool validateCardFields(const std::string& cardholderName, const std::string& ca
 }
 
 AnyView cardFormHeadingRow(AnyView clearControl) {
-  return HStack({.alignment = Center}, {AnyView(TextX{.text = "Enter your card details",
-                                                      .textColor = namedColor("TextColor"),
-                                                      .font = Font::custom("Gilroy-Medium", 16)}),
-                                        Spacer(), std::move(clearControl)});
+  return HStack(
+      {.alignment = Center},
+      {AnyView(TextX{.text = "Enter your card details", .textColor = theme::textColor(), .font = theme::medium(16)}),
+       Spacer(), std::move(clearControl)});
 }
 
 AnyView cardFormFields(const CardFormBindings& fields) {
@@ -100,8 +101,8 @@ AnyView cardDefaultMethodRow(Binding<bool> isDefualtCard) {
                      .onTapGesture([isDefualtCard] { isDefualtCard.set(!isDefualtCard.get()); })
                      .accessibilityIdentifier("card.default"),
                  AnyView(TextX{.text = "Use this card as default payment method.",
-                               .textColor = on ? colors::black : namedColor("subdarkTextcolor"),
-                               .font = Font::custom("Gilroy-Medium", 14)})});
+                               .textColor = on ? colors::black : theme::subdarkTextColor(),
+                               .font = theme::medium(14)})});
 }
 
 AnyView cardDefaultMethodFootnote() {
@@ -109,7 +110,7 @@ AnyView cardDefaultMethodFootnote() {
                    "You can change the default payment method in the \u2018Profile\u2019 and \u2018My Wallet\u2019 "
                    "section.",
                .textColor = colors::gray,
-               .font = Font::custom("Gilroy-Medium", 14)};
+               .font = theme::medium(14)};
 }
 
 AnyView cardSaveButton(std::function<void()> save, bool labelFillsHeight) {
@@ -118,12 +119,12 @@ AnyView cardSaveButton(std::function<void()> save, bool labelFillsHeight) {
   return Button(AnyView(TextX{.text = "Save & Confirm",
                               .textColor = colors::white,
                               .alignment = TextAlignment::Center,
-                              .font = Font::custom("Gilroy-SemiBold", 16)})
+                              .font = theme::semiBold(16)})
                     .frame(labelFrame),
                 std::move(save))
       .accessibilityIdentifier("card.save")
       .frame(FrameOptions{.height = 50, .maxWidth = kInfinity})
-      .background(namedColor("MainColor"))
+      .background(theme::mainColor())
       .clipShape(Capsule())
       .padding(Edge::Bottom, 20);
 }
@@ -136,7 +137,7 @@ AnyView withCardFormAlert(const AnyView& content, std::shared_ptr<PaymentManager
 
 AnyView cardSheetProgressOverlay() {
   return ZStack({AnyView(Color(colors::white).opacity(0.5)).ignoresSafeArea(),
-                 ProgressView().tint(namedColor("MainColor")).scaleEffect(2)})
+                 ProgressView().tint(theme::mainColor()).scaleEffect(2)})
       .accessibilityIdentifier("card.progress");
 }
 

@@ -5,6 +5,7 @@
 #include "basket/cards/CardFormRules.h"
 #include "ui/Buttons.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -16,7 +17,7 @@ AnyView confirmButtonLabel(double fontSize, std::optional<double> maxHeight) {
   return AnyView(TextX{.text = "Confirm",
                        .textColor = colors::white,
                        .alignment = TextAlignment::Leading,
-                       .font = Font::custom("Gilroy-SemiBold", fontSize)})
+                       .font = theme::semiBold(fontSize)})
       .frame(frame);
 }
 
@@ -28,9 +29,9 @@ AnyView selectionAlert(const AnyView& content, Binding<bool> isPresented, const 
 
 AnyView CardSelectionRowView::body() const {
   std::vector<AnyView> digits{AnyView(TextX{.text = "\u2022\u2022\u2022\u2022 " + cardNumberTail(card.cardNumber),
-                                            .textColor = namedColor("TextColor"),
+                                            .textColor = theme::textColor(),
                                             .alignment = TextAlignment::Leading,
-                                            .font = Font::custom("Gilroy-Medium", 16)}),
+                                            .font = theme::medium(16)}),
                               Spacer()};
   if (isSelected)
     digits.push_back(Image("ic_rightIcon")
@@ -46,7 +47,7 @@ AnyView CardSelectionRowView::body() const {
                                                                   HStack({.spacing = 8}, std::move(digits))})
                         .frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity})
                         .padding()
-                        .background(namedColor("BGColor"))
+                        .background(theme::backgroundColor())
                         .clipShape(RoundedRectangle(10, CornerStyle::Continuous))),
                 ontapped)
       .accessibilityIdentifier("cardSelection.card." + std::to_string(card.id));
@@ -87,29 +88,27 @@ AnyView CardSelectionBottomSheetView::body() const {
       {AnyView(HStack({.alignment = Center},
                       {Spacer(),
                        AnyView(TextX{.text = "Select Card",
-                                     .textColor = namedColor("TextColor"),
+                                     .textColor = theme::textColor(),
                                      .alignment = TextAlignment::Center,
-                                     .font = Font::custom("Gilroy-SemiBold", 24)})
+                                     .font = theme::semiBold(24)})
                            .fixedSize(),
                        Spacer(),
                        AnyView(RoundedButton{.imageName = {"ic_close"},
-                                             .backgroundColor = namedColor("BGColor"),
+                                             .backgroundColor = theme::backgroundColor(),
                                              .size = 42,
                                              .buttonPressed = [presentation] { presentation.dismiss(); }})
                            .accessibilityIdentifier("cardSelection.close")}))
            .padding(Edge::Top, kStandardPadding),
        AnyView(TextX{.text = "Select the card to use or add a new card.",
-                     .textColor = namedColor("TextColor"),
+                     .textColor = theme::textColor(),
                      .alignment = TextAlignment::Leading,
-                     .font = Font::custom("Gilroy-Medium", 14)})
+                     .font = theme::medium(14)})
            .padding(Edge::Bottom, kStandardPadding),
        VStack(std::move(rows)),
        Button(
            AnyView(
                HStack({Image::systemName("plus").renderingMode(RenderingMode::Template).foregroundColor(colors::white),
-                       AnyView(TextX{.text = "Add new card",
-                                     .textColor = colors::white,
-                                     .font = Font::custom("Gilroy-Medium", 16)})}))
+                       AnyView(TextX{.text = "Add new card", .textColor = colors::white, .font = theme::medium(16)})}))
                .frame(150, 40)
                .background(colors::black)
                .clipShape(RoundedRectangle(8, CornerStyle::Continuous)),
@@ -118,7 +117,7 @@ AnyView CardSelectionBottomSheetView::body() const {
        Spacer(25),
        selectionAlert(Button(confirmButtonLabel(18), [self] { self.confirm(); })
                           .frame(FrameOptions{.height = 50, .maxWidth = kInfinity})
-                          .background(namedColor("MainColor"))
+                          .background(theme::mainColor())
                           .clipShape(Capsule())
                           .padding(Edge::Horizontal, 10)
                           .accessibilityIdentifier("cardSelection.confirm"),

@@ -4,6 +4,7 @@
 #include "basket/cards/CardFormRules.h"
 #include "ui/Buttons.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -83,32 +84,29 @@ AnyView EditCardView::body() const {
   const EditCardView self = *this;
   auto manager = viewModel.object();
   const auto presentation = presentMode.get();
-  AnyView column = VStack({.alignment = Center, .spacing = 16},
-                          {HStack({.alignment = Center},
-                                  {Spacer(),
-                                   AnyView(TextX{.text = "Edit Card Details",
-                                                 .textColor = namedColor("TextColor"),
-                                                 .font = Font::custom("Gilroy-SemiBold", 20)})
-                                       .fixedSize()
-                                       .padding(Edge::Leading, 25),
-                                   Spacer(),
-                                   AnyView(RoundedButton{.imageName = {"ic_close"},
-                                                         .backgroundColor = namedColor("BGColor"),
-                                                         .size = 42,
-                                                         .buttonPressed = [presentation] { presentation.dismiss(); }})
-                                       .accessibilityIdentifier("editCard.close")}),
-                           editCardFace(cardDetails.get())
-                               .frame(FrameOptions{.width = kDeviceWidth - 50, .height = 200})
-                               .padding(Edge::Bottom, kStandardPadding),
-                           cardFormHeadingRow(AnyView(TextX{.text = "Clear",
-                                                            .textColor = namedColor("MainColor"),
-                                                            .font = Font::custom("Gilroy-SemiBold", 16)})
-                                                  .onTapGesture([self] { self.clearCardForm(); })
-                                                  .accessibilityIdentifier("card.clear")),
-                           cardFormFields(CardFormBindings{cardholderName.binding(), cardNumber.binding(),
-                                                           cardExp.binding(), cardCvv.binding()}),
-                           cardDefaultMethodRow(isDefualtCard.binding()), cardDefaultMethodFootnote(), Spacer(),
-                           cardSaveButton([self] { self.saveCard(); }, true).disabled(isSaving.get())});
+  AnyView column = VStack(
+      {.alignment = Center, .spacing = 16},
+      {HStack({.alignment = Center},
+              {Spacer(),
+               AnyView(TextX{.text = "Edit Card Details", .textColor = theme::textColor(), .font = theme::semiBold(20)})
+                   .fixedSize()
+                   .padding(Edge::Leading, 25),
+               Spacer(),
+               AnyView(RoundedButton{.imageName = {"ic_close"},
+                                     .backgroundColor = theme::backgroundColor(),
+                                     .size = 42,
+                                     .buttonPressed = [presentation] { presentation.dismiss(); }})
+                   .accessibilityIdentifier("editCard.close")}),
+       editCardFace(cardDetails.get())
+           .frame(FrameOptions{.width = kDeviceWidth - 50, .height = 200})
+           .padding(Edge::Bottom, kStandardPadding),
+       cardFormHeadingRow(AnyView(TextX{.text = "Clear", .textColor = theme::mainColor(), .font = theme::semiBold(16)})
+                              .onTapGesture([self] { self.clearCardForm(); })
+                              .accessibilityIdentifier("card.clear")),
+       cardFormFields(
+           CardFormBindings{cardholderName.binding(), cardNumber.binding(), cardExp.binding(), cardCvv.binding()}),
+       cardDefaultMethodRow(isDefualtCard.binding()), cardDefaultMethodFootnote(), Spacer(),
+       cardSaveButton([self] { self.saveCard(); }, true).disabled(isSaving.get())});
   return withCardFormAlert(column.padding(10), manager)
       .background(AnyView(Color(colors::white)).ignoresSafeArea())
       .onAppear([self] { self.fillFromCard(); })

@@ -5,6 +5,7 @@
 #include "ui/Buttons.h"
 #include "ui/HeaderView.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -26,9 +27,9 @@ AnyView SelectPaymentMethodSheetView::body() const {
   std::vector<AnyView> list;
   if (!model->arrCards.get().empty()) {
     list.push_back(AnyView(TextX{.text = "Credit/Debit Cards",
-                                 .textColor = namedColor("TextColor"),
+                                 .textColor = theme::textColor(),
                                  .alignment = TextAlignment::Leading,
-                                 .font = Font::custom("Gilroy-Regular", 16)})
+                                 .font = theme::regular(16)})
                        .frame(FrameOptions{.maxWidth = kInfinity, .alignment = alignment::leading}));
     for (const auto& card : model->arrCards.get())
       list.push_back(AnyView(CreditCarRowView{.cardDetails = card,
@@ -38,10 +39,10 @@ AnyView SelectPaymentMethodSheetView::body() const {
                          .id(card.id));
     list.push_back(AnyView(ButtonTextX{.text = "Select",
                                        .textColor = colors::white,
-                                       .font = Font::custom("Gilroy-SemiBold", 16),
+                                       .font = theme::semiBold(16),
                                        .action = [self] { self.saveSelectedCard(); }})
                        .frame(100, 45)
-                       .background(namedColor("MainColor"))
+                       .background(theme::mainColor())
                        .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
                        .accessibilityIdentifier("selectPaymentMethod.select"));
   }

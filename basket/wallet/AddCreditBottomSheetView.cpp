@@ -7,6 +7,7 @@
 #include "platform/foundation/Number.h"
 #include "platform/ui/UI.h"
 #include "ui/Buttons.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -20,7 +21,7 @@ AnyView AmountButtonRowView::body() const {
   return Button(AnyView(text(rules::amountChipText(title.get()), chosen ? colors::white : colors::black,
                              "Gilroy-Medium", 15, TextAlignment::Center))
                     .frame(55, 55)
-                    .background(AnyView(chosen ? named("MainColor") : colors::white))
+                    .background(AnyView(chosen ? theme::mainColor() : colors::white))
                     .clipShape(Circle()),
                 onTapped)
       .accessibilityIdentifier("credit.amount." + platform::foundation::doubleText(title.get()) +
@@ -56,30 +57,30 @@ AnyView AddCreditBottomSheetView::body() const {
   AnyView header = HStack(
       {.alignment = Center},
       {Spacer(),
-       AnyView(text("Add Credits", named("TextColor"), "Gilroy-Bold", 24)).fixedSize().padding(Edge::Leading, 25),
+       AnyView(text("Add Credits", theme::textColor(), "Gilroy-Bold", 24)).fixedSize().padding(Edge::Leading, 25),
        Spacer(),
        AnyView(RoundedButton{.imageName = {"ic_close"},
-                             .backgroundColor = named("BGColor"),
+                             .backgroundColor = theme::backgroundColor(),
                              .size = 42,
                              .buttonPressed = [presentation] { presentation.dismiss(); }})
            .accessibilityIdentifier("credit.close")});
   AnyView amountCard =
       VStack({.alignment = Center, .spacing = 24},
-             {text("Amount", named("TextColor"), "Gilroy-Medium", 16),
-              AnyView(text(rules::chosenAmountText(amoutValue.get()), named("TextColor"), "Gilroy-Bold", 20))
+             {text("Amount", theme::textColor(), "Gilroy-Medium", 16),
+              AnyView(text(rules::chosenAmountText(amoutValue.get()), theme::textColor(), "Gilroy-Bold", 20))
                   .accessibilityIdentifier("credit.chosenAmount"),
               ScrollView(ScrollOptions{.axes = ScrollAxes::Horizontal, .showsIndicators = true},
                          HStack({.spacing = 12}, std::move(chips)))
                   .frame({.height = 55})})
           .padding()
-          .background(AnyView(named("BGColor")))
+          .background(AnyView(theme::backgroundColor()))
           .cornerRadius(10)
           .shadow(colors::gray.opacity(0.3), 3);
   auto method = selectMethod;
   auto cardSheet = iscardSheetPresent;
   AnyView methods =
       VStack({.alignment = Leading, .spacing = 24},
-             {text("Payment Method", named("TextColor"), "Gilroy-Medium", 18),
+             {text("Payment Method", theme::textColor(), "Gilroy-Medium", 18),
               VStack({.spacing = 24},
                      {AnyView(PaymentMethodRowView{.imageIcon = "ic_cardpay",
                                                    .title = "Credit/Debit Card",
@@ -106,16 +107,16 @@ AnyView AddCreditBottomSheetView::body() const {
           .frame({.maxWidth = kInfinity, .alignment = alignment::leading});
   AnyView payButton = AnyView(ButtonTextX{.text = "Pay & Add Credits",
                                           .textColor = colors::white,
-                                          .font = wallet_style::gilroy("Gilroy-SemiBold", 16),
+                                          .font = theme::semiBold(16),
                                           .action = [self] { self.payAndAddCredits(); }})
                           .frame(200, 50)
-                          .background(AnyView(named("MainColor")))
+                          .background(AnyView(theme::mainColor()))
                           .clipShape(Capsule())
                           .accessibilityIdentifier("credit.pay");
   AnyView content = VStack({.alignment = Center, .spacing = 16},
                            {header,
                             AnyView(text("Enter the amount you want to add & select your preferred method of payment.",
-                                         named("TextColor"), "Gilroy-Regular", 16, TextAlignment::Center))
+                                         theme::textColor(), "Gilroy-Regular", 16, TextAlignment::Center))
                                 .padding(Edge::Horizontal, 20),
                             amountCard, methods, Spacer(), payButton})
                         .padding(10)

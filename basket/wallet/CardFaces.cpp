@@ -5,6 +5,7 @@
 #include "basket/wallet/WalletStyle.h"
 #include "platform/ui/UI.h"
 #include "ui/Buttons.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -103,7 +104,7 @@ AnyView CarsolCardView::body() const {
     const bool demo = isDemoCard;
     capsule = AnyView(ButtonTextX{.text = *label,
                                   .textColor = demo ? colors::black : colors::white,
-                                  .font = wallet_style::gilroy("Gilroy-Medium", 14),
+                                  .font = theme::medium(14),
                                   .action = onTapToDefaultSelect ? onTapToDefaultSelect : std::function<void()>([] {})})
                   .frame(isDefaultSelection ? 85 : 160, 35)
                   .background(AnyView(demo ? colors::gray.opacity(0.7) : colors::black.opacity(0.3)))

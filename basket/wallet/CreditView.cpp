@@ -10,6 +10,7 @@
 #include "platform/ui/UI.h"
 #include "ui/Decorations.h"
 #include "ui/HeaderView.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -20,19 +21,19 @@ namespace rules = wallet_rules;
 
 AnyView creditHistoryRow(const WalletModel& entry) {
   std::vector<AnyView> bottom{
-      AnyView(text(rules::wholeMoneyText(entry.amount), named("TextColor"), "Gilroy-SemiBold", 16))
+      AnyView(text(rules::wholeMoneyText(entry.amount), theme::textColor(), "Gilroy-SemiBold", 16))
           .padding(Edge::Vertical, 14)
           .padding(Edge::Horizontal, 16)
-          .background(AnyView(named("BGColor")))
+          .background(AnyView(theme::backgroundColor()))
           .cornerRadius(25),
       Spacer()};
   if (auto date = rules::shortDateText(entry.created))
-    bottom.push_back(text(*date, named("DarkTextColor"), "Gilroy-Medium", 14));
+    bottom.push_back(text(*date, theme::darkTextColor(), "Gilroy-Medium", 14));
   return CardShadowBackground(
              VStack({.alignment = Leading},
                     {HStack({.alignment = Center},
-                            {text(entry.transactionType, named("TextColor"), "Gilroy-SemiBold", 18), Spacer(),
-                             AnyView(text(entry.transactionType, named("TextColor"), "Gilroy-Regular", 14))
+                            {text(entry.transactionType, theme::textColor(), "Gilroy-SemiBold", 18), Spacer(),
+                             AnyView(text(entry.transactionType, theme::textColor(), "Gilroy-Regular", 14))
                                  .padding(Edge::Vertical)
                                  .padding(Edge::Horizontal, 20)
                                  .background(AnyView(colors::orange))
@@ -61,9 +62,9 @@ AnyView CreditView::balanceCard() const {
              [self] { self.isAddCrediBtn.set(true); })
           .accessibilityIdentifier("credit.add");
   return CardShadowBackground(VStack({.alignment = Center, .spacing = 12},
-                                     {AnyView(text(rules::balanceText(balance), named("MainColor"), "Gilroy-Bold", 25))
+                                     {AnyView(text(rules::balanceText(balance), theme::mainColor(), "Gilroy-Bold", 25))
                                           .accessibilityIdentifier("credit.balance"),
-                                      text("Credits", named("MainColor"), "Gilroy-Regular", 20), addButton})
+                                      text("Credits", theme::mainColor(), "Gilroy-Regular", 20), addButton})
                                   .frame({.maxWidth = kInfinity})
                                   .frame({.height = 140}))
       .padding(2);
@@ -72,10 +73,10 @@ AnyView CreditView::balanceCard() const {
 AnyView CreditView::historySection() const {
   const auto& history = profileVM->arrHistory.get();
   if (history.empty())
-    return AnyView(text("No credit history found", named("TextColor"), "Gilroy-Medium", 20))
+    return AnyView(text("No credit history found", theme::textColor(), "Gilroy-Medium", 20))
         .padding(Edge::Top, 100)
         .accessibilityIdentifier("credit.noHistory");
-  std::vector<AnyView> rows{text("Credit History", named("TextColor"), "Gilroy-Medium", 16)};
+  std::vector<AnyView> rows{text("Credit History", theme::textColor(), "Gilroy-Medium", 16)};
   for (const auto& entry : history)
     if (entry) rows.push_back(creditHistoryRow(*entry).id(entry->id));
   return VStack({.alignment = Leading}, std::move(rows));

@@ -12,6 +12,7 @@
 #include "platform/ui/UI.h"
 #include "ui/Buttons.h"
 #include "ui/HeaderView.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -105,7 +106,7 @@ AnyView MyWalletView::cardsBlock(const GeometryProxy& geometry) const {
     std::vector<AnyView> markers;
     for (int i = 0; i < static_cast<int>(cards.size()); ++i)
       markers.push_back(
-          AnyView(Capsule().fill(i == current ? named("MainColor") : colors::secondary))
+          AnyView(Capsule().fill(i == current ? theme::mainColor() : colors::secondary))
               .frame(i == current ? 20 : 8, 8)
               .accessibilityIdentifier("wallet.marker." + std::to_string(i) + (i == current ? ".current" : "")));
     block.push_back(HStack({Spacer(), HStack({.spacing = 8}, std::move(markers)), Spacer()}));
@@ -137,7 +138,7 @@ AnyView MyWalletView::emptyBlock() const {
           .padding(1)
           .overlay(AnyView(ButtonTextX{.text = "Tap to add a card",
                                        .textColor = colors::black,
-                                       .font = wallet_style::gilroy("Gilroy-Medium", 14),
+                                       .font = theme::medium(14),
                                        .action = [self] { self.isAddCard.set(true); }})
                        .frame(140, 40)
                        .background(AnyView(colors::gray.opacity(0.7)))
@@ -154,7 +155,7 @@ AnyView MyWalletView::defaultMethodBlock() const {
   const auto self = *this;
   const std::string chosen = selectPaymentMethod.get();
   return VStack({.alignment = Leading, .spacing = 12},
-                {text("Default Payment Method", named("TextColor"), "Gilroy-Medium", 20),
+                {text("Default Payment Method", theme::textColor(), "Gilroy-Medium", 20),
                  PaymentRowView{.title = std::string("Card"),
                                 .imageIcon = std::string("ic_cardpay"),
                                 .isSelection = chosen == "Card",
@@ -205,7 +206,7 @@ AnyView MyWalletView::body() const {
                               })));
       })
           .padding(Edge::Vertical)
-          .background(AnyView(named("BGColor")).ignoresSafeArea());
+          .background(AnyView(theme::backgroundColor()).ignoresSafeArea());
   AnyView content = VStack(
       {.spacing = 0}, {AnyView(HeaderView(HeaderTypes::normal, "My Wallet", [presentation] { presentation.dismiss(); }))
                            .padding(Edge::Horizontal, 10),
@@ -227,7 +228,7 @@ AnyView MyWalletView::body() const {
   return customAlertCover(
              screen, "alert", presentPopupView.binding(), popupIcon.binding(), "Delete",
              [self] { self.deleteCurrentCard(); },
-             [] { return text("Are you sure you want to delete this card?", named("TextColor"), "Gilroy-Medium", 16); })
+             [] { return text("Are you sure you want to delete this card?", theme::textColor(), "Gilroy-Medium", 16); })
       .accessibilityIdentifier("MyWalletView");
 }
 

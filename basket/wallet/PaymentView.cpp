@@ -7,6 +7,7 @@
 #include "platform/ui/UI.h"
 #include "ui/Buttons.h"
 #include "ui/HeaderView.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -27,11 +28,11 @@ AnyView PaymentView::cardsGroup() const {
   AnyView addOther =
       Button(AnyView(HStack({.alignment = Center, .spacing = 8},
                             {Image("ic_card").resizable().frame(20, 15),
-                             text("Add Other Card", named("MainColor"), "Gilroy-SemiBold", 16)}))
+                             text("Add Other Card", theme::mainColor(), "Gilroy-SemiBold", 16)}))
                  .padding()
                  .background(AnyView(colors::white))
                  .clipShape(RoundedRectangle(25))
-                 .overlay(AnyView(RoundedRectangle(25).stroke(named("MainColor"), 1)).allowsHitTesting(false)),
+                 .overlay(AnyView(RoundedRectangle(25).stroke(theme::mainColor(), 1)).allowsHitTesting(false)),
              [self] { self.otherCardAddedd.set(true); })
           .accessibilityIdentifier("payment.addOtherCard");
   return VStack({.alignment = Leading, .spacing = 24},
@@ -61,7 +62,7 @@ AnyView PaymentView::bottomBar() const {
                  Button(AnyView(text("Place Order", colors::white, "Gilroy-Bold", 16))
                             .padding(Edge::Vertical, 16)
                             .padding(Edge::Horizontal, 20)
-                            .background(AnyView(named("MainColor")))
+                            .background(AnyView(theme::mainColor()))
                             .cornerRadius(25),
                         [self] { self.coordinators.object()->push(Page::plain(PageCase::reservationconfirmed)); })
                      .accessibilityIdentifier("payment.placeOrder")})

@@ -4,6 +4,7 @@
 #include "basket/wallet/WalletStyle.h"
 #include "platform/ui/UI.h"
 #include "ui/HeaderView.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -14,7 +15,7 @@ namespace rules = wallet_rules;
 
 AnyView referralHistoryRow(const RefferralModel& referral) {
   const bool accepted = rules::isAcceptedReferral(referral.status);
-  AnyView status = AnyView(text(referral.status, named("TextColor"), "Gilroy-Regular", 14))
+  AnyView status = AnyView(text(referral.status, theme::textColor(), "Gilroy-Regular", 14))
                        .padding(Edge::Vertical)
                        .padding(Edge::Horizontal, 20)
                        .background(AnyView(accepted ? colors::green.opacity(0.3) : named("darkorang")))
@@ -22,16 +23,16 @@ AnyView referralHistoryRow(const RefferralModel& referral) {
                        .accessibilityIdentifier(accepted ? "referral.status.accepted" : "referral.status.other");
   std::vector<AnyView> bottom;
   if (referral.receiveAmount != 0)
-    bottom.push_back(VStack({.alignment = Leading}, {text("Received", named("TextColor"), "Gilroy-Medium", 14),
+    bottom.push_back(VStack({.alignment = Leading}, {text("Received", theme::textColor(), "Gilroy-Medium", 14),
                                                      AnyView(text(rules::wholeMoneyText(referral.receiveAmount),
-                                                                  named("TextColor"), "Gilroy-SemiBold", 16))
+                                                                  theme::textColor(), "Gilroy-SemiBold", 16))
                                                          .padding(Edge::Vertical, 14)
                                                          .padding(Edge::Horizontal, 16)
-                                                         .background(AnyView(named("BGColor")))
+                                                         .background(AnyView(theme::backgroundColor()))
                                                          .cornerRadius(25)}));
   bottom.push_back(Spacer());
   if (auto date = rules::shortDateText(referral.created))
-    bottom.push_back(text(*date, named("DarkTextColor"), "Gilroy-Medium", 14));
+    bottom.push_back(text(*date, theme::darkTextColor(), "Gilroy-Medium", 14));
   return VStack(
              {.alignment = Leading},
              {HStack(
@@ -39,10 +40,10 @@ AnyView referralHistoryRow(const RefferralModel& referral) {
                   {Image("ic_restaurant1").resizable().frame(50, 50),
                    // A long user name is one word that cannot wrap: it is cut rather than push the chip out.
                    VStack({.alignment = Leading},
-                          {AnyView(text(referral.firstName + " " + referral.lastName, named("TextColor"),
+                          {AnyView(text(referral.firstName + " " + referral.lastName, theme::textColor(),
                                         "Gilroy-SemiBold", 18))
                                .lineLimit(1),
-                           AnyView(text(referral.username, named("DarkTextColor"), "Gilroy-Medium", 16)).lineLimit(1)})
+                           AnyView(text(referral.username, theme::darkTextColor(), "Gilroy-Medium", 16)).lineLimit(1)})
                        .layoutPriority(1),
                    Spacer(), AnyView(status).fixedSize()}),
               HStack({.alignment = Center}, std::move(bottom))})
@@ -56,7 +57,7 @@ AnyView ReferralHistoryView::body() const {
   const auto& referrals = vm->arrRefferal.get();
   AnyView area;
   if (referrals.empty()) {
-    area = AnyView(text("There doesn't seem to be any referrals in your referral history.", named("TextColor"),
+    area = AnyView(text("There doesn't seem to be any referrals in your referral history.", theme::textColor(),
                         "Gilroy-Medium", 16, TextAlignment::Center))
                .padding(Edge::Horizontal, 30)
                .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})

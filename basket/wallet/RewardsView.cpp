@@ -15,6 +15,7 @@
 #include "ui/Buttons.h"
 #include "ui/HeaderView.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -56,7 +57,7 @@ std::string storedReferralCode() {
 
 AnyView rewardsLink(const std::string& title, std::function<void()> action, const std::string& identifier) {
   return Button(HStack({.alignment = Center},
-                       {AnyView(text(title, named("TextColor"), "Gilroy-Medium", 18)).layoutPriority(1), Spacer(),
+                       {AnyView(text(title, theme::textColor(), "Gilroy-Medium", 18)).layoutPriority(1), Spacer(),
                         Image("ic_rightArrow")})
                     .frame({.maxWidth = kInfinity}),
                 std::move(action))
@@ -104,12 +105,12 @@ AnyView RewardsView::pointsBlock() const {
   const double balance = points.value_or(0.0);
   return VStack({.alignment = Leading, .spacing = 8},
                 {AnyView(HStack({.alignment = Bottom, .spacing = 0},
-                                {text(platform::foundation::doubleText(balance), named("MainColor"), "Gilroy-Bold", 18),
-                                 text("/100", named("TextColor"), "Gilroy-Bold", 18),
-                                 text(" Points", named("TextColor"), "Gilroy-Regular", 16)}))
+                                {text(platform::foundation::doubleText(balance), theme::mainColor(), "Gilroy-Bold", 18),
+                                 text("/100", theme::textColor(), "Gilroy-Bold", 18),
+                                 text(" Points", theme::textColor(), "Gilroy-Regular", 16)}))
                      .accessibilityIdentifier("rewards.points"),
                  AnyView(points ? ProgressView(std::min(balance, 100.0), 100) : ProgressView())
-                     .tint(named("MainColor"))
+                     .tint(theme::mainColor())
                      .frame({.maxWidth = kInfinity}),
                  AnyView(text(profileVM->lblPointsDesc.get(), colors::black, "Gilroy-Regular", 16))
                      .padding(Edge::Top, 5)
@@ -121,16 +122,16 @@ AnyView RewardsView::referralCard() const {
   const auto self = *this;
   AnyView copy =
       Button(HStack({.alignment = Center, .spacing = 8},
-                    {text(storedReferralCode(), named("MainColor"), "Gilroy-Bold", 16),
-                     Image("ic_copy").renderingMode(RenderingMode::Template).foregroundColor(named("MainColor"))})
+                    {text(storedReferralCode(), theme::mainColor(), "Gilroy-Bold", 16),
+                     Image("ic_copy").renderingMode(RenderingMode::Template).foregroundColor(theme::mainColor())})
                  .padding(Edge::Vertical, 8)
                  .padding(Edge::Horizontal, 16)
-                 .background(AnyView(named("BGColor")))
+                 .background(AnyView(theme::backgroundColor()))
                  .cornerRadius(25),
              [self] { self.copyReferralCode(); })
           .accessibilityIdentifier("rewards.copy");
   AnyView messaging = AnyView(ButtonX{.textColor = colors::black,
-                                      .font = wallet_style::gilroy("Gilroy-Medium", 16),
+                                      .font = theme::medium(16),
                                       .image = ImageResource{"ic_whatsapp"},
                                       .height = 50,
                                       .action = [self] { self.shareWithMessagingApp(); }})
@@ -138,19 +139,19 @@ AnyView RewardsView::referralCard() const {
                           .overlay(AnyView(Capsule().stroke(colors::black, 1)).allowsHitTesting(false))
                           .accessibilityIdentifier("rewards.shareMessaging");
   AnyView shareSheet = AnyView(ButtonX{.textColor = colors::white,
-                                       .font = wallet_style::gilroy("Gilroy-Medium", 16),
+                                       .font = theme::medium(16),
                                        .image = ImageResource{"ic_sharewhite"},
                                        .height = 50,
                                        .action = [self] { self.isPresentShareSheet.set(true); }})
                            .frame({.height = 50, .maxWidth = kInfinity})
-                           .background(AnyView(named("TextColor")))
+                           .background(AnyView(theme::textColor()))
                            .clipShape(Capsule())
                            .accessibilityIdentifier("rewards.share");
   return VStack({.alignment = Center, .spacing = 20},
-                {text("Your Referral Code", named("TextColor"), "Gilroy-Medium", 18),
+                {text("Your Referral Code", theme::textColor(), "Gilroy-Medium", 18),
                  HStack({.alignment = Center, .spacing = 8},
-                        {text("USE CODE:", named("DarkTextColor"), "Gilroy-Regular", 18), copy}),
-                 AnyView(text("Get Rewards when you refer a friend and they place an order", named("DarkTextColor"),
+                        {text("USE CODE:", theme::darkTextColor(), "Gilroy-Regular", 18), copy}),
+                 AnyView(text("Get Rewards when you refer a friend and they place an order", theme::darkTextColor(),
                               "Gilroy-Regular", 18, TextAlignment::Center))
                      .fixedSize(false, true),
                  HStack({.alignment = Center, .spacing = 34}, {messaging, shareSheet})})
@@ -175,21 +176,21 @@ AnyView RewardsView::links() const {
 AnyView RewardsView::loyaltyCard() const {
   const auto self = *this;
   return VStack({.alignment = Center, .spacing = 16},
-                {text("How loyalty points work", named("TextColor"), "Gilroy-Medium", 18),
+                {text("How loyalty points work", theme::textColor(), "Gilroy-Medium", 18),
                  text("You can earn loyalty points by placing orders online or on the app. You can also earn by "
                       "referring your friends to download and order from the Yumbora app.",
-                      named("DarkTextColor"), "Gilroy-Regular", 16, TextAlignment::Center),
-                 text("For any queries, please email us at", named("DarkTextColor"), "Gilroy-Regular", 16,
+                      theme::darkTextColor(), "Gilroy-Regular", 16, TextAlignment::Center),
+                 text("For any queries, please email us at", theme::darkTextColor(), "Gilroy-Regular", 16,
                       TextAlignment::Center),
                  Button(TextX{.text = RewardsLinks::webSiteHost(),
-                              .textColor = named("MainColor"),
-                              .font = wallet_style::gilroy("Gilroy-Medium", 16),
+                              .textColor = theme::mainColor(),
+                              .font = theme::medium(16),
                               .showUnderLine = true},
                         [self] { self.openWebSite(); })
                      .accessibilityIdentifier("rewards.webSite")})
       .padding()
       .frame({.maxWidth = kInfinity})
-      .overlay(AnyView(RoundedRectangle(16).stroke(named("DarkTextColor"), 1)).allowsHitTesting(false));
+      .overlay(AnyView(RoundedRectangle(16).stroke(theme::darkTextColor(), 1)).allowsHitTesting(false));
 }
 
 AnyView RewardsView::body() const {
@@ -202,7 +203,7 @@ AnyView RewardsView::body() const {
                   ScrollOptions{.showsIndicators = false},
                   VStack({.alignment = Center, .spacing = 24}, {pointsBlock(), referralCard(), links(), loyaltyCard(),
                                                                 text("All discounts are subject to terms & conditions.",
-                                                                     named("DarkTextColor"), "Gilroy-Regular", 14)})
+                                                                     theme::darkTextColor(), "Gilroy-Regular", 14)})
                       .frame({.maxWidth = kInfinity})
                       .padding(Edge::Bottom, 100))})
           .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::topLeading})

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "models/MoneyText.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Number.h"
@@ -45,9 +46,9 @@ std::optional<std::string> topUpRefusal(double amount, std::optional<double> min
   return std::nullopt;
 }
 
-std::string balanceText(double amount) { return platform::foundation::format("%@%.2f", "£", amount); }
+std::string balanceText(double amount) { return moneyText(amount); }
 
-std::string wholeMoneyText(double amount) { return platform::foundation::format("%@%.0f", "£", amount); }
+std::string wholeMoneyText(double amount) { return moneyText(amount, {.whole = true}); }
 
 std::string chosenAmountText(double amount) { return "£" + platform::foundation::doubleText(amount); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/UI.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora::wallet_style {
 
@@ -17,7 +18,7 @@ AnyView text(std::string text, const Color& color, const char* face, double size
 
 AnyView loadingOverlay(const std::string& identifier) {
   return ZStack({AnyView(colors::white.opacity(0.5)).ignoresSafeArea(),
-                 ProgressView().tint(named("MainColor")).scaleEffect(2)})
+                 ProgressView().tint(theme::mainColor()).scaleEffect(2)})
       .accessibilityIdentifier(identifier);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/foundation/DispatchQueue.h"
 
+#include <atomic>
 #include <future>
 
 namespace platform::foundation {
@@ -12,7 +13,11 @@ struct CurrentQueueScope {
   explicit CurrentQueueScope(DispatchQueue* queue) : previous(currentQueue) { currentQueue = queue; }
   ~CurrentQueueScope() { currentQueue = previous; }
 };
+
+std::atomic<std::size_t> backgroundTasks{0};
 }  // namespace
+
+std::size_t DispatchQueue::backgroundWork() { return backgroundTasks.load(); }
 
 DispatchQueue& DispatchQueue::main() {
   static DispatchQueue* queue = new DispatchQueue("main", Kind::Main, 0);
@@ -61,6 +66,7 @@ void DispatchQueue::async(Task task) {
   }
   {
     std::lock_guard lock(mutex_);
+    ++backgroundTasks;
     tasks_.push_back(std::move(task));
   }
   condition_.notify_one();
@@ -102,6 +108,7 @@ void DispatchQueue::workerLoop() {
   for (;;) {
     auto now = std::chrono::steady_clock::now();
     while (!delayed_.empty() && delayed_.begin()->first <= now) {
+      ++backgroundTasks;
       tasks_.push_back(std::move(delayed_.begin()->second));
       delayed_.erase(delayed_.begin());
     }
@@ -110,6 +117,9 @@ void DispatchQueue::workerLoop() {
       tasks_.pop_front();
       lock.unlock();
       task();
+      // Released before it counts as done: what it captured may post more work as it goes.
+      task = Task();
+      --backgroundTasks;
       lock.lock();
       continue;
     }

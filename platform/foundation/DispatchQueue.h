@@ -39,6 +39,10 @@ public:
   // Runs `task` on the queue and waits for it. Never call on the queue itself.
   void sync(Task task);
 
+  // Work queued or running on the queues other than the main one, across the process (delayed work counts
+  // once it is due). Zero when nothing is under way off the main thread.
+  static std::size_t backgroundWork();
+
 private:
   enum class Kind { Main, Global, Serial };
   DispatchQueue(std::string label, Kind kind, int threads);

@@ -9,6 +9,7 @@ struct DelayedTask::State {
   std::atomic<bool> cancelled{false};
   std::atomic<bool> finished{false};
   const void* target = nullptr;
+  bool beat = false;
 };
 
 namespace {
@@ -67,8 +68,17 @@ void RunLoop::post(Task task) {
 }
 
 DelayedTask RunLoop::postDelayed(Duration delay, Task task, const void* target) {
+  return schedule(delay, std::move(task), target, false);
+}
+
+DelayedTask RunLoop::postBeat(Duration delay, Task task, const void* target) {
+  return schedule(delay, std::move(task), target, true);
+}
+
+DelayedTask RunLoop::schedule(Duration delay, Task task, const void* target, bool beat) {
   auto state = std::make_shared<DelayedTask::State>();
   state->target = target;
+  state->beat = beat;
   if (delay < Duration::zero()) delay = Duration::zero();
   {
     std::lock_guard lock(mutex_);
@@ -103,12 +113,13 @@ std::shared_ptr<Timer> RunLoop::scheduleTimer(Duration interval, bool repeats, T
     if (!timer->isValid()) return;
     if (timer->repeats_) {
       if (auto next = weakTick.lock()) {
-        timer->next_ = postDelayed(timer->interval_, [next] { (*next)(); });
+        timer->next_ = postBeat(timer->interval_, [next] { (*next)(); });
       }
     }
     timer->fire();
   };
-  timer->next_ = postDelayed(interval, [tick] { (*tick)(); });
+  // A one-shot timer is a step still to come; a repeating one's ticks are beats.
+  timer->next_ = repeats ? postBeat(interval, [tick] { (*tick)(); }) : postDelayed(interval, [tick] { (*tick)(); });
   return timer;
 }
 
@@ -181,6 +192,14 @@ std::size_t RunLoop::pendingCount() const {
   auto live =
       std::count_if(delayed_.begin(), delayed_.end(), [](const auto& entry) { return !entry.second.state->cancelled; });
   return ready_.size() + static_cast<std::size_t>(live);
+}
+
+std::size_t RunLoop::pendingWork() const {
+  std::lock_guard lock(mutex_);
+  auto steps = std::count_if(delayed_.begin(), delayed_.end(), [](const auto& entry) {
+    return !entry.second.state->cancelled && !entry.second.state->beat;
+  });
+  return ready_.size() + static_cast<std::size_t>(steps);
 }
 
 void RunLoop::run() {

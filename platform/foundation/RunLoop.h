@@ -80,6 +80,10 @@ public:
   // `target` groups delayed work so cancelDelayed(target) can drop it all, as a
   // cancel-previous-perform-requests call does.
   DelayedTask postDelayed(Duration delay, Task task, const void* target = nullptr);
+  // Delayed work that is the next beat of something going on for as long as it is shown (a repeating
+  // timer's tick, an animated picture's next frame), not a step the app has still to take: a settled app
+  // may have beats waiting, so pendingWork() leaves them out.
+  DelayedTask postBeat(Duration delay, Task task, const void* target = nullptr);
   void cancelDelayed(const void* target);
   std::shared_ptr<Timer> scheduleTimer(Duration interval, bool repeats, Timer::Block block);
 
@@ -110,6 +114,8 @@ public:
   void bindToCurrentThread();
   // Tasks that will still run: the ready ones and the delayed ones not cancelled.
   std::size_t pendingCount() const;
+  // Work the app has still to do: the ready tasks and the delayed ones not cancelled, beats left out.
+  std::size_t pendingWork() const;
 
 private:
   friend class DelayedTask;
@@ -120,6 +126,7 @@ private:
   };
   using DelayedKey = std::pair<TimePoint, std::uint64_t>;
 
+  DelayedTask schedule(Duration delay, Task task, const void* target, bool beat);
   bool runOneDueTask();
   void replaceClock(std::unique_ptr<Clock> clock);
   std::optional<TimePoint> nextDeadline() const;

@@ -53,6 +53,11 @@ public:
   CachePolicy cachePolicy() const { return cachePolicy_; }
   void setCachePolicy(CachePolicy policy) { cachePolicy_ = policy; }
 
+  // A long poll: the service holds it until something happens. It is not work under way, so it does not
+  // count in URLSession::requestsUnderWay().
+  bool waitsForEvents() const { return waitsForEvents_; }
+  void setWaitsForEvents(bool waits) { waitsForEvents_ = waits; }
+
 private:
   std::string url_;
   std::string method_ = "GET";
@@ -60,6 +65,7 @@ private:
   std::optional<Bytes> body_;
   TimeInterval timeout_;
   CachePolicy cachePolicy_;
+  bool waitsForEvents_ = false;
 };
 
 }  // namespace platform::net

@@ -37,6 +37,9 @@ public:
   // The one serial queue on which every completion of this session runs.
   platform::foundation::DispatchQueue& delegateQueue();
 
+  // Requests resumed on any session whose completion has not yet run, long polls left out.
+  static std::size_t requestsUnderWay();
+
 private:
   URLSessionConfiguration configuration_;
   std::shared_ptr<SessionEngine> engine_;

@@ -15,7 +15,7 @@ Messaging& Messaging::messaging() {
 Messaging::Messaging() = default;
 
 Messaging::~Messaging() {
-  *alive_ = false;
+  anchor_.invalidate();
   reset();
 }
 
@@ -28,16 +28,16 @@ void Messaging::configure(std::unique_ptr<PushTransport> transport, UserNotifica
     center_ = &center;
     started = transport_.get();
   }
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = anchor_.ref();
   started->start({
       .onPush =
           [this, alive](const Json& payload) {
-            if (alive.lock()) deliver(payload);
+            if (alive) deliver(payload);
           },
       .onTokenRefresh =
           [this, alive](const std::string& token) {
             DispatchQueue::main().async([this, alive, token] {
-              if (alive.lock()) noteToken(token);
+              if (alive) noteToken(token);
             });
           },
   });
@@ -70,9 +70,9 @@ void Messaging::setDelegate(MessagingDelegate* delegate) {
   }
   if (!delegate || !known) return;
   // A delegate that comes after the token still hears of it.
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = anchor_.ref();
   DispatchQueue::main().async([this, alive, delegate, known] {
-    if (alive.lock() && this->delegate() == delegate) delegate->messagingDidReceiveRegistrationToken(*this, known);
+    if (alive && this->delegate() == delegate) delegate->messagingDidReceiveRegistrationToken(*this, known);
   });
 }
 
@@ -87,7 +87,7 @@ void Messaging::token(TokenCompletion completion) {
     std::lock_guard lock(mutex_);
     transport = transport_.get();
   }
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = anchor_.ref();
   if (!transport) {
     DispatchQueue::main().async([completion = std::move(completion)] {
       completion(std::nullopt, NotificationError{"The push messaging client is not configured."});
@@ -97,7 +97,7 @@ void Messaging::token(TokenCompletion completion) {
   transport->fetchToken([this, alive, completion = std::move(completion)](std::optional<std::string> token,
                                                                           std::optional<NotificationError> error) {
     DispatchQueue::main().async([this, alive, completion, token, error] {
-      if (alive.lock() && token) {
+      if (alive && token) {
         std::lock_guard lock(mutex_);
         token_ = token;
       }

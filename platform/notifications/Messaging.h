@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/WeakReference.h"
 #include "platform/notifications/PushTransport.h"
 #include "platform/notifications/RemoteNotifications.h"
 
@@ -70,7 +71,8 @@ private:
   MessagingDelegate* delegate_ = nullptr;
   std::optional<std::string> token_;
   std::optional<RemoteNotifications::DeviceToken> apnsToken_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Last, so the references it hands out go null before anything else of this object is torn down.
+  platform::foundation::WeakAnchor<Messaging> anchor_{this};
 };
 
 }  // namespace platform::notifications

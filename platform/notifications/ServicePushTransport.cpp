@@ -80,6 +80,7 @@ struct ServicePushTransport::State : std::enable_shared_from_this<State> {
     URLRequest request(root + "/push/v1/poll?token=" + platform::foundation::formUrlEncode(*token) +
                            "&after=" + std::to_string(lastSeen) + "&wait=" + std::to_string(kPollWaitSeconds),
                        platform::net::CachePolicy::reloadIgnoringLocalCacheData, kPollTimeout);
+    request.setWaitsForEvents(true);
     std::weak_ptr<State> weak = shared_from_this();
     session
         ->dataTask(std::move(request),

@@ -40,7 +40,7 @@ UserNotificationCenter& UserNotificationCenter::current() {
 
 UserNotificationCenter::UserNotificationCenter() : authorization_(std::make_shared<GrantingAuthorization>()) {}
 
-UserNotificationCenter::~UserNotificationCenter() { *alive_ = false; }
+UserNotificationCenter::~UserNotificationCenter() { anchor_.invalidate(); }
 
 void UserNotificationCenter::setDelegate(UserNotificationCenterDelegate* delegate) {
   std::lock_guard lock(mutex_);
@@ -63,10 +63,10 @@ void UserNotificationCenter::requestAuthorization(unsigned options, Authorizatio
     std::lock_guard lock(mutex_);
     backend = authorization_;
   }
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = anchor_.ref();
   backend->requestAuthorization(
       options, [this, alive, completion = std::move(completion)](bool granted, std::optional<NotificationError> error) {
-        if (alive.lock()) {
+        if (alive) {
           std::lock_guard lock(mutex_);
           authorized_ = granted;
         }
@@ -87,20 +87,20 @@ std::string UserNotificationCenter::receiveRemoteNotification(const Json& payloa
 }
 
 void UserNotificationCenter::receive(NotificationRequest request) {
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = anchor_.ref();
   onMain([this, alive, request = std::move(request)]() mutable {
-    if (!alive.lock()) return;
+    if (!alive) return;
     extensionHost_.process(request, [this, alive](NotificationRequest shown) {
-      if (alive.lock()) present(std::move(shown));
+      if (alive) present(std::move(shown));
     });
   });
 }
 
 void UserNotificationCenter::present(NotificationRequest request) {
   Notification notification{std::move(request), secondsSince1970()};
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = anchor_.ref();
   auto decide = [this, alive, notification](unsigned options) {
-    if (!alive.lock()) return;
+    if (!alive) return;
     PresentationObserver observer;
     {
       std::lock_guard lock(mutex_);

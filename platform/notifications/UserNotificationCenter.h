@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/WeakReference.h"
 #include "platform/notifications/AuthorizationBackend.h"
 #include "platform/notifications/ExtensionHost.h"
 #include "platform/notifications/NotificationContent.h"
@@ -90,7 +91,8 @@ private:
   std::vector<Notification> delivered_;
   PresentationObserver presentationObserver_;
   ExtensionHost extensionHost_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Last, so the references it hands out go null before anything else of this object is torn down.
+  platform::foundation::WeakAnchor<UserNotificationCenter> anchor_{this};
 };
 
 }  // namespace platform::notifications

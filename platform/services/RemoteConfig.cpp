@@ -37,7 +37,7 @@ RemoteConfig& RemoteConfig::remoteConfig() {
 RemoteConfig::RemoteConfig() = default;
 
 RemoteConfig::~RemoteConfig() {
-  *alive_ = false;
+  anchor_.invalidate();
   reset();
 }
 
@@ -114,12 +114,12 @@ void RemoteConfig::fetchNow(FetchCompletion completion, bool forUpdate) {
     });
     return;
   }
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = anchor_.ref();
   backend->fetch([this, alive, forUpdate, completion = std::move(completion)](
                      std::optional<RemoteConfigTemplate> fetched, std::optional<ServiceError> error) {
-    if (!alive.lock()) return;
+    if (!alive) return;
     queue_.async([this, alive, forUpdate, completion, fetched = std::move(fetched), error = std::move(error)] {
-      if (!alive.lock()) return;
+      if (!alive) return;
       RemoteConfigFetchStatus status;
       {
         std::lock_guard lock(mutex_);
@@ -139,9 +139,9 @@ void RemoteConfig::fetchNow(FetchCompletion completion, bool forUpdate) {
 }
 
 void RemoteConfig::activate(ActivateCompletion completion) {
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = anchor_.ref();
   queue_.async([this, alive, completion = std::move(completion)] {
-    if (!alive.lock()) return;
+    if (!alive) return;
     bool changed = false;
     {
       std::lock_guard lock(mutex_);
@@ -189,20 +189,20 @@ ConfigUpdateListenerRegistration RemoteConfig::addOnConfigUpdateListener(UpdateL
     listeners_.push_back({id, std::move(listener)});
     if (listeners_.size() == 1) startListening = backend_.get();
   }
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = anchor_.ref();
   if (startListening) {
     startListening->listen(
         [this, alive]() -> std::int64_t {
-          if (!alive.lock()) return 0;
+          if (!alive) return 0;
           std::lock_guard lock(mutex_);
           return std::max(fetched_ ? fetched_->version : 0, active_.version);
         },
         [this, alive](std::optional<std::int64_t> version, std::optional<ServiceError> error) {
-          if (alive.lock()) onTemplateChanged(version, std::move(error));
+          if (alive) onTemplateChanged(version, std::move(error));
         });
   }
   return ConfigUpdateListenerRegistration([this, alive, id] {
-    if (alive.lock()) removeListener(id);
+    if (alive) removeListener(id);
   });
 }
 
@@ -212,7 +212,7 @@ void RemoteConfig::removeListener(std::uint64_t id) {
 }
 
 void RemoteConfig::onTemplateChanged(std::optional<std::int64_t>, std::optional<ServiceError> error) {
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = anchor_.ref();
   auto tell = [this](std::optional<RemoteConfigUpdate> update, std::optional<ServiceError> failure) {
     std::vector<Listener> listeners;
     {
@@ -223,13 +223,13 @@ void RemoteConfig::onTemplateChanged(std::optional<std::int64_t>, std::optional<
   };
   if (error) {
     queue_.async([alive, tell, error] {
-      if (alive.lock()) tell(std::nullopt, error);
+      if (alive) tell(std::nullopt, error);
     });
     return;
   }
   fetchNow(
       [this, alive, tell](RemoteConfigFetchStatus status, std::optional<ServiceError> failure) {
-        if (!alive.lock()) return;
+        if (!alive) return;
         if (status != RemoteConfigFetchStatus::success) return tell(std::nullopt, failure);
         std::set<std::string> keys;
         {

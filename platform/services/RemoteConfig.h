@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/WeakReference.h"
 #include "platform/services/RemoteConfigBackend.h"
 
 namespace platform::services {
@@ -123,7 +124,8 @@ private:
   std::vector<Listener> listeners_;
   std::uint64_t nextListener_ = 1;
   platform::foundation::DispatchQueue queue_{"RemoteConfig"};
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Last, so the references it hands out go null before anything else of this object is torn down.
+  platform::foundation::WeakAnchor<RemoteConfig> anchor_{this};
 };
 
 }  // namespace platform::services

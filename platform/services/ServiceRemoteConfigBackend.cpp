@@ -50,6 +50,7 @@ struct ServiceRemoteConfigBackend::State : std::enable_shared_from_this<State> {
     URLRequest request(root + "/remote-config/v1/listen?after=" + std::to_string(after) +
                            "&wait=" + std::to_string(kListenWaitSeconds),
                        platform::net::CachePolicy::reloadIgnoringLocalCacheData, kListenTimeout);
+    request.setWaitsForEvents(true);
     std::weak_ptr<State> weak = shared_from_this();
     session
         ->dataTask(std::move(request),

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "app/Coordinator.h"
 #include "network/SessionTokens.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/RunLoop.h"
@@ -19,18 +18,15 @@
 #include "platform/services/AppleSignIn.h"
 #include "platform/services/GoogleSignIn.h"
 #include "platform/services/SignInConsent.h"
-#include "platform/ui/host/TestHost.h"
-#include "platform/ui/presentation/ControllerWindow.h"
 #include "platform/ui/uikit/KeyboardManager.h"
 #include "platform/ui/views/TextField.h"
-#include "tests/support/HostQueries.h"
-#include "tests/support/StandInFixture.h"
+#include "tests/support/ScreenTest.h"
 
 namespace yumbora::testing {
 
-class AccountTest : public StandInTest {
+class AccountTest : public ScreenTest {
 protected:
-  AccountTest() : StandInTest("yumbora-account-test") {}
+  AccountTest() : ScreenTest("yumbora-account-test", std::chrono::seconds(15)) {}
 
   void configureService(standin::ServiceOptions& options) override {
     options.socialProviders = true;
@@ -38,7 +34,7 @@ protected:
   }
 
   void SetUp() override {
-    StandInTest::SetUp();
+    ScreenTest::SetUp();
     if (HasFatalFailure()) return;
     consent = std::make_shared<platform::services::ScriptedConsentBackend>();
     platform::services::GoogleSignIn::sharedInstance().reset();
@@ -46,8 +42,6 @@ protected:
     platform::services::AuthorizationController::reset();
     platform::services::AuthorizationController::setConsentBackend(consent);
 
-    host = std::make_unique<platform::ui::TestHost>();
-    controllers = std::make_unique<platform::ui::ControllerWindow>();
     // As the launch sets it: a touch outside a field puts the keyboard away.
     platform::ui::uikit::KeyboardManager::shared().setResignOnTouchOutside(true);
   }
@@ -58,24 +52,7 @@ protected:
     platform::foundation::RunLoop::main().runUntilIdle();
     platform::services::GoogleSignIn::sharedInstance().reset();
     platform::services::AuthorizationController::reset();
-    StandInTest::TearDown();
-  }
-
-  // Shows `screen` with a coordinator in its environment, inside the window's presentation root.
-  void show(platform::ui::AnyView screen) {
-    host->show(controllers->root(screen.environmentObject(coordinator)));
-    host->settle();
-  }
-
-  // Runs the main queue until `done` holds (answers come from the service's threads); false on time-out.
-  bool waitUntil(const std::function<bool()>& done) { return waitOnHost(*host, done, std::chrono::seconds(15)); }
-  bool shows(const std::string& identifier) const { return host->findIdentifier(identifier) != nullptr; }
-  bool showsText(const std::string& text) const { return host->findText(text) != nullptr; }
-  bool waitForText(const std::string& text) {
-    return waitUntil([&] { return showsText(text); });
-  }
-  bool waitForIdentifier(const std::string& identifier) {
-    return waitUntil([&] { return shows(identifier); });
+    ScreenTest::TearDown();
   }
 
   // The first text field at or below the element with `identifier`.
@@ -116,9 +93,6 @@ protected:
 
   std::atomic<std::int64_t> now{1'800'000'000};
   std::shared_ptr<platform::services::ScriptedConsentBackend> consent;
-  std::shared_ptr<Coordinator> coordinator = std::make_shared<Coordinator>();
-  std::unique_ptr<platform::ui::TestHost> host;
-  std::unique_ptr<platform::ui::ControllerWindow> controllers;
 };
 
 }  // namespace yumbora::testing

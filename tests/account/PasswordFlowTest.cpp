@@ -37,7 +37,7 @@ TEST_F(PasswordFlowTest, ForgotVerifyResetAndSignInWithTheNewPassword) {
   storeSettings(0, "");
   show(SignInView());
   askForCode("diner@yumbora.test");
-  ASSERT_TRUE(waitForIdentifier("VerificationView"));
+  ASSERT_TRUE(waitFor("VerificationView"));
   EXPECT_TRUE(showsText("Enter the verification code sent to your email address."));
 
   // Continue with a short code sends nothing.
@@ -46,7 +46,7 @@ TEST_F(PasswordFlowTest, ForgotVerifyResetAndSignInWithTheNewPassword) {
   ASSERT_TRUE(host->tapText("Ok"));
 
   enterCode(lastCode(1, "email"));
-  ASSERT_TRUE(waitForIdentifier("ResetPasswrodView"));
+  ASSERT_TRUE(waitFor("ResetPasswrodView"));
   choosePassword("fresh-pass-9", "fresh-pass-8");
   EXPECT_TRUE(showsText("Password and confirm password does not match"));
   ASSERT_TRUE(host->tapText("Ok"));
@@ -55,7 +55,7 @@ TEST_F(PasswordFlowTest, ForgotVerifyResetAndSignInWithTheNewPassword) {
   ASSERT_TRUE(host->type("fresh-pass-9"));
   host->tap(platform::ui::Point{4, 60});
   ASSERT_TRUE(host->tapIdentifier("reset.submit"));
-  ASSERT_TRUE(waitForIdentifier("PasswordChangedView"));
+  ASSERT_TRUE(waitFor("PasswordChangedView"));
   EXPECT_TRUE(showsText("Password Changed!"));
 
   // Back to Sign In closes the sheets and the cover: the sign-in screen shows once, nothing is pushed.
@@ -76,7 +76,7 @@ TEST_F(PasswordFlowTest, AWrongCodeKeepsTheSheetAndASpentResetIsRefused) {
   storeSettings(0, "");
   show(SignInView());
   askForCode("diner@yumbora.test");
-  ASSERT_TRUE(waitForIdentifier("VerificationView"));
+  ASSERT_TRUE(waitFor("VerificationView"));
   const auto code = lastCode(1, "email");
   enterCode(code == "000000" ? "111111" : "000000");
   ASSERT_TRUE(waitForText("The code is not valid or has expired."));
@@ -85,11 +85,11 @@ TEST_F(PasswordFlowTest, AWrongCodeKeepsTheSheetAndASpentResetIsRefused) {
   ASSERT_TRUE(host->tapText("Ok"));
 
   enterCode(code);
-  ASSERT_TRUE(waitForIdentifier("ResetPasswrodView"));
+  ASSERT_TRUE(waitFor("ResetPasswrodView"));
   const auto resetToken = SessionTokens::token();
   ASSERT_TRUE(resetToken) << "the verification's proof comes back in the token headers";
   choosePassword("fresh-pass-9", "fresh-pass-9");
-  ASSERT_TRUE(waitForIdentifier("PasswordChangedView"));
+  ASSERT_TRUE(waitFor("PasswordChangedView"));
 
   // The same proof a second time: the service refuses, the screen says so and nothing changes.
   auto model = std::make_shared<ResetPasswordViewModel>();
@@ -148,16 +148,16 @@ TEST_F(PasswordFlowTest, TheCodeOfAnotherAccountLeavesTheStoredDinerAsItWas) {
   show(ForgotPasswordView());
   ASSERT_TRUE(typeInto("forgot.email", "diner@yumbora.test"));
   ASSERT_TRUE(host->tapIdentifier("forgot.send"));
-  ASSERT_TRUE(waitForIdentifier("VerificationView"));
+  ASSERT_TRUE(waitFor("VerificationView"));
   ASSERT_TRUE(host->tapIdentifier("verification.code"));
   ASSERT_TRUE(host->type(lastCode(1, "email")));
-  ASSERT_TRUE(waitForIdentifier("ResetPasswrodView"));
+  ASSERT_TRUE(waitFor("ResetPasswrodView"));
   auto stored = StoredValues::userData();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->id, 4242);
   EXPECT_EQ(stored->emailVerify, 0) << "only the verified account's record is marked";
   choosePassword("fresh-pass-9", "fresh-pass-9");
-  ASSERT_TRUE(waitForIdentifier("PasswordChangedView")) << "the reset names the verified account, not the stored one";
+  ASSERT_TRUE(waitFor("PasswordChangedView")) << "the reset names the verified account, not the stored one";
 }
 
 TEST_F(PasswordFlowTest, ASignedInDinerChangesThePasswordWithTheCurrentOne) {

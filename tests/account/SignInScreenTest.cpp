@@ -115,7 +115,7 @@ TEST_F(SignInScreenTest, WhatFollowsASignInDependsOnTheSettingsThePhoneAndTheVer
       EXPECT_TRUE(flag("is_login"));
       EXPECT_EQ(lastPage(), PageCase::intro);
     } else {
-      EXPECT_TRUE(waitForIdentifier(c.expected));
+      EXPECT_TRUE(waitFor(c.expected));
       EXPECT_FALSE(flag("is_login"));
       EXPECT_TRUE(coordinator->path.get().empty());
       if (*c.title) EXPECT_TRUE(showsText(c.title));

@@ -31,7 +31,7 @@ TEST_F(SignUpAndIntroTest, ANewDinerSignsUpVerifiesTheAddressAndGoesOnToTheOnboa
   show(SignUpView(signedInBinding(), nullptr));
   fillForm("new.diner@yumbora.test", "DEMO2026");
   ASSERT_TRUE(host->tapIdentifier("signup.signUp"));
-  ASSERT_TRUE(waitForIdentifier("VerifyEmailAddressAndMobileView"));
+  ASSERT_TRUE(waitFor("VerifyEmailAddressAndMobileView"));
   auto user = StoredValues::userData();
   ASSERT_TRUE(user);
   EXPECT_EQ(user->username, "new.diner@yumbora.test");

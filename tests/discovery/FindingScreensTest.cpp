@@ -15,7 +15,7 @@ namespace finding_screens_test {
 
 using platform::ui::AnyView;
 
-class FindingScreensTest : public ScreenTest {
+class FindingScreensTest : public DiscoveryScreenTest {
 protected:
   std::vector<RestaurantDetailModel> nearby() {
     storeAddress();

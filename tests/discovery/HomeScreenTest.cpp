@@ -1,3 +1,5 @@
+#include <iostream>
+
 #include "ScreenFixture.h"
 #include "app/ScreenDirectory.h"
 #include "cart/CartManager.h"
@@ -29,7 +31,7 @@ struct ChangeAddressSheet : platform::ui::View<ChangeAddressSheet> {
   }
 };
 
-class HomeScreenTest : public ScreenTest {
+class HomeScreenTest : public DiscoveryScreenTest {
 protected:
   void show(CartManager* basket = nullptr) {
     model = HomeViewModel::make();

@@ -7,43 +7,20 @@
 #include <memory>
 #include <string>
 
-#include "app/Coordinator.h"
 #include "orders/OrderTrakingView.h"
-#include "platform/ui/assets/ResourceCatalog.h"
-#include "platform/ui/host/PngWriter.h"
-#include "platform/ui/host/TestHost.h"
-#include "platform/ui/presentation/ControllerWindow.h"
-#include "platform/ui/render/AssetCatalog.h"
-#include "platform/ui/render/ImageProvider.h"
 #include "platform/ui/views/Modifiers.h"
-#include "tests/support/HostQueries.h"
-#include "tests/support/StandInFixture.h"
+#include "tests/support/ScreenTest.h"
 
 namespace yumbora::testing {
 
-class TrackingTest : public StandInTest {
+class TrackingTest : public ScreenTest {
 protected:
-  TrackingTest() : StandInTest("yumbora-tracking") {}
+  TrackingTest() : ScreenTest("yumbora-tracking") {}
 
   void SetUp() override {
-    StandInTest::SetUp();
+    ScreenTest::SetUp();
+    if (HasFatalFailure()) return;
     signIn();
-    platform::ui::ResourceCatalog::install();
-    platform::ui::installPngWriting();
-    host = std::make_unique<platform::ui::TestHost>();
-    controllers = std::make_unique<platform::ui::ControllerWindow>();
-  }
-  void TearDown() override {
-    host.reset();
-    controllers.reset();
-    platform::ui::AssetCatalog::install(nullptr);
-    platform::ui::ImageProvider::install(nullptr);
-    StandInTest::TearDown();
-  }
-
-  void settle() {
-    StandInTest::settle();
-    if (host) host->settle();
   }
 
   // The order's detail as the service answers it, for as long as the test runs.
@@ -66,13 +43,6 @@ protected:
         *host, [&] { return host->findIdentifier("OrderTrakingView") && !host->findIdentifier("tracking.loading"); },
         std::chrono::seconds(10));
   }
-  bool waitFor(const std::string& identifier) {
-    return waitOnHost(
-        *host, [&] { return host->findIdentifier(identifier) != nullptr; }, std::chrono::seconds(10));
-  }
-  bool shows(const std::string& identifier) const { return host->findIdentifier(identifier) != nullptr; }
-  bool showsText(const std::string& text) const { return host->findText(text) != nullptr; }
-  std::size_t countWithPrefix(const std::string& prefix) const { return countIdentifiersWithPrefix(*host, prefix); }
   void tapIdentifier(const std::string& identifier) {
     auto* node = host->findIdentifier(identifier);
     ASSERT_NE(node, nullptr) << identifier;
@@ -80,26 +50,10 @@ protected:
     settle();
   }
 
-  // Taps a control, scrolling the screen down to it when it is below the fold.
-  bool tapShown(const std::string& identifier) {
-    for (int step = 0; step < 8; ++step) {
-      if (host->tapIdentifier(identifier)) {
-        settle();
-        return true;
-      }
-      host->scroll(host->findType("ScrollView"), {0, 300});
-      host->settle();
-    }
-    return false;
-  }
   void scrollToTop() {
     for (int step = 0; step < 8; ++step) host->scroll(host->findType("ScrollView"), {0, -300});
     host->settle();
   }
-
-  std::shared_ptr<Coordinator> coordinator = std::make_shared<Coordinator>();
-  std::unique_ptr<platform::ui::TestHost> host;
-  std::unique_ptr<platform::ui::ControllerWindow> controllers;
 };
 
 }  // namespace yumbora::testing

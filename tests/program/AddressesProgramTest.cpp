@@ -91,7 +91,8 @@ struct Program {
     return command(Json{{"command", "wait"}, {key, value}, {"timeout", 30}, {"gone", gone}})["ok"] == true;
   }
   bool tap(const std::string& identifier) {
-    return command(Json{{"command", "tap"}, {"identifier", identifier}})["ok"] == true;
+    auto answer = testing::tapSettled(*app, "identifier", identifier);
+    return answer && (*answer)["ok"] == true;
   }
   bool typeInto(const std::string& identifier, const std::string& text) {
     return tap(identifier) && command(Json{{"command", "clear"}})["ok"] == true &&

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <sstream>
 
@@ -157,6 +158,19 @@ bool waitForElement(AppProcess& app, const char* key, const std::string& value, 
   return answer && (*answer)["ok"] == true;
 }
 
+bool settle(AppProcess& app, double seconds) {
+  using platform::foundation::Json;
+  auto answer = app.command(Json{{"command", "settle"}, {"timeout", seconds}}, std::chrono::seconds(int(seconds) + 30));
+  if (answer && (*answer)["ok"] == true) return true;
+  std::cerr << "settle: " << (answer ? answer->value("error", std::string("no error")) : "no answer") << '\n';
+  return false;
+}
+
+std::optional<platform::foundation::Json> tapSettled(AppProcess& app, const char* key, const std::string& value) {
+  if (!settle(app)) return std::nullopt;
+  return app.command(platform::foundation::Json{{"command", "tap"}, {key, value}});
+}
+
 bool quitAndExit(AppProcess& app) {
   auto answer = app.command(platform::foundation::Json{{"command", "quit"}});
   return answer && (*answer)["ok"] == true && app.waitForExit() == 0;
@@ -169,6 +183,8 @@ bool revealInScroll(AppProcess& app, const std::string& identifier, const std::s
     return answer && (*answer)["ok"] == true;
   };
   for (int step = 0; step < 40; ++step) {
+    // Rows built as they scroll in may still be moving what is below them.
+    if (!settle(app)) return false;
     auto found = app.command(Json{{"command", "find"}, {"identifier", identifier}});
     if (!found || (*found)["found"] != true) {
       if (!scroll(250)) return false;

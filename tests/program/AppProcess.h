@@ -63,6 +63,12 @@ std::unique_ptr<AppProcess> startHeadlessApp(const std::string& program, const s
 // Waits until an element named by `key` ("identifier" or "text") and `value` is shown (or, with `gone`, no longer
 // shown), for up to `seconds`; false when it did not happen in time.
 bool waitForElement(AppProcess& app, const char* key, const std::string& value, double seconds = 30, bool gone = false);
+// Waits until the program has nothing under way (no request in flight, nothing due, no picture on its way),
+// for up to `seconds`; false when it did not settle in time (the reason goes to the test's output).
+bool settle(AppProcess& app, double seconds = 30);
+// Taps the element named by `key` ("identifier" or "text") and `value` once the program has settled, so the
+// tap meets the screen as it stands; the answer, or nothing when the program did not settle or answer.
+std::optional<platform::foundation::Json> tapSettled(AppProcess& app, const char* key, const std::string& value);
 // Asks the program to quit: true when it answered and then ended with status 0.
 bool quitAndExit(AppProcess& app);
 

@@ -31,7 +31,7 @@ bool waitFor(AppProcess& app, const char* key, const std::string& value, bool go
 }
 
 bool tap(AppProcess& app, const char* key, const std::string& value) {
-  auto answer = app.command(Json{{"command", "tap"}, {key, value}});
+  auto answer = testing::tapSettled(app, key, value);
   return answer && (*answer)["ok"] == true;
 }
 

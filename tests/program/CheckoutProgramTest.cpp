@@ -74,7 +74,7 @@ TEST(CheckoutProgram, TheTabShellCountsTheStoredBasketAndItsBasketTabOpensTheBas
                  (folder.path / "app.log").string());
   ASSERT_EQ(waitFor(app, "identifier", "tabbar")["ok"], true);
   EXPECT_EQ(waitFor(app, "identifier", "tabbar.badge")["ok"], true) << "the stored basket counts on the badge";
-  auto opened = app.command(Json{{"command", "tap"}, {"identifier", "tab.ic_tabbasket"}});
+  auto opened = testing::tapSettled(app, "identifier", "tab.ic_tabbasket");
   ASSERT_TRUE(opened);
   EXPECT_EQ((*opened)["ok"], true) << opened->dump();
   EXPECT_EQ(waitFor(app, "identifier", "tblCart")["ok"], true);
@@ -82,14 +82,14 @@ TEST(CheckoutProgram, TheTabShellCountsTheStoredBasketAndItsBasketTabOpensTheBas
   EXPECT_EQ(waitFor(app, "text", "Trattoria Lumo")["ok"], true);
   EXPECT_EQ(waitFor(app, "text", "Checkout")["ok"], true) << "signed in: the button goes to checkout";
 
-  auto checkout = app.command(Json{{"command", "tap"}, {"identifier", "btnCheckout"}});
+  auto checkout = testing::tapSettled(app, "identifier", "btnCheckout");
   ASSERT_TRUE(checkout);
   EXPECT_EQ((*checkout)["handled"], true);
   EXPECT_EQ(waitFor(app, "identifier", "btnPlaceOrder")["ok"], true);
-  app.command(Json{{"command", "tap"}, {"identifier", "btnPaymentMethod"}});
+  testing::tapSettled(app, "identifier", "btnPaymentMethod");
   EXPECT_EQ(waitFor(app, "identifier", "PaymentMethodBottomSheetView")["ok"], true);
-  app.command(Json{{"command", "tap"}, {"identifier", "paymentMethod.Cash"}});
-  app.command(Json{{"command", "tap"}, {"identifier", "paymentMethod.confirm"}});
+  testing::tapSettled(app, "identifier", "paymentMethod.Cash");
+  testing::tapSettled(app, "identifier", "paymentMethod.confirm");
   EXPECT_EQ(waitFor(app, "identifier", "PaymentMethodBottomSheetView", true)["ok"], true);
   EXPECT_EQ(waitFor(app, "text", "Cash")["ok"], true) << "the checkout shows the chosen method";
   auto quit = app.command(Json{{"command", "quit"}});
@@ -107,7 +107,7 @@ TEST(CheckoutProgram, ACashOrderWithANoteATipAndCharityIsPlacedAndTheBasketEmpti
                    {"--headless", "--automation", "--test-mode", "--data-dir", folder.path.string()},
                    (folder.path / "app.log").string());
     const auto tap = [&](const std::string& identifier) {
-      return answeredOk(app.command(Json{{"command", "tap"}, {"identifier", identifier}}));
+      return answeredOk(testing::tapSettled(app, "identifier", identifier));
     };
     const auto shows = [&](const char* key, const std::string& value, bool gone = false) {
       return waitFor(app, key, value, gone)["ok"] == true;
@@ -129,7 +129,7 @@ TEST(CheckoutProgram, ACashOrderWithANoteATipAndCharityIsPlacedAndTheBasketEmpti
 
     ASSERT_TRUE(tap("btnOrderNotes"));
     ASSERT_TRUE(shows("identifier", "OrderNoteBottomSheetView"));
-    ASSERT_TRUE(answeredOk(app.command(Json{{"command", "tap"}, {"text", "Add your note..."}})));
+    ASSERT_TRUE(answeredOk(testing::tapSettled(app, "text", "Add your note...")));
     ASSERT_TRUE(answeredOk(app.command(Json{{"command", "type"}, {"text", "No onions please"}})));
     ASSERT_TRUE(tap("orderNote.add"));
     ASSERT_TRUE(shows("identifier", "OrderNoteBottomSheetView", true));

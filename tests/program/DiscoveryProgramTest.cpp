@@ -43,7 +43,7 @@ protected:
     return answer && (*answer)["found"] == true;
   }
   static bool tap(AppProcess& app, const std::string& identifier) {
-    auto answer = app.command(Json{{"command", "tap"}, {"identifier", identifier}});
+    auto answer = testing::tapSettled(app, "identifier", identifier);
     return ok(answer) && (*answer)["handled"] == true;
   }
   static void quit(AppProcess& app) {
@@ -69,9 +69,11 @@ TEST_F(DiscoveryProgram, HomeLoadsNarrowsByCuisineAndFiltersThenSearchRemembersA
     auto scrollHome = [&](double dy) {
       ASSERT_TRUE(ok(app->command(Json{{"command", "scroll"}, {"identifier", "home.content"}, {"dy", dy}})));
     };
-    // Scrolls down the list (the last-order card may arrive late and move it) until the card shows.
+    // Scrolls down the list, settled at each step (cards are built as they come into view), until the card
+    // shows.
     auto scrolledTo = [&](const std::string& identifier) {
       for (int step = 0; step < 16; ++step) {
+        if (!testing::settle(*app)) return false;
         if (shown(*app, identifier)) return true;
         scrollHome(250);
       }

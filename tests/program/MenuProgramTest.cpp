@@ -49,11 +49,11 @@ protected:
     return (*answer)["frame"];
   }
   static bool tap(AppProcess& app, const std::string& identifier) {
-    auto answer = app.command(Json{{"command", "tap"}, {"identifier", identifier}});
+    auto answer = testing::tapSettled(app, "identifier", identifier);
     return ok(answer) && (*answer)["handled"] == true;
   }
   static bool tapText(AppProcess& app, const std::string& text) {
-    auto answer = app.command(Json{{"command", "tap"}, {"text", text}});
+    auto answer = testing::tapSettled(app, "text", text);
     return ok(answer) && (*answer)["handled"] == true;
   }
   static bool tapAt(AppProcess& app, double x, double y) {

@@ -52,7 +52,8 @@ struct RunningApp {
     return answer && (*answer)["ok"] == true;
   }
   bool tap(const std::string& identifier) {
-    return command({{"command", "tap"}, {"identifier", identifier}})["ok"] == true;
+    auto answer = testing::tapSettled(*process, "identifier", identifier);
+    return answer && (*answer)["ok"] == true;
   }
   // Focuses a field by its identifier, types, and touches outside so the keyboard goes away.
   bool typeInto(const std::string& identifier, const std::string& text) {
@@ -111,12 +112,9 @@ TEST(SignInProgram, ANewDinerSignsUpVerifiesSignsOutAndSignsInAgainWithTheAddres
     ASSERT_TRUE(app.waitFor("text", "Verify Email Address"));
     // The countdown runs on the real clock here, so its texts are checked on the virtual clock elsewhere.
     ASSERT_TRUE(app.waitFor("identifier", "verify.emailCode"));
-    // The code's request may still be on its way: the app settles between looks into the outbox.
-    std::string code;
-    for (int look = 0; look < 300 && code.size() != 6; ++look) {
-      code = lastEmailedCode(app.serviceUrl);
-      if (code.size() != 6) app.command({{"command", "settle"}});
-    }
+    // The code's request may still be on its way: the outbox is read once the app has settled.
+    ASSERT_TRUE(testing::settle(*app.process));
+    const std::string code = lastEmailedCode(app.serviceUrl);
     ASSERT_EQ(code.size(), 6u);
     ASSERT_TRUE(app.tap("verify.emailCode"));
     ASSERT_EQ(app.command({{"command", "type"}, {"text", code}})["handled"], true);

@@ -47,18 +47,13 @@ int moveOrder(const std::string& serviceUrl, const std::string& status, const st
 }
 
 bool tap(AppProcess& app, const std::string& identifier) {
-  auto answer = app.command(Json{{"command", "tap"}, {"identifier", identifier}});
+  auto answer = testing::tapSettled(app, "identifier", identifier);
   return answer && (*answer)["ok"] == true && (*answer)["handled"] == true;
 }
 
 bool tapText(AppProcess& app, const std::string& text) {
-  auto answer = app.command(Json{{"command", "tap"}, {"text", text}});
+  auto answer = testing::tapSettled(app, "text", text);
   return answer && (*answer)["ok"] == true && (*answer)["handled"] == true;
-}
-
-bool scroll(AppProcess& app, const std::string& identifier, double dy) {
-  auto answer = app.command(Json{{"command", "scroll"}, {"identifier", identifier}, {"dx", 0}, {"dy", dy}});
-  return answer && (*answer)["ok"] == true;
 }
 
 bool waitGone(AppProcess& app, const std::string& identifier, double seconds = 30) {
@@ -67,19 +62,10 @@ bool waitGone(AppProcess& app, const std::string& identifier, double seconds = 3
   return answer && (*answer)["ok"] == true;
 }
 
-// Taps a control that opens `opened`. A screen that is still settling may not take the tap (its loading
-// overlay is up, or a list growing above the control moves it under the tab bar): then it taps again, after
-// scrolling `scrolling` a little when one is named.
-bool tapToOpen(AppProcess& app, const std::string& identifier, const std::string& opened,
-               const std::string& scrolling = "") {
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    if (!waitFor(app, "identifier", identifier)) return false;
-    // A tap the screen did not take leaves it to settle for a moment, until `opened` could have come.
-    const bool taken = tap(app, identifier);
-    if (waitFor(app, "identifier", opened, taken ? 15 : 2)) return true;
-    if (!scrolling.empty()) scroll(app, scrolling, 150);
-  }
-  return false;
+// Taps a control, once the screen has settled, that opens `opened`.
+bool tapToOpen(AppProcess& app, const std::string& identifier, const std::string& opened) {
+  return waitFor(app, "identifier", identifier) && testing::settle(app) && tap(app, identifier) &&
+         waitFor(app, "identifier", opened);
 }
 
 // Where the diner lives: near the showcase restaurants of Yumbridge.
@@ -145,7 +131,7 @@ void signInAtHome(const TempFolder& folder, const Json& basket = Json::array()) 
 // sheet) of the showcase restaurant in the basket, through its menu: 16.85, below the Friday offer's 20.
 void fillTheBasketFromTheMenu(AppProcess& app) {
   ASSERT_TRUE(waitFor(app, "identifier", "restaurant.card.9001", 60));
-  ASSERT_TRUE(tapToOpen(app, "restaurant.card.9001", "menuItem.add.90001", "home.content"));
+  ASSERT_TRUE(tapToOpen(app, "restaurant.card.9001", "menuItem.add.90001"));
   // Rows are tapped clear of the menu's top bar and its dock.
   ASSERT_TRUE(testing::revealInScroll(app, "menuItem.add.90001", "menu.name"));
   ASSERT_TRUE(tap(app, "menuItem.add.90001"));
@@ -268,11 +254,10 @@ TEST(TrackingProgram, ACashOrderFromTheMenuIsStoredAsShownAndFollowedToDelivered
   ASSERT_NO_FATAL_FAILURE(fillTheBasketFromTheMenu(*app));
   ASSERT_TRUE(tapToOpen(*app, "menu.basket", "tblCart"));
   ASSERT_NO_FATAL_FAILURE(checkOutWith(*app, "Cash", "\u00a3 20.85"));
-  // The £1 tip; tapped again when the screen was still busy with the sheet going away.
-  bool tipped = false;
-  for (int attempt = 0; attempt < 3 && !tipped; ++attempt)
-    tipped = tap(*app, "tip1") && waitFor(*app, "text", "\u00a3 21.85", 15);
-  ASSERT_TRUE(tipped);
+  // The £1 tip.
+  ASSERT_TRUE(testing::settle(*app));
+  ASSERT_TRUE(tap(*app, "tip1"));
+  ASSERT_TRUE(waitFor(*app, "text", "\u00a3 21.85"));
   ASSERT_TRUE(tap(*app, "btnPlaceOrder"));
   ASSERT_TRUE(waitFor(*app, "text", "Order Completed", 60)) << lastLoggedAnswer(folder.path / "second.log");
 

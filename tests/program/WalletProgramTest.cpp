@@ -31,7 +31,7 @@ bool waitFor(AppProcess& app, const char* key, const std::string& value, bool go
 }
 
 bool tap(AppProcess& app, const char* key, const std::string& value) {
-  auto answer = app.command(Json{{"command", "tap"}, {key, value}});
+  auto answer = testing::tapSettled(app, key, value);
   return answer && (*answer)["ok"] == true && answer->value("handled", false);
 }
 
@@ -77,22 +77,13 @@ TEST(WalletProgram, AWalletTopUpWithASavedCardShowsTheNewBalance) {
   ASSERT_TRUE(tap(*app, "identifier", "cardSelection.confirm"));
   ASSERT_TRUE(waitFor(*app, "identifier", "CardSelectionBottomSheetView", true));
   ASSERT_TRUE(tap(*app, "identifier", "credit.pay"));
-  // The loading layer takes every touch while a request runs; the sheet closes once it lets the close through.
-  bool closed = false;
-  for (int attempt = 0; attempt < 30 && !closed; ++attempt) {
-    waitFor(*app, "identifier", "credit.sheet.loading", true, 2);
-    closed = tap(*app, "identifier", "credit.close");
-  }
-  ASSERT_TRUE(closed);
+  // The loading layer takes every touch while the payment runs; the close is tapped once it has settled.
+  ASSERT_TRUE(tap(*app, "identifier", "credit.close"));
   ASSERT_TRUE(waitFor(*app, "identifier", "AddCreditBottomSheetView", true));
-  // The top-up goes on after the sheet closes. The balance is the stored user's, which the recorded credit
-  // refreshes; the page reads it when it draws, so it is opened again until it shows the new amount.
-  bool credited = false;
-  for (int visit = 0; visit < 10 && !credited; ++visit) {
-    ASSERT_TRUE(openPage(*app, "mycredit"));
-    credited = waitFor(*app, "text", "£35.00", false, 5);
-  }
-  EXPECT_TRUE(credited);
+  // The balance is the stored user's, which the recorded credit refreshes; the page reads it when it draws.
+  ASSERT_TRUE(testing::settle(*app));
+  ASSERT_TRUE(openPage(*app, "mycredit"));
+  EXPECT_TRUE(waitFor(*app, "text", "£35.00"));
   EXPECT_FALSE(waitFor(*app, "text", "Your card has declined, please use another card or try again", false, 1));
   EXPECT_TRUE(waitFor(*app, "identifier", "credit.history.5")) << "the new entry in the history";
   ASSERT_TRUE(quit(*app));

@@ -144,6 +144,7 @@ protected:
   }
 
   const std::filesystem::path& folder() const { return folder_; }
+  std::chrono::seconds waitLimit() const { return waitLimit_; }
   platform::net::ScriptedPathSource& networkPath() { return *path_; }
 
   std::unique_ptr<standin::Service> service;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/foundation/Check.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 
@@ -58,12 +59,15 @@ ResourceCatalog::ResourceCatalog(std::string folder) : folder_(std::move(folder)
     foundation::logLine("Colours unreadable: " + path);
     return;
   }
+  colorsComplete_ = true;
   for (const auto& [name, value] : parsed.value->items()) {
     auto color = value.is_string() ? parseHexColor(value.get<std::string>()) : std::nullopt;
-    if (color)
+    if (color) {
       colors_[name] = *color;
-    else
+    } else {
+      colorsComplete_ = false;
       foundation::logLine("Colour \"" + name + "\" has no usable value in " + path);
+    }
   }
 }
 
@@ -82,6 +86,8 @@ std::shared_ptr<ResourceCatalog> ResourceCatalog::install(std::string folder) {
 std::optional<Color> ResourceCatalog::color(const std::string& name) const {
   if (auto it = colors_.find(name); it != colors_.end()) return it->second;
   logMissingOnce("Colour", name);
+  // A screen that names a colour the app's catalogue does not have would draw it transparent.
+  YUMBORA_DCHECK(!colorsComplete_, "Colour not found: \"" + name + "\"");
   return std::nullopt;
 }
 

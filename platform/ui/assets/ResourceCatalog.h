@@ -36,6 +36,8 @@ private:
 
   std::string folder_;
   std::map<std::string, Color> colors_;
+  // Every colour of a well-formed colours file was read: a name it lacks is then a misspelt one.
+  bool colorsComplete_ = false;
   BytesImageProvider bytes_;
   mutable std::mutex mutex_;
   mutable std::map<std::string, std::shared_ptr<const ImageData>> images_;

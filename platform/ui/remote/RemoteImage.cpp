@@ -31,7 +31,7 @@ void scheduleNextFrame(const std::shared_ptr<LoadState>& state) {
   double seconds = state->image->frames[state->frame].duration;
   auto delay = std::chrono::duration_cast<platform::foundation::Duration>(std::chrono::duration<double>(seconds));
   std::weak_ptr<LoadState> weak = state;
-  platform::foundation::RunLoop::main().postDelayed(
+  platform::foundation::RunLoop::main().postBeat(
       delay,
       [weak] {
         auto s = weak.lock();

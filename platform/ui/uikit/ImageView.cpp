@@ -28,7 +28,7 @@ void ImageView::scheduleNextFrame() {
   if (seconds <= 0) return;
   auto delay = std::chrono::duration_cast<platform::foundation::Duration>(std::chrono::duration<double>(seconds));
   // The task is cancelled when the view stops animating or goes away, so it never outlives the view.
-  nextFrame_ = platform::foundation::RunLoop::main().postDelayed(delay, [this] {
+  nextFrame_ = platform::foundation::RunLoop::main().postBeat(delay, [this] {
     nextFrame_.reset();
     if (!image_ || !image_->isAnimated()) return;
     frame_ = (frame_ + 1) % image_->frames->size();

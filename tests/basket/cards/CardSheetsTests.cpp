@@ -62,7 +62,7 @@ protected:
   }
   // The sheet on top, once the card list its manager loads on opening is in.
   bool ready(const std::string& identifier) {
-    return waitForIdentifier(identifier) && waitUntil([&] { return !shows("card.progress"); });
+    return waitFor(identifier) && waitUntil([&] { return !shows("card.progress"); });
   }
   std::size_t cardsNow() { return savedCards().size(); }
 };
@@ -156,7 +156,7 @@ TEST_F(CardSheetsTest, ARefusedCardKeepsTheSheetOpenWithWhatWasTyped) {
 TEST_F(CardSheetsTest, TheSelectionSheetConfirmsOneSavedCardOrTheOneJustAdded) {
   Reports reports;
   present([&reports] { return makeCardSelectionSheetView(reports.report(), CardModel{}); });
-  ASSERT_TRUE(waitForIdentifier("cardSelection.card.8102"));
+  ASSERT_TRUE(waitFor("cardSelection.card.8102"));
   EXPECT_TRUE(showsText("\u2022\u2022\u2022\u2022 3155"));
   ASSERT_TRUE(host->tapIdentifier("cardSelection.confirm"));
   ASSERT_TRUE(waitForText("Please select card."));
@@ -174,7 +174,7 @@ TEST_F(CardSheetsTest, TheSelectionSheetConfirmsOneSavedCardOrTheOneJustAdded) {
   // A new card goes back at once and closes both sheets.
   Reports added;
   present([&added] { return makeCardSelectionSheetView(added.report(), CardModel{}); });
-  ASSERT_TRUE(waitForIdentifier("cardSelection.card.8101"));
+  ASSERT_TRUE(waitFor("cardSelection.card.8101"));
   ASSERT_TRUE(host->tapIdentifier("cardSelection.addNewCard"));
   ASSERT_TRUE(ready("AddNewCardBottomSheetView"));
   ASSERT_TRUE(host->tapIdentifier("addCard.close"));
@@ -201,11 +201,11 @@ TEST_F(CardSheetsTest, ACardPaymentWithoutACardGoesThroughTheSelectionSheet) {
     sheet.arrPaymentMethods = State<std::vector<std::string>>(std::vector<std::string>{"Stripe", "COD"});
     return AnyView(sheet);
   });
-  ASSERT_TRUE(waitForIdentifier("paymentMethod.Credit/Debit Card"));
+  ASSERT_TRUE(waitFor("paymentMethod.Credit/Debit Card"));
   ASSERT_TRUE(host->tapIdentifier("paymentMethod.Credit/Debit Card"));
   host->settle();
   ASSERT_TRUE(host->tapIdentifier("paymentMethod.confirm"));
-  ASSERT_TRUE(waitForIdentifier("cardSelection.card.8101"));
+  ASSERT_TRUE(waitFor("cardSelection.card.8101"));
   EXPECT_TRUE(choices->choices.empty());
   ASSERT_TRUE(host->tapIdentifier("cardSelection.card.8101"));
   host->settle();
@@ -258,7 +258,7 @@ TEST_F(CardSheetsTest, EditingACardNeedsItsCvcAgainAndReplacesIt) {
 
 TEST_F(CardSheetsTest, TheDefaultCardSheetStoresOnlyATickedCard) {
   present([] { return AnyView(SelectPaymentMethodSheetView{}); });
-  ASSERT_TRUE(waitForIdentifier("creditCard.8103"));
+  ASSERT_TRUE(waitFor("creditCard.8103"));
   EXPECT_TRUE(showsText("Credit/Debit Cards"));
   ASSERT_TRUE(host->tapIdentifier("selectPaymentMethod.select"));
   host->settle();
@@ -276,7 +276,7 @@ TEST_F(CardSheetsTest, TheDefaultCardSheetStoresOnlyATickedCard) {
 
 TEST_F(CardSheetsTest, TheAddCardScreenSavesOnceAndSaysSo) {
   present([] { return AnyView(AddPaymentView{}); });
-  ASSERT_TRUE(waitForIdentifier("AddPaymentView"));
+  ASSERT_TRUE(waitFor("AddPaymentView"));
   snapshot("add-payment");
   ASSERT_TRUE(host->tapIdentifier("addPayment.save"));
   ASSERT_TRUE(waitForText("Please enter card holder name"));

@@ -18,13 +18,10 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/host/TestHost.h"
-#include "platform/ui/presentation/ControllerWindow.h"
 #include "platform/ui/uikit/KeyboardManager.h"
 #include "platform/ui/views/TextField.h"
-#include "tests/support/HostQueries.h"
 #include "tests/support/PaymentStandIn.h"
-#include "tests/support/StandInFixture.h"
+#include "tests/support/ScreenTest.h"
 
 namespace yumbora::testing {
 
@@ -32,18 +29,16 @@ using platform::foundation::Json;
 
 // A fresh device signed in as the demo diner against a running stand-in (see StandInTest), the payment client
 // on the stand-in's payment service and the console captured.
-class CardsTest : public StandInTest {
+class CardsTest : public ScreenTest {
 protected:
-  CardsTest() : StandInTest("yumbora-cards-test", std::chrono::seconds(20)) {}
+  CardsTest() : ScreenTest("yumbora-cards-test", std::chrono::seconds(20)) {}
 
   void SetUp() override {
     log = std::make_unique<platform::foundation::LogCapture>();
-    StandInTest::SetUp();
+    ScreenTest::SetUp();
     if (HasFatalFailure()) return;
     usePaymentStandIn(service->baseUrl());
     ASSERT_NO_FATAL_FAILURE(signIn());
-    host = std::make_unique<platform::ui::TestHost>();
-    controllers = std::make_unique<platform::ui::ControllerWindow>();
     platform::ui::uikit::KeyboardManager::shared().setResignOnTouchOutside(true);
   }
 
@@ -53,7 +48,7 @@ protected:
     settle();
     releasePaymentStandIn();
     if (service) service->stop();
-    StandInTest::TearDown();
+    ScreenTest::TearDown();
     log.reset();
   }
 
@@ -96,21 +91,6 @@ protected:
     return all;
   }
 
-  // Shows `screen` inside the window's presentation root.
-  void show(platform::ui::AnyView screen) {
-    host->show(controllers->root(std::move(screen)));
-    host->settle();
-  }
-  // Runs the main queue, redrawing, until `done` holds; false on time-out.
-  bool waitUntil(const std::function<bool()>& done) { return waitOnHost(*host, done, std::chrono::seconds(20)); }
-  bool shows(const std::string& identifier) const { return host->findIdentifier(identifier) != nullptr; }
-  bool showsText(const std::string& text) const { return host->findText(text) != nullptr; }
-  bool waitForText(const std::string& text) {
-    return waitUntil([&] { return showsText(text); });
-  }
-  bool waitForIdentifier(const std::string& identifier) {
-    return waitUntil([&] { return shows(identifier); });
-  }
   // The first text field at or below the element with `identifier`.
   platform::ui::Node* fieldIn(const std::string& identifier) const { return textFieldAt(*host, identifier); }
   // The text of that field, or nothing without one.
@@ -136,8 +116,6 @@ protected:
     ASSERT_TRUE(typeInto("card.cvv", cvv));
   }
 
-  std::unique_ptr<platform::ui::TestHost> host;
-  std::unique_ptr<platform::ui::ControllerWindow> controllers;
   std::unique_ptr<platform::foundation::LogCapture> log;
 };
 

@@ -9,48 +9,29 @@
 #include <memory>
 #include <string>
 
-#include "app/Coordinator.h"
 #include "models/AccountRecords.h"
 #include "network/AppConstants.h"
 #include "network/StoredValues.h"
-#include "platform/ui/assets/ResourceCatalog.h"
-#include "platform/ui/host/PngWriter.h"
-#include "platform/ui/host/TestHost.h"
-#include "platform/ui/presentation/ControllerWindow.h"
-#include "platform/ui/render/AssetCatalog.h"
-#include "platform/ui/render/ImageProvider.h"
 #include "platform/ui/views/Modifiers.h"
-#include "tests/support/HostQueries.h"
 #include "tests/support/PaymentStandIn.h"
-#include "tests/support/StandInFixture.h"
+#include "tests/support/ScreenTest.h"
 
 namespace yumbora::testing {
 
-class WalletTest : public StandInTest {
+class WalletTest : public ScreenTest {
 protected:
-  WalletTest() : StandInTest("yumbora-wallet") {}
+  WalletTest() : ScreenTest("yumbora-wallet") {}
 
   void SetUp() override {
-    StandInTest::SetUp();
+    ScreenTest::SetUp();
     if (HasFatalFailure()) return;
     usePaymentStandIn(service->baseUrl());
-    platform::ui::ResourceCatalog::install();
-    platform::ui::installPngWriting();
-    host = std::make_unique<platform::ui::TestHost>();
-    controllers = std::make_unique<platform::ui::ControllerWindow>();
   }
   void TearDown() override {
     host.reset();
     controllers.reset();
     releasePaymentStandIn();
-    platform::ui::AssetCatalog::install(nullptr);
-    platform::ui::ImageProvider::install(nullptr);
-    StandInTest::TearDown();
-  }
-
-  void settle() {
-    StandInTest::settle();
-    if (host) host->settle();
+    ScreenTest::TearDown();
   }
 
   // Signs a diner in (or up) at the service and stores what the sign-in screen stores.
@@ -70,7 +51,7 @@ protected:
   }
 
   void show(platform::ui::AnyView screen) {
-    host->show(controllers->root(std::move(screen).environmentObject(coordinator)));
+    ScreenTest::show(std::move(screen));
     settle();
   }
   // Waits until the screen named `identifier` is on screen and its loading overlay `loading` is gone.
@@ -80,10 +61,7 @@ protected:
       return host->findIdentifier(identifier) && !host->findIdentifier(loading);
     });
   }
-  bool waitFor(const std::function<bool()>& done) { return waitOnHost(*host, done, std::chrono::seconds(10)); }
-  bool shows(const std::string& identifier) const { return host->findIdentifier(identifier) != nullptr; }
-  bool showsText(const std::string& text) const { return host->findText(text) != nullptr; }
-  std::size_t countWithPrefix(const std::string& prefix) const { return countIdentifiersWithPrefix(*host, prefix); }
+  bool waitFor(const std::function<bool()>& done) { return waitUntil(done); }
   bool tapIdentifier(const std::string& identifier) {
     bool tapped = host->tapIdentifier(identifier);
     settle();
@@ -94,22 +72,6 @@ protected:
     settle();
     return tapped;
   }
-  // Taps a control, scrolling the screen down to it when it is below the fold.
-  bool tapShown(const std::string& identifier) {
-    for (int step = 0; step < 8; ++step) {
-      if (host->tapIdentifier(identifier)) {
-        settle();
-        return true;
-      }
-      host->scroll(host->findType("ScrollView"), {0, 300});
-      host->settle();
-    }
-    return false;
-  }
-
-  std::shared_ptr<Coordinator> coordinator = std::make_shared<Coordinator>();
-  std::unique_ptr<platform::ui::TestHost> host;
-  std::unique_ptr<platform::ui::ControllerWindow> controllers;
 };
 
 }  // namespace yumbora::testing

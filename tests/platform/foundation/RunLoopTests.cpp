@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,57 @@ TEST_F(RunLoopTest, EqualDeadlinesRunInPostingOrder) {
   for (int i = 0; i < 5; ++i) loop.postDelayed(1s, [&, i] { order.push_back(i); });
   loop.runFor(1s);
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// What a settled app waits for: steps still to run, not the beats of what goes on while it is shown.
+TEST_F(RunLoopTest, PendingWorkCountsStepsStillToRunButNotBeats) {
+  int ran = 0;
+  auto repeating = loop.scheduleTimer(1s, true, [&](Timer&) { ++ran; });
+  loop.postBeat(500ms, [&] { ++ran; });
+  EXPECT_EQ(loop.pendingWork(), 0u) << "a repeating timer's tick and a beat";
+
+  loop.post([&] { ++ran; });
+  auto step = loop.postDelayed(2s, [&] { ++ran; });
+  loop.scheduleTimer(3s, false, [&](Timer&) { ++ran; });
+  auto cancelled = loop.postDelayed(1s, [&] { ++ran; });
+  cancelled.cancel();
+  EXPECT_EQ(loop.pendingWork(), 3u) << "the ready task, the delayed step and the one-shot timer";
+
+  loop.runUntilIdle();
+  EXPECT_EQ(loop.pendingWork(), 2u);
+  loop.runFor(2s);
+  EXPECT_EQ(loop.pendingWork(), 1u);
+  loop.runFor(1s);
+  EXPECT_EQ(loop.pendingWork(), 0u);
+  EXPECT_GT(loop.pendingCount(), 0u) << "the repeating timer goes on";
+  repeating->invalidate();
+}
+
+TEST(DispatchQueueTest, BackgroundWorkCountsQueuedAndRunningTasksUntilTheyEnd) {
+  const std::size_t before = DispatchQueue::backgroundWork();
+  DispatchQueue queue("Counting");
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool started = false, release = false;
+  queue.async([&] {
+    std::unique_lock lock(mutex);
+    started = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return release; });
+  });
+  queue.async([] {});
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return started; });
+  }
+  EXPECT_EQ(DispatchQueue::backgroundWork(), before + 2) << "the running task and the one behind it";
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+  }
+  changed.notify_all();
+  queue.sync([] {});
+  EXPECT_EQ(DispatchQueue::backgroundWork(), before);
 }
 
 TEST(DispatchQueueTest, CurrentNamesTheQueueOfEachThread) {

@@ -373,6 +373,44 @@ TEST_F(URLSessionTest, ASlowButSteadyAnswerIsNotTimedOut) {
   EXPECT_EQ(outcome.text(), std::string(15, 'x'));
 }
 
+// What a settled app waits for: a request counts from its resume until its completion has run; a long poll
+// the service holds until something happens never counts.
+TEST_F(URLSessionTest, ARequestIsUnderWayUntilItsCompletionHasRunAndALongPollNever) {
+  const std::size_t before = URLSession::requestsUnderWay();
+  TaskRecorder recorder;
+  {
+    // A request cancelled as its session ends stops counting once its completion has run.
+    auto ending = std::make_unique<URLSession>();
+    ending->dataTask(request("/stall"), recorder.completion())->resume();
+    EXPECT_EQ(URLSession::requestsUnderWay(), before + 1);
+    ending.reset();
+    ASSERT_TRUE(recorder.waitFor(1));
+    EXPECT_EQ(URLSession::requestsUnderWay(), before);
+  }
+  std::size_t seenByCompletion = 0;
+  auto stalled = session->dataTask(request("/stall"), [&, record = recorder.completion()](auto b, auto r, auto e) {
+    seenByCompletion = URLSession::requestsUnderWay();
+    record(std::move(b), std::move(r), std::move(e));
+  });
+  URLRequest poll = request("/stall");
+  poll.setWaitsForEvents(true);
+  auto longPoll = session->dataTask(poll, recorder.completion());
+  EXPECT_EQ(URLSession::requestsUnderWay(), before) << "nothing is under way before resume";
+  stalled->resume();
+  longPoll->resume();
+  EXPECT_EQ(URLSession::requestsUnderWay(), before + 1) << "the long poll does not count";
+
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+  }
+  released.notify_all();
+  ASSERT_TRUE(recorder.waitFor(3));
+  session->delegateQueue().sync([] {});
+  EXPECT_EQ(seenByCompletion, before + 1) << "still under way while its completion runs";
+  EXPECT_EQ(URLSession::requestsUnderWay(), before);
+}
+
 TEST_F(URLSessionTest, EndingASessionCancelsWhatIsInFlight) {
   TaskRecorder recorder;
   session->dataTask(request("/stall"), recorder.completion())->resume();

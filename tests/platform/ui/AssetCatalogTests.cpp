@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/foundation/Check.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "tests/platform/ui/RenderSupport.h"
@@ -251,16 +252,21 @@ TEST(ResourceCatalogColors, BadColourFilesLeaveTheCatalogueUsable) {
   }
 }
 
-TEST(ResourceCatalogColors, UnknownNameIsClearAndLoggedOnce) {
+// A misspelt name stops the sanitizer build, which every test runs; elsewhere it draws clear and is logged once.
+TEST(ResourceCatalogColors, UnknownNameFailsTheCheckOrIsClearAndLoggedOnce) {
   ResourceCatalog::install();
-  LogCapture log;
-  const Color first = namedColor("NoSuchColor");
-  const Color again = namedColor("NoSuchColor");
-  EXPECT_TRUE(first.isClear());
-  EXPECT_EQ(first.name, "NoSuchColor");
-  EXPECT_TRUE(again.isClear());
-  EXPECT_EQ(log.count("Colour not found: \"NoSuchColor\""), 1u);
   EXPECT_EQ(namedColor("MainColor"), *AssetCatalog::current().color("MainColor"));
+  if (YUMBORA_DCHECK_IS_ON()) {
+    EXPECT_DEATH(namedColor("NoSuchColor"), "Colour not found: \"NoSuchColor\"");
+  } else {
+    LogCapture log;
+    const Color first = namedColor("NoSuchColor");
+    const Color again = namedColor("NoSuchColor");
+    EXPECT_TRUE(first.isClear());
+    EXPECT_EQ(first.name, "NoSuchColor");
+    EXPECT_TRUE(again.isClear());
+    EXPECT_EQ(log.count("Colour not found: \"NoSuchColor\""), 1u);
+  }
   AssetCatalog::install(nullptr);
   ImageProvider::install(nullptr);
 }

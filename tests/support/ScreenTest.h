@@ -1,0 +1,87 @@
+#pragma once
+
+// A screen on the headless host against the stand-in service (see StandInTest): the app's assets and PNG
+// writing installed, a window with its presentation root, and a coordinator in the screen's environment.
+// A folder's fixture derives from it and adds what its screens need.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Coordinator.h"
+#include "platform/ui/assets/ResourceCatalog.h"
+#include "platform/ui/host/PngWriter.h"
+#include "platform/ui/host/TestHost.h"
+#include "platform/ui/presentation/ControllerWindow.h"
+#include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/render/ImageProvider.h"
+#include "tests/support/HostQueries.h"
+#include "tests/support/StandInFixture.h"
+
+namespace yumbora::testing {
+
+class ScreenTest : public StandInTest {
+protected:
+  explicit ScreenTest(std::string folderPrefix, std::chrono::seconds waitLimit = std::chrono::seconds(10))
+      : StandInTest(std::move(folderPrefix), waitLimit) {}
+
+  void SetUp() override {
+    StandInTest::SetUp();
+    if (HasFatalFailure()) return;
+    platform::ui::ResourceCatalog::install();
+    platform::ui::installPngWriting();
+    host = std::make_unique<platform::ui::TestHost>();
+    controllers = std::make_unique<platform::ui::ControllerWindow>();
+  }
+  void TearDown() override {
+    host.reset();
+    controllers.reset();
+    platform::ui::AssetCatalog::install(nullptr);
+    platform::ui::ImageProvider::install(nullptr);
+    StandInTest::TearDown();
+  }
+
+  // What StandInTest settles, then the host brought up to date.
+  void settle() {
+    StandInTest::settle();
+    if (host) host->settle();
+  }
+
+  // Shows `screen` with the coordinator in its environment, inside the window's presentation root.
+  void show(platform::ui::AnyView screen) {
+    host->show(controllers->root(std::move(screen).environmentObject(coordinator)));
+  }
+
+  // Runs the main queue, redrawing, until `done` holds; false on time-out.
+  bool waitUntil(const std::function<bool()>& done) { return waitOnHost(*host, done, waitLimit()); }
+  bool waitFor(const std::string& identifier) {
+    return waitUntil([&] { return host->findIdentifier(identifier) != nullptr; });
+  }
+  bool waitForText(const std::string& text) {
+    return waitUntil([&] { return host->findText(text) != nullptr; });
+  }
+  bool shows(const std::string& identifier) const { return host->findIdentifier(identifier) != nullptr; }
+  bool showsText(const std::string& text) const { return host->findText(text) != nullptr; }
+  std::size_t countWithPrefix(const std::string& prefix) const { return countIdentifiersWithPrefix(*host, prefix); }
+  // Taps a control, scrolling the screen's scroll view down to it when it is below the fold.
+  bool tapShown(const std::string& identifier) {
+    for (int step = 0; step < 8; ++step) {
+      if (host->tapIdentifier(identifier)) {
+        settle();
+        return true;
+      }
+      host->scroll(host->findType("ScrollView"), {0, 300});
+      host->settle();
+    }
+    return false;
+  }
+
+  std::shared_ptr<Coordinator> coordinator = std::make_shared<Coordinator>();
+  std::unique_ptr<platform::ui::TestHost> host;
+  std::unique_ptr<platform::ui::ControllerWindow> controllers;
+};
+
+}  // namespace yumbora::testing
