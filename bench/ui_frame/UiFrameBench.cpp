@@ -1,5 +1,7 @@
 // Frame times of a synthetic 300-row screen (an image, two texts and a button a row), drawn by the Cairo
-// painter at device size: the first full render, and the update after one row's state changed.
+// painter at device size: the first full render, and the update after one row's state changed, drawn into the
+// window's kept frame surface (and, beside it, into a fresh surface painted whole, as hosts once did). The
+// previous host's teardown is not timed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/render/CairoPainter.h"
+#include "platform/ui/render/FrameSurface.h"
 
 namespace {
 
@@ -53,10 +56,16 @@ AnyView screen() {
   return ScrollView({VStack({.spacing = 12}, std::move(rows))});
 }
 
+// The whole window painted into a surface of its own.
 void drawFrame(const TestHost& host, double scale) {
   cairo_surface_t* surface = CairoPainter().render(host.displayList(), scale);
   benchmark::DoNotOptimize(surface);
   cairo_surface_destroy(surface);
+}
+
+// The window's kept surface brought up to date.
+void drawFrame(const TestHost& host, FrameSurface& frame, double scale) {
+  benchmark::DoNotOptimize(frame.draw(host.displayList(), scale));
 }
 
 void reportBudget(benchmark::State& state) {
@@ -66,14 +75,32 @@ void reportBudget(benchmark::State& state) {
 
 void BM_FirstRender(benchmark::State& state) {
   const double scale = double(state.range(0));
+  std::optional<TestHost> host;
   for (auto _ : state) {
-    TestHost host(screen());
-    drawFrame(host, scale);
+    host.emplace(screen());
+    FrameSurface frame;
+    drawFrame(*host, frame, scale);
+    state.PauseTiming();
+    host.reset();
+    state.ResumeTiming();
   }
   reportBudget(state);
 }
 
 void BM_UpdateAfterStateChange(benchmark::State& state) {
+  const double scale = double(state.range(0));
+  TestHost host(screen());
+  FrameSurface frame;
+  drawFrame(host, frame, scale);
+  for (auto _ : state) {
+    changedRow->set(**changedRow + 1);
+    host.settle();
+    drawFrame(host, frame, scale);
+  }
+  reportBudget(state);
+}
+
+void BM_UpdateAfterStateChangeWholeRepaint(benchmark::State& state) {
   const double scale = double(state.range(0));
   TestHost host(screen());
   drawFrame(host, scale);
@@ -95,6 +122,7 @@ void BM_DrawOnly(benchmark::State& state) {
 
 BENCHMARK(BM_FirstRender)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateAfterStateChange)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateAfterStateChangeWholeRepaint)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawOnly)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

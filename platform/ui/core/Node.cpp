@@ -251,6 +251,12 @@ Size Node::measure(ProposedSize proposal) {
 void Node::place(Rect frame) {
   // Unchanged since it was placed at this frame: its children already sit where they would go again.
   if (layoutCache_.placedEpoch == tree_.placementEpoch_ && frame == frame_ && !placesEveryPass_) return;
+  // Unchanged since it was placed at this size, in an earlier pass: the children go where they were, moved
+  // with it (a scroll moves most of a screen this way).
+  if (layoutCache_.placedEpoch != 0 && frame.size == frame_.size && movesWhole_ && !placesEveryPass_) {
+    shiftBy(frame.origin - frame_.origin);
+    return;
+  }
   frame_ = frame;
   // Marked before the children are placed, so a change during this placement (a lazy row built, content
   // read from the size) leaves it marked as to be placed again.
@@ -260,7 +266,19 @@ void Node::place(Rect frame) {
   else if (!children_.empty())
     children_[0]->place(frame);
   placesEveryPass_ = primitive_ && !primitive_->reusesPlacement();
-  for (const auto& child : children_) placesEveryPass_ = placesEveryPass_ || child->placesEveryPass_;
+  movesWhole_ = !primitive_ || !primitive_->placesByPosition(*this);
+  for (const auto& child : children_) {
+    placesEveryPass_ = placesEveryPass_ || child->placesEveryPass_;
+    // A child left unplaced (a row not built, a view not shown) has nothing to move.
+    movesWhole_ = movesWhole_ && (child->movesWhole_ || child->layoutCache_.placedEpoch == 0);
+  }
+}
+
+void Node::shiftBy(Point delta) {
+  frame_.origin = frame_.origin + delta;
+  layoutCache_.placedEpoch = tree_.placementEpoch_;
+  for (const auto& child : children_)
+    if (child->layoutCache_.placedEpoch != 0) child->shiftBy(delta);
 }
 
 // Preferences

@@ -46,7 +46,8 @@ void ScrollViewImpl::place(Rect bounds, Node& node) const {
 std::optional<Shape> ScrollViewImpl::hitArea(const Node& node) const { return Shape{.rect = node.frame()}; }
 
 void ScrollViewImpl::draw(Node& node, DisplayList& list) const {
-  list.add(draw::PushClip{Shape{.rect = node.frame()}});
+  list.add(draw::PushClip{Shape{.rect = node.frame()}, true, reinterpret_cast<std::uintptr_t>(&node),
+                          node.child(0).frame().origin});
   auto& culls = node.tree().drawingCullStack();
   culls.push_back(node.frame());
   node.child(0).draw(list);

@@ -53,6 +53,9 @@ public:
     return sizeAlong(axis_, total, acrossMax);
   }
 
+  // A lazy stack builds the rows near the visible area.
+  bool placesByPosition(const Node&) const override { return lazy_; }
+
   void place(Rect bounds, Node& node) const override {
     auto items = node.layoutChildren();
     auto sizes = lazy_ ? realizeInView(bounds, node, items) : distribute(ProposedSize::of(bounds.size), items);
@@ -244,6 +247,8 @@ public:
     if (p.width && std::isfinite(*p.width)) total.width = std::max(total.width, *p.width);
     return total;
   }
+  // A pinned header follows the visible area.
+  bool placesByPosition(const Node& node) const override { return node.environment().pinnedSectionHeaders; }
   void place(Rect bounds, Node& node) const override {
     auto items = node.layoutChildren();
     double y = bounds.minY();
