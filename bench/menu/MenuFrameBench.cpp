@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "app/Coordinator.h"
@@ -103,10 +104,13 @@ void useWorld(const benchmark::State& state) {
   copies = wanted;
 }
 
-// The menu screen with its answers in; nullptr when it did not load.
-std::unique_ptr<TestHost> loadedMenu() {
+// The menu screen with its answers in and every row built; nullptr when it did not load. `watch` sees the host
+// before its first frame.
+std::unique_ptr<TestHost> loadedMenu(const std::function<void(TestHost&)>& watch = {}) {
   auto coordinator = std::make_shared<yumbora::Coordinator>();
-  auto host = std::make_unique<TestHost>(AnyView(yumbora::RestaurantMenuView(9001)).environmentObject(coordinator));
+  auto host = std::make_unique<TestHost>();
+  if (watch) watch(*host);
+  host->show(AnyView(yumbora::RestaurantMenuView(9001)).environmentObject(coordinator));
   bool loaded = platform::foundation::RunLoop::main().runUntil(
       [&] {
         host->settle();
@@ -133,22 +137,32 @@ void reportBudget(benchmark::State& state, double budgetMs = kFrameBudgetMs) {
   state.SetLabel("scale " + std::to_string(state.range(0)) + ", " + std::to_string(state.range(1)) + " dishes");
 }
 
-// From the screen's first value to its first frame showing dishes, pictures still loading.
+// From the screen's first value to its first frame showing dishes (pictures still loading): the layout of
+// that frame, then a whole painting of the screen as it settled.
 void BM_MenuOpen(benchmark::State& state) {
   useWorld(state);
   const double scale = double(state.range(0));
   std::unique_ptr<TestHost> host;
   for (auto _ : state) {
-    host = loadedMenu();
-    if (!host) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    std::optional<Clock::time_point> firstFrame;
+    host = loadedMenu([&](TestHost& shown) {
+      shown.tree().onFrame = [&firstFrame, &shown] {
+        if (!firstFrame && shown.findIdentifier("menuItem.add.90001")) firstFrame = Clock::now();
+      };
+    });
+    if (!host || !firstFrame) {
       state.SkipWithError("the menu did not load");
       return;
     }
+    host->tree().onFrame = nullptr;
+    const auto painting = Clock::now();
     FrameSurface frame;
     drawFrame(*host, frame, scale);
-    state.PauseTiming();
+    const auto painted = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>((*firstFrame - start) + (painted - painting)).count());
     host.reset();
-    state.ResumeTiming();
   }
   reportBudget(state, 100);
 }
@@ -196,11 +210,11 @@ void BM_MenuDrawOnly(benchmark::State& state) {
 }
 
 // Each benchmark at 120 dishes, then at 1,200, so each world is made once.
-BENCHMARK(BM_MenuOpen)->Args({3, 120})->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuOpen)->Args({3, 120})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuScrollStep)->Args({3, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuScrollStepWholeRepaint)->Args({3, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuDrawOnly)->Args({3, 120})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuOpen)->Args({3, 1200})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuOpen)->Args({3, 1200})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuScrollStep)->Args({3, 1200})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuScrollStepWholeRepaint)->Args({3, 1200})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuDrawOnly)->Args({3, 1200})->Unit(benchmark::kMillisecond);
