@@ -72,7 +72,10 @@ public:
   }
 
   void run(const std::vector<DrawCommand>& commands) {
-    for (const auto& c : commands) std::visit([this](const auto& command) { apply(command); }, c);
+    for (const auto& c : commands) {
+      index_ = int(c.index());
+      std::visit([this](const auto& command) { apply(command); }, c);
+    }
   }
 
   // The hash of a mask's own commands, in the positions they would take here.
@@ -182,10 +185,11 @@ private:
     out_.marks.push_back(m);
   }
 
+  // The hash of the command being walked, of its kind and what it draws.
   template <class Command>
   std::uint64_t ownHash(const Command& c) {
     Hash h;
-    h.word(DrawCommand(c).index());
+    h.word(std::uint64_t(index_));
     own(h, c);
     return h.value();
   }
@@ -234,7 +238,7 @@ private:
   }
 
   void apply(const draw::PushClip& c) {
-    push(int(DrawCommand(c).index()), ownHash(c));
+    push(index_, ownHash(c));
     Rect device = toDevice(boundsOfShape(c.shape));
     double x0 = std::max(clip_.minX(), device.minX()), y0 = std::max(clip_.minY(), device.minY());
     double x1 = std::min(clip_.maxX(), device.maxX()), y1 = std::min(clip_.maxY(), device.maxY());
@@ -246,11 +250,11 @@ private:
     }
   }
   void apply(const draw::PushOpacity& c) {
-    push(int(DrawCommand(c).index()), ownHash(c));
+    push(index_, ownHash(c));
     plain_ = false;
   }
   void apply(const draw::PushShadow& c) {
-    push(int(DrawCommand(c).index()), ownHash(c));
+    push(index_, ownHash(c));
     double dx = c.offset.x, dy = c.offset.y, unitX = 1, unitY = 0;
     cairo_matrix_transform_distance(&matrix_, &dx, &dy);
     cairo_matrix_transform_distance(&matrix_, &unitX, &unitY);
@@ -259,15 +263,15 @@ private:
     plain_ = false;
   }
   void apply(const draw::PushMask& c) {
-    push(int(DrawCommand(c).index()), ownHash(c));
+    push(index_, ownHash(c));
     plain_ = false;
   }
   void apply(const draw::PushColorFilter& c) {
-    push(int(DrawCommand(c).index()), ownHash(c));
+    push(index_, ownHash(c));
     plain_ = false;
   }
   void apply(const draw::PushTransform& c) {
-    push(int(DrawCommand(c).index()), ownHash(c));
+    push(index_, ownHash(c));
     cairo_matrix_translate(&matrix_, c.anchor.x + c.translation.x, c.anchor.y + c.translation.y);
     cairo_matrix_rotate(&matrix_, c.rotation);
     cairo_matrix_scale(&matrix_, std::abs(c.scaleX) < 1e-9 ? 1e-9 : c.scaleX,
@@ -276,7 +280,8 @@ private:
     plain_ = false;
   }
 
-  // A pop closes the innermost group only when it is of its kind, as the painter does.
+  // A pop closes the innermost group only when it is of its kind, as the painter does. Each pop comes right
+  // after its push among the kinds of command.
   void pop(int pushKind) {
     if (open_.empty() || open_.back().kind != pushKind) return;
     const Open& o = open_.back();
@@ -284,15 +289,16 @@ private:
     scroll_ = o.scroll, plain_ = o.plain;
     open_.pop_back();
   }
-  void apply(const draw::PopClip&) { pop(int(DrawCommand(draw::PushClip{}).index())); }
-  void apply(const draw::PopOpacity&) { pop(int(DrawCommand(draw::PushOpacity{}).index())); }
-  void apply(const draw::PopShadow&) { pop(int(DrawCommand(draw::PushShadow{}).index())); }
-  void apply(const draw::PopMask&) { pop(int(DrawCommand(draw::PushMask{}).index())); }
-  void apply(const draw::PopColorFilter&) { pop(int(DrawCommand(draw::PushColorFilter{}).index())); }
-  void apply(const draw::PopTransform&) { pop(int(DrawCommand(draw::PushTransform{}).index())); }
+  void apply(const draw::PopClip&) { pop(index_ - 1); }
+  void apply(const draw::PopOpacity&) { pop(index_ - 1); }
+  void apply(const draw::PopShadow&) { pop(index_ - 1); }
+  void apply(const draw::PopMask&) { pop(index_ - 1); }
+  void apply(const draw::PopColorFilter&) { pop(index_ - 1); }
+  void apply(const draw::PopTransform&) { pop(index_ - 1); }
 
   FrameDigest& out_;
   const ImageProvider& images_;
+  int index_ = 0;  // the kind of the command being walked
   std::vector<Open> open_;
   std::uint64_t context_ = 0;
   cairo_matrix_t matrix_;
