@@ -49,10 +49,12 @@ struct Row : View<Row> {
   }
 };
 
-AnyView screen() {
+// The rows in a stack that builds them all, or in a lazy one that builds those near the visible area.
+AnyView screen(bool lazy = false) {
   std::vector<AnyView> rows;
   rows.reserve(kRows);
   for (int i = 0; i < kRows; ++i) rows.push_back(Row(i));
+  if (lazy) return ScrollView({LazyVStack({.spacing = 12}, std::move(rows))});
   return ScrollView({VStack({.spacing = 12}, std::move(rows))});
 }
 
@@ -73,11 +75,11 @@ void reportBudget(benchmark::State& state) {
   state.SetLabel("scale " + std::to_string(state.range(0)));
 }
 
-void BM_FirstRender(benchmark::State& state) {
+void firstRender(benchmark::State& state, bool lazy) {
   const double scale = double(state.range(0));
   std::optional<TestHost> host;
   for (auto _ : state) {
-    host.emplace(screen());
+    host.emplace(screen(lazy));
     FrameSurface frame;
     drawFrame(*host, frame, scale);
     state.PauseTiming();
@@ -86,6 +88,9 @@ void BM_FirstRender(benchmark::State& state) {
   }
   reportBudget(state);
 }
+
+void BM_FirstRender(benchmark::State& state) { firstRender(state, false); }
+void BM_FirstRenderLazy(benchmark::State& state) { firstRender(state, true); }
 
 void BM_UpdateAfterStateChange(benchmark::State& state) {
   const double scale = double(state.range(0));
@@ -121,6 +126,7 @@ void BM_DrawOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FirstRender)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstRenderLazy)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateAfterStateChange)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateAfterStateChangeWholeRepaint)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawOnly)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
