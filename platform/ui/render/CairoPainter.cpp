@@ -221,15 +221,21 @@ private:
     if (phaseX == 64) phaseX = 0, left += 1;
     if (phaseY == 64) phaseY = 0, top += 1;
     const double radius = shape.kind == Shape::Kind::RoundedRect ? std::max(0.0, shape.cornerRadius) * m.xx : 0;
-    const ShapeShadowCache::Key key{sixtyFourths(width), sixtyFourths(height), phaseX, phaseY, sixtyFourths(radius),
-                                    radius > 0 ? shape.cornerStyle : CornerStyle::Circular, sixtyFourths(sigma)};
+    const ShapeShadowCache::Key key{sixtyFourths(width),
+                                    sixtyFourths(height),
+                                    phaseX,
+                                    phaseY,
+                                    sixtyFourths(radius),
+                                    radius > 0 ? shape.cornerStyle : CornerStyle::Circular,
+                                    sixtyFourths(sigma)};
     auto mask = ShapeShadowCache::shared().mask(key, margin);
     if (!mask) return false;
 
     const Point offset = shadowOffset(c);
     const double maskX = left - margin + offset.x, maskY = top - margin + offset.y;
-    const Rect whole{{maskX, maskY},
-                     {double(cairo_image_surface_get_width(mask.get())), double(cairo_image_surface_get_height(mask.get()))}};
+    const Rect whole{
+        {maskX, maskY},
+        {double(cairo_image_surface_get_width(mask.get())), double(cairo_image_surface_get_height(mask.get()))}};
     // The inside the fill covers whole, away from the (continuous corners' longer) rounding.
     const double inset = std::min(width, height) / 2 >= radius * 1.53 + 1 ? radius * 1.53 + 1 : -1;
     const double innerX0 = std::ceil(x0 + inset), innerY0 = std::ceil(y0 + inset);

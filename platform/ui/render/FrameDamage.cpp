@@ -139,9 +139,7 @@ private:
   void own(Hash& h, const draw::PushClip& c) const { shape(h, c.shape), h.word(c.antialias), h.word(c.scroller); }
   void own(Hash& h, const draw::PushOpacity& c) const { h.number(c.opacity); }
   void own(Hash& h, const draw::PushShadow& c) const { h.color(c.color), h.number(c.radius), h.point(c.offset); }
-  void own(Hash& h, const draw::PushMask& c) {
-    h.word(c.mask ? hashOfCommands(c.mask->commands) : 0);
-  }
+  void own(Hash& h, const draw::PushMask& c) { h.word(c.mask ? hashOfCommands(c.mask->commands) : 0); }
   void own(Hash& h, const draw::PushColorFilter& c) const { h.word(std::uint64_t(c.kind)), h.color(c.color); }
   void own(Hash& h, const draw::PushTransform& c) const {
     h.point(c.translation), h.number(c.scaleX), h.number(c.scaleY), h.number(c.rotation);
@@ -325,7 +323,7 @@ const FrameDigest::Scroll* findScroll(const FrameDigest& digest, std::uintptr_t 
 struct ScrollMove {
   int before = -1, after = -1;
   int dx = 0, dy = 0;
-  PixelRect area;  // the whole pixels inside its clip
+  PixelRect area;    // the whole pixels inside its clip
   PixelRect around;  // the pixels its clip touches
 };
 
@@ -341,9 +339,13 @@ std::optional<ScrollMove> scrollMove(const FrameDigest& before, const FrameDiges
     PixelRect area{int(std::ceil(c.minX())), int(std::ceil(c.minY())), int(std::floor(c.maxX())),
                    int(std::floor(c.maxY()))};
     if (area.empty() || (best && best->area.area() >= area.area())) continue;
-    best = ScrollMove{int(then - before.scrolls.data()), int(i), int(std::lround(dx)), int(std::lround(dy)), area,
-                      {int(std::floor(c.minX())), int(std::floor(c.minY())), int(std::ceil(c.maxX())),
-                       int(std::ceil(c.maxY()))}};
+    best = ScrollMove{
+        int(then - before.scrolls.data()),
+        int(i),
+        int(std::lround(dx)),
+        int(std::lround(dy)),
+        area,
+        {int(std::floor(c.minX())), int(std::floor(c.minY())), int(std::ceil(c.maxX())), int(std::ceil(c.maxY()))}};
   }
   return best;
 }
@@ -373,7 +375,8 @@ void mergeDamage(std::vector<PixelRect>& rects, const PixelRect& frame) {
   }
   if (kept.size() > kMostDamagedRects) {
     PixelRect u = kept.front();
-    for (const auto& r : kept) u = {std::min(u.x0, r.x0), std::min(u.y0, r.y0), std::max(u.x1, r.x1), std::max(u.y1, r.y1)};
+    for (const auto& r : kept)
+      u = {std::min(u.x0, r.x0), std::min(u.y0, r.y0), std::max(u.x1, r.x1), std::max(u.y1, r.y1)};
     kept = {u};
   }
   rects = std::move(kept);

@@ -25,15 +25,15 @@ struct PixelRect {
 struct FrameDigest {
   struct Mark {
     std::uint64_t hash = 0;
-    PixelRect reach;    // every device pixel it may touch, before clipping
-    PixelRect drawn;    // the same, clipped
-    int scroll = -1;    // the innermost scroll view it is in, or -1
-    PixelRect covers;   // the whole pixels an opaque rectangle fill straight on the target covers
+    PixelRect reach;   // every device pixel it may touch, before clipping
+    PixelRect drawn;   // the same, clipped
+    int scroll = -1;   // the innermost scroll view it is in, or -1
+    PixelRect covers;  // the whole pixels an opaque rectangle fill straight on the target covers
   };
   struct Scroll {
     std::uintptr_t id = 0;
-    Rect clip{};        // device pixels, the clips around it applied
-    Point origin{};     // the content's top-left, in points
+    Rect clip{};     // device pixels, the clips around it applied
+    Point origin{};  // the content's top-left, in points
     int parent = -1;
     std::size_t firstMark = 0;
   };

@@ -43,7 +43,8 @@ cairo_surface_t* FrameSurface::draw(const DisplayList& list, double scale) {
   if (!(scale > 0)) return nullptr;
   const int width = int(std::ceil(list.size.width * scale)), height = int(std::ceil(list.size.height * scale));
   if (width <= 0 || height <= 0) return nullptr;
-  if (surface_ && (cairo_image_surface_get_width(surface_) != width || cairo_image_surface_get_height(surface_) != height))
+  if (surface_ &&
+      (cairo_image_surface_get_width(surface_) != width || cairo_image_surface_get_height(surface_) != height))
     drop();
   bool fresh = !surface_;
   if (fresh) {

@@ -331,8 +331,7 @@ AnyView ZStack(ZStackOptions options, std::vector<AnyView> children) {
 }
 AnyView LazyVStack(LazyStackOptions o, std::vector<AnyView> children) {
   return AnyView(std::make_shared<StackView>(Axis::Vertical, StackOptions{o.alignment, o.spacing}, std::move(children),
-                                             true, o.pinnedViews == PinnedViews::SectionHeaders,
-                                             o.buildsTheRestLater));
+                                             true, o.pinnedViews == PinnedViews::SectionHeaders, o.buildsTheRestLater));
 }
 AnyView LazyHStack(LazyStackOptions o, std::vector<AnyView> children) {
   return AnyView(std::make_shared<StackView>(Axis::Horizontal, StackOptions{o.alignment, o.spacing},

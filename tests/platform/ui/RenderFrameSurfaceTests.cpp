@@ -46,7 +46,7 @@ int worstDifference(cairo_surface_t* a, cairo_surface_t* b) {
 
 int worstAgainstFresh(cairo_surface_t* kept, const DisplayList& list, double scale) {
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> fresh(CairoPainter().render(list, scale),
-                                                                         cairo_surface_destroy);
+                                                                           cairo_surface_destroy);
   return worstDifference(kept, fresh.get());
 }
 
@@ -73,11 +73,14 @@ struct ListScreen : View<ListScreen> {
     }
     AnyView bar = EmptyView();
     if (shown->barShown)
-      bar = AnyView(Text("Top bar")).frame({.maxWidth = kInfinity}).frame(std::nullopt, 50).background(
-          Color(1, 1, 1, 0.9));
-    return ZStack({.alignment = alignment::top},
-                  {AnyView(ScrollView(LazyVStack({.spacing = 16}, rows).padding(10))).background(Color::rgb(0.95, 0.95, 0.9)),
-                   bar});
+      bar = AnyView(Text("Top bar"))
+                .frame({.maxWidth = kInfinity})
+                .frame(std::nullopt, 50)
+                .background(Color(1, 1, 1, 0.9));
+    return ZStack(
+        {.alignment = alignment::top},
+        {AnyView(ScrollView(LazyVStack({.spacing = 16}, rows).padding(10))).background(Color::rgb(0.95, 0.95, 0.9)),
+         bar});
   }
 };
 
@@ -177,11 +180,10 @@ TEST(PlainShapeShadow, LooksLikeTheShadowOfTheWholeGroup) {
   const Case cases[] = {
       {"rectangle", testing::rectShape(20.25, 18, 120, 60)},
       {"rounded", Shape{.kind = Shape::Kind::RoundedRect, .rect = {{20, 18.5}, {120, 60}}, .cornerRadius = 10}},
-      {"continuous",
-       Shape{.kind = Shape::Kind::RoundedRect,
-             .rect = {{20, 18}, {120, 60}},
-             .cornerRadius = 12,
-             .cornerStyle = CornerStyle::Continuous}},
+      {"continuous", Shape{.kind = Shape::Kind::RoundedRect,
+                           .rect = {{20, 18}, {120, 60}},
+                           .cornerRadius = 12,
+                           .cornerStyle = CornerStyle::Continuous}},
   };
   for (const auto& c : cases)
     for (double scale : {1.0, 3.0})
