@@ -76,6 +76,8 @@ bool ScrollViewImpl::scroll(Node& node, Point delta) {
         std::clamp(state.offset.y + delta.y, 0.0, std::max(0.0, state.contentSize.height - viewport.height));
   if (state.offset == before) return false;
   node.primitiveState().set(state);
+  // Its content goes elsewhere at the same frame: it and the views around it are placed again, not moved.
+  node.invalidateLayout();
   node.tree().setNeedsLayout();
   return true;
 }
