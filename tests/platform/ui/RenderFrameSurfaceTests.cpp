@@ -152,8 +152,9 @@ TEST(FrameSurface, DrawsAfreshWhenTheWindowOrItsBackgroundChanges) {
   EXPECT_EQ(frame.draw(small, 0), nullptr);
 }
 
-// A card: an opaque fill clipped to its shape, a text on it, casting a shadow.
-std::vector<DrawCommand> card(const Shape& shape, Point offset, bool throughAGroup) {
+// A card: an opaque fill clipped to its shape, a text on it, casting a shadow: of its shape, or (the way every
+// other group goes) of the group's own pixels.
+std::vector<DrawCommand> card(const Shape& shape, Point offset, bool throughTheGroup) {
   static const std::shared_ptr<const TextLayout> text = [] {
     ParagraphStyle style;
     style.font = Font::system(14);
@@ -161,13 +162,12 @@ std::vector<DrawCommand> card(const Shape& shape, Point offset, bool throughAGro
     return TextLayout::make(AttributedText("Sugar & Spoon"), style, 100);
   }();
   std::vector<DrawCommand> commands{draw::PushShadow{Color(0, 0, 0, 0.3), 6, offset}};
-  // An opacity group of 1 changes no pixel, but hides the plain shape from the painter.
-  if (throughAGroup) commands.push_back(draw::PushOpacity{1});
+  // A fill of nothing changes no pixel, but hides the plain shape from the painter.
+  if (throughTheGroup) commands.push_back(draw::Fill{testing::rectShape(0, 0, 0, 0), Color(0, 0, 0, 0)});
   commands.push_back(draw::PushClip{shape});
   commands.push_back(draw::Fill{Shape{.rect = shape.rect}, Color::rgb(1, 1, 1)});
   commands.push_back(draw::Text{text, shape.rect.origin + Point{8, 8}});
   commands.push_back(draw::PopClip{});
-  if (throughAGroup) commands.push_back(draw::PopOpacity{});
   commands.push_back(draw::PopShadow{});
   return commands;
 }
