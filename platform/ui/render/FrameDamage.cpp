@@ -98,6 +98,12 @@ private:
     Point shift;
     int scroll;
     bool plain;
+    std::size_t shadows;
+  };
+  // An open shadowed group: the clip around it and how far its shadow reaches.
+  struct ShadowLevel {
+    Rect clip;
+    double reach;
   };
 
   Point relative(Point p) const { return p - shift_; }
@@ -159,6 +165,13 @@ private:
     return {{x0, y0}, {x1 - x0, y1 - y0}};
   }
 
+  static Rect intersect(const Rect& a, const Rect& b) {
+    double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    if (!(x1 > x0 && y1 > y0)) return {};
+    return {{x0, y0}, {x1 - x0, y1 - y0}};
+  }
+
   static PixelRect outward(const Rect& r) {
     if (!(r.width() > 0 && r.height() > 0) || !std::isfinite(r.minX()) || !std::isfinite(r.maxX()) ||
         !std::isfinite(r.minY()) || !std::isfinite(r.maxY()))
@@ -169,9 +182,17 @@ private:
   }
 
   void mark(std::uint64_t own, const Rect& userBounds, bool opaqueRect = false) {
-    Rect device = toDevice(userBounds);
-    PixelRect reach = outward(grownBy(device, kEdgeSlack + reach_));
-    PixelRect drawn = reach.intersection(outward(clip_));
+    Rect device = grownBy(toDevice(userBounds), kEdgeSlack);
+    PixelRect reach = outward(grownBy(device, reach_));
+    // A shadow spreads what its group drew inside the clips within the group past them, and only the clips
+    // around the group hold it in.
+    Rect shown = device;
+    Rect clip = clip_;
+    for (auto level = shadows_.rbegin(); level != shadows_.rend(); ++level) {
+      shown = grownBy(intersect(shown, clip), level->reach);
+      clip = level->clip;
+    }
+    PixelRect drawn = outward(intersect(shown, clip));
     if (drawn.empty()) return;
     Hash h;
     h.word(context_), h.word(own);
@@ -229,7 +250,7 @@ private:
   }
 
   void push(int kind, std::uint64_t own) {
-    open_.push_back({kind, context_, matrix_, clip_, reach_, shift_, scroll_, plain_});
+    open_.push_back({kind, context_, matrix_, clip_, reach_, shift_, scroll_, plain_, shadows_.size()});
     Hash h;
     h.word(context_), h.word(own);
     context_ = h.value();
@@ -237,10 +258,7 @@ private:
 
   void apply(const draw::PushClip& c) {
     push(index_, ownHash(c));
-    Rect device = toDevice(boundsOfShape(c.shape));
-    double x0 = std::max(clip_.minX(), device.minX()), y0 = std::max(clip_.minY(), device.minY());
-    double x1 = std::min(clip_.maxX(), device.maxX()), y1 = std::min(clip_.maxY(), device.maxY());
-    clip_ = {{x0, y0}, {std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)}};
+    clip_ = intersect(clip_, toDevice(boundsOfShape(c.shape)));
     if (c.scroller) {
       out_.scrolls.push_back({c.scroller, clip_, c.contentOrigin, scroll_, out_.marks.size()});
       scroll_ = int(out_.scrolls.size() - 1);
@@ -257,7 +275,10 @@ private:
     cairo_matrix_transform_distance(&matrix_, &dx, &dy);
     cairo_matrix_transform_distance(&matrix_, &unitX, &unitY);
     const double sigma = std::max(0.0, c.radius) * std::hypot(unitX, unitY) / 2;
-    reach_ += 3 * sigma + 2 + std::max(std::abs(dx), std::abs(dy));
+    const double reach = 3 * sigma + 2 + std::max(std::abs(dx), std::abs(dy));
+    reach_ += reach;
+    // The clip around the group, saved by the push above, holds in the shadow.
+    shadows_.push_back({open_.back().clip, reach});
     plain_ = false;
   }
   void apply(const draw::PushMask& c) {
@@ -285,6 +306,7 @@ private:
     const Open& o = open_.back();
     context_ = o.context, matrix_ = o.matrix, clip_ = o.clip, reach_ = o.reach, shift_ = o.shift;
     scroll_ = o.scroll, plain_ = o.plain;
+    shadows_.resize(o.shadows);
     open_.pop_back();
   }
   void apply(const draw::PopClip&) { pop(index_ - 1); }
@@ -305,6 +327,7 @@ private:
   Point shift_{};
   int scroll_ = -1;
   bool plain_ = true;
+  std::vector<ShadowLevel> shadows_;
 };
 
 bool inside(const FrameDigest& digest, int scroll, int ancestor) {

@@ -79,9 +79,9 @@ TEST(MovedSubtree, RowsMovedByAScrollSitWhereALayoutPutsThem) {
       EXPECT_FALSE(built) << "lazy row " << i;
     }
   }
-  const Node* shown = host.findIdentifier("lazy.20");
+  const Node* shown = host.findIdentifier("lazy.5");
   ASSERT_NE(shown, nullptr);
-  EXPECT_DOUBLE_EQ(shown->frame().minY(), lazyTop + 20 * pitch - 2100);
+  EXPECT_DOUBLE_EQ(shown->frame().minY(), lazyTop + 5 * pitch - 2100);
 }
 
 }  // namespace layout_moved_subtree_test

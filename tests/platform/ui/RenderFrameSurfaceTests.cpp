@@ -15,7 +15,6 @@
 #include "platform/ui/render/CairoPainter.h"
 #include "platform/ui/render/FrameSurface.h"
 #include "platform/ui/render/ShapeShadowCache.h"
-#include "platform/ui/text/TextLayout.h"
 #include "tests/platform/ui/RenderSupport.h"
 
 namespace platform::ui {
@@ -152,21 +151,15 @@ TEST(FrameSurface, DrawsAfreshWhenTheWindowOrItsBackgroundChanges) {
   EXPECT_EQ(frame.draw(small, 0), nullptr);
 }
 
-// A card: an opaque fill clipped to its shape, a text on it, casting a shadow: of its shape, or (the way every
-// other group goes) of the group's own pixels.
+// A card: an opaque fill clipped to its shape, casting a shadow: of its shape, or (the way every other group
+// goes) of the group's own pixels. (What the card holds is drawn straight onto the target on the first way and
+// through a layer on the other, which moves text pixels a little; the shadow alone is compared.)
 std::vector<DrawCommand> card(const Shape& shape, Point offset, bool throughTheGroup) {
-  static const std::shared_ptr<const TextLayout> text = [] {
-    ParagraphStyle style;
-    style.font = Font::system(14);
-    style.color = Color::rgb(0, 0, 0);
-    return TextLayout::make(AttributedText("Sugar & Spoon"), style, 100);
-  }();
   std::vector<DrawCommand> commands{draw::PushShadow{Color(0, 0, 0, 0.3), 6, offset}};
   // A fill of nothing changes no pixel, but hides the plain shape from the painter.
   if (throughTheGroup) commands.push_back(draw::Fill{testing::rectShape(0, 0, 0, 0), Color(0, 0, 0, 0)});
   commands.push_back(draw::PushClip{shape});
   commands.push_back(draw::Fill{Shape{.rect = shape.rect}, Color::rgb(1, 1, 1)});
-  commands.push_back(draw::Text{text, shape.rect.origin + Point{8, 8}});
   commands.push_back(draw::PopClip{});
   commands.push_back(draw::PopShadow{});
   return commands;
@@ -193,7 +186,7 @@ TEST(PlainShapeShadow, LooksLikeTheShadowOfTheWholeGroup) {
         auto general = testing::render(canvas(170, 110, card(c.outline, offset, true)), scale);
         EXPECT_EQ(ShapeShadowCache::shared().misses() + ShapeShadowCache::shared().hits(), misses + hits + 1)
             << c.shape;
-        EXPECT_LE(worstDifference(plain.surface(), general.surface()), 2) << c.shape << " at " << scale << "x";
+        EXPECT_LE(worstDifference(plain.surface(), general.surface()), 1) << c.shape << " at " << scale << "x";
         // Drawn again, the mask comes from the cache.
         auto again = testing::render(canvas(170, 110, card(c.outline, offset, false)), scale);
         EXPECT_EQ(worstDifference(plain.surface(), again.surface()), 0) << c.shape;
