@@ -502,6 +502,9 @@ public:
     });
   }
   // Inside a lazy container the task starts when the view first comes into view.
+  bool placesByPosition(const Node& node) const override {
+    return node.environment().insideLazyContainer && node.primitiveState().empty();
+  }
   void didMount(Node& node) const override {
     if (!node.environment().insideLazyContainer) start(node);
   }
