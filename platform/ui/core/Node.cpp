@@ -267,7 +267,8 @@ void Node::place(Rect frame) {
     children_[0]->place(frame);
   placesEveryPass_ = primitive_ && !primitive_->reusesPlacement();
   movesWhole_ = !primitive_ || !primitive_->placesByPosition(*this);
-  for (const auto& child : children_) {
+  // Group and ForEach nodes are never placed: the children they lend their container count.
+  for (Node* child : layoutChildren()) {
     placesEveryPass_ = placesEveryPass_ || child->placesEveryPass_;
     // A child left unplaced (a row not built, a view not shown) has nothing to move.
     movesWhole_ = movesWhole_ && (child->movesWhole_ || child->layoutCache_.placedEpoch == 0);
@@ -277,7 +278,7 @@ void Node::place(Rect frame) {
 void Node::shiftBy(Point delta) {
   frame_.origin = frame_.origin + delta;
   layoutCache_.placedEpoch = tree_.placementEpoch_;
-  for (const auto& child : children_)
+  for (Node* child : layoutChildren())
     if (child->layoutCache_.placedEpoch != 0) child->shiftBy(delta);
 }
 
