@@ -248,6 +248,20 @@ Size Node::measure(ProposedSize proposal) {
   return size;
 }
 
+namespace {
+// Calls `f` with each child that is laid out on its own, looking through Group and ForEach nodes (never placed)
+// to the children they lend.
+template <class F>
+void forEachLentOrOwnChild(Node& node, const F& f) {
+  for (const auto& child : node.children()) {
+    if (child->isTransparent())
+      forEachLentOrOwnChild(*child, f);
+    else
+      f(*child);
+  }
+}
+}  // namespace
+
 void Node::place(Rect frame) {
   // Unchanged since it was placed at this frame: its children already sit where they would go again.
   if (layoutCache_.placedEpoch == tree_.placementEpoch_ && frame == frame_ && !placesEveryPass_) return;
@@ -268,18 +282,19 @@ void Node::place(Rect frame) {
   placesEveryPass_ = primitive_ && !primitive_->reusesPlacement();
   movesWhole_ = !primitive_ || !primitive_->placesByPosition(*this);
   // Group and ForEach nodes are never placed: the children they lend their container count.
-  for (Node* child : layoutChildren()) {
-    placesEveryPass_ = placesEveryPass_ || child->placesEveryPass_;
+  forEachLentOrOwnChild(*this, [this](Node& child) {
+    placesEveryPass_ = placesEveryPass_ || child.placesEveryPass_;
     // A child left unplaced (a row not built, a view not shown) has nothing to move.
-    movesWhole_ = movesWhole_ && (child->movesWhole_ || child->layoutCache_.placedEpoch == 0);
-  }
+    movesWhole_ = movesWhole_ && (child.movesWhole_ || child.layoutCache_.placedEpoch == 0);
+  });
 }
 
 void Node::shiftBy(Point delta) {
   frame_.origin = frame_.origin + delta;
   layoutCache_.placedEpoch = tree_.placementEpoch_;
-  for (Node* child : layoutChildren())
-    if (child->layoutCache_.placedEpoch != 0) child->shiftBy(delta);
+  forEachLentOrOwnChild(*this, [delta](Node& child) {
+    if (child.layoutCache_.placedEpoch != 0) child.shiftBy(delta);
+  });
 }
 
 // Preferences
