@@ -144,14 +144,15 @@ AnyView ExploreView::nearYouPage() const {
     cards.push_back(restaurantCard(*picked));
   else
     for (const auto& restaurant : vm->arrOriginalResturats.get()) cards.push_back(restaurantCard(restaurant));
-  return VStack(
-             {.alignment = Center},
-             {VStack({.alignment = Center}, {map})
-                  .overlay(
-                      outline(RoundedRectangle(16, CornerStyle::Continuous), theme::darkTextColor().opacity(0.5), 1))
-                  .padding(Bottom, 12),
-              ScrollView(VStack({.alignment = Center, .spacing = 12}, cards).padding(Bottom, 50).padding(Vertical, 10))
-                  .accessibilityIdentifier("explore.nearYou.list")})
+  return VStack({.alignment = Center},
+                {VStack({.alignment = Center}, {map})
+                     .overlay(
+                         outline(RoundedRectangle(16, CornerStyle::Continuous), theme::darkTextColor().opacity(0.5), 1))
+                     .padding(Bottom, 12),
+                 ScrollView(LazyVStack({.alignment = Center, .spacing = 12, .buildsTheRestLater = true}, cards)
+                                .padding(Bottom, 50)
+                                .padding(Vertical, 10))
+                     .accessibilityIdentifier("explore.nearYou.list")})
       .frame({.maxHeight = kInfinity})
       .padding(10)
       .background(theme::backgroundColor());

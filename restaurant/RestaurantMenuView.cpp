@@ -92,9 +92,11 @@ AnyView RestaurantMenuView::sections() const {
                                            moreText.set(item);
                                            more.set(true);
                                          }});
-    blocks.push_back(AnyView(VStack({.alignment = Leading, .spacing = 16}, rows)).id(category->id));
+    blocks.push_back(
+        AnyView(LazyVStack({.alignment = Leading, .spacing = 16, .buildsTheRestLater = true}, rows)).id(category->id));
   }
-  return VStack({.alignment = Leading, .spacing = 16}, blocks);
+  // The sections and rows near the visible part of the menu are built for its first frame, the rest after it.
+  return LazyVStack({.alignment = Leading, .spacing = 16, .buildsTheRestLater = true}, blocks);
 }
 
 AnyView RestaurantMenuView::menuContent() const {
@@ -139,19 +141,12 @@ AnyView RestaurantMenuView::menuContent() const {
         .onChange<std::int64_t>(tab, [list](const std::int64_t& id) { list.scrollTo(id, unit_point::top, true); })
         .accessibilityIdentifier("menu.scroll");
   });
-  auto shown = show;
-  scroll = onMenuCoverMoved(scroll, [shown](double top) {
+  auto visibility = topBar.get();
+  scroll = onMenuCoverMoved(scroll, [visibility](double top) {
     bool wanted = menuTopBarShows(top);
-    if (wanted != shown.get()) shown.set(wanted);
+    if (wanted != visibility->shown.get()) visibility->shown.set(wanted);
   });
-  // The scroll view keeps its place in the tree whether the bar shows or not, so it keeps its offset.
-  AnyView bar = EmptyView();
-  if (show.get() && !isSearchBar.get())
-    bar = AnyView(menuTopBar(restaurant, actions))
-              .padding(Top, menuTopBarMargin(safeArea.get().top))
-              .frame({.maxWidth = kInfinity})
-              .background(colors::white)
-              .shadow(Color(0, 0, 0, 0.1), 4);
+  AnyView bar = MenuTopBarSlot(visibility, restaurant, actions, safeArea.get().top, isSearchBar.get());
   return ZStack({.alignment = alignment::top}, {scroll, bar});
 }
 

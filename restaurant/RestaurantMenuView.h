@@ -7,6 +7,7 @@
 #include "app/Coordinator.h"
 #include "platform/ui/UI.h"
 #include "restaurant/MenuScreenModel.h"
+#include "restaurant/MenuTopBarSlot.h"
 
 namespace yumbora {
 
@@ -24,7 +25,8 @@ struct RestaurantMenuView : platform::ui::View<RestaurantMenuView> {
   platform::ui::Environment<platform::ui::EdgeInsets> safeArea{&platform::ui::EnvironmentValues::safeAreaInsets};
   platform::ui::EnvironmentObject<Coordinator> coordinator;
   platform::ui::StateObject<MenuScreenModel> model;
-  platform::ui::State<bool> show{false};
+  // Read by the top bar's slot alone, so the cover scrolling by redraws only the bar.
+  platform::ui::State<std::shared_ptr<MenuTopBarVisibility>> topBar{std::make_shared<MenuTopBarVisibility>()};
   platform::ui::State<bool> businessInfoSheet{false};
   platform::ui::State<bool> allergiesInfoSheet{false};
   platform::ui::State<bool> makeaReservation{false};

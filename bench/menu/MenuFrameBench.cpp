@@ -1,16 +1,23 @@
-// Frame times of the menu screen of the showcase restaurant (12 categories, 120 dishes), loaded from the
-// in-process stand-in and drawn by the Cairo painter at device size and scale 3: one scroll step of the menu
-// with its redraw, and the drawing alone.
+// Frame times of the menu screen of the showcase restaurant (12 categories, 120 dishes, and the same menu ten
+// times over: 1,200 dishes), loaded from the in-process stand-in and drawn by the Cairo painter at device size
+// and scale 3: opening the menu to its first frame with dishes, one scroll step of the menu with its redraw into
+// the window's kept frame surface (and into a fresh surface painted whole, as hosts once did), and the drawing
+// alone. The previous host's teardown is not timed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <sstream>
 
 #include "app/Coordinator.h"
 #include "network/AppConstants.h"
 #include "network/NetworkManager.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ScriptedPathSource.h"
@@ -19,6 +26,7 @@
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/render/CairoPainter.h"
+#include "platform/ui/render/FrameSurface.h"
 #include "restaurant/RestaurantMenuView.h"
 #include "service/Service.h"
 
@@ -29,18 +37,50 @@ using namespace platform::ui;
 // One frame of a 120 Hz display.
 constexpr double kFrameBudgetMs = 1000.0 / 120;
 
+constexpr std::int64_t kShowcaseRestaurant = 9001;
+
+// A seed folder like the source tree's whose showcase restaurant has its menu `copies` times over, each copy's
+// dishes with ids of their own in the same categories.
+std::filesystem::path seedWithMenuCopies(const std::filesystem::path& folder, int copies) {
+  namespace fs = std::filesystem;
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(YUMBORA_SEED_DIR))
+    if (entry.path().filename() != "showcase_menus.json") fs::copy_file(entry.path(), folder / entry.path().filename());
+  std::ifstream file(fs::path(YUMBORA_SEED_DIR) / "showcase_menus.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  auto seed = platform::foundation::Json::parse(text.str());
+  auto dishes = platform::foundation::Json::array();
+  for (const auto& dish : seed["menu"]) {
+    dishes.push_back(dish);
+    if (dish["restaurant_id"] != kShowcaseRestaurant) continue;
+    for (int copy = 1; copy < copies; ++copy) {
+      auto again = dish;
+      again["id"] = dish["id"].get<std::int64_t>() + copy * 1000000;
+      again["menu_id"] = again["id"];
+      dishes.push_back(again);
+    }
+  }
+  seed["menu"] = dishes;
+  std::ofstream(folder / "showcase_menus.json") << seed.dump();
+  return folder;
+}
+
+// The stand-in and the app's network layer, for a showcase menu `copies` times over; one at a time.
 struct MenuBenchWorld {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "yumbora-bench-menu-frame";
+  std::filesystem::path folder;
   std::unique_ptr<standin::Service> service;
   std::shared_ptr<platform::net::ScriptedPathSource> path = std::make_shared<platform::net::ScriptedPathSource>();
 
-  MenuBenchWorld() {
+  explicit MenuBenchWorld(int copies)
+      : folder(std::filesystem::temp_directory_path() / ("yumbora-bench-menu-frame-" + std::to_string(copies))) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     platform::foundation::UserDefaults::setStandardPath(folder / "defaults.sqlite");
     platform::security::Keychain::replaceShared(std::make_unique<platform::security::MemoryKeychain>());
     standin::ServiceOptions options;
     options.dataDir = folder / "service";
+    options.seedDir = seedWithMenuCopies(folder / "seed", copies);
     options.passwordIterations = 1000;
     service = std::make_unique<standin::Service>(std::move(options));
     service->start();
@@ -53,16 +93,24 @@ struct MenuBenchWorld {
   }
 };
 
-MenuBenchWorld& world() {
-  static MenuBenchWorld built;
-  return built;
+// The world of the benchmark's dish count (its second argument), made when the count changes.
+void useWorld(const benchmark::State& state) {
+  static std::unique_ptr<MenuBenchWorld> current;
+  static int copies = 0;
+  const int wanted = int(state.range(1) / 120);
+  if (current && copies == wanted) return;
+  current.reset();
+  current = std::make_unique<MenuBenchWorld>(wanted);
+  copies = wanted;
 }
 
-// The menu screen with its answers in; nullptr when it did not load.
-std::unique_ptr<TestHost> loadedMenu() {
-  world();
+// The menu screen with its answers in and every row built; nullptr when it did not load. `watch` sees the host
+// before its first frame.
+std::unique_ptr<TestHost> loadedMenu(const std::function<void(TestHost&)>& watch = {}) {
   auto coordinator = std::make_shared<yumbora::Coordinator>();
-  auto host = std::make_unique<TestHost>(AnyView(yumbora::RestaurantMenuView(9001)).environmentObject(coordinator));
+  auto host = std::make_unique<TestHost>();
+  if (watch) watch(*host);
+  host->show(AnyView(yumbora::RestaurantMenuView(9001)).environmentObject(coordinator));
   bool loaded = platform::foundation::RunLoop::main().runUntil(
       [&] {
         host->settle();
@@ -72,35 +120,85 @@ std::unique_ptr<TestHost> loadedMenu() {
   return loaded ? std::move(host) : nullptr;
 }
 
+// The whole window painted into a surface of its own.
 void drawFrame(const TestHost& host, double scale) {
   cairo_surface_t* surface = CairoPainter().render(host.displayList(), scale);
   benchmark::DoNotOptimize(surface);
   cairo_surface_destroy(surface);
 }
 
-void reportBudget(benchmark::State& state) {
-  state.counters["budget_ms"] = kFrameBudgetMs;
-  state.SetLabel("scale " + std::to_string(state.range(0)));
+// The window's kept surface brought up to date.
+void drawFrame(const TestHost& host, FrameSurface& frame, double scale) {
+  benchmark::DoNotOptimize(frame.draw(host.displayList(), scale));
 }
 
-void BM_MenuScrollStep(benchmark::State& state) {
+void reportBudget(benchmark::State& state, double budgetMs = kFrameBudgetMs) {
+  state.counters["budget_ms"] = budgetMs;
+  state.SetLabel("scale " + std::to_string(state.range(0)) + ", " + std::to_string(state.range(1)) + " dishes");
+}
+
+// From the screen's first value to its first frame showing dishes (pictures still loading): the layout of
+// that frame, then a whole painting of the screen as it settled.
+void BM_MenuOpen(benchmark::State& state) {
+  useWorld(state);
   const double scale = double(state.range(0));
+  std::unique_ptr<TestHost> host;
+  for (auto _ : state) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    std::optional<Clock::time_point> firstFrame;
+    host = loadedMenu([&](TestHost& shown) {
+      shown.tree().onFrame = [&firstFrame, &shown] {
+        if (!firstFrame && shown.findIdentifier("menuItem.add.90001")) firstFrame = Clock::now();
+      };
+    });
+    if (!host || !firstFrame) {
+      state.SkipWithError("the menu did not load");
+      return;
+    }
+    host->tree().onFrame = nullptr;
+    const auto painting = Clock::now();
+    FrameSurface frame;
+    drawFrame(*host, frame, scale);
+    const auto painted = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>((*firstFrame - start) + (painted - painting)).count());
+    host.reset();
+  }
+  reportBudget(state, 100);
+}
+
+template <class Draw>
+void scrollMenu(benchmark::State& state, Draw draw) {
+  useWorld(state);
   auto host = loadedMenu();
   if (!host) {
     state.SkipWithError("the menu did not load");
     return;
   }
+  draw(*host);
   const Node* inside = host->findIdentifier("menu.name");
   double step = 40;
   for (auto _ : state) {
     // Down the menu and back, a finger's step at a time; the top bar comes and goes on the way.
     if (!host->scroll(inside, {0, step})) step = -step;
-    drawFrame(*host, scale);
+    draw(*host);
   }
   reportBudget(state);
 }
 
+void BM_MenuScrollStep(benchmark::State& state) {
+  const double scale = double(state.range(0));
+  FrameSurface frame;
+  scrollMenu(state, [&](const TestHost& host) { drawFrame(host, frame, scale); });
+}
+
+void BM_MenuScrollStepWholeRepaint(benchmark::State& state) {
+  const double scale = double(state.range(0));
+  scrollMenu(state, [&](const TestHost& host) { drawFrame(host, scale); });
+}
+
 void BM_MenuDrawOnly(benchmark::State& state) {
+  useWorld(state);
   const double scale = double(state.range(0));
   auto host = loadedMenu();
   if (!host) {
@@ -111,8 +209,15 @@ void BM_MenuDrawOnly(benchmark::State& state) {
   reportBudget(state);
 }
 
-BENCHMARK(BM_MenuScrollStep)->Arg(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuDrawOnly)->Arg(3)->Unit(benchmark::kMillisecond);
+// Each benchmark at 120 dishes, then at 1,200, so each world is made once.
+BENCHMARK(BM_MenuOpen)->Args({3, 120})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuScrollStep)->Args({3, 120})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuScrollStepWholeRepaint)->Args({3, 120})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuDrawOnly)->Args({3, 120})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuOpen)->Args({3, 1200})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuScrollStep)->Args({3, 1200})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuScrollStepWholeRepaint)->Args({3, 1200})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuDrawOnly)->Args({3, 1200})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -120,7 +225,8 @@ int main(int argc, char** argv) {
   platform::foundation::RunLoop::main().bindToCurrentThread();
   ResourceCatalog::install();
   benchmark::Initialize(&argc, argv);
-  std::printf("Menu of 120 dishes in 12 categories; frame budget of a 120 Hz display: %.1f ms\n", kFrameBudgetMs);
+  std::printf("Menu of 120 and 1,200 dishes in 12 categories; frame budget of a 120 Hz display: %.1f ms\n",
+              kFrameBudgetMs);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -1,5 +1,7 @@
 // Frame times of a synthetic 300-row screen (an image, two texts and a button a row), drawn by the Cairo
-// painter at device size: the first full render, and the update after one row's state changed.
+// painter at device size: the first full render, and the update after one row's state changed, drawn into the
+// window's kept frame surface (and, beside it, into a fresh surface painted whole, as hosts once did). The
+// previous host's teardown is not timed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/render/CairoPainter.h"
+#include "platform/ui/render/FrameSurface.h"
 
 namespace {
 
@@ -46,17 +49,25 @@ struct Row : View<Row> {
   }
 };
 
-AnyView screen() {
+// The rows in a stack that builds them all, or in a lazy one that builds those near the visible area.
+AnyView screen(bool lazy = false) {
   std::vector<AnyView> rows;
   rows.reserve(kRows);
   for (int i = 0; i < kRows; ++i) rows.push_back(Row(i));
+  if (lazy) return ScrollView({LazyVStack({.spacing = 12}, std::move(rows))});
   return ScrollView({VStack({.spacing = 12}, std::move(rows))});
 }
 
+// The whole window painted into a surface of its own.
 void drawFrame(const TestHost& host, double scale) {
   cairo_surface_t* surface = CairoPainter().render(host.displayList(), scale);
   benchmark::DoNotOptimize(surface);
   cairo_surface_destroy(surface);
+}
+
+// The window's kept surface brought up to date.
+void drawFrame(const TestHost& host, FrameSurface& frame, double scale) {
+  benchmark::DoNotOptimize(frame.draw(host.displayList(), scale));
 }
 
 void reportBudget(benchmark::State& state) {
@@ -64,16 +75,37 @@ void reportBudget(benchmark::State& state) {
   state.SetLabel("scale " + std::to_string(state.range(0)));
 }
 
-void BM_FirstRender(benchmark::State& state) {
+void firstRender(benchmark::State& state, bool lazy) {
   const double scale = double(state.range(0));
+  std::optional<TestHost> host;
   for (auto _ : state) {
-    TestHost host(screen());
-    drawFrame(host, scale);
+    host.emplace(screen(lazy));
+    FrameSurface frame;
+    drawFrame(*host, frame, scale);
+    state.PauseTiming();
+    host.reset();
+    state.ResumeTiming();
   }
   reportBudget(state);
 }
 
+void BM_FirstRender(benchmark::State& state) { firstRender(state, false); }
+void BM_FirstRenderLazy(benchmark::State& state) { firstRender(state, true); }
+
 void BM_UpdateAfterStateChange(benchmark::State& state) {
+  const double scale = double(state.range(0));
+  TestHost host(screen());
+  FrameSurface frame;
+  drawFrame(host, frame, scale);
+  for (auto _ : state) {
+    changedRow->set(**changedRow + 1);
+    host.settle();
+    drawFrame(host, frame, scale);
+  }
+  reportBudget(state);
+}
+
+void BM_UpdateAfterStateChangeWholeRepaint(benchmark::State& state) {
   const double scale = double(state.range(0));
   TestHost host(screen());
   drawFrame(host, scale);
@@ -94,7 +126,9 @@ void BM_DrawOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FirstRender)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstRenderLazy)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateAfterStateChange)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateAfterStateChangeWholeRepaint)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawOnly)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -248,9 +248,29 @@ Size Node::measure(ProposedSize proposal) {
   return size;
 }
 
+namespace {
+// Calls `f` with each child that is laid out on its own, looking through Group and ForEach nodes (never placed)
+// to the children they lend.
+template <class F>
+void forEachLentOrOwnChild(Node& node, const F& f) {
+  for (const auto& child : node.children()) {
+    if (child->isTransparent())
+      forEachLentOrOwnChild(*child, f);
+    else
+      f(*child);
+  }
+}
+}  // namespace
+
 void Node::place(Rect frame) {
   // Unchanged since it was placed at this frame: its children already sit where they would go again.
   if (layoutCache_.placedEpoch == tree_.placementEpoch_ && frame == frame_ && !placesEveryPass_) return;
+  // Unchanged since it was placed at this size, in an earlier pass: the children go where they were, moved
+  // with it (a scroll moves most of a screen this way).
+  if (layoutCache_.placedEpoch != 0 && frame.size == frame_.size && movesWhole_ && !placesEveryPass_) {
+    shiftBy(frame.origin - frame_.origin);
+    return;
+  }
   frame_ = frame;
   // Marked before the children are placed, so a change during this placement (a lazy row built, content
   // read from the size) leaves it marked as to be placed again.
@@ -260,7 +280,21 @@ void Node::place(Rect frame) {
   else if (!children_.empty())
     children_[0]->place(frame);
   placesEveryPass_ = primitive_ && !primitive_->reusesPlacement();
-  for (const auto& child : children_) placesEveryPass_ = placesEveryPass_ || child->placesEveryPass_;
+  movesWhole_ = !primitive_ || !primitive_->placesByPosition(*this);
+  // Group and ForEach nodes are never placed: the children they lend their container count.
+  forEachLentOrOwnChild(*this, [this](Node& child) {
+    placesEveryPass_ = placesEveryPass_ || child.placesEveryPass_;
+    // A child left unplaced (a row not built, a view not shown) has nothing to move.
+    movesWhole_ = movesWhole_ && (child.movesWhole_ || child.layoutCache_.placedEpoch == 0);
+  });
+}
+
+void Node::shiftBy(Point delta) {
+  frame_.origin = frame_.origin + delta;
+  layoutCache_.placedEpoch = tree_.placementEpoch_;
+  forEachLentOrOwnChild(*this, [delta](Node& child) {
+    if (child.layoutCache_.placedEpoch != 0) child.shiftBy(delta);
+  });
 }
 
 // Preferences

@@ -152,8 +152,12 @@ private:
     }
   };
   mutable LayoutCache layoutCache_;
+  // Moves this placed subtree by `delta`, as placing it again at its frame moved by `delta` would.
+  void shiftBy(Point delta);
   // Whether this node or one below it cannot reuse its placement.
   bool placesEveryPass_ = false;
+  // Whether no node of this subtree places by position, so the whole moves with its frame.
+  bool movesWhole_ = false;
   Rect frame_;
   std::map<std::type_index, PreferenceValue> preferences_;
 };

@@ -39,6 +39,10 @@ public:
   // since, may be skipped. Built-ins that lay out content the tree does not see change (an imperative view
   // hosted inside, laid out on each pass) answer false, and so does every ancestor for them.
   virtual bool reusesPlacement() const { return true; }
+  // Whether where the view lies, not only its size, decides how it lays out its children (it reads the visible
+  // area, the safe area or the window, or builds content for its place). A subtree with none of these that
+  // is only moved, at the size it had, is moved as a whole instead of laid out again.
+  virtual bool placesByPosition(const Node&) const { return false; }
   // The child whose layout priority this view passes on when it has none of its own (the only child, or
   // the primary view of an overlay or background).
   virtual std::optional<std::size_t> priorityChild() const { return std::nullopt; }

@@ -148,7 +148,7 @@ void WindowHost::present() {
   if (!window_ || host_->tree().frameCount() == presentedFrame_) return;
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (!target) return;
-  cairo_surface_t* frame = CairoPainter().render(host_->displayList(), options_.scale);
+  cairo_surface_t* frame = frame_.draw(host_->displayList(), options_.scale);
   if (!frame) return;
   const int width = std::min(cairo_image_surface_get_width(frame), target->w);
   const int height = std::min(cairo_image_surface_get_height(frame), target->h);
@@ -156,7 +156,6 @@ void WindowHost::present() {
   SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(frame),
                     cairo_image_surface_get_stride(frame), target->format->format, target->pixels, target->pitch);
   SDL_UnlockSurface(target);
-  cairo_surface_destroy(frame);
   SDL_UpdateWindowSurface(window_);
   presentedFrame_ = host_->tree().frameCount();
   ++framesPresented_;

@@ -8,6 +8,7 @@
 #include "platform/ui/core/LayoutDefaults.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/presentation/ControllerWindow.h"
+#include "platform/ui/render/FrameSurface.h"
 
 namespace platform::ui {
 
@@ -70,6 +71,8 @@ private:
   bool pressed_ = false;
   Point pressPoint_{};
   int presentedFrame_ = -1;
+  // The window's pixels, kept across frames so each frame paints only what changed.
+  FrameSurface frame_;
   int framesPresented_ = 0;
   std::uint64_t lastTicks_ = 0;
   std::string error_;

@@ -101,6 +101,8 @@ public:
   PresentationRootView(AnyView content, std::shared_ptr<Presentations> shared)
       : content_(std::move(content)), shared_(std::move(shared)) {}
   std::string typeName() const override { return "PresentationRoot"; }
+  // Presented views take their place in the window, wherever the root lies.
+  bool placesByPosition(const Node&) const override { return true; }
   std::vector<AnyView> childrenFor(Node& node) const override {
     // Inside another root (a host wrapping content that wraps itself) this one adds nothing.
     if (nested(node.environment())) return {content_};

@@ -13,6 +13,7 @@
 #include "platform/ui/render/CairoPainterShapes.h"
 #include "platform/ui/render/GroupFingerprint.h"
 #include "platform/ui/render/ShadowLayerCache.h"
+#include "platform/ui/render/ShapeShadowCache.h"
 #include "platform/ui/text/TextLayout.h"
 
 namespace platform::ui {
@@ -115,7 +116,15 @@ public:
     for (std::size_t i = 0; i < commands.size(); ++i) {
       const auto* shadow = std::get_if<draw::PushShadow>(&commands[i]);
       if (shadow && closing[i] != kNeverClosed) {
+        if (shadowOfPlainShape(*shadow, commands, closing, i)) {
+          shadowsDrawnAhead_.push_back(closing[i]);
+          continue;
+        }
         if (pushShadow(*shadow, commands, i, closing[i])) i = closing[i];
+        continue;
+      }
+      if (!shadowsDrawnAhead_.empty() && shadowsDrawnAhead_.back() == i) {
+        shadowsDrawnAhead_.pop_back();
         continue;
       }
       std::visit([this](const auto& c) { apply(c); }, commands[i]);
@@ -136,6 +145,9 @@ private:
   };
 
   static constexpr std::size_t kNeverClosed = std::size_t(-1);
+  // Past this many pixels (a screen's worth at 3x) a plain shape's shadow goes the general way, blurred only
+  // where it shows.
+  static constexpr double kLargestPlainShadow = 1200.0 * 2600.0;
 
   static std::optional<Group> pushed(const DrawCommand& c) {
     if (std::holds_alternative<draw::PushClip>(c)) return Group::Clip;
@@ -170,6 +182,87 @@ private:
       }
     }
     return closing;
+  }
+
+  // A shadowed group that is an opaque fill clipped to a rectangle or rounded rectangle, with whatever else
+  // inside that clip (a card, a row), casts the shadow of that shape alone. The shape's blurred mask comes
+  // from the shared cache by its geometry, only the rim around the opaque inside is composited, and the group
+  // is then drawn straight onto the target. Returns false, drawing nothing, for any other group.
+  bool shadowOfPlainShape(const draw::PushShadow& c, const std::vector<DrawCommand>& commands,
+                          const std::vector<std::size_t>& closing, std::size_t push) {
+    const std::size_t pop = closing[push];
+    if (pop < push + 3) return false;
+    const auto* clip = std::get_if<draw::PushClip>(&commands[push + 1]);
+    if (!clip || !clip->antialias || closing[push + 1] != pop - 1) return false;
+    const Shape& shape = clip->shape;
+    if (shape.kind != Shape::Kind::Rect && shape.kind != Shape::Kind::RoundedRect) return false;
+    const auto* fill = std::get_if<draw::Fill>(&commands[push + 2]);
+    const auto* color = fill ? std::get_if<Color>(&fill->paint) : nullptr;
+    if (!color || color->alpha < 1 || fill->shape.kind != Shape::Kind::Rect) return false;
+    const Rect& under = fill->shape.rect;
+    if (under.minX() > shape.rect.minX() || under.minY() > shape.rect.minY() || under.maxX() < shape.rect.maxX() ||
+        under.maxY() < shape.rect.maxY())
+      return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || std::abs(m.xx - m.yy) > 1e-9) return false;
+    const double sigma = std::max(0.0, c.radius) * m.xx / 2;
+    const double x0 = m.xx * shape.rect.minX() + m.x0, y0 = m.yy * shape.rect.minY() + m.y0;
+    const double width = m.xx * shape.rect.width(), height = m.yy * shape.rect.height();
+    const int margin = int(std::ceil(3 * sigma)) + 1;
+    if (!(sigma > 0.3) || !(width > 0 && height > 0) ||
+        (width + 2 * margin) * (height + 2 * margin) > kLargestPlainShadow)
+      return false;
+    if (c.color.isClear()) return true;
+
+    auto sixtyFourths = [](double v) { return std::int64_t(std::llround(v * 64)); };
+    double left = std::floor(x0), top = std::floor(y0);
+    std::int64_t phaseX = sixtyFourths(x0 - left), phaseY = sixtyFourths(y0 - top);
+    if (phaseX == 64) phaseX = 0, left += 1;
+    if (phaseY == 64) phaseY = 0, top += 1;
+    const double radius = shape.kind == Shape::Kind::RoundedRect ? std::max(0.0, shape.cornerRadius) * m.xx : 0;
+    const ShapeShadowCache::Key key{sixtyFourths(width),
+                                    sixtyFourths(height),
+                                    phaseX,
+                                    phaseY,
+                                    sixtyFourths(radius),
+                                    radius > 0 ? shape.cornerStyle : CornerStyle::Circular,
+                                    sixtyFourths(sigma)};
+    auto mask = ShapeShadowCache::shared().mask(key, margin);
+    if (!mask) return false;
+
+    const Point offset = shadowOffset(c);
+    const double maskX = left - margin + offset.x, maskY = top - margin + offset.y;
+    const Rect whole{
+        {maskX, maskY},
+        {double(cairo_image_surface_get_width(mask.get())), double(cairo_image_surface_get_height(mask.get()))}};
+    // The inside the fill covers whole, away from the (continuous corners' longer) rounding.
+    const double inset = std::min(width, height) / 2 >= radius * 1.53 + 1 ? radius * 1.53 + 1 : -1;
+    const double innerX0 = std::ceil(x0 + inset), innerY0 = std::ceil(y0 + inset);
+    const double innerX1 = std::floor(x0 + width - inset), innerY1 = std::floor(y0 + height - inset);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    auto band = [&](double bx0, double by0, double bx1, double by1) {
+      bx0 = std::max(bx0, whole.minX()), by0 = std::max(by0, whole.minY());
+      bx1 = std::min(bx1, whole.maxX()), by1 = std::min(by1, whole.maxY());
+      if (bx1 <= bx0 || by1 <= by0 || !visible({{bx0, by0}, {bx1 - bx0, by1 - by0}})) return;
+      cairo_save(cr_);
+      cairo_rectangle(cr_, bx0, by0, bx1 - bx0, by1 - by0);
+      cairo_clip(cr_);
+      cairo_set_source_rgba(cr_, c.color.red, c.color.green, c.color.blue, c.color.alpha);
+      cairo_mask_surface(cr_, mask.get(), maskX, maskY);
+      cairo_restore(cr_);
+    };
+    if (inset < 0 || innerX1 <= innerX0 || innerY1 <= innerY0) {
+      band(whole.minX(), whole.minY(), whole.maxX(), whole.maxY());
+    } else {
+      band(whole.minX(), whole.minY(), whole.maxX(), innerY0);
+      band(whole.minX(), innerY1, whole.maxX(), whole.maxY());
+      band(whole.minX(), innerY0, innerX0, innerY1);
+      band(innerX1, innerY0, whole.maxX(), innerY1);
+    }
+    cairo_restore(cr_);
+    return true;
   }
 
   // A shadowed group drawn before with the same fingerprint is put down from its pixels, and true is returned
@@ -417,6 +510,8 @@ private:
   cairo_t* cr_;
   const ImageProvider& images_;
   std::vector<Open> open_;
+  // The closing pops of the shadowed groups whose shadow is down and whose commands are drawn as they come.
+  std::vector<std::size_t> shadowsDrawnAhead_;
 };
 
 const cairo_user_data_key_t kWindowPixelsKey{};

@@ -106,6 +106,10 @@ struct Image {
 struct PushClip {
   Shape shape{};
   bool antialias = true;
+  // Set by a scroll view: who it is (any number that stays the same from frame to frame) and where its
+  // content's top-left lies now, so a painter that keeps its pixels can move them instead of drawing again.
+  std::uintptr_t scroller = 0;
+  Point contentOrigin{};
 };
 struct PopClip {};
 

@@ -23,6 +23,7 @@ public:
   Size sizeThatFits(ProposedSize p, Node&) const override {
     return p.replacingUnspecified({kUnspecifiedShapeLength, kUnspecifiedShapeLength});
   }
+  bool placesByPosition(const Node&) const override { return true; }
   void place(Rect bounds, Node& node) const override {
     GeometryProxy now{bounds.size, bounds, safeInsets(bounds, node.tree())};
     if (!(now == proxy(node))) {

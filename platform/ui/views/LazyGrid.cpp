@@ -18,6 +18,8 @@ public:
   GridView(std::vector<GridItem> columns, GridOptions options, std::vector<AnyView> children)
       : columns_(std::move(columns)), options_(options), children_(std::move(children)) {}
   std::string typeName() const override { return "LazyVGrid"; }
+  // It builds the rows near the visible area.
+  bool placesByPosition(const Node&) const override { return true; }
   std::vector<AnyView> children() const override { return children_; }
   void adjustEnvironment(EnvironmentValues& e) const override {
     e.stackAxis = Axis::Vertical;

@@ -219,6 +219,7 @@ public:
   SafeAreaView(AnyView child, SafeAreaRegions regions, Edge edges)
       : Wrapper(std::move(child)), regions_(regions), edges_(edges) {}
   std::string typeName() const override { return "IgnoresSafeArea"; }
+  bool placesByPosition(const Node&) const override { return true; }
   void place(Rect b, Node& node) const override {
     // Grows into the safe area on the chosen edges the view touches.
     const ViewTree& tree = node.tree();
@@ -459,6 +460,11 @@ public:
   std::string typeName() const override { return appear_ ? "OnAppear" : "OnDisappear"; }
   // Whether the view has appeared: at once, or inside a lazy container when first placed in view.
   static bool& appeared(Node& node) { return node.primitiveState().get<bool>(); }
+  // Inside a lazy container it appears once placed in view.
+  bool placesByPosition(const Node& node) const override {
+    const bool* shown = node.primitiveState().find<bool>();
+    return node.environment().insideLazyContainer && !(shown && *shown);
+  }
   void didMount(Node& node) const override {
     if (node.environment().insideLazyContainer) return;
     appeared(node) = true;
@@ -496,6 +502,9 @@ public:
     });
   }
   // Inside a lazy container the task starts when the view first comes into view.
+  bool placesByPosition(const Node& node) const override {
+    return node.environment().insideLazyContainer && node.primitiveState().empty();
+  }
   void didMount(Node& node) const override {
     if (!node.environment().insideLazyContainer) start(node);
   }

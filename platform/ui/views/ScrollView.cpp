@@ -46,7 +46,8 @@ void ScrollViewImpl::place(Rect bounds, Node& node) const {
 std::optional<Shape> ScrollViewImpl::hitArea(const Node& node) const { return Shape{.rect = node.frame()}; }
 
 void ScrollViewImpl::draw(Node& node, DisplayList& list) const {
-  list.add(draw::PushClip{Shape{.rect = node.frame()}});
+  list.add(draw::PushClip{Shape{.rect = node.frame()}, true, reinterpret_cast<std::uintptr_t>(&node),
+                          node.child(0).frame().origin});
   auto& culls = node.tree().drawingCullStack();
   culls.push_back(node.frame());
   node.child(0).draw(list);
@@ -75,6 +76,8 @@ bool ScrollViewImpl::scroll(Node& node, Point delta) {
         std::clamp(state.offset.y + delta.y, 0.0, std::max(0.0, state.contentSize.height - viewport.height));
   if (state.offset == before) return false;
   node.primitiveState().set(state);
+  // Its content goes elsewhere at the same frame: it and the views around it are placed again, not moved.
+  node.invalidateLayout();
   node.tree().setNeedsLayout();
   return true;
 }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
+
+#include "platform/foundation/RunLoop.h"
 
 #include "platform/ui/core/GroupContent.h"
 #include "platform/ui/core/Node.h"
@@ -14,15 +17,20 @@ namespace platform::ui {
 
 namespace {
 
+// How many rows a lazy stack that builds the rest later builds in one turn of the main queue.
+constexpr std::size_t kRowsBuiltPerTurn = 8;
+
 class StackView final : public Primitive {
 public:
-  StackView(Axis axis, StackOptions options, std::vector<AnyView> children, bool lazy = false, bool pinned = false)
+  StackView(Axis axis, StackOptions options, std::vector<AnyView> children, bool lazy = false, bool pinned = false,
+            bool buildsTheRestLater = false)
       : axis_(axis),
         options_(options),
         children_(std::move(children)),
         lazy_(lazy),
         fillsAcross_(lazy && axis == Axis::Vertical),
-        pinned_(pinned) {}
+        pinned_(pinned),
+        buildsTheRestLater_(lazy && buildsTheRestLater) {}
 
   std::string typeName() const override {
     const char* base = axis_ == Axis::Vertical ? "VStack" : "HStack";
@@ -53,6 +61,9 @@ public:
     return sizeAlong(axis_, total, acrossMax);
   }
 
+  // A lazy stack builds the rows near the visible area.
+  bool placesByPosition(const Node&) const override { return lazy_; }
+
   void place(Rect bounds, Node& node) const override {
     auto items = node.layoutChildren();
     auto sizes = lazy_ ? realizeInView(bounds, node, items) : distribute(ProposedSize::of(bounds.size), items);
@@ -66,6 +77,11 @@ public:
       if (!items[i]->isDeferred()) items[i]->place({origin, s});
       cursor += along(s, axis_) + spacing();
     }
+    if (buildsTheRestLater_) buildTheRestLater(node, items);
+  }
+
+  void willUnmount(Node& node) const override {
+    if (auto* handle = node.primitiveState().find<std::shared_ptr<Node*>>(); handle && *handle) **handle = nullptr;
   }
 
 private:
@@ -115,6 +131,28 @@ private:
   }
 
   double spacing() const { return options_.spacing.value_or(kDefaultStackSpacing); }
+
+  // While rows are still to be built, the next turn of the main queue builds a few more and lays out again.
+  // The turn holds the node through a handle that its unmounting clears.
+  static void buildTheRestLater(Node& node, const std::vector<Node*>& items) {
+    if (std::none_of(items.begin(), items.end(), [](const Node* n) { return n->isDeferred(); })) return;
+    auto& handle = node.primitiveState().get<std::shared_ptr<Node*>>();
+    if (handle) return;  // a turn is already waiting
+    handle = std::make_shared<Node*>(&node);
+    platform::foundation::RunLoop::main().post([weak = std::weak_ptr<Node*>(handle)] {
+      auto held = weak.lock();
+      if (!held || !*held) return;
+      Node& stack = **held;
+      // Cleared first, so the layout this turn asks for may post the next one.
+      stack.primitiveState().get<std::shared_ptr<Node*>>().reset();
+      std::size_t built = 0;
+      for (Node* row : stack.layoutChildren())
+        if (row->isDeferred() && built < kRowsBuiltPerTurn) row->realize(), ++built;
+      if (built == 0) return;
+      stack.invalidateLayout();
+      stack.tree().setNeedsLayout();
+    });
+  }
 
   ProposedSize offer(std::optional<double> alongLength, const ProposedSize& proposal) const {
     ProposedSize p = proposal;
@@ -170,6 +208,7 @@ private:
   bool lazy_;
   bool fillsAcross_;
   bool pinned_;
+  bool buildsTheRestLater_;
 };
 
 class ZStackView final : public Primitive {
@@ -244,6 +283,8 @@ public:
     if (p.width && std::isfinite(*p.width)) total.width = std::max(total.width, *p.width);
     return total;
   }
+  // A pinned header follows the visible area.
+  bool placesByPosition(const Node& node) const override { return node.environment().pinnedSectionHeaders; }
   void place(Rect bounds, Node& node) const override {
     auto items = node.layoutChildren();
     double y = bounds.minY();
@@ -290,11 +331,11 @@ AnyView ZStack(ZStackOptions options, std::vector<AnyView> children) {
 }
 AnyView LazyVStack(LazyStackOptions o, std::vector<AnyView> children) {
   return AnyView(std::make_shared<StackView>(Axis::Vertical, StackOptions{o.alignment, o.spacing}, std::move(children),
-                                             true, o.pinnedViews == PinnedViews::SectionHeaders));
+                                             true, o.pinnedViews == PinnedViews::SectionHeaders, o.buildsTheRestLater));
 }
 AnyView LazyHStack(LazyStackOptions o, std::vector<AnyView> children) {
   return AnyView(std::make_shared<StackView>(Axis::Horizontal, StackOptions{o.alignment, o.spacing},
-                                             std::move(children), true, false));
+                                             std::move(children), true, false, o.buildsTheRestLater));
 }
 AnyView Section(std::vector<AnyView> content, AnyView header, AnyView footer) {
   return AnyView(std::make_shared<SectionView>(std::move(header), std::move(content), std::move(footer)));

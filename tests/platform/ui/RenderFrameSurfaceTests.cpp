@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UI.h"
+#include "platform/ui/host/TestHost.h"
+#include "platform/ui/render/CairoPainter.h"
+#include "platform/ui/render/FrameSurface.h"
+#include "platform/ui/render/ShapeShadowCache.h"
+#include "tests/platform/ui/RenderSupport.h"
+
+namespace platform::ui {
+namespace render_frame_surface_tests {
+
+using testing::canvas;
+
+// The largest difference of any channel of any pixel (premultiplied, as stored).
+int worstDifference(cairo_surface_t* a, cairo_surface_t* b) {
+  cairo_surface_flush(a);
+  cairo_surface_flush(b);
+  const int width = cairo_image_surface_get_width(a), height = cairo_image_surface_get_height(a);
+  EXPECT_EQ(width, cairo_image_surface_get_width(b));
+  EXPECT_EQ(height, cairo_image_surface_get_height(b));
+  int worst = 0;
+  for (int y = 0; y < std::min(height, cairo_image_surface_get_height(b)); ++y) {
+    auto row = [y](cairo_surface_t* s) {
+      return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                    y * cairo_image_surface_get_stride(s));
+    };
+    const std::uint32_t *p = row(a), *q = row(b);
+    for (int x = 0; x < std::min(width, cairo_image_surface_get_width(b)); ++x)
+      for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(int((p[x] >> shift) & 0xff) - int((q[x] >> shift) & 0xff)));
+  }
+  return worst;
+}
+
+int worstAgainstFresh(cairo_surface_t* kept, const DisplayList& list, double scale) {
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> fresh(CairoPainter().render(list, scale),
+                                                                           cairo_surface_destroy);
+  return worstDifference(kept, fresh.get());
+}
+
+// The state the screen's rows read, changed by the cases.
+struct Shown {
+  int changedRow = -1;
+  bool barShown = false;
+};
+std::optional<State<Shown>> shownState;
+
+struct ListScreen : View<ListScreen> {
+  State<Shown> shown{Shown{}};
+  AnyView body() const {
+    shownState = shown;
+    std::vector<AnyView> rows;
+    for (int i = 0; i < 30; ++i) {
+      std::string label = "Dish " + std::to_string(i) + (shown->changedRow == i ? " (added)" : "");
+      rows.push_back(AnyView(HStack({Text(label), Spacer(), Text("£4.50")}))
+                         .padding(12)
+                         .background(colors::white)
+                         .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
+                         .shadow(Color(0, 0, 0, 0.15), 4)
+                         .accessibilityIdentifier("row." + std::to_string(i)));
+    }
+    AnyView bar = EmptyView();
+    if (shown->barShown)
+      bar = AnyView(Text("Top bar"))
+                .frame({.maxWidth = kInfinity})
+                .frame(std::nullopt, 50)
+                .background(Color(1, 1, 1, 0.9));
+    return ZStack(
+        {.alignment = alignment::top},
+        {AnyView(ScrollView(LazyVStack({.spacing = 16}, rows).padding(10))).background(Color::rgb(0.95, 0.95, 0.9)),
+         bar});
+  }
+};
+
+TEST(FrameSurface, KeepsThePixelsAFreshDrawingWouldGiveAcrossChanges) {
+  struct Step {
+    const char* change;
+    Point scroll{};
+    std::optional<Shown> shown{};
+    bool moves = false;  // a scroll by whole pixels, whose pixels are moved
+  };
+  const Step steps[] = {
+      {"down a step", {0, 40}, {}, true},
+      {"down again", {0, 40}, {}, true},
+      {"back up", {0, -120}, {}, true},
+      {"a third of a pixel at 3x", {0, 13.1}, {}, false},
+      {"a row's text", {}, Shown{.changedRow = 3}, false},
+      {"the bar over the list", {}, Shown{.changedRow = 3, .barShown = true}, false},
+      {"down under the bar", {0, 80}, {}, true},
+      {"far down, every row new", {0, 900}, {}, true},
+      {"past the end", {0, 5000}, {}, true},
+      {"the bar gone", {}, Shown{}, false},
+  };
+  for (double scale : {1.0, 3.0}) {
+    TestHost host(Size{240, 420}, EdgeInsets{});
+    host.show(ListScreen());
+    FrameSurface frame;
+    ASSERT_NE(frame.draw(host.displayList(), scale), nullptr);
+    EXPECT_TRUE(frame.lastChange().whole);
+    for (const auto& step : steps) {
+      if (step.shown) {
+        shownState->set(*step.shown);
+        host.settle();
+      }
+      if (step.scroll != Point{}) host.scroll(host.findIdentifier("row.0"), step.scroll);
+      cairo_surface_t* kept = frame.draw(host.displayList(), scale);
+      ASSERT_NE(kept, nullptr);
+      EXPECT_EQ(worstAgainstFresh(kept, host.displayList(), scale), 0) << step.change << " at " << scale << "x";
+      const FrameChange& change = frame.lastChange();
+      EXPECT_FALSE(change.whole) << step.change;
+      if (step.moves && step.scroll.y < 200) {
+        // A short scroll moves the picture and draws a strip, not the window.
+        EXPECT_TRUE(change.move) << step.change;
+        long damaged = 0;
+        for (const auto& r : change.damaged) damaged += r.area();
+        EXPECT_LT(double(damaged), 0.5 * 240 * 420 * scale * scale) << step.change << " at " << scale << "x";
+      }
+    }
+  }
+}
+
+TEST(FrameSurface, DrawsAfreshWhenTheWindowOrItsBackgroundChanges) {
+  const DisplayList small = canvas(100, 80, {draw::Fill{testing::rectShape(10, 10, 30, 30), Color::rgb(1, 0, 0)}});
+  DisplayList larger = small;
+  larger.size = {120, 80};
+  DisplayList tinted = small;
+  tinted.background = Color::rgb(0, 0, 1);
+  FrameSurface frame;
+  frame.draw(small, 2);
+  for (const DisplayList* next : std::vector<const DisplayList*>{&larger, &tinted, &small}) {
+    cairo_surface_t* kept = frame.draw(*next, 2);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(frame.lastChange().whole);
+    EXPECT_EQ(worstAgainstFresh(kept, *next, 2), 0);
+  }
+  // The same list again paints nothing.
+  frame.draw(small, 2);
+  EXPECT_FALSE(frame.lastChange().whole);
+  EXPECT_TRUE(frame.lastChange().damaged.empty());
+  EXPECT_EQ(frame.draw(small, 0), nullptr);
+}
+
+// A card: an opaque fill clipped to its shape, casting a shadow: of its shape, or (the way every other group
+// goes) of the group's own pixels. (What the card holds is drawn straight onto the target on the first way and
+// through a layer on the other, which moves text pixels a little; the shadow alone is compared.)
+std::vector<DrawCommand> card(const Shape& shape, Point offset, bool throughTheGroup) {
+  std::vector<DrawCommand> commands{draw::PushShadow{Color(0, 0, 0, 0.3), 6, offset}};
+  // A fill of nothing changes no pixel, but hides the plain shape from the painter.
+  if (throughTheGroup) commands.push_back(draw::Fill{testing::rectShape(0, 0, 0, 0), Color(0, 0, 0, 0)});
+  commands.push_back(draw::PushClip{shape});
+  commands.push_back(draw::Fill{Shape{.rect = shape.rect}, Color::rgb(1, 1, 1)});
+  commands.push_back(draw::PopClip{});
+  commands.push_back(draw::PopShadow{});
+  return commands;
+}
+
+TEST(PlainShapeShadow, LooksLikeTheShadowOfTheWholeGroup) {
+  struct Case {
+    const char* shape;
+    Shape outline;
+  };
+  const Case cases[] = {
+      {"rectangle", testing::rectShape(20.25, 18, 120, 60)},
+      {"rounded", Shape{.kind = Shape::Kind::RoundedRect, .rect = {{20, 18.5}, {120, 60}}, .cornerRadius = 10}},
+      {"continuous", Shape{.kind = Shape::Kind::RoundedRect,
+                           .rect = {{20, 18}, {120, 60}},
+                           .cornerRadius = 12,
+                           .cornerStyle = CornerStyle::Continuous}},
+  };
+  for (const auto& c : cases)
+    for (double scale : {1.0, 3.0})
+      for (Point offset : {Point{0, 0}, Point{0, 3}}) {
+        const std::size_t misses = ShapeShadowCache::shared().misses(), hits = ShapeShadowCache::shared().hits();
+        auto plain = testing::render(canvas(170, 110, card(c.outline, offset, false)), scale);
+        auto general = testing::render(canvas(170, 110, card(c.outline, offset, true)), scale);
+        EXPECT_EQ(ShapeShadowCache::shared().misses() + ShapeShadowCache::shared().hits(), misses + hits + 1)
+            << c.shape;
+        EXPECT_LE(worstDifference(plain.surface(), general.surface()), 1) << c.shape << " at " << scale << "x";
+        // Drawn again, the mask comes from the cache.
+        auto again = testing::render(canvas(170, 110, card(c.outline, offset, false)), scale);
+        EXPECT_EQ(worstDifference(plain.surface(), again.surface()), 0) << c.shape;
+      }
+}
+
+}  // namespace render_frame_surface_tests
+}  // namespace platform::ui
