@@ -53,6 +53,11 @@ def star_points(cx, cy, outer, inner):
     return "M" + " L".join(pts) + " Z"
 
 
+# The brand mark: a serving dome on its plate, drawn in lines so that as a template it keeps its shape.
+LOGO = (path("M46 74 A54 52 0 0 1 154 74", MAIN, 10) + path("M72 52 A30 28 0 0 1 92 36", MAIN, 7)
+        + path("M28 84 H172", MAIN, 10) + circle(100, 15, 6, MAIN, 5))
+CLOCHE_SMALL = (path("M4.5 16.5 A7.5 7.5 0 0 1 19.5 16.5", MAIN, 2.2) + path("M8 13 A4 4 0 0 1 10.5 10.5", MAIN, 1.6)
+                + path("M2.5 19.5 H21.5", MAIN, 2.2) + circle(12, 6.5, 1.3, MAIN, 1.4))
 HEART = "M12 20.5 C5 15.5 2.5 12 2.5 8.5 C2.5 5.5 4.8 3.5 7.4 3.5 C9.4 3.5 11 4.7 12 6.3 " \
         "C13 4.7 14.6 3.5 16.6 3.5 C19.2 3.5 21.5 5.5 21.5 8.5 C21.5 12 19 15.5 12 20.5 Z"
 PIN = "M12 22 C12 22 4.5 14.5 4.5 9.5 A7.5 7.5 0 0 1 19.5 9.5 C19.5 14.5 12 22 12 22 Z"
@@ -136,7 +141,8 @@ ICONS = {
     "ic_fillRoundactive": radio(MAIN, True),
     "ic_fillRoundblack": radio(DARK, True),
     "ic_deliverd": circle(12, 12, 10, GREEN, filled=True) + path("M7.5 12 L10.5 15 L16.5 9", "#FFFFFF"),
-    "ic_delivered": circle(12, 12, 10, GREEN, filled=True) + path("M7.5 12 L10.5 15 L16.5 9", "#FFFFFF"),
+    "ic_delivered": rect(2.5, 6.5, 7, 6, 1.2) + path("M6 12.5 V15.5 H14.5 L17 9.5 H20 M14.5 9.5 L15.5 6.5 H18")
+                    + circle(6.5, 17.5, 2.2) + circle(18, 17.5, 2.2),
     # Stars and hearts
     "ic_fillStar": solid(star_points(12, 12.5, 10, 4.2), "#FFB400"),
     "ic_rating": solid(star_points(12, 12.5, 10, 4.2), "#FFB400"),
@@ -267,7 +273,7 @@ ICONS = {
                  f'C2.6 13.5 3 14.9 3.7 16.2 Z" fill="#FBBC05"/>'
                  f'<path d="M12 6.3 C13.3 6.3 14.5 6.8 15.5 7.7 L18.2 5 C16.6 3.5 14.5 2.5 12 2.5 C8.4 2.5 5.3 4.6 3.7 7.8 '
                  f'L6.8 10.2 C7.5 8 9.6 6.3 12 6.3 Z" fill="#EA4335"/>',
-    "yumobraicon": circle(12, 12, 11, MAIN, filled=True) + path("M7.5 6.5 L12 12 L16.5 6.5 M12 12 V18", "#FFFFFF", 2.4),
+    "yumobraicon": CLOCHE_SMALL,
     # Food marks and allergen badges
     "ic_vegicon": rect(3, 3, 18, 18, 2, GREEN, 2) + circle(12, 12, 5, GREEN, filled=True),
     "ic_nonveg": rect(3, 3, 18, 18, 2, "#8B3A1E", 2) + solid("M12 6.5 L17.5 16.5 H6.5 Z", "#8B3A1E"),
@@ -302,7 +308,7 @@ PICTURES = {
                                + solid("M24 100 C28 80 44 72 60 72 C76 72 92 80 96 100 C86 110 74 116 60 116 C46 116 34 110 24 100 Z", GRAY),
                                120, 120),
     # Brand and onboarding pictures
-    "ic_logo": svg(circle(60, 60, 56, MAIN, filled=True) + path("M38 34 L60 62 L82 34 M60 62 V90", "#FFFFFF", 10), 120, 120),
+    "ic_logo": svg(LOGO, 200, 100),
     "ic_welcome": illustration(240, 200, plate(120, 104, 64) + circle(120, 104, 18, MAIN, filled=True)
                                + path("M40 40 V168 M32 40 V64 C32 72 48 72 48 64 V40 M200 168 V40 C188 52 188 88 200 92", DARK, 5)),
     "ic_welcomeshadow": svg(f'<ellipse cx="120" cy="20" rx="100" ry="14" fill="{DARK}" fill-opacity="0.15"/>', 240, 40),
