@@ -99,6 +99,13 @@ def chevron(direction, color="#000"):
     return path(d, color, 2.2)
 
 
+def knockout(name, base, holes):
+    """A filled symbol whose white details are cut out of it, so that drawn as a template (tinted by its
+    alpha) the details still show."""
+    return (f'<mask id="{name}-holes"><rect width="24" height="24" fill="#FFFFFF"/>'
+            f'{holes.replace("#FFFFFF", "#000000")}</mask><g mask="url(#{name}-holes)">{base}</g>')
+
+
 def radio(color, dot):
     return circle(12, 12, 9, color) + (circle(12, 12, 4.5, color, filled=True) if dot else "")
 
@@ -129,7 +136,8 @@ ICONS = {
     "ic_add": circle(12, 12, 9) + path("M12 8 V16 M8 12 H16"),
     "ic_increes": circle(12, 12, 10, MAIN, filled=True) + path("M12 7.5 V16.5 M7.5 12 H16.5", "#FFFFFF"),
     "ic_decress": circle(12, 12, 9.2, MAIN, 1.6) + path("M7.5 12 H16.5", MAIN),
-    "multiply.circle.fill": circle(12, 12, 10, filled=True) + path("M8.5 8.5 L15.5 15.5 M15.5 8.5 L8.5 15.5", "#FFFFFF"),
+    "multiply.circle.fill": knockout("multiply.circle.fill", circle(12, 12, 10, filled=True),
+                                      path("M8.5 8.5 L15.5 15.5 M15.5 8.5 L8.5 15.5", "#FFFFFF")),
     "pause": rect(6, 4, 4, 16, 1, filled=True) + rect(14, 4, 4, 16, 1, filled=True),
     # Dots, checks and choices
     "ic_blackdot": circle(12, 12, 5, DARK, filled=True),
@@ -168,8 +176,8 @@ ICONS = {
     "ic_addresshome1": path(HOUSE),
     "ic_addresswork": rect(3, 7.5, 18, 13, 2) + path("M9 7.5 V4.5 H15 V7.5 M3 13 H21"),
     "ic_work": rect(3, 7.5, 18, 13, 2) + path("M9 7.5 V4.5 H15 V7.5 M3 13 H21"),
-    "arrow.triangle.turn.up.right.diamond.fill": solid("M12 1.5 L22.5 12 L12 22.5 L1.5 12 Z")
-    + path("M8.5 15.5 V11 H15 M12.5 8.5 L15 11 L12.5 13.5", "#FFFFFF"),
+    "arrow.triangle.turn.up.right.diamond.fill": knockout("arrow.triangle.turn.up.right.diamond.fill", solid("M12 1.5 L22.5 12 L12 22.5 L1.5 12 Z"),
+                                                           path("M8.5 15.5 V11 H15 M12.5 8.5 L15 11 L12.5 13.5", "#FFFFFF")),
     "ic_ownwebsite": circle(12, 12, 9) + path("M3 12 H21 M12 3 C8.5 7 8.5 17 12 21 M12 3 C15.5 7 15.5 17 12 21"),
     "ic_discover": circle(12, 12, 9) + solid("M15.5 8.5 L13.5 13.5 L8.5 15.5 L10.5 10.5 Z"),
     # People
@@ -222,8 +230,8 @@ ICONS = {
     "ic_doller": path("M16 7 C16 5.5 14.5 4.5 12 4.5 C9.5 4.5 8 5.5 8 7.5 C8 12 16 10 16 15.5 C16 17.5 14.5 19 12 19 "
                       "C9.5 19 8 18 8 16.5 M12 2.5 V21.5"),
     "ic_filter": path("M3 6 H21 M6.5 12 H17.5 M10 18 H14"),
-    "line.3.horizontal.decrease.circle.fill": circle(12, 12, 10.5, filled=True)
-    + path("M7 8.5 H17 M8.5 12 H15.5 M10.5 15.5 H13.5", "#FFFFFF"),
+    "line.3.horizontal.decrease.circle.fill": knockout("line.3.horizontal.decrease.circle.fill", circle(12, 12, 10.5, filled=True),
+                                                        path("M7 8.5 H17 M8.5 12 H15.5 M10.5 15.5 H13.5", "#FFFFFF")),
     "ic_searchicon": magnifier(),
     "ic_tabsearch": magnifier(),
     "ic_shadowseach": magnifier(GRAY),
@@ -238,7 +246,8 @@ ICONS = {
     "ic_password_changed": rect(4, 10.5, 16, 11, 2.5) + path("M7.5 10.5 V7.5 A4.5 4.5 0 0 1 16.5 7.5 V10.5 M8.5 16 L11 18.5 L15.5 14"),
     # Camera and scanning
     "camera": path("M3 8 H7.5 L9.5 5 H14.5 L16.5 8 H21 V19.5 H3 Z") + circle(12, 13.5, 3.8),
-    "camera.fill": solid("M3 8 H7.5 L9.5 5 H14.5 L16.5 8 H21 V19.5 H3 Z") + circle(12, 13.5, 3.8, "#FFFFFF", filled=True),
+    "camera.fill": knockout("camera.fill", solid("M3 8 H7.5 L9.5 5 H14.5 L16.5 8 H21 V19.5 H3 Z"),
+                             circle(12, 13.5, 3.8, "#FFFFFF", filled=True)),
     "ic_QR": rect(3, 3, 7, 7, 1) + rect(14, 3, 7, 7, 1) + rect(3, 14, 7, 7, 1) + rect(5.5, 5.5, 2, 2, 0, filled=True)
     + rect(16.5, 5.5, 2, 2, 0, filled=True) + rect(5.5, 16.5, 2, 2, 0, filled=True) + path("M14 14 H17 V17 M21 14 V21 H17 M14 19 V21"),
     "ic_flaselight": path("M7 2.5 H17 V7 L14.5 11 V21.5 H9.5 V11 L7 7 Z M7 7 H17 M12 14 V16"),
