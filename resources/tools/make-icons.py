@@ -147,7 +147,7 @@ ICONS = {
     "ic_checkboxblank": rect(3.5, 3.5, 17, 17, 4, GRAY, 1.6),
     "ic_circledarkblank": circle(12, 12, 9, GRAY, 1.6),
     "ic_fillRoundactive": radio(MAIN, True),
-    "ic_fillRoundblack": radio(DARK, True),
+    "ic_fillRoundblack": radio(DARK, False),
     "ic_deliverd": circle(12, 12, 10, GREEN, filled=True) + path("M7.5 12 L10.5 15 L16.5 9", "#FFFFFF"),
     "ic_delivered": rect(2.5, 6.5, 7, 6, 1.2) + path("M6 12.5 V15.5 H14.5 L17 9.5 H20 M14.5 9.5 L15.5 6.5 H18")
                     + circle(6.5, 17.5, 2.2) + circle(18, 17.5, 2.2),
