@@ -214,8 +214,6 @@ ICONS = {
                               "M16 7 C16 5.5 17 5.5 17 4"),
     "ic_orderonway": path("M2 6 H14 V16 H2 Z M14 9.5 H18.5 L21.5 13 V16 H14") + circle(6, 17.5, 2, filled=True)
     + circle(17.5, 17.5, 2, filled=True),
-    "ic_orderTracking": path("M4 19 C4 13 11 15 11 9 C11 5.5 15 4 18 5") + circle(4, 19, 2, filled=True)
-    + circle(19, 5, 2.5, MAIN, filled=True),
     "ic_orderTrackNew": path("M4 19 C4 13 11 15 11 9 C11 5.5 15 4 18 5", MAIN) + circle(4, 19, 2, MAIN, filled=True)
     + circle(19, 5, 2.5, MAIN, filled=True),
     "ic_timer": clock(),
@@ -330,6 +328,12 @@ PICTURES = {
     "icLogin": illustration(200, 160, rect(60, 30, 80, 100, 8, DARK, 5) + path("M30 80 H100 M84 64 L100 80 L84 96", MAIN, 6)),
     "icSignUp": illustration(200, 160, circle(90, 62, 22, DARK, 5) + path("M50 130 C50 104 68 92 90 92 C112 92 130 104 130 130", DARK, 5)
                              + path("M150 50 V86 M132 68 H168", MAIN, 6)),
+    "ic_orderTracking": illustration(300, 300, f'<path d="M62 232 C62 172 150 196 150 136 C150 96 196 84 222 96" fill="none" '
+                                     f'stroke="{GRAY}" stroke-width="6" stroke-linecap="round" stroke-dasharray="2 14"/>'
+                                     + circle(62, 232, 16, MAIN, filled=True) + circle(62, 232, 6, "#FFFFFF", filled=True)
+                                     + f'<g transform="translate(192 34) scale(2.6)">{solid(PIN, MAIN)}'
+                                     f'{circle(12, 9.5, 2.8, "#FFFFFF", filled=True)}</g>'
+                                     + circle(224, 226, 36, GREEN, filled=True) + path("M207 226 L219 238 L242 214", "#FFFFFF", 8)),
     "ic_foundblank": illustration(200, 160, path("M50 70 L100 50 L150 70 V120 L100 140 L50 120 Z M50 70 L100 90 L150 70 M100 90 V140",
                                                  GRAY, 5)),
     "ic_notAvailablerestaurant": illustration(200, 160, path("M50 70 H150 V130 H50 Z M40 70 L55 40 H145 L160 70 M88 130 V100 H112 V130",
