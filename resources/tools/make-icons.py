@@ -127,7 +127,6 @@ ICONS = {
     "ic_back": path("M20 12 H4 M10 6 L4 12 L10 18"),
     "ic_leftArrow": chevron("left"),
     "ic_rightArrow": chevron("right"),
-    "ic_rightIcon": chevron("right"),
     "ic_down_arrow": chevron("down"),
     "chevron.down": chevron("down"),
     "ic_close": path("M6 6 L18 18 M18 6 L6 18"),
@@ -334,6 +333,8 @@ PICTURES = {
                                      + f'<g transform="translate(192 34) scale(2.6)">{solid(PIN, MAIN)}'
                                      f'{circle(12, 9.5, 2.8, "#FFFFFF", filled=True)}</g>'
                                      + circle(224, 226, 36, GREEN, filled=True) + path("M207 226 L219 238 L242 214", "#FFFFFF", 8)),
+    # The tick that marks a chosen row (drawn as a template, 15 x 10 on the screens)
+    "ic_rightIcon": svg(path("M2.5 8.5 L9 14 L21.5 2.5", "#000", 3), 24, 16),
     "ic_foundblank": illustration(200, 160, path("M50 70 L100 50 L150 70 V120 L100 140 L50 120 Z M50 70 L100 90 L150 70 M100 90 V140",
                                                  GRAY, 5)),
     "ic_notAvailablerestaurant": illustration(200, 160, path("M50 70 H150 V130 H50 Z M40 70 L55 40 H145 L160 70 M88 130 V100 H112 V130",
