@@ -57,6 +57,12 @@ PricingCellView::PricingCellView() {
   lblAmount = amount;
 }
 
+// The amount keeps to the row's trailing edge whatever the table's width.
+void PricingCellView::layoutSubviews() {
+  uikit::TableViewCell::layoutSubviews();
+  if (auto amount = lblAmount.lock()) amount->setFrame({{bounds().width() - 140, 5}, {120, 20}});
+}
+
 TipCellView::TipCellView() {
   auto background = std::make_shared<UIViewX>(Rect{{0, 0}, {62, 36}});
   background->setCornerRadius(18);

@@ -17,6 +17,7 @@ class PricingCellView : public platform::ui::uikit::TableViewCell {
 public:
   PricingCellView();
   std::string className() const override { return "PricingCellView"; }
+  void layoutSubviews() override;
   std::weak_ptr<platform::ui::uikit::Label> lblPriceTitle;
   std::weak_ptr<platform::ui::uikit::Label> lblAmount;
 };

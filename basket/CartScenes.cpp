@@ -46,6 +46,14 @@ std::shared_ptr<uikit::Button> sceneButton(uikit::View& parent, Rect frame, cons
   return button;
 }
 
+template <class Controller>
+std::shared_ptr<uikit::Button> sceneBackButton(uikit::View& parent, Controller& target,
+                                               void (Controller::*action)(uikit::Control&)) {
+  auto button = sceneButton(parent, {{8, 4}, {44, 44}}, "", "btnBack", target, action, "btnBackAction:");
+  button->setImage(uikit::Image::named("ic_leftArrow"), uikit::ControlState::Normal);
+  return button;
+}
+
 std::shared_ptr<uikit::View> sceneBox(uikit::View& parent, Rect frame, const std::string& identifier,
                                       bool hidden = false) {
   auto box = std::make_shared<uikit::View>(frame);
@@ -66,8 +74,7 @@ void buildBasketScene(CartViewController& screen, uikit::View& root) {
                         uikit::Screen::main().safeAreaInsets.bottom;
   const Color ink = theme::textColor();
   root.setBackgroundColor(colors::white);
-  screen.btnback = sceneButton(root, {{8, 4}, {44, 44}}, "‹", "btnBack", screen, &CartViewController::btnBackAction,
-                               "btnBackAction:");
+  screen.btnback = sceneBackButton(root, screen, &CartViewController::btnBackAction);
   screen.lblRestaurantName =
       sceneLabel(root, {{60, 13}, {width - 120, 26}}, "Checkout", kTitleFont, ink, "lblRestaurantName");
 
@@ -76,7 +83,7 @@ void buildBasketScene(CartViewController& screen, uikit::View& root) {
   auto delivery = sceneBox(*header, {{16, 0}, {(width - 44) / 2, 48}}, "viewForDelivery");
   delivery->layer().cornerRadius = 24;
   screen.viewForDelivery = delivery;
-  auto deliveryIcon = std::make_shared<uikit::ImageView>(uikit::Image::named("ic_delivered"));
+  auto deliveryIcon = std::make_shared<uikit::ImageView>(uikit::Image::named("ic_delivered").withTemplateRendering());
   deliveryIcon->setFrame({{16, 12}, {24, 24}});
   delivery->addSubview(deliveryIcon);
   screen.imgDelivery = deliveryIcon;
@@ -87,7 +94,8 @@ void buildBasketScene(CartViewController& screen, uikit::View& root) {
   auto collection = sceneBox(*header, {{28 + (width - 44) / 2, 0}, {(width - 44) / 2, 48}}, "viewForCollection");
   collection->layer().cornerRadius = 24;
   screen.viewForCollection = collection;
-  auto collectionIcon = std::make_shared<uikit::ImageView>(uikit::Image::named("ic_collection"));
+  auto collectionIcon =
+      std::make_shared<uikit::ImageView>(uikit::Image::named("ic_collection").withTemplateRendering());
   collectionIcon->setFrame({{16, 12}, {24, 24}});
   collection->addSubview(collectionIcon);
   screen.imgCollection = collectionIcon;
@@ -106,14 +114,21 @@ void buildBasketScene(CartViewController& screen, uikit::View& root) {
   auto date = sceneBox(*header, {{16, 72}, {width - 32, 70}}, "viewForDeliveryDate");
   screen.viewForDeliveryDate = date;
   screen.lblOrderType = sceneLabel(*date, {{0, 0}, {200, 20}}, "Delivery Time", kBodyFont, ink, "lblOrderType");
-  screen.lblOrderTime = sceneLabel(*date, {{width - 152, 0}, {120, 20}}, "", kBodyFont, ink, "lblOrderTime");
+  auto orderTime = sceneLabel(*date, {{width - 152, 0}, {120, 20}}, "", kBodyFont, ink, "lblOrderTime");
+  orderTime->setTextAlignment(TextAlignment::Trailing);
+  screen.lblOrderTime = orderTime;
   screen.lblDeliveryAddress = sceneLabel(*date, {{0, 24}, {width - 32, 20}}, "", kSmallFont, ink, "lblDeliveryAddress");
   sceneButton(*date, {{0, 0}, {width - 32, 46}}, "", "btnDeliveryTime", screen,
               &CartViewController::btnDeliveryTimeAction, "btnDeliveryTimeAction:");
   auto minimum = sceneBox(*date, {{0, 48}, {width - 32, 20}}, "viewForMinOrder");
-  screen.lblMinOrder = sceneLabel(*minimum, {{0, 0}, {width - 32, 20}}, "", kSmallFont, ink, "lblMinOrder");
+  sceneLabel(*minimum, {{0, 0}, {200, 20}}, "Minimum Order", kSmallFont, ink);
+  auto minimumAmount = sceneLabel(*minimum, {{width - 152, 0}, {120, 20}}, "", kSmallFont, ink, "lblMinOrder");
+  minimumAmount->setTextAlignment(TextAlignment::Trailing);
+  screen.lblMinOrder = minimumAmount;
 
-  auto table = std::make_shared<uikit::TableView>(Rect{{0, 204}, {width, height - 204 - 100}});
+  // The checkout area under the list: the item count and total, "Add more items", then the checkout button.
+  const double bottomHeight = 124;
+  auto table = std::make_shared<uikit::TableView>(Rect{{0, 204}, {width, height - 204 - bottomHeight}});
   table->setAccessibilityIdentifier("tblCart");
   table->setRowHeight(80);
   table->registerCell("CartCellView", [] { return std::make_shared<CartCellView>(true); });
@@ -137,21 +152,26 @@ void buildBasketScene(CartViewController& screen, uikit::View& root) {
   screen.viewFooter = footer;
   screen.tblPricing = pricing;
 
-  auto bottom = sceneBox(root, {{0, height - 100}, {width, 100}}, "viewForCheckout");
+  auto bottom = sceneBox(root, {{0, height - bottomHeight}, {width, bottomHeight}}, "viewForCheckout");
   bottom->setBackgroundColor(colors::white);
-  sceneLabel(*bottom, {{16, 4}, {80, 18}}, "Items", kSmallFont, ink);
-  screen.lblCartCount = sceneLabel(*bottom, {{60, 4}, {60, 18}}, "0", kSmallFont, ink, "lblCartCount");
-  screen.lblGrandTotal = sceneLabel(*bottom, {{width - 136, 4}, {120, 18}}, "", kBodyFont, ink, "lblGrandTotal");
-  sceneButton(*bottom, {{16, 26}, {160, 20}}, "Add more items", "btnLoadMore", screen,
-              &CartViewController::btnLoadMoreAction, "btnLoadMoreAction:");
-  auto checkout = sceneBox(*bottom, {{16, 48}, {width - 32, 46}}, "viewForCheckoutButton");
+  sceneLabel(*bottom, {{16, 8}, {80, 18}}, "Items", kSmallFont, ink);
+  screen.lblCartCount = sceneLabel(*bottom, {{60, 8}, {60, 18}}, "0", kSmallFont, ink, "lblCartCount");
+  auto grandTotal = sceneLabel(*bottom, {{width - 136, 8}, {120, 18}}, "", kBodyFont, ink, "lblGrandTotal");
+  grandTotal->setTextAlignment(TextAlignment::Trailing);
+  screen.lblGrandTotal = grandTotal;
+  auto more = sceneButton(*bottom, {{16, 32}, {160, 24}}, "Add more items", "btnLoadMore", screen,
+                          &CartViewController::btnLoadMoreAction, "btnLoadMoreAction:");
+  more->titleLabel().setTextAlignment(TextAlignment::Leading);
+  auto checkout = sceneBox(*bottom, {{16, 68}, {width - 32, 46}}, "viewForCheckoutButton");
   checkout->setBackgroundColor(theme::mainColor());
   checkout->layer().cornerRadius = 23;
   screen.lblCheckout =
       sceneLabel(*checkout, {{20, 13}, {180, 20}}, "Checkout", theme::semiBold(16), colors::white, "lblCheckout");
   auto totalBox = sceneBox(*checkout, {{width - 172, 13}, {120, 20}}, "viewForCheckoutTotal");
-  screen.lblCheckoutTotal =
+  auto checkoutTotal =
       sceneLabel(*totalBox, {{0, 0}, {120, 20}}, "", theme::semiBold(16), colors::white, "lblCheckoutTotal");
+  checkoutTotal->setTextAlignment(TextAlignment::Trailing);
+  screen.lblCheckoutTotal = checkoutTotal;
   sceneButton(*checkout, {{0, 0}, checkout->frame().size}, "", "btnCheckout", screen,
               &CartViewController::btnCheckoutAction, "btnCheckoutAction:");
 
@@ -179,8 +199,7 @@ void buildCheckoutScene(CheckOutVC& screen, uikit::View& root) {
   const Color ink = theme::textColor();
   const Color gray = basketLightGray();
   root.setBackgroundColor(theme::backgroundColor());
-  screen.btnBack =
-      sceneButton(root, {{8, 4}, {44, 44}}, "‹", "btnBack", screen, &CheckOutVC::btnBackAction, "btnBackAction:");
+  screen.btnBack = sceneBackButton(root, screen, &CheckOutVC::btnBackAction);
   sceneLabel(root, {{60, 13}, {width - 120, 26}}, "Checkout", kTitleFont, ink);
   auto scroll = std::make_shared<uikit::ScrollView>(Rect{{0, 54}, {width, height - 54 - 90}});
   scroll->setAccessibilityIdentifier("checkoutScroll");
@@ -217,16 +236,16 @@ void buildCheckoutScene(CheckOutVC& screen, uikit::View& root) {
               "btnOrderNotesAction:");
 
   auto voucher = card(84, "viewForVoucher");
-  auto code = std::make_shared<uikit::TextField>(Rect{{14, 8}, {inner - 130, 32}});
+  auto code = std::make_shared<uikit::TextField>(Rect{{14, 8}, {inner - 170, 32}});
   code->setPlaceholder("Voucher code");
   code->setAccessibilityIdentifier("txtVoucherCode");
   voucher->addSubview(code);
   screen.txtVoucherCode = code;
-  auto apply = sceneButton(*voucher, {{inner - 110, 8}, {60, 32}}, "Apply", "btnVoucherApply", screen,
+  auto apply = sceneButton(*voucher, {{inner - 146, 8}, {76, 32}}, "Apply", "btnVoucherApply", screen,
                            &CheckOutVC::btnVoucherAddAction, "btnVoucherAddAction:");
   apply->setTitle("Remove", uikit::ControlState::Selected);
   screen.btnVoucherApply = apply;
-  screen.btnVoucherList = sceneButton(*voucher, {{inner - 50, 8}, {44, 32}}, "List", "btnVoucherList", screen,
+  screen.btnVoucherList = sceneButton(*voucher, {{inner - 62, 8}, {48, 32}}, "List", "btnVoucherList", screen,
                                       &CheckOutVC::btnVoucherListAction, "btnVoucherListAction:");
   auto appliedBox = sceneBox(*voucher, {{14, 48}, {inner - 28, 28}}, "viewForVoucherApplied", true);
   auto voucherIcon = std::make_shared<uikit::ImageView>(uikit::Image::named("ic_voucher"));

@@ -210,6 +210,15 @@ std::size_t CartViewController::numberOfRows(uikit::TableView& table, std::size_
   return viewModel->arrPrices.size();
 }
 
+// The heading rows ("You may also like", the free-products offer) are as tall as their contents; item rows
+// take the table's row height.
+std::optional<double> CartViewController::heightForRow(uikit::TableView& table, IndexPath indexPath) {
+  if (&table != tblCart.lock().get()) return std::nullopt;
+  if (indexPath.section == 2) return 44.0;
+  if (indexPath.section == 4) return 56.0;
+  return std::nullopt;
+}
+
 std::shared_ptr<uikit::TableViewCell> CartViewController::cellForRow(uikit::TableView& table, IndexPath indexPath) {
   if (&table == tblCart.lock().get()) return cartCell(table, indexPath);
   auto cell = std::dynamic_pointer_cast<PricingCellView>(table.dequeueReusableCell("PricingCellView", indexPath));

@@ -69,6 +69,8 @@ public:
   std::shared_ptr<platform::ui::uikit::TableViewCell> cellForRow(platform::ui::uikit::TableView& table,
                                                                  platform::ui::uikit::IndexPath indexPath) override;
   void didSelectRow(platform::ui::uikit::TableView& table, platform::ui::uikit::IndexPath indexPath) override;
+  std::optional<double> heightForRow(platform::ui::uikit::TableView& table,
+                                     platform::ui::uikit::IndexPath indexPath) override;
 
   void setCart();
   void checkRestaurantAvailability();

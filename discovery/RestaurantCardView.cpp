@@ -39,12 +39,7 @@ AnyView cardPicture(const RestaurantDetailModel& restaurant) {
 }  // namespace
 
 std::string RestaurantCardView::ratingText(double rating) { return platform::foundation::doubleText(rating); }
-std::string RestaurantCardView::timeText(const std::string& estimate) {
-  // Some restaurants send their estimate with its unit already ("35-50 min"): it is not repeated.
-  const std::string unit = " min";
-  if (estimate.size() >= 3 && estimate.compare(estimate.size() - 3, 3, "min") == 0) return estimate;
-  return estimate + unit;
-}
+std::string RestaurantCardView::timeText(const std::string& estimate) { return estimate + " min"; }
 std::string RestaurantCardView::distanceLine(double miles) { return platform::foundation::format("%.2f miles", miles); }
 std::string RestaurantCardView::minimumOrderText(double minimum) {
   return platform::foundation::format("%.1f min.", minimum);

@@ -81,14 +81,19 @@ std::string formattedAddonText(const std::vector<std::shared_ptr<AddOnModel>>& g
   return text;
 }
 
+// Only allergens: the diets (halal, kosher, vegan, vegetarian) and free-from flags (gluten free) say nothing
+// about what an item may contain.
 std::vector<std::string> addonAllergenWords(const RestaurantMenuModel& item) {
   const std::pair<std::int64_t RestaurantMenuModel::*, const char*> table[] = {
-      {&RestaurantMenuModel::halal, "halal"},           {&RestaurantMenuModel::vegan, "vagan"},
-      {&RestaurantMenuModel::vegetarian, "vegetarian"}, {&RestaurantMenuModel::contains_nuts, "nut"},
-      {&RestaurantMenuModel::gluten_free, "gluten"},    {&RestaurantMenuModel::milk, "milk"},
-      {&RestaurantMenuModel::crustaceans, "crab"},      {&RestaurantMenuModel::fish, "fish"},
-      {&RestaurantMenuModel::sulphur_dioxide, "so2"},   {&RestaurantMenuModel::eggs, "egg"},
-      {&RestaurantMenuModel::sulphites, "lab"},
+      {&RestaurantMenuModel::contains_nuts, "nuts"},
+      {&RestaurantMenuModel::milk, "milk"},
+      {&RestaurantMenuModel::eggs, "eggs"},
+      {&RestaurantMenuModel::fish, "fish"},
+      {&RestaurantMenuModel::crustaceans, "crustaceans"},
+      {&RestaurantMenuModel::molluscs, "molluscs"},
+      {&RestaurantMenuModel::mustard, "mustard"},
+      {&RestaurantMenuModel::sulphur_dioxide, "sulphur dioxide"},
+      {&RestaurantMenuModel::sulphites, "sulphites"},
   };
   std::vector<std::string> words;
   for (const auto& [flag, word] : table)

@@ -37,7 +37,7 @@ AddonPricing priceAddonItem(RestaurantMenuModel& item, const VaraintModel& varia
 // trailing ":" is dropped before ": " is added.
 std::string formattedAddonText(const std::vector<std::shared_ptr<AddOnModel>>& groups);
 
-// "May contain: halal, nut. Please contact restaurant before ordering for more information on allergens."
+// "May contain: nuts, eggs. Please contact restaurant before ordering for more information on allergens."
 std::vector<std::string> addonAllergenWords(const RestaurantMenuModel& item);
 std::string addonAllergenSentence(const std::vector<std::string>& words);
 

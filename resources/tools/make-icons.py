@@ -53,6 +53,11 @@ def star_points(cx, cy, outer, inner):
     return "M" + " L".join(pts) + " Z"
 
 
+# The brand mark: a serving dome on its plate, drawn in lines so that as a template it keeps its shape.
+LOGO = (path("M46 74 A54 52 0 0 1 154 74", MAIN, 10) + path("M72 52 A30 28 0 0 1 92 36", MAIN, 7)
+        + path("M28 84 H172", MAIN, 10) + circle(100, 15, 6, MAIN, 5))
+CLOCHE_SMALL = (path("M4.5 16.5 A7.5 7.5 0 0 1 19.5 16.5", MAIN, 2.2) + path("M8 13 A4 4 0 0 1 10.5 10.5", MAIN, 1.6)
+                + path("M2.5 19.5 H21.5", MAIN, 2.2) + circle(12, 6.5, 1.3, MAIN, 1.4))
 HEART = "M12 20.5 C5 15.5 2.5 12 2.5 8.5 C2.5 5.5 4.8 3.5 7.4 3.5 C9.4 3.5 11 4.7 12 6.3 " \
         "C13 4.7 14.6 3.5 16.6 3.5 C19.2 3.5 21.5 5.5 21.5 8.5 C21.5 12 19 15.5 12 20.5 Z"
 PIN = "M12 22 C12 22 4.5 14.5 4.5 9.5 A7.5 7.5 0 0 1 19.5 9.5 C19.5 14.5 12 22 12 22 Z"
@@ -94,6 +99,13 @@ def chevron(direction, color="#000"):
     return path(d, color, 2.2)
 
 
+def knockout(name, base, holes):
+    """A filled symbol whose white details are cut out of it, so that drawn as a template (tinted by its
+    alpha) the details still show."""
+    return (f'<mask id="{name}-holes"><rect width="24" height="24" fill="#FFFFFF"/>'
+            f'{holes.replace("#FFFFFF", "#000000")}</mask><g mask="url(#{name}-holes)">{base}</g>')
+
+
 def radio(color, dot):
     return circle(12, 12, 9, color) + (circle(12, 12, 4.5, color, filled=True) if dot else "")
 
@@ -115,7 +127,6 @@ ICONS = {
     "ic_back": path("M20 12 H4 M10 6 L4 12 L10 18"),
     "ic_leftArrow": chevron("left"),
     "ic_rightArrow": chevron("right"),
-    "ic_rightIcon": chevron("right"),
     "ic_down_arrow": chevron("down"),
     "chevron.down": chevron("down"),
     "ic_close": path("M6 6 L18 18 M18 6 L6 18"),
@@ -124,7 +135,8 @@ ICONS = {
     "ic_add": circle(12, 12, 9) + path("M12 8 V16 M8 12 H16"),
     "ic_increes": circle(12, 12, 10, MAIN, filled=True) + path("M12 7.5 V16.5 M7.5 12 H16.5", "#FFFFFF"),
     "ic_decress": circle(12, 12, 9.2, MAIN, 1.6) + path("M7.5 12 H16.5", MAIN),
-    "multiply.circle.fill": circle(12, 12, 10, filled=True) + path("M8.5 8.5 L15.5 15.5 M15.5 8.5 L8.5 15.5", "#FFFFFF"),
+    "multiply.circle.fill": knockout("multiply.circle.fill", circle(12, 12, 10, filled=True),
+                                      path("M8.5 8.5 L15.5 15.5 M15.5 8.5 L8.5 15.5", "#FFFFFF")),
     "pause": rect(6, 4, 4, 16, 1, filled=True) + rect(14, 4, 4, 16, 1, filled=True),
     # Dots, checks and choices
     "ic_blackdot": circle(12, 12, 5, DARK, filled=True),
@@ -134,9 +146,10 @@ ICONS = {
     "ic_checkboxblank": rect(3.5, 3.5, 17, 17, 4, GRAY, 1.6),
     "ic_circledarkblank": circle(12, 12, 9, GRAY, 1.6),
     "ic_fillRoundactive": radio(MAIN, True),
-    "ic_fillRoundblack": radio(DARK, True),
+    "ic_fillRoundblack": radio(DARK, False),
     "ic_deliverd": circle(12, 12, 10, GREEN, filled=True) + path("M7.5 12 L10.5 15 L16.5 9", "#FFFFFF"),
-    "ic_delivered": circle(12, 12, 10, GREEN, filled=True) + path("M7.5 12 L10.5 15 L16.5 9", "#FFFFFF"),
+    "ic_delivered": rect(2.5, 6.5, 7, 6, 1.2) + path("M6 12.5 V15.5 H14.5 L17 9.5 H20 M14.5 9.5 L15.5 6.5 H18")
+                    + circle(6.5, 17.5, 2.2) + circle(18, 17.5, 2.2),
     # Stars and hearts
     "ic_fillStar": solid(star_points(12, 12.5, 10, 4.2), "#FFB400"),
     "ic_rating": solid(star_points(12, 12.5, 10, 4.2), "#FFB400"),
@@ -162,8 +175,8 @@ ICONS = {
     "ic_addresshome1": path(HOUSE),
     "ic_addresswork": rect(3, 7.5, 18, 13, 2) + path("M9 7.5 V4.5 H15 V7.5 M3 13 H21"),
     "ic_work": rect(3, 7.5, 18, 13, 2) + path("M9 7.5 V4.5 H15 V7.5 M3 13 H21"),
-    "arrow.triangle.turn.up.right.diamond.fill": solid("M12 1.5 L22.5 12 L12 22.5 L1.5 12 Z")
-    + path("M8.5 15.5 V11 H15 M12.5 8.5 L15 11 L12.5 13.5", "#FFFFFF"),
+    "arrow.triangle.turn.up.right.diamond.fill": knockout("arrow.triangle.turn.up.right.diamond.fill", solid("M12 1.5 L22.5 12 L12 22.5 L1.5 12 Z"),
+                                                           path("M8.5 15.5 V11 H15 M12.5 8.5 L15 11 L12.5 13.5", "#FFFFFF")),
     "ic_ownwebsite": circle(12, 12, 9) + path("M3 12 H21 M12 3 C8.5 7 8.5 17 12 21 M12 3 C15.5 7 15.5 17 12 21"),
     "ic_discover": circle(12, 12, 9) + solid("M15.5 8.5 L13.5 13.5 L8.5 15.5 L10.5 10.5 Z"),
     # People
@@ -200,8 +213,6 @@ ICONS = {
                               "M16 7 C16 5.5 17 5.5 17 4"),
     "ic_orderonway": path("M2 6 H14 V16 H2 Z M14 9.5 H18.5 L21.5 13 V16 H14") + circle(6, 17.5, 2, filled=True)
     + circle(17.5, 17.5, 2, filled=True),
-    "ic_orderTracking": path("M4 19 C4 13 11 15 11 9 C11 5.5 15 4 18 5") + circle(4, 19, 2, filled=True)
-    + circle(19, 5, 2.5, MAIN, filled=True),
     "ic_orderTrackNew": path("M4 19 C4 13 11 15 11 9 C11 5.5 15 4 18 5", MAIN) + circle(4, 19, 2, MAIN, filled=True)
     + circle(19, 5, 2.5, MAIN, filled=True),
     "ic_timer": clock(),
@@ -216,8 +227,8 @@ ICONS = {
     "ic_doller": path("M16 7 C16 5.5 14.5 4.5 12 4.5 C9.5 4.5 8 5.5 8 7.5 C8 12 16 10 16 15.5 C16 17.5 14.5 19 12 19 "
                       "C9.5 19 8 18 8 16.5 M12 2.5 V21.5"),
     "ic_filter": path("M3 6 H21 M6.5 12 H17.5 M10 18 H14"),
-    "line.3.horizontal.decrease.circle.fill": circle(12, 12, 10.5, filled=True)
-    + path("M7 8.5 H17 M8.5 12 H15.5 M10.5 15.5 H13.5", "#FFFFFF"),
+    "line.3.horizontal.decrease.circle.fill": knockout("line.3.horizontal.decrease.circle.fill", circle(12, 12, 10.5, filled=True),
+                                                        path("M7 8.5 H17 M8.5 12 H15.5 M10.5 15.5 H13.5", "#FFFFFF")),
     "ic_searchicon": magnifier(),
     "ic_tabsearch": magnifier(),
     "ic_shadowseach": magnifier(GRAY),
@@ -232,7 +243,8 @@ ICONS = {
     "ic_password_changed": rect(4, 10.5, 16, 11, 2.5) + path("M7.5 10.5 V7.5 A4.5 4.5 0 0 1 16.5 7.5 V10.5 M8.5 16 L11 18.5 L15.5 14"),
     # Camera and scanning
     "camera": path("M3 8 H7.5 L9.5 5 H14.5 L16.5 8 H21 V19.5 H3 Z") + circle(12, 13.5, 3.8),
-    "camera.fill": solid("M3 8 H7.5 L9.5 5 H14.5 L16.5 8 H21 V19.5 H3 Z") + circle(12, 13.5, 3.8, "#FFFFFF", filled=True),
+    "camera.fill": knockout("camera.fill", solid("M3 8 H7.5 L9.5 5 H14.5 L16.5 8 H21 V19.5 H3 Z"),
+                             circle(12, 13.5, 3.8, "#FFFFFF", filled=True)),
     "ic_QR": rect(3, 3, 7, 7, 1) + rect(14, 3, 7, 7, 1) + rect(3, 14, 7, 7, 1) + rect(5.5, 5.5, 2, 2, 0, filled=True)
     + rect(16.5, 5.5, 2, 2, 0, filled=True) + rect(5.5, 16.5, 2, 2, 0, filled=True) + path("M14 14 H17 V17 M21 14 V21 H17 M14 19 V21"),
     "ic_flaselight": path("M7 2.5 H17 V7 L14.5 11 V21.5 H9.5 V11 L7 7 Z M7 7 H17 M12 14 V16"),
@@ -258,7 +270,7 @@ ICONS = {
     + path("M14.5 10 V15.5 M14.5 10 H16 A1.5 1.5 0 0 1 16 13 H14.5 M18.5 11.5 L19.8 15 M21 11.5 L19.2 16.5", "#FFFFFF", 1.1),
     "ic_apple_logo": solid("M12.5 7.5 C10 7.5 7.5 9 7.5 12.5 C7.5 16.5 10 21 12 21 C13 21 13.5 20.5 14.5 20.5 C15.5 20.5 16 21 17 21 "
                            "C18 21 19.5 19 20 17 C18 16 17.5 12.5 19.8 11 C19 9.5 17.5 8.5 16.3 8.5 C15 8.5 14 9.2 13.3 9.2 "
-                           "C12.8 9.2 12.5 8 12.5 7.5 Z M14.5 6.7 C15 5.5 16 4.5 17.3 4 C17.3 5.3 16.5 6.5 15.3 7 Z"),
+                           "C12.8 9.2 12.5 8 12.5 7.5 Z M14.5 6.7 C15 5.5 16 4.5 17.3 4 C17.3 5.3 16.5 6.5 15.3 7 Z", "#FFFFFF"),
     "ic_google": f'<path d="M21 12.2 C21 11.5 20.9 11 20.8 10.4 H12 V13.9 H17.1 C16.9 15 16.2 16 15.2 16.7 V19 H18.2 '
                  f'C20 17.3 21 15 21 12.2 Z" fill="#4285F4"/>'
                  f'<path d="M12 21.5 C14.5 21.5 16.6 20.7 18.2 19 L15.2 16.7 C14.3 17.3 13.2 17.7 12 17.7 C9.6 17.7 7.5 16 6.8 13.8 '
@@ -267,7 +279,7 @@ ICONS = {
                  f'C2.6 13.5 3 14.9 3.7 16.2 Z" fill="#FBBC05"/>'
                  f'<path d="M12 6.3 C13.3 6.3 14.5 6.8 15.5 7.7 L18.2 5 C16.6 3.5 14.5 2.5 12 2.5 C8.4 2.5 5.3 4.6 3.7 7.8 '
                  f'L6.8 10.2 C7.5 8 9.6 6.3 12 6.3 Z" fill="#EA4335"/>',
-    "yumobraicon": circle(12, 12, 11, MAIN, filled=True) + path("M7.5 6.5 L12 12 L16.5 6.5 M12 12 V18", "#FFFFFF", 2.4),
+    "yumobraicon": CLOCHE_SMALL,
     # Food marks and allergen badges
     "ic_vegicon": rect(3, 3, 18, 18, 2, GREEN, 2) + circle(12, 12, 5, GREEN, filled=True),
     "ic_nonveg": rect(3, 3, 18, 18, 2, "#8B3A1E", 2) + solid("M12 6.5 L17.5 16.5 H6.5 Z", "#8B3A1E"),
@@ -302,7 +314,7 @@ PICTURES = {
                                + solid("M24 100 C28 80 44 72 60 72 C76 72 92 80 96 100 C86 110 74 116 60 116 C46 116 34 110 24 100 Z", GRAY),
                                120, 120),
     # Brand and onboarding pictures
-    "ic_logo": svg(circle(60, 60, 56, MAIN, filled=True) + path("M38 34 L60 62 L82 34 M60 62 V90", "#FFFFFF", 10), 120, 120),
+    "ic_logo": svg(LOGO, 200, 100),
     "ic_welcome": illustration(240, 200, plate(120, 104, 64) + circle(120, 104, 18, MAIN, filled=True)
                                + path("M40 40 V168 M32 40 V64 C32 72 48 72 48 64 V40 M200 168 V40 C188 52 188 88 200 92", DARK, 5)),
     "ic_welcomeshadow": svg(f'<ellipse cx="120" cy="20" rx="100" ry="14" fill="{DARK}" fill-opacity="0.15"/>', 240, 40),
@@ -315,6 +327,14 @@ PICTURES = {
     "icLogin": illustration(200, 160, rect(60, 30, 80, 100, 8, DARK, 5) + path("M30 80 H100 M84 64 L100 80 L84 96", MAIN, 6)),
     "icSignUp": illustration(200, 160, circle(90, 62, 22, DARK, 5) + path("M50 130 C50 104 68 92 90 92 C112 92 130 104 130 130", DARK, 5)
                              + path("M150 50 V86 M132 68 H168", MAIN, 6)),
+    "ic_orderTracking": illustration(300, 300, f'<path d="M62 232 C62 172 150 196 150 136 C150 96 196 84 222 96" fill="none" '
+                                     f'stroke="{GRAY}" stroke-width="6" stroke-linecap="round" stroke-dasharray="2 14"/>'
+                                     + circle(62, 232, 16, MAIN, filled=True) + circle(62, 232, 6, "#FFFFFF", filled=True)
+                                     + f'<g transform="translate(192 34) scale(2.6)">{solid(PIN, MAIN)}'
+                                     f'{circle(12, 9.5, 2.8, "#FFFFFF", filled=True)}</g>'
+                                     + circle(224, 226, 36, GREEN, filled=True) + path("M207 226 L219 238 L242 214", "#FFFFFF", 8)),
+    # The tick that marks a chosen row (drawn as a template, 15 x 10 on the screens)
+    "ic_rightIcon": svg(path("M2.5 8.5 L9 14 L21.5 2.5", "#000", 3), 24, 16),
     "ic_foundblank": illustration(200, 160, path("M50 70 L100 50 L150 70 V120 L100 140 L50 120 Z M50 70 L100 90 L150 70 M100 90 V140",
                                                  GRAY, 5)),
     "ic_notAvailablerestaurant": illustration(200, 160, path("M50 70 H150 V130 H50 Z M40 70 L55 40 H145 L160 70 M88 130 V100 H112 V130",

@@ -114,14 +114,36 @@ TEST(AddonRulesTest, TheAddonTextNamesTheSatisfiedGroupsWithTheirChoices) {
   EXPECT_EQ(formattedAddonText({}), "");
 }
 
-TEST(AddonRulesTest, TheAllergenSentenceListsTheItemsFlagsInOrder) {
-  RestaurantMenuModel item;
-  EXPECT_EQ(addonAllergenSentence(addonAllergenWords(item)),
+struct AllergenCase {
+  const char* name;
+  std::vector<std::int64_t RestaurantMenuModel::*> flags;
+  std::vector<std::string> words;
+};
+
+TEST(AddonRulesTest, TheAllergenSentenceListsOnlyTheItemsAllergens) {
+  using M = RestaurantMenuModel;
+  std::vector<AllergenCase> cases = {
+      {"nothing flagged", {}, {}},
+      {"diets and free-from flags are not allergens",
+       {&M::halal, &M::koshar, &M::vegan, &M::vegetarian, &M::gluten_free},
+       {}},
+      {"every allergen by its name, in a fixed order",
+       {&M::sulphites, &M::sulphur_dioxide, &M::mustard, &M::molluscs, &M::crustaceans, &M::fish, &M::eggs, &M::milk,
+        &M::contains_nuts},
+       {"nuts", "milk", "eggs", "fish", "crustaceans", "molluscs", "mustard", "sulphur dioxide", "sulphites"}},
+      {"allergens among diets",
+       {&M::eggs, &M::halal, &M::contains_nuts, &M::vegan, &M::mustard},
+       {"nuts", "eggs", "mustard"}},
+  };
+  for (const auto& c : cases) {
+    RestaurantMenuModel item;
+    for (auto flag : c.flags) item.*flag = 1;
+    EXPECT_EQ(addonAllergenWords(item), c.words) << c.name;
+  }
+  EXPECT_EQ(addonAllergenSentence({}),
             "May contain: . Please contact restaurant before ordering for more information on allergens.");
-  item.eggs = item.halal = item.contains_nuts = item.mustard = item.koshar = item.molluscs = item.vegan = 1;
-  EXPECT_EQ(addonAllergenWords(item), (std::vector<std::string>{"halal", "vagan", "nut", "egg"}));
-  EXPECT_EQ(addonAllergenSentence({"halal", "egg"}),
-            "May contain: halal, egg. Please contact restaurant before ordering for more information on allergens.");
+  EXPECT_EQ(addonAllergenSentence({"nuts", "eggs"}),
+            "May contain: nuts, eggs. Please contact restaurant before ordering for more information on allergens.");
 }
 
 }  // namespace addon_rules_test

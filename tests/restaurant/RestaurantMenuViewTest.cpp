@@ -280,6 +280,11 @@ TEST_F(RestaurantMenuViewTest, ATabBringsItsSectionUpAndTheTopBarFollowsTheCover
   ASSERT_TRUE(host->scroll(host->findIdentifier("menu.name"), {0, -5000}));
   host->settle();
   EXPECT_FALSE(host->findIdentifier("menu.topBar")) << "back at the top, under the cover";
+  ASSERT_TRUE(host->scroll(host->findIdentifier("menu.name"), {0, 700}));
+  host->settle();
+  EXPECT_TRUE(host->findIdentifier("menu.topBar")) << "scrolled past the header with no tab chosen";
+  ASSERT_TRUE(host->scroll(host->findIdentifier("menu.name"), {0, -5000}));
+  host->settle();
   ASSERT_TRUE(host->tapIdentifier("menu.categories"));
   host->settle();
   ASSERT_TRUE(host->tapIdentifier("alert.Drinks"));

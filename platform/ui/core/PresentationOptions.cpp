@@ -17,7 +17,8 @@ double Detent::resolve(double windowHeight, double safeTop) const {
       h = value;
       break;
     case Kind::Fraction:
-      h = windowHeight * value;
+      // A part of the tallest sheet, so a nearly full sheet still leaves the top of the page in view.
+      h = largest * value;
       break;
     case Kind::Medium:
       h = windowHeight / 2;

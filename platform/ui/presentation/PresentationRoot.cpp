@@ -158,6 +158,22 @@ public:
       child.place(frame);
     }
   }
+  // A sheet dims what is under it and, where it can be dragged, shows a grabber at its top edge.
+  void draw(Node& node, DisplayList& list) const override {
+    auto& children = node.children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      Node& child = *children[i];
+      auto* shown = i == 0 ? nullptr : dynamic_cast<const PresentedContent*>(child.primitive());
+      bool sheet = shown && (shown->entry().kind == PresentationKind::Sheet || shown->entry().sheetShaped);
+      if (sheet) list.add(draw::Fill{Shape{.rect = {{0, 0}, node.tree().windowSize()}}, kSheetDimming});
+      child.draw(list);
+      if (sheet && showsGrabber(shown->entry())) {
+        Rect edge = child.frame();
+        Rect grabber{{edge.midX() - kGrabberSize.width / 2, edge.minY() + kGrabberTopMargin}, kGrabberSize};
+        list.add(draw::Fill{Shape{.kind = Shape::Kind::Capsule, .rect = grabber}, kGrabberColor});
+      }
+    }
+  }
   void willUnmount(Node& node) const override {
     if (node.primitiveState().empty()) return;
     auto& state = stateOf(node);
@@ -166,6 +182,15 @@ public:
   }
 
 private:
+  static constexpr Size kGrabberSize{36, 5};
+  static constexpr double kGrabberTopMargin = 5;
+  static inline const Color kSheetDimming = Color::rgb(0, 0, 0, 0.3);
+  static inline const Color kGrabberColor = Color::rgb(0.235, 0.235, 0.263, 0.3);
+
+  static bool showsGrabber(const PresentationEntry& entry) {
+    return entry.detents.size() > 1 || !entry.interactiveDismissDisabled;
+  }
+
   // An enclosing root's stack is in the environment and this root was given no stack of its own.
   bool nested(const EnvironmentValues& e) const { return !shared_ && presentationsOf(e) != nullptr; }
 

@@ -9,7 +9,8 @@ namespace platform::ui {
 
 namespace {
 // Gilroy is a geometric sans with a large x-height; Lato's widths come closest among Debian's fonts. Fredoka
-// is a rounded display face; Quicksand Bold is the rounded stand-in. Inter stands in for the system font.
+// is a rounded display face; Quicksand Bold is the rounded stand-in. The system font is Lato too, so prices,
+// placeholders and plain texts beside the labels read as one typeface.
 const std::vector<FontFace> kFaces = {
     {"Gilroy-Regular", "Lato", PANGO_WEIGHT_NORMAL, "/usr/share/fonts/truetype/lato/Lato-Regular.ttf"},
     {"Gilroy-Medium", "Lato", PANGO_WEIGHT_MEDIUM, "/usr/share/fonts/truetype/lato/Lato-Medium.ttf"},
@@ -46,7 +47,7 @@ PangoWeight pangoWeight(FontWeight w) {
 
 const std::vector<FontFace>& FontTable::faces() { return kFaces; }
 
-const char* FontTable::systemFamily() { return "Inter"; }
+const char* FontTable::systemFamily() { return "Lato"; }
 
 void FontTable::registerFonts() {
   static std::once_flag once;

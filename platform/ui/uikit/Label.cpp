@@ -1,5 +1,7 @@
 #include "platform/ui/uikit/Label.h"
 
+#include <algorithm>
+
 #include "platform/ui/text/TextLayout.h"
 
 namespace platform::ui::uikit {
@@ -39,9 +41,14 @@ Size Label::sizeThatFits(ProposedSize fitting) const {
 void Label::drawContent(DisplayList& list, Rect frame) const {
   if (text_.empty()) return;
   auto layout = TextLayout::make(attributed_, style(), frame.width(), frame.height());
-  // Labels centre their text vertically.
+  // Labels centre their text vertically and place it across their width by their alignment (the layout's
+  // own origin is its text's leading edge).
   double y = frame.minY() + std::max(0.0, (frame.height() - layout->size().height) / 2);
-  list.add(draw::Text{layout, Point{frame.minX(), y} + layout->drawOffset()});
+  double room = std::max(0.0, frame.width() - layout->size().width);
+  double x = frame.minX() + (alignment_ == TextAlignment::Center     ? room / 2
+                             : alignment_ == TextAlignment::Trailing ? room
+                                                                     : 0);
+  list.add(draw::Text{layout, Point{x, y} + layout->drawOffset()});
 }
 
 std::string Label::describe() const { return "text=\"" + text_ + "\" font=\"" + font_.displayName() + "\""; }

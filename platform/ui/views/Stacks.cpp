@@ -20,6 +20,9 @@ namespace {
 // How many rows a lazy stack that builds the rest later builds in one turn of the main queue.
 constexpr std::size_t kRowsBuiltPerTurn = 8;
 
+class SpacerView;
+bool isStackSpacer(const Node& node);
+
 class StackView final : public Primitive {
 public:
   StackView(Axis axis, StackOptions options, std::vector<AnyView> children, bool lazy = false, bool pinned = false,
@@ -176,10 +179,13 @@ private:
       flexibility[i] = along(items[i]->measure(offer(kInfinity, proposal)), axis_) - minimum[i];
       priority[i] = items[i]->layoutPriority();
     }
+    std::vector<char> spacer(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) spacer[i] = isStackSpacer(*items[i]);
     std::vector<std::size_t> order(items.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
       if (priority[a] != priority[b]) return priority[a] > priority[b];
+      if (spacer[a] != spacer[b]) return spacer[b] != 0;
       return flexibility[a] < flexibility[b];
     });
     std::size_t i = 0;
@@ -190,9 +196,17 @@ private:
       double reserved = 0;
       for (std::size_t j = groupEnd; j < order.size(); ++j) reserved += minimum[order[j]];
       double groupRemaining = remaining - reserved;
+      // Spacers come last in their group: the others are offered their shares with only the spacers'
+      // minimum lengths held back, so a text beside a spacer gets its ideal width before the spacer grows.
+      double spacerMinimum = 0;
+      std::size_t spacersLeft = 0;
+      for (std::size_t k = i; k < groupEnd; ++k)
+        if (spacer[order[k]]) spacerMinimum += minimum[order[k]], ++spacersLeft;
       for (std::size_t k = i; k < groupEnd; ++k) {
         std::size_t index = order[k];
-        double share = std::max(0.0, groupRemaining) / double(groupEnd - k);
+        std::size_t othersLeft = groupEnd - k - spacersLeft;
+        double share = spacer[index] ? std::max(0.0, groupRemaining) / double(groupEnd - k)
+                                     : std::max(0.0, groupRemaining - spacerMinimum) / double(othersLeft);
         sizes[index] = items[index]->measure(offer(share, proposal));
         groupRemaining -= along(sizes[index], axis_);
         remaining -= along(sizes[index], axis_);
@@ -246,6 +260,13 @@ public:
 private:
   double minLength_;
 };
+
+// A spacer, seen through the views that only wrap it (a view whose body is a spacer).
+bool isStackSpacer(const Node& node) {
+  const Node* n = &node;
+  while (!n->primitive() && n->children().size() == 1) n = n->children()[0].get();
+  return dynamic_cast<const SpacerView*>(n->primitive()) != nullptr;
+}
 
 class DividerView final : public Primitive {
 public:

@@ -89,6 +89,52 @@ TEST(StackLayout, DefaultSpacingAlignmentAndTextAgainstColour) {
   EXPECT_DOUBLE_EQ(w.frameOf("c").width(), 300 - textWidthNow);
 }
 
+struct BesideSpacerCase {
+  const char* name;
+  AnyView row;
+  double rowWidth;
+  // The title's expected width; nothing where the title must wrap inside what the row leaves it.
+  std::optional<double> titleWidth;
+  double titleRoomAtMost;
+};
+
+// A title beside a spacer is offered its ideal width before the spacer grows: it stays on one line where it
+// fits and wraps only to what the other views and the spacer's minimum leave.
+TEST(StackLayout, TextBesideASpacerTakesItsIdealWidthFirst) {
+  const std::string title = "Sign in to place your order";
+  const std::string longTitle = "Tell us about any allergies before you order from this restaurant today";
+  auto titled = [](const std::string& t) { return Text(t).accessibilityIdentifier("title"); };
+  const double ideal = platform::ui::textWidth(title, Font::body());
+  const double gap = kDefaultStackSpacing;
+  std::vector<BesideSpacerCase> cases = {
+      {"title then spacer", HStack({titled(title), Spacer()}), 390, ideal, 390},
+      {"spacer then title", HStack({Spacer(), titled(title)}), 390, ideal, 390},
+      {"title, spacer and a close button", HStack({titled(title), Spacer(), Button("Close", [] {}).frame(44, 44)}), 390,
+       ideal, 390},
+      {"spacers either side", HStack({Spacer(), titled(title), Spacer()}), 390, ideal, 390},
+      {"long title in a fixed-width row wraps to the row less the spacer's minimum",
+       HStack({titled(longTitle), Spacer()}).frame(240, {}), 240, std::nullopt, 240 - gap - kDefaultSpacerMinLength},
+      {"long title beside a button in a fixed-width row",
+       HStack({titled(longTitle), Spacer(), box("button", 40, 40)}).frame(240, {}), 240, std::nullopt,
+       240 - 40 - 2 * gap - kDefaultSpacerMinLength},
+  };
+  for (auto& c : cases) {
+    Window w({390, 400});
+    w.show(c.row);
+    Rect text = w.frameOf("title");
+    if (c.titleWidth) {
+      EXPECT_NEAR(text.width(), *c.titleWidth, 0.01) << c.name;
+      Window lone({390, 400});
+      lone.show(titled(title));
+      EXPECT_DOUBLE_EQ(text.height(), lone.frameOf("title").height()) << c.name << ": one line";
+    } else {
+      EXPECT_LE(text.width(), c.titleRoomAtMost + 0.01) << c.name;
+      EXPECT_GT(text.width(), c.titleRoomAtMost - 60) << c.name << ": wraps to the room it has, not half of it";
+    }
+    EXPECT_LE(text.maxX(), c.rowWidth + (390 - c.rowWidth) / 2 + 0.01) << c.name;
+  }
+}
+
 struct FrameCase {
   const char* name;
   AnyView view;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/presentation/PresentationRoot.h"
 #include "platform/ui/presentation/Presenting.h"
+#include "tests/platform/ui/RenderSupport.h"
 
 namespace platform::ui {
 namespace presentation_test {
@@ -75,10 +77,52 @@ TEST(Sheets, DetentHeights) {
     Detent detent;
     double expected;
   } cases[] = {
-      {Detent::height(250), 250},      {Detent::fraction(0.25), 200},        {Detent::medium(), 400},
+      {Detent::height(250), 250},      {Detent::fraction(0.25), (h - top - 10) / 4}, {Detent::medium(), 400},
       {Detent::large(), h - top - 10}, {Detent::height(5000), h - top - 10},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.detent.resolve(h, top), c.expected);
+}
+
+// A white page that opens a sheet with the given options.
+struct WhitePageWithSheet : View<WhitePageWithSheet> {
+  explicit WhitePageWithSheet(SheetOptions o) : options(std::move(o)) {}
+  SheetOptions options;
+  State<bool> shown{false};
+  AnyView body() const {
+    AnyView page = VStack({Button("Open", [s = shown] { s.set(true); })})
+                       .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+                       .background(AnyView(colors::white).ignoresSafeArea());
+    return sheet(
+        page, shown.binding(), [] { return AnyView(Text("Sheet")); }, options);
+  }
+};
+
+// A sheet dims the page under it and shows a grabber at its top edge where it can be dragged away or between
+// detents.
+TEST(Sheets, DimThePageAndShowAGrabberWhereTheyCanBeDragged) {
+  struct Case {
+    const char* name;
+    SheetOptions options;
+    bool grabber;
+  } cases[] = {
+      {"one detent, closed by a drag", {.detents = {Detent::height(300)}}, true},
+      {"two detents, no closing drag",
+       {.detents = {Detent::height(300), Detent::large()}, .interactiveDismissDisabled = true},
+       true},
+      {"one detent, no closing drag", {.detents = {Detent::height(300)}, .interactiveDismissDisabled = true}, false},
+  };
+  auto grey = [](testing::Pixel p) {
+    return p.r < 235 && p.r > 120 && std::abs(p.r - p.g) < 8 && std::abs(p.g - p.b) < 8;
+  };
+  for (const auto& c : cases) {
+    TestHost host(PresentationRoot(AnyView(WhitePageWithSheet(c.options))));
+    ASSERT_TRUE(host.tapText("Open")) << c.name;
+    const double top = kDeviceHeight - 300;
+    auto drawn = testing::render(host.displayList());
+    EXPECT_TRUE(grey(drawn.at(195, int(top) - 100))) << c.name << ": the page above the sheet is dimmed";
+    EXPECT_EQ(drawn.at(40, int(top) + 150).r, 255) << c.name << ": the sheet itself is not";
+    EXPECT_EQ(grey(drawn.at(195, int(top) + 7)), c.grabber) << c.name;
+  }
 }
 
 TEST(Sheets, InteractiveDismissalFollowsTheOption) {

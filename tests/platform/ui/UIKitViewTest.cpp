@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/text/TextLayout.h"
 #include "platform/ui/uikit/Button.h"
 #include "platform/ui/uikit/Label.h"
 #include "platform/ui/uikit/LayoutConstraint.h"
@@ -136,6 +137,35 @@ TEST(UIKitLabel, WrapsToItsWidthWithinItsLineLimit) {
   EXPECT_NEAR(label->sizeThatFits({120.0, std::nullopt}).height, oneLine * 2, oneLine * 0.5);
   label->setText("");
   EXPECT_EQ(label->sizeThatFits({120.0, std::nullopt}), (Size{0, 0}));
+}
+
+// A label places its text across its width by its alignment; a button's title is centred in the button.
+TEST(UIKitLabel, PlacesItsTextByItsAlignment) {
+  auto drawnTextX = [](View& view) {
+    DisplayList list;
+    view.layoutIfNeeded();
+    view.draw(list, view.frame().origin);
+    for (auto& c : list.commands)
+      if (auto* t = std::get_if<draw::Text>(&c)) return t->origin.x - t->layout->drawOffset().x;
+    return -1.0;
+  };
+  struct Case {
+    TextAlignment alignment;
+    double expectedX;  // for a text `width` wide in a label 200 wide at x 10
+  };
+  auto label = make<Label>(Rect{{10, 0}, {200, 20}});
+  label->setFont(Font::system(15));
+  label->setText("£ 16.25");
+  const double width = label->intrinsicContentSize()->width;
+  for (const Case& c : {Case{TextAlignment::Leading, 10}, Case{TextAlignment::Center, 10 + (200 - width) / 2},
+                        Case{TextAlignment::Trailing, 10 + 200 - width}}) {
+    label->setTextAlignment(c.alignment);
+    EXPECT_NEAR(drawnTextX(*label), c.expectedX, 0.01) << int(c.alignment);
+  }
+  auto button = make<Button>(Rect{{0, 0}, {36, 32}});
+  button->setTitle("-", ControlState::Normal);
+  const double dash = button->titleLabel().intrinsicContentSize()->width;
+  EXPECT_NEAR(drawnTextX(*button), (36 - dash) / 2, 0.01);
 }
 
 TEST(UIKitButton, SendsItsActionsWithItselfAsSenderWhileEnabled) {
