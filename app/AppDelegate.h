@@ -39,6 +39,9 @@ public:
   static void fetchSiteSettings(std::function<void()> completion);
   // The dietary list, stored under "dietary".
   static void fetchDietaries();
+  // Starts the network monitor and waits for its first path (once, within a deadline), so the launch's
+  // requests are sent on a known network instead of being refused as offline.
+  static void startNetworkMonitor();
 
 private:
   void launchConfiguration();
