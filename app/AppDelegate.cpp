@@ -47,7 +47,15 @@ void whenNetworkSatisfied(std::function<void()> work) {
       });
 }
 
+// The Linux path source answers within milliseconds; past this the launch goes on as if offline.
+constexpr std::chrono::milliseconds kFirstPathDeadline{500};
+
 }  // namespace
+
+void AppDelegate::startNetworkMonitor() {
+  NetworkManager::shared().startMonitoring();
+  if (!NetworkManager::shared().waitForFirstPath(kFirstPathDeadline)) logLine("No network path within the deadline");
+}
 
 AppDelegate::~AppDelegate() {
   if (registered_) {
@@ -90,7 +98,7 @@ void AppDelegate::launchConfiguration() {
         }
         storeRegistrationToken(token);
       });
-  NetworkManager::shared().startMonitoring();
+  startNetworkMonitor();
   // The payment client's publishable key is the build's configuration value.
   platform::services::PaymentAPIClient::setDefaultPublishableKey(std::string(config::paymentPublishableKey()));
   whenNetworkSatisfied([] { DispatchQueue::global().async([] { fetchSiteSettings([] {}); }); });

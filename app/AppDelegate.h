@@ -41,6 +41,9 @@ public:
   // The dietary list, stored under "dietary" (the launch task).
   void fetchDietaries();
   const LaunchTasks& launchTasks() const { return tasks_; }
+  // Starts the network monitor and waits for its first path (once, within a deadline), so the launch's
+  // requests are sent on a known network instead of being refused as offline.
+  static void startNetworkMonitor();
 
 private:
   void launchConfiguration();

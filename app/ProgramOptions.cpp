@@ -16,6 +16,17 @@ std::optional<double> number(const std::string& text) {
   return value;
 }
 
+// The outside service a flag names; null for any other argument.
+std::optional<std::string>* outsideAddressFor(OutsideServiceAddresses& outside, const std::string& flag) {
+  if (flag == "--payment-service") return &outside.payment;
+  if (flag == "--push-service") return &outside.push;
+  if (flag == "--remote-config") return &outside.remoteConfig;
+  if (flag == "--store-lookup") return &outside.storeLookup;
+  if (flag == "--sign-in-service") return &outside.signIn;
+  if (flag == "--geocoder") return &outside.geocoder;
+  return nullptr;
+}
+
 }  // namespace
 
 std::optional<LocationFix> parseLocationFix(const std::string& text) {
@@ -34,8 +45,13 @@ std::optional<LocationFix>& configuredLocationFix() {
 
 std::string programUsage() {
   return "usage: yumbora [--service URL] [--data-dir DIR] [--headless] [--automation] [--test-mode]\n"
-         "               [--location LAT,LON]\n"
-         "  --service URL      talk to this service instead of the embedded stand-in\n"
+         "               [--location LAT,LON] [--payment-service URL] [--push-service URL]\n"
+         "               [--remote-config URL] [--store-lookup URL] [--sign-in-service URL] [--geocoder URL]\n"
+         "  --service URL      the restaurant-ordering service instead of the embedded stand-in\n"
+         "  --payment-service URL, --push-service URL, --remote-config URL, --store-lookup URL,\n"
+         "  --sign-in-service URL, --geocoder URL\n"
+         "                     that outside service instead of the build configuration's (by default the\n"
+         "                     embedded stand-in, which then runs beside --service)\n"
          "  --data-dir DIR     keep the app's data (and the embedded service's) in DIR\n"
          "  --headless         no window\n"
          "  --automation       JSON-line commands on standard input, one answer line each\n"
@@ -57,13 +73,14 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments) {
       options.testMode = true;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
-    } else if (argument == "--service" && hasValue) {
+    } else if (auto* address = outsideAddressFor(options.outside, argument);
+               (address || argument == "--service") && hasValue) {
       const std::string& url = arguments[++i];
       if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
-        parsed.error = "--service needs an http:// or https:// address";
+        parsed.error = argument + " needs an http:// or https:// address";
         return parsed;
       }
-      options.serviceUrl = url;
+      (address ? *address : options.serviceUrl) = url;
     } else if (argument == "--data-dir" && hasValue) {
       options.dataDir = arguments[++i];
       if (options.dataDir->empty()) {

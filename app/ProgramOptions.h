@@ -11,10 +11,24 @@ struct LocationFix {
   double longitude = 0;
 };
 
+// The addresses of the services outside the restaurant-ordering one; nothing: not given here.
+struct OutsideServiceAddresses {
+  std::optional<std::string> payment;
+  std::optional<std::string> push;
+  std::optional<std::string> remoteConfig;
+  std::optional<std::string> storeLookup;
+  std::optional<std::string> signIn;
+  std::optional<std::string> geocoder;
+
+  bool allGiven() const { return payment && push && remoteConfig && storeLookup && signIn && geocoder; }
+};
+
 // The command line of `yumbora`.
 struct ProgramOptions {
-  // Another service instead of the embedded stand-in.
+  // Another restaurant-ordering service instead of the embedded stand-in.
   std::optional<std::string> serviceUrl;
+  // Other outside services; each not given is the build configuration's, else the embedded stand-in.
+  OutsideServiceAddresses outside;
   // The app's data folder (keyed defaults, keychain file store, the embedded service's data).
   std::optional<std::string> dataDir;
   bool headless = false;

@@ -12,13 +12,16 @@ using platform::foundation::logLine;
 
 namespace {
 
-std::string idText(const Json& dictionary, const char* key) {
+// An id as text: a string as it stands, an integer as the signed or unsigned number it is, empty when absent
+// or of another kind. Nothing for a number no id can be (a fraction, or one past the integers JSON carries).
+std::optional<std::string> idText(const Json& dictionary, const char* key) {
   auto it = dictionary.find(key);
-  if (it == dictionary.end()) return {};
+  if (it == dictionary.end()) return std::string();
   if (it->is_string()) return it->get<std::string>();
-  if (it->is_number_integer()) return std::to_string(it->get<std::int64_t>());
   if (it->is_number_unsigned()) return std::to_string(it->get<std::uint64_t>());
-  return {};
+  if (it->is_number_integer()) return std::to_string(it->get<std::int64_t>());
+  if (it->is_number_float()) return std::nullopt;
+  return std::string();
 }
 
 std::optional<std::string> typeIn(const Json& dictionary) {
@@ -57,7 +60,9 @@ std::optional<PushRoutingMembers> resolvePushRouting(const Json& userInfo) {
     members.routing = userInfo;
   }
   const Json& routing = members.routing;
-  members.orderId = idText(routing, "order_id");
+  auto orderId = idText(routing, "order_id");
+  if (!orderId) return std::nullopt;
+  members.orderId = std::move(*orderId);
   auto payload = routing.find("payload");
   std::optional<std::string> type;
   if (payload != routing.end() && payload->is_object()) type = typeIn(*payload);
@@ -92,8 +97,10 @@ void routePushTap(const Json& userInfo) {
                                                  : NotificationName::trackOrderClicked,
          members->orderId);
   } else if (members->type == "restaurantchat") {
+    auto restaurantId = idText(members->routing, "restaurant_id");
+    if (!restaurantId) return;
     post(NotificationName::restaurantChatClicked, nullptr,
-         Json{{"order_id", members->orderId}, {"restaurant_id", idText(members->routing, "restaurant_id")}});
+         Json{{"order_id", members->orderId}, {"restaurant_id", *restaurantId}});
   } else if (members->type == "quillmerechat") {
     post(NotificationName::adminChatClicked);
   }

@@ -14,13 +14,14 @@ std::optional<platform::foundation::Json> jsonStringToDictionary(const std::stri
 struct PushRoutingMembers {
   // The routing dictionary: "data" as an object or as the text of one, else the top level.
   platform::foundation::Json routing;
-  // "order_id" as text (an integer in decimal), else empty.
+  // "order_id" as text (an integer in decimal, signed or unsigned as it is), else empty.
   std::string orderId;
   // "type" inside "payload" (an object or the text of one), else at the routing level; else empty.
   std::string type;
 };
 
-// Nothing when the user information is not an object, or its "data" is a text that holds no JSON object.
+// Nothing when the user information is not an object, its "data" is a text that holds no JSON object, or its
+// "order_id" is a number no id can be (a fraction, or past the 64-bit integers): such a push routes nowhere.
 std::optional<PushRoutingMembers> resolvePushRouting(const platform::foundation::Json& userInfo);
 
 // A push shown while the app is in front: posts "OrderNotification" or "ReservationNotification" for order

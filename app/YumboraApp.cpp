@@ -11,6 +11,7 @@ YumboraApp::YumboraApp(LaunchTasks tasks)
       exploreManager_(std::make_shared<ExploreEnvermentObject>()),
       viewModel_(std::make_shared<RootPopupViewModel>()) {
   HeldPushTaps::shared().start();
+  AppDelegate::startNetworkMonitor();
   if (UserViewModel::shared()) UserViewModel::refreshSiteSettingsInBackground([] {});
 }
 

@@ -50,11 +50,13 @@ function(yumbora_test folder)
   endforeach()
 endfunction()
 
-# yumbora_fuzz(<name> SOURCES ... [LINK ...] [CORPUS dir] [LABEL label] [ROUNDS n])
+# yumbora_fuzz(<name> SOURCES ... [LINK ...] [CORPUS dir] [LABEL label] [ROUNDS n] [MAX_LEN bytes] [DICT file])
 # With YUMBORA_FUZZ (clang) a libFuzzer binary; otherwise a replay test that runs
 # the same entry point over the seed corpus, so every test build exercises it.
+# MAX_LEN is the largest input the target's bytes can really be (libFuzzer's own default is 4,096), DICT a
+# dictionary of the keys and words its format uses; scripts/run-fuzzers passes both.
 function(yumbora_fuzz name)
-  cmake_parse_arguments(ARG "" "CORPUS;LABEL;ROUNDS" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;LABEL;ROUNDS;MAX_LEN;DICT" "SOURCES;LINK" ${ARGN})
   if(NOT ARG_ROUNDS)
     set(ARG_ROUNDS 20000)
   endif()
@@ -70,6 +72,14 @@ function(yumbora_fuzz name)
     add_dependencies(fuzzers fuzz_${name})
     # scripts/run-fuzzers starts each target from its seed corpus.
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/fuzz_${name}.seeds "${ARG_CORPUS}")
+    set(flags "")
+    if(ARG_MAX_LEN)
+      string(APPEND flags "-max_len=${ARG_MAX_LEN}\n")
+    endif()
+    if(ARG_DICT)
+      string(APPEND flags "-dict=${ARG_DICT}\n")
+    endif()
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/fuzz_${name}.flags "${flags}")
   else()
     target_sources(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
     if(YUMBORA_TESTS)

@@ -38,6 +38,13 @@ std::string_view buildVersion();
 std::string_view googleClientId();
 std::string_view appleServiceId();
 std::string_view urlScheme();
+// The services outside the restaurant-ordering one; empty: the embedded stand-in.
+std::string_view paymentServiceRoot();
+std::string_view pushServiceRoot();
+std::string_view remoteConfigRoot();
+std::string_view storeLookupRoot();
+std::string_view signInProviderRoot();
+std::string_view geocoderRoot();
 std::string_view aboutUsPage();
 std::string_view termsPage();
 std::string_view privacyPage();

@@ -43,11 +43,21 @@ void NetworkManager::startMonitoring() {
   monitor_->setPathUpdateHandler([this](const platform::net::Path& path) {
     status_.store(path.status);
     isReachableOnCellular_.store(path.isExpensive);
+    {
+      std::lock_guard lock(firstPathMutex_);
+      hasFirstPath_ = true;
+    }
+    firstPathArrived_.notify_all();
     DispatchQueue::main().async(
         [] { platform::foundation::NotificationCenter::defaultCenter().post(NotificationName::appInOffline); });
     platform::foundation::logLine(path.isExpensive ? "true" : "false");
   });
   monitor_->start(std::make_shared<DispatchQueue>("NetworkMonitor"));
+}
+
+bool NetworkManager::waitForFirstPath(std::chrono::milliseconds deadline) {
+  std::unique_lock lock(firstPathMutex_);
+  return firstPathArrived_.wait_for(lock, deadline, [this] { return hasFirstPath_; });
 }
 
 }  // namespace yumbora

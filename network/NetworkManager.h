@@ -1,7 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "platform/net/Path.h"
 #include "platform/net/PathMonitor.h"
@@ -27,6 +30,9 @@ public:
   // Installs the update handler and starts the monitor on a serial queue
   // labelled "NetworkMonitor". Later calls do nothing.
   void startMonitoring();
+  // Waits for the monitor's first path, at most `deadline`; whether it has come. Requests sent before it
+  // are refused as offline, so launch work waits here once.
+  bool waitForFirstPath(std::chrono::milliseconds deadline);
 
   // requiresConnection until the first path arrives.
   platform::net::PathStatus status() const { return status_.load(); }
@@ -38,6 +44,9 @@ private:
   std::atomic<platform::net::PathStatus> status_{platform::net::PathStatus::requiresConnection};
   std::atomic<bool> isReachableOnCellular_{true};
   std::atomic<bool> started_{false};
+  std::mutex firstPathMutex_;
+  std::condition_variable firstPathArrived_;
+  bool hasFirstPath_ = false;
 };
 
 }  // namespace yumbora

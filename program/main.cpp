@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/AppAutomation.h"
+#include "app/OutsideServices.h"
 #include "app/ProgramOptions.h"
 #include "app/YumboraApp.h"
 #include "network/AppConstants.h"
@@ -143,15 +144,16 @@ int main(int argc, char** argv) {
   platform::ui::installPngWriting();
 
   std::unique_ptr<standin::Service> service;
+  // The embedded stand-in also stands in for every outside service that has no address of its own.
+  const auto outside = yumbora::withBuildConfiguration(options.outside);
   try {
-    if (options.serviceUrl) {
-      yumbora::AppConstants::setServiceRoot(*options.serviceUrl);
-    } else {
+    if (!options.serviceUrl || !outside.allGiven()) {
       service = startEmbeddedService(options.testMode);
-      yumbora::AppConstants::setServiceRoot(service->baseUrl());
       // One write, so a reader never sees half the address.
       std::cerr << ("yumbora: embedded service on " + service->baseUrl() + "\n") << std::flush;
     }
+    yumbora::AppConstants::setServiceRoot(options.serviceUrl ? *options.serviceUrl : service->baseUrl());
+    yumbora::applyOutsideServices(outside, service ? service->baseUrl() : *options.serviceUrl);
   } catch (const std::exception& error) {
     std::cerr << "yumbora: the embedded service did not start: " << error.what() << std::endl;
     return 1;

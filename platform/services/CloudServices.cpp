@@ -1,6 +1,7 @@
 #include "platform/services/CloudServices.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ServiceRoot.h"
@@ -14,20 +15,43 @@ namespace platform::services {
 
 namespace {
 std::atomic<bool> configured{false};
+std::mutex rootsMutex;
+std::string configuredPushRoot, configuredRemoteConfigRoot;
+}  // namespace
+
+void CloudServices::setRoots(std::string pushRoot, std::string remoteConfigRoot) {
+  std::lock_guard lock(rootsMutex);
+  configuredPushRoot = std::move(pushRoot);
+  configuredRemoteConfigRoot = std::move(remoteConfigRoot);
 }
 
-void CloudServices::configure() { configure(platform::net::serviceRoot()); }
+void CloudServices::configure() {
+  std::string push, remoteConfig;
+  {
+    std::lock_guard lock(rootsMutex);
+    push = configuredPushRoot;
+    remoteConfig = configuredRemoteConfigRoot;
+  }
+  configure(push.empty() ? platform::net::serviceRoot() : push,
+            remoteConfig.empty() ? platform::net::serviceRoot() : remoteConfig);
+}
 
-void CloudServices::configure(const std::string& root) {
-  std::string base = root;
-  while (!base.empty() && base.back() == '/') base.pop_back();
+namespace {
+std::string withoutTrailingSlash(std::string root) {
+  while (!root.empty() && root.back() == '/') root.pop_back();
+  return root;
+}
+}  // namespace
+
+void CloudServices::configure(const std::string& pushRoot, const std::string& remoteConfigRoot) {
   auto& messaging = platform::notifications::Messaging::messaging();
   if (!messaging.isConfigured())
     messaging.configure(std::make_unique<platform::notifications::ServicePushTransport>(
-                            base, platform::foundation::UserDefaults::standard()),
+                            withoutTrailingSlash(pushRoot), platform::foundation::UserDefaults::standard()),
                         platform::notifications::UserNotificationCenter::current());
   auto& remoteConfig = RemoteConfig::remoteConfig();
-  if (!remoteConfig.isConfigured()) remoteConfig.configure(std::make_unique<ServiceRemoteConfigBackend>(base));
+  if (!remoteConfig.isConfigured())
+    remoteConfig.configure(std::make_unique<ServiceRemoteConfigBackend>(withoutTrailingSlash(remoteConfigRoot)));
   configured = true;
 }
 

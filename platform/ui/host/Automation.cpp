@@ -34,6 +34,17 @@ double number(const Json& request, const char* key, std::optional<double> fallba
   return it->get<double>();
 }
 
+// A whole number from 0 to `maximum`, checked before it is converted.
+std::size_t wholeNumber(const Json& request, const char* key, double fallback, double maximum) {
+  const double value = number(request, key, fallback);
+  if (value < 0 || value > maximum || value != std::floor(value))
+    throw CommandError(std::string("\"") + key + "\" must be a whole number from 0.");
+  return std::size_t(value);
+}
+
+// Seconds from 0 to a year, so the run loop's clock can hold them.
+constexpr double kLongestAdvanceSeconds = 365.0 * 24 * 60 * 60;
+
 std::string text(const Json& request, const char* key) {
   auto it = request.find(key);
   if (it == request.end()) throw CommandError(std::string("Missing \"") + key + "\".");
@@ -59,9 +70,9 @@ Node* element(TestHost& host, const Json& request) {
   if (request.contains("text")) return host.findText(text(request, "text"));
   if (request.contains("identifier")) return host.findIdentifier(text(request, "identifier"));
   if (request.contains("type")) {
-    const double index = number(request, "index", 0);
-    if (index < 0 || index != std::floor(index)) throw CommandError("\"index\" must be a whole number from 0.");
-    return host.findType(text(request, "type"), std::size_t(index));
+    // No window holds a billion elements of one type.
+    const std::size_t index = wholeNumber(request, "index", 0, 1e9);
+    return host.findType(text(request, "type"), index);
   }
   throw CommandError("Name an element by \"text\", \"identifier\" or \"type\".");
 }
@@ -135,6 +146,7 @@ Json run(TestHost& host, const std::string& command, const Json& request) {
   } else if (command == "advance") {
     const double seconds = number(request, "seconds");
     if (seconds < 0) throw CommandError("\"seconds\" must not be negative.");
+    if (seconds > kLongestAdvanceSeconds) throw CommandError("\"seconds\" must be at most a year.");
     host.advance(std::chrono::duration_cast<platform::foundation::Duration>(std::chrono::duration<double>(seconds)));
   } else if (command == "settle") {
     host.settle();

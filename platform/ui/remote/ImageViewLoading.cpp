@@ -45,13 +45,15 @@ void setRemoteImage(uikit::ImageView& view, std::optional<std::string> url, std:
         auto* imageView = static_cast<uikit::ImageView*>(v.get());
         const DecodedImage& image = *result.image;
         if (!image.isAnimated()) {
-          imageView->setImage(uikit::Image::fromBytes(image.frames.front().bytes, image.size));
+          auto still = uikit::Image::fromBytes(image.frames.front().bytes, image.size);
+          still.source.decoded = image.frames.front().picture;
+          imageView->setImage(still);
           return;
         }
         std::vector<uikit::ImageFrame> frames;
         frames.reserve(image.frames.size());
         for (const auto& frame : image.frames)
-          frames.push_back({ImageSource{ImageSource::Kind::Bytes, {}, frame.bytes}, frame.duration});
+          frames.push_back({ImageSource{ImageSource::Kind::Bytes, {}, frame.bytes, frame.picture}, frame.duration});
         imageView->setImage(uikit::Image::animated(std::move(frames), image.size));
       });
 }

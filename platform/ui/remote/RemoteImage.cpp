@@ -51,7 +51,10 @@ public:
 
   std::vector<AnyView> childrenFor(Node& node) const override {
     auto state = stateOf(node);
-    if (state && state->image) return {AnyView(Image::bytes(state->image->frames[state->frame].bytes).resizable())};
+    if (state && state->image) {
+      const auto& frame = state->image->frames[state->frame];
+      return {AnyView(Image::bytes(frame.bytes, frame.picture).resizable())};
+    }
     if (value_.placeholderView()) return {*value_.placeholderView()};
     return {};
   }

@@ -19,8 +19,8 @@ std::uint64_t fnv1a(const std::string& text) {
 
 }  // namespace
 
-RemoteImageCache::RemoteImageCache(std::filesystem::path directory, std::size_t memoryCount)
-    : directory_(std::move(directory)), memoryCount_(std::max<std::size_t>(1, memoryCount)) {}
+RemoteImageCache::RemoteImageCache(std::filesystem::path directory, std::size_t memoryBytes)
+    : directory_(std::move(directory)), memory_(memoryBytes) {}
 
 std::filesystem::path RemoteImageCache::fileFor(const std::string& url) const {
   char name[32];
@@ -30,10 +30,8 @@ std::filesystem::path RemoteImageCache::fileFor(const std::string& url) const {
 
 std::shared_ptr<const DecodedImage> RemoteImageCache::memoryImage(const std::string& url) {
   std::lock_guard lock(mutex_);
-  auto it = memory_.find(url);
-  if (it == memory_.end()) return nullptr;
-  it->second.second = ++clock_;
-  return it->second.first;
+  auto* found = memory_.find([&](const Remembered& r) { return r.url == url; });
+  return found ? found->image : nullptr;
 }
 
 std::optional<std::vector<std::uint8_t>> RemoteImageCache::diskBytes(const std::string& url) const {
@@ -47,21 +45,15 @@ std::optional<std::vector<std::uint8_t>> RemoteImageCache::diskBytes(const std::
   return bytes;
 }
 
-void RemoteImageCache::remember(const std::string& url, std::shared_ptr<const DecodedImage> image) {
-  memory_[url] = {std::move(image), ++clock_};
-  while (memory_.size() > memoryCount_) {
-    auto oldest = memory_.begin();
-    for (auto it = memory_.begin(); it != memory_.end(); ++it)
-      if (it->second.second < oldest->second.second) oldest = it;
-    memory_.erase(oldest);
-  }
-}
-
 void RemoteImageCache::store(const std::string& url, std::shared_ptr<const DecodedImage> image,
                              const std::vector<std::uint8_t>& bytes) {
   {
     std::lock_guard lock(mutex_);
-    remember(url, std::move(image));
+    memory_.drop([&](const Remembered& r) { return r.url == url; });
+    if (image) {
+      const std::size_t bytes = image->pixelBytes();
+      memory_.keep({url, std::move(image)}, bytes);
+    }
   }
   if (url.find('\n') != std::string::npos) return;
   std::error_code ec;
@@ -87,7 +79,7 @@ void RemoteImageCache::store(const std::string& url, std::shared_ptr<const Decod
 void RemoteImageCache::remove(const std::string& url) {
   {
     std::lock_guard lock(mutex_);
-    memory_.erase(url);
+    memory_.drop([&](const Remembered& r) { return r.url == url; });
   }
   std::error_code ec;
   std::filesystem::remove(fileFor(url), ec);
@@ -96,6 +88,11 @@ void RemoteImageCache::remove(const std::string& url) {
 void RemoteImageCache::clearMemory() {
   std::lock_guard lock(mutex_);
   memory_.clear();
+}
+
+std::size_t RemoteImageCache::memoryBytes() const {
+  std::lock_guard lock(mutex_);
+  return memory_.bytesHeld();
 }
 
 }  // namespace platform::ui::remote

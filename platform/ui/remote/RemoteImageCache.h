@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -10,14 +9,17 @@
 #include <vector>
 
 #include "platform/ui/remote/DecodedImage.h"
+#include "platform/ui/render/RecentlyUsedBudget.h"
 
 namespace platform::ui::remote {
 
-// Downloaded pictures by URL: decoded in memory (the most recent ones, up to a count) and as the original
-// bytes on disk, one file per URL that names the URL it holds. Safe from any thread.
+// Downloaded pictures by URL: decoded in memory (the most recently used ones, within a budget of the bytes
+// their pixels take) and as the original bytes on disk, one file per URL that names the URL it holds. Safe
+// from any thread.
 class RemoteImageCache {
 public:
-  RemoteImageCache(std::filesystem::path directory, std::size_t memoryCount = 100);
+  static constexpr std::size_t kMemoryByteBudget = 40 * 1024 * 1024;
+  explicit RemoteImageCache(std::filesystem::path directory, std::size_t memoryBytes = kMemoryByteBudget);
 
   std::shared_ptr<const DecodedImage> memoryImage(const std::string& url);
   // The bytes stored for the URL; nothing when absent, unreadable or holding another URL.
@@ -25,18 +27,21 @@ public:
   void store(const std::string& url, std::shared_ptr<const DecodedImage> image, const std::vector<std::uint8_t>& bytes);
   void remove(const std::string& url);
   void clearMemory();
+  // The bytes the decoded pictures kept in memory take.
+  std::size_t memoryBytes() const;
 
   const std::filesystem::path& directory() const { return directory_; }
 
 private:
   std::filesystem::path fileFor(const std::string& url) const;
-  void remember(const std::string& url, std::shared_ptr<const DecodedImage> image);
+  struct Remembered {
+    std::string url;
+    std::shared_ptr<const DecodedImage> image;
+  };
 
   std::filesystem::path directory_;
-  std::size_t memoryCount_;
   mutable std::mutex mutex_;
-  std::map<std::string, std::pair<std::shared_ptr<const DecodedImage>, std::uint64_t>> memory_;
-  std::uint64_t clock_ = 0;
+  RecentlyUsedBudget<Remembered> memory_;
 };
 
 }  // namespace platform::ui::remote

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Url.h"
@@ -64,18 +65,34 @@ void RemoteImageLoader::load(const std::string& url, RemoteImageOptions options,
   if (!platform::foundation::Url::parse(url)) return fail(RemoteImageError::InvalidURL);
   if (scheme != "http" && scheme != "https") return fail(RemoteImageError::UnsupportedScheme);
 
-  std::optional<RemoteImageResult> cached;
-  if (auto image = cache_->memoryImage(url)) {
-    cached = RemoteImageResult{image, std::nullopt, RemoteImageSource::Memory};
-  } else if (auto bytes = cache_->diskBytes(url)) {
-    if (auto decoded = DecodedImage::decode(*bytes)) {
-      cache_->store(url, decoded, *bytes);
-      cached = RemoteImageResult{decoded, std::nullopt, RemoteImageSource::Disk};
-    } else {
-      // A damaged file is dropped and fetched again.
-      cache_->remove(url);
+  if (auto image = cache_->memoryImage(url))
+    return proceed(url, options, std::move(completion),
+                   RemoteImageResult{image, std::nullopt, RemoteImageSource::Memory});
+  // The copy on disk is read and decoded away from the main thread.
+  ++diskLookups_;
+  auto loader = weakAnchor_.ref();
+  auto cache = cache_;
+  platform::foundation::DispatchQueue::global().async([loader, cache, url, options, completion]() mutable {
+    std::optional<RemoteImageResult> cached;
+    if (auto bytes = cache->diskBytes(url)) {
+      if (auto decoded = DecodedImage::decode(*bytes)) {
+        cache->store(url, decoded, *bytes);
+        cached = RemoteImageResult{decoded, std::nullopt, RemoteImageSource::Disk};
+      } else {
+        // A damaged file is dropped and fetched again.
+        cache->remove(url);
+      }
     }
-  }
+    post([loader, url, options, completion = std::move(completion), cached]() mutable {
+      if (!loader) return;
+      --loader->diskLookups_;
+      loader->proceed(url, options, std::move(completion), cached);
+    });
+  });
+}
+
+void RemoteImageLoader::proceed(const std::string& url, RemoteImageOptions options, Completion completion,
+                                std::optional<RemoteImageResult> cached) {
   if (cached) {
     post([completion, result = *cached] {
       if (completion) completion(result);

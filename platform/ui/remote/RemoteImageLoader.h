@@ -57,12 +57,15 @@ public:
   const RemoteImageLimits& limits() const { return limits_; }
   // Requests sent to the network so far.
   std::size_t networkLoads() const { return networkLoads_; }
-  // Addresses on their way from the network now.
-  std::size_t pendingLoads() const { return waiting_.size(); }
+  // Addresses on their way from the disk or the network now.
+  std::size_t pendingLoads() const { return waiting_.size() + diskLookups_; }
   // The shared loader's pending loads; 0 while there is none.
   static std::size_t sharedPendingLoads();
 
 private:
+  // Passes on what a cache held, then asks the network when nothing was held or a refresh is wanted.
+  void proceed(const std::string& url, RemoteImageOptions options, Completion completion,
+               std::optional<RemoteImageResult> cached);
   void fetch(const std::string& url);
   void finish(const std::string& url, const RemoteImageResult& result);
 
@@ -71,6 +74,7 @@ private:
   platform::net::URLSession* session_;
   std::map<std::string, std::vector<Completion>> waiting_;
   std::size_t networkLoads_ = 0;
+  std::size_t diskLookups_ = 0;
   platform::foundation::WeakAnchor<RemoteImageLoader> weakAnchor_{this};
 };
 

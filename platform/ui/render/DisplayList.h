@@ -13,6 +13,7 @@
 namespace platform::ui {
 
 class TextLayout;
+class ImageData;
 struct DisplayList;
 
 // The drawing commands that layout emits for a painter. Everything is in window points, top-left origin; the
@@ -66,8 +67,10 @@ struct ImageSource {
   // Asset or symbol name, or the URL.
   std::string name{};
   std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  // Bytes already decoded off the main thread: what is drawn and measured in their place.
+  std::shared_ptr<const ImageData> decoded{};
   friend bool operator==(const ImageSource& a, const ImageSource& b) {
-    return a.kind == b.kind && a.name == b.name && a.bytes == b.bytes;
+    return a.kind == b.kind && a.name == b.name && a.bytes == b.bytes && a.decoded == b.decoded;
   }
 };
 

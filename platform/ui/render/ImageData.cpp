@@ -1,12 +1,13 @@
 #include "platform/ui/render/ImageData.h"
 
+#include "platform/ui/render/RasterDecoder.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string_view>
 #include <vector>
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <librsvg/rsvg.h>
 
 namespace platform::ui {
@@ -16,35 +17,6 @@ namespace {
 bool looksLikeSvg(std::span<const std::uint8_t> bytes) {
   std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 512));
   return head.find("<svg") != std::string_view::npos || head.find("<?xml") != std::string_view::npos;
-}
-
-// gdk-pixbuf keeps straight RGBA bytes; Cairo wants premultiplied native-endian ARGB words.
-cairo_surface_t* surfaceFromPixbuf(GdkPixbuf* pixbuf) {
-  const int width = gdk_pixbuf_get_width(pixbuf);
-  const int height = gdk_pixbuf_get_height(pixbuf);
-  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-  const int srcStride = gdk_pixbuf_get_rowstride(pixbuf);
-  const bool hasAlpha = gdk_pixbuf_get_has_alpha(pixbuf);
-  const guchar* src = gdk_pixbuf_read_pixels(pixbuf);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return nullptr;
-  }
-  cairo_surface_flush(surface);
-  unsigned char* dst = cairo_image_surface_get_data(surface);
-  const int dstStride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < height; ++y) {
-    const guchar* in = src + static_cast<std::ptrdiff_t>(y) * srcStride;
-    auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * dstStride);
-    for (int x = 0; x < width; ++x, in += channels) {
-      const std::uint32_t a = hasAlpha ? in[3] : 255;
-      auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-      out[x] = (a << 24) | (pre(in[0]) << 16) | (pre(in[1]) << 8) | pre(in[2]);
-    }
-  }
-  cairo_surface_mark_dirty(surface);
-  return surface;
 }
 
 }  // namespace
@@ -74,19 +46,26 @@ std::shared_ptr<const ImageData> ImageData::decode(std::span<const std::uint8_t>
     image->size_ = {width, height};
     return image;
   }
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  GError* error = nullptr;
-  bool ok = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &error);
-  ok = gdk_pixbuf_loader_close(loader, ok ? &error : nullptr) && ok;
-  g_clear_error(&error);
-  GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-  cairo_surface_t* surface = pixbuf ? surfaceFromPixbuf(pixbuf) : nullptr;
-  g_object_unref(loader);
-  if (!surface) return nullptr;
-  image->raster_ = surface;
-  image->size_ = {cairo_image_surface_get_width(surface) / pixelsPerPoint,
-                  cairo_image_surface_get_height(surface) / pixelsPerPoint};
+  auto raster = decodeRaster(bytes);
+  if (!raster) return nullptr;
+  return fromSurface(raster->frames.front().surface, pixelsPerPoint);
+}
+
+std::shared_ptr<const ImageData> ImageData::fromSurface(std::shared_ptr<cairo_surface_t> surface,
+                                                        double pixelsPerPoint) {
+  if (!surface || cairo_surface_get_type(surface.get()) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+  if (pixelsPerPoint <= 0) pixelsPerPoint = 1;
+  std::shared_ptr<ImageData> image(new ImageData);
+  image->size_ = {cairo_image_surface_get_width(surface.get()) / pixelsPerPoint,
+                  cairo_image_surface_get_height(surface.get()) / pixelsPerPoint};
+  image->raster_ = std::move(surface);
   return image;
+}
+
+std::size_t ImageData::pixelBytes() const {
+  if (!raster_) return 0;
+  return std::size_t(cairo_image_surface_get_stride(raster_.get())) *
+         std::size_t(cairo_image_surface_get_height(raster_.get()));
 }
 
 std::shared_ptr<const ImageData> ImageData::load(const std::string& path, double pixelsPerPoint) {
@@ -98,7 +77,6 @@ std::shared_ptr<const ImageData> ImageData::load(const std::string& path, double
 
 ImageData::~ImageData() {
   for (auto& cached : svgRasters_) cairo_surface_destroy(cached.surface);
-  if (raster_) cairo_surface_destroy(raster_);
   if (svg_) g_object_unref(svg_);
 }
 
@@ -152,7 +130,7 @@ cairo_surface_t* ImageData::svgRaster(const RasterKey& key) const {
 
 void ImageData::draw(cairo_t* cr, const Rect& target) const {
   if (!(target.width() > 0 && target.height() > 0)) return;
-  if (raster_) return drawSurface(cr, raster_, target);
+  if (raster_) return drawSurface(cr, raster_.get(), target);
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   // Drawn upright, the document can come from the cache and be copied pixel for pixel; turned or skewed, it

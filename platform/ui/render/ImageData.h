@@ -15,13 +15,16 @@ typedef struct _RsvgHandle RsvgHandle;
 
 namespace platform::ui {
 
-// A decoded picture: a raster (PNG, JPEG and what else gdk-pixbuf reads) or an SVG document kept as vectors
-// so it stays sharp at every scale.
+// A decoded picture: a raster (PNG, JPEG or the first frame of a GIF, checked before decoding) or an SVG
+// document kept as vectors so it stays sharp at every scale.
 class ImageData {
 public:
   // Nothing for bytes that are no image; SVG is recognised by its content.
   static std::shared_ptr<const ImageData> decode(std::span<const std::uint8_t> bytes, double pixelsPerPoint = 1);
   static std::shared_ptr<const ImageData> load(const std::string& path, double pixelsPerPoint = 1);
+  // A raster decoded elsewhere (premultiplied ARGB32).
+  static std::shared_ptr<const ImageData> fromSurface(std::shared_ptr<cairo_surface_t> surface,
+                                                      double pixelsPerPoint = 1);
   ~ImageData();
   ImageData(const ImageData&) = delete;
   ImageData& operator=(const ImageData&) = delete;
@@ -29,6 +32,8 @@ public:
   // The picture's own size in points.
   Size size() const { return size_; }
   bool isVector() const { return svg_ != nullptr; }
+  // The memory the raster's pixels take (a document's own drawings are bounded on their own).
+  std::size_t pixelBytes() const;
 
   // Draws the whole picture stretched onto `target` (user space of `cr`).
   void draw(cairo_t* cr, const Rect& target) const;
@@ -43,7 +48,7 @@ private:
   };
   cairo_surface_t* svgRaster(const RasterKey& key) const;
 
-  cairo_surface_t* raster_ = nullptr;
+  std::shared_ptr<cairo_surface_t> raster_;
   RsvgHandle* svg_ = nullptr;
   Size size_;
   struct CachedRaster {

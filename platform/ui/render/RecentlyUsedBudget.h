@@ -45,6 +45,7 @@ public:
     slots_.erase(it);
   }
   void clear() { evictDownTo(0); }
+  std::size_t bytesHeld() const { return bytesHeld_; }
   std::size_t hits() const { return hits_; }
   std::size_t misses() const { return misses_; }
 

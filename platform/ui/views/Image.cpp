@@ -3,6 +3,7 @@
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/Primitive.h"
 #include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/render/ImageProvider.h"
 #include "platform/ui/text/Font.h"
 
 namespace platform::ui {
@@ -22,9 +23,9 @@ Image Image::url(std::string url) {
   i.source_ = {ImageSource::Kind::Url, std::move(url), nullptr};
   return i;
 }
-Image Image::bytes(std::shared_ptr<const std::vector<std::uint8_t>> data) {
+Image Image::bytes(std::shared_ptr<const std::vector<std::uint8_t>> data, std::shared_ptr<const ImageData> decoded) {
   Image i;
-  i.source_ = {ImageSource::Kind::Bytes, {}, std::move(data)};
+  i.source_ = {ImageSource::Kind::Bytes, {}, std::move(data), std::move(decoded)};
   return i;
 }
 Image Image::resizable() const {
@@ -46,6 +47,8 @@ public:
 
   Size ownSize(const Node& node) const {
     const ImageSource& s = image_.source_;
+    // Bytes are measured from what was decoded or from their header, never by decoding them in layout.
+    if (s.kind == ImageSource::Kind::Bytes) return BytesImageProvider::imageSize(s).value_or(Size{});
     auto known = AssetCatalog::current().imageSize(s);
     if (s.kind != ImageSource::Kind::Symbol) return known.value_or(Size{});
     double fontSize = node.environment().font.value_or(Font::body()).size;

@@ -16,7 +16,9 @@ public:
   explicit Image(std::string name) : source_{ImageSource::Kind::Asset, std::move(name), nullptr} {}
   static Image systemName(std::string name);
   static Image url(std::string url);
-  static Image bytes(std::shared_ptr<const std::vector<std::uint8_t>> data);
+  // With `decoded`, the bytes' pixels decoded beforehand: drawn and measured without decoding them again.
+  static Image bytes(std::shared_ptr<const std::vector<std::uint8_t>> data,
+                     std::shared_ptr<const ImageData> decoded = nullptr);
 
   Image resizable() const;
   Image renderingMode(RenderingMode mode) const;

@@ -24,6 +24,8 @@
 #include "platform/ui/remote/ImageViewLoading.h"
 #include "platform/ui/remote/RemoteImage.h"
 #include "platform/ui/remote/RemoteImageLoader.h"
+#include "platform/ui/render/CairoPainter.h"
+#include "platform/ui/render/ImageProvider.h"
 #include "platform/ui/views/Text.h"
 #include "tests/platform/net/LoopbackServer.h"
 
@@ -71,9 +73,17 @@ std::string oversizedCanvasGif() {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string seedPicture(const std::string& name) {
+  std::ifstream in(std::string(std::getenv("YUMBORA_TEST_DATA")) + "/platform/ui/fuzz/RemoteImageDecode/" + name,
+                   std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 struct RemoteImages : ::testing::Test {
   nettest::LoopbackServer<> server;
   std::map<std::string, std::atomic<int>> hits;
+  std::atomic<int> hostileServed = 0;
   std::filesystem::path directory;
   std::unique_ptr<platform::net::URLSession> session = std::make_unique<platform::net::URLSession>();
   std::unique_ptr<RemoteImageLoader> loader;
@@ -120,6 +130,10 @@ struct RemoteImages : ::testing::Test {
     s.Get("/anim.gif", [this](const httplib::Request&, httplib::Response& r) {
       ++hits["/anim.gif"];
       r.set_content(kTwoFrameGif, "image/gif");
+    });
+    s.Get(R"(/hostile/(.+))", [this](const httplib::Request& request, httplib::Response& r) {
+      r.set_content(seedPicture(request.matches[1]), "application/octet-stream");
+      ++hostileServed;
     });
     s.Get("/bomb.gif", [this](const httplib::Request&, httplib::Response& r) {
       ++hits["/bomb.gif"];
@@ -344,6 +358,116 @@ TEST_F(RemoteImages, APictureTooLargeForTheScreenLeavesThePlaceholder) {
   host.settle();
   EXPECT_NE(host.findText("placeholder"), nullptr);
   EXPECT_EQ(shownRemoteImage(*host.findType("RemoteImage")), nullptr);
+}
+
+// Pictures made to break a decoder: each is refused before its pixels are allocated.
+const char* const kHostilePictures[] = {
+    "frame-outside-canvas.gif",       // a frame lying outside its canvas (once a crash in the GIF reader)
+    "apng-frame-outside-canvas.png",  // an animation frame outside the canvas
+    "canvas-65535.png",
+    "canvas-65535.gif",
+    "canvas-65535.jpg",
+    "gif-10000-frames.gif",
+    "apng-10000-frames.png",
+};
+
+TEST_F(RemoteImages, HostilePicturesLeaveThePlaceholder) {
+  auto generous = std::make_unique<RemoteImageLoader>(std::make_shared<RemoteImageCache>(directory),
+                                                      RemoteImageLimits{.maximumBytes = 1 << 20, .timeoutSeconds = 5},
+                                                      session.get());
+  for (const char* name : kHostilePictures) {
+    SCOPED_TRACE(name);
+    const int before = hostileServed;
+    TestHost host(AnyView(RemoteImage(server.url(std::string("/hostile/") + name))
+                              .loader(generous.get())
+                              .placeholder(Text("placeholder"))));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return hostileServed == before + 1 && generous->pendingLoads() == 0; }));
+    host.settle();
+    EXPECT_NE(host.findText("placeholder"), nullptr);
+    EXPECT_EQ(shownRemoteImage(*host.findType("RemoteImage")), nullptr);
+  }
+}
+
+TEST_F(RemoteImages, TheShownPictureIsMeasuredAndDrawnFromItsOneDecode) {
+  BytesImageProvider::clearKept();
+  TestHost host(AnyView(RemoteImage(server.url("/pic.png")).loader(loader.get())));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] {
+    host.settle();
+    return shownRemoteImage(*host.findType("RemoteImage")) != nullptr;
+  }));
+  EXPECT_EQ(host.findType("Image")->frame().size, (Size{4, 2}));
+  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 4);
+  cairo_t* cr = cairo_create(target);
+  CairoPainter().paint(host.displayList(), cr, 2);
+  cairo_destroy(cr);
+  cairo_surface_destroy(target);
+  EXPECT_EQ(BytesImageProvider::keptBytes(), 0u) << "neither layout nor painting decoded the bytes again";
+}
+
+TEST(DecodedPictureCaches, KeepTheMostRecentPicturesWithinTheirByteBudget) {
+  auto picture = [](int side) {
+    auto png = pngOf(side, side);
+    return DecodedImage::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
+  };
+  // Twelve 10 × 10 pictures (400 bytes each) in a 4,000-byte budget.
+  const auto folder = std::filesystem::temp_directory_path() / ("picture-budget-" + std::to_string(::getpid()));
+  RemoteImageCache cache(folder, 4000);
+  for (int i = 0; i < 12; ++i) cache.store("https://example.com/" + std::to_string(i), picture(10), {});
+  std::filesystem::remove_all(folder);
+  EXPECT_LE(cache.memoryBytes(), 4000u);
+  EXPECT_EQ(cache.memoryImage("https://example.com/0"), nullptr);
+  EXPECT_NE(cache.memoryImage("https://example.com/11"), nullptr);
+
+  // Inline bytes drawn without a decode of their own: measured from the header, kept once drawn.
+  BytesImageProvider::clearKept();
+  const std::string large = pngOf(30, 20), small = pngOf(2, 2);
+  auto png = std::make_shared<const std::vector<std::uint8_t>>(large.begin(), large.end());
+  ImageSource source{ImageSource::Kind::Bytes, {}, png};
+  EXPECT_EQ(BytesImageProvider::imageSize(source), (Size{30, 20}));
+  EXPECT_EQ(BytesImageProvider::keptBytes(), 0u) << "measuring decoded nothing";
+  ASSERT_NE(BytesImageProvider().image(source), nullptr);
+  EXPECT_EQ(BytesImageProvider::keptBytes(), 30u * 20 * 4);
+  png.reset();
+  source.bytes.reset();
+  auto other = std::make_shared<const std::vector<std::uint8_t>>(small.begin(), small.end());
+  ASSERT_NE(BytesImageProvider().image(ImageSource{ImageSource::Kind::Bytes, {}, other}), nullptr);
+  EXPECT_EQ(BytesImageProvider::keptBytes(), 2u * 2 * 4) << "the picture of bytes that are gone is let go";
+}
+
+TEST(DecodedImages, ComposeEachFormatAsItsOwnLibraryReadsIt) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Size size;
+    std::size_t frames;
+    std::uint32_t firstPixel;  // premultiplied ARGB of the last frame's top-left pixel
+  } cases[] = {
+      {"a still PNG", pngOf(3, 2), {3, 2}, 1, 0xffff0000},
+      {"a JPEG", seedPicture("still.jpg"), {8, 8}, 1, 0},
+      {"a two-frame GIF, red then blue", kTwoFrameGif, {1, 1}, 2, 0xff0000ff},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto image = DecodedImage::decode(std::span(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size, c.size);
+    ASSERT_EQ(image->frames.size(), c.frames);
+    EXPECT_EQ(image->pixelBytes(), std::size_t(c.size.width * c.size.height * 4 * c.frames));
+    if (!c.firstPixel) continue;
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(target);
+    image->frames.back().picture->draw(cr, Rect{{0, 0}, c.size});
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    EXPECT_EQ(*reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(target)), c.firstPixel);
+    cairo_surface_destroy(target);
+  }
+  for (const char* name : kHostilePictures) {
+    SCOPED_TRACE(name);
+    auto bytes = seedPicture(name);
+    EXPECT_EQ(DecodedImage::decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())),
+              nullptr);
+  }
 }
 
 std::uint32_t crc32(const std::string& bytes) {
