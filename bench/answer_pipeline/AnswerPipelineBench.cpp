@@ -1,5 +1,7 @@
 // The cost of turning a service answer body into parsed JSON: unscrambling,
-// Base64 and AES-256 decryption and parsing, beside the AES decryption alone.
+// Base64 and AES-256 decryption and parsing, beside the AES decryption alone
+// and simdjson's parse of the same JSON text. Goal: the whole restore and
+// parse of the 1 MB answer within 3 times simdjson's parse.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,6 +13,10 @@
 #include "platform/foundation/JsonText.h"
 #include "platform/security/Aes.h"
 #include "platform/security/Base64.h"
+
+#ifdef YUMBORA_BENCH_SIMDJSON
+#include <simdjson.h>
+#endif
 
 namespace {
 
@@ -86,6 +92,24 @@ void RawAesDecrypt(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.cipher.size()));
 }
+
+#ifdef YUMBORA_BENCH_SIMDJSON
+void SimdjsonParse(benchmark::State& state) {
+  const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
+  simdjson::dom::parser parser;
+  const simdjson::padded_string padded(answer.json);
+  for (auto _ : state) {
+    auto document = parser.parse(padded);
+    if (document.error()) {
+      state.SkipWithError("simdjson refused the answer");
+      break;
+    }
+    benchmark::DoNotOptimize(document.value_unsafe());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.json.size()));
+}
+BENCHMARK(SimdjsonParse)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+#endif
 
 BENCHMARK(RestoreAndParse)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RestoreOnly)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
