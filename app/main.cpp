@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -138,24 +139,17 @@ int main(int argc, char** argv) {
   yumbora::configuredLocationFix() = options.location;
   configureExternalOpening(options);
 
+  // The embedded service opens its data on a thread of its own while the screens are installed; the app
+  // waits for it only before its first request.
+  std::future<std::unique_ptr<standin::Service>> starting;
+  if (options.serviceUrl)
+    yumbora::AppConstants::setServiceRoot(*options.serviceUrl);
+  else
+    starting = std::async(std::launch::async, startEmbeddedService, options.testMode);
+
   platform::ui::ResourceCatalog::install();
   yumbora::installScreens();
   platform::ui::installPngWriting();
-
-  std::unique_ptr<standin::Service> service;
-  try {
-    if (options.serviceUrl) {
-      yumbora::AppConstants::setServiceRoot(*options.serviceUrl);
-    } else {
-      service = startEmbeddedService(options.testMode);
-      yumbora::AppConstants::setServiceRoot(service->baseUrl());
-      // One write, so a reader never sees half the address.
-      std::cerr << ("yumbora: embedded service on " + service->baseUrl() + "\n") << std::flush;
-    }
-  } catch (const std::exception& error) {
-    std::cerr << "yumbora: the embedded service did not start: " << error.what() << std::endl;
-    return 1;
-  }
 
   std::unique_ptr<platform::ui::WindowHost> window;
   std::unique_ptr<platform::ui::TestHost> headlessHost;
@@ -172,6 +166,19 @@ int main(int argc, char** argv) {
       return 1;
     }
     host = &window->host();
+  }
+
+  std::unique_ptr<standin::Service> service;
+  if (starting.valid()) {
+    try {
+      service = starting.get();
+    } catch (const std::exception& error) {
+      std::cerr << "yumbora: the embedded service did not start: " << error.what() << std::endl;
+      return 1;
+    }
+    yumbora::AppConstants::setServiceRoot(service->baseUrl());
+    // One write, so a reader never sees half the address.
+    std::cerr << ("yumbora: embedded service on " + service->baseUrl() + "\n") << std::flush;
   }
 
   yumbora::YumboraApp app;

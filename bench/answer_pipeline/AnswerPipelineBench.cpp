@@ -14,9 +14,7 @@
 #include "platform/security/Aes.h"
 #include "platform/security/Base64.h"
 
-#ifdef YUMBORA_BENCH_SIMDJSON
 #include <simdjson.h>
-#endif
 
 namespace {
 
@@ -93,7 +91,6 @@ void RawAesDecrypt(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.cipher.size()));
 }
 
-#ifdef YUMBORA_BENCH_SIMDJSON
 void SimdjsonParse(benchmark::State& state) {
   const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
   simdjson::dom::parser parser;
@@ -109,7 +106,6 @@ void SimdjsonParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.json.size()));
 }
 BENCHMARK(SimdjsonParse)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
-#endif
 
 BENCHMARK(RestoreAndParse)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RestoreOnly)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);

@@ -19,9 +19,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/security/Base64.h"
 
-#ifdef YUMBORA_BENCH_SIMDJSON
 #include <simdjson.h>
-#endif
 
 namespace nearby_answer_bench {
 
@@ -118,7 +116,6 @@ void NearbyAnswerDecodeOnly(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(yumbora::decodeRecord<yumbora::RestaurantListModel>(parsed));
 }
 
-#ifdef YUMBORA_BENCH_SIMDJSON
 void NearbyAnswerSimdjsonParse(benchmark::State& state) {
   const NearbyAnswer& answer = nearbyAnswer();
   simdjson::dom::parser parser;
@@ -134,7 +131,6 @@ void NearbyAnswerSimdjsonParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.json.size()));
 }
 BENCHMARK(NearbyAnswerSimdjsonParse)->Unit(benchmark::kMicrosecond);
-#endif
 
 BENCHMARK(NearbyAnswerRoad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NearbyAnswerAsTheAppHandlesIt)->Unit(benchmark::kMicrosecond);
