@@ -66,7 +66,8 @@ void removeFromSpans(std::vector<TextSpan>& spans, std::size_t position, std::si
 
 std::vector<TextSpan> unscrambledSpans(std::size_t length) {
   const auto& table = config::answerFillerTable();
-  std::vector<TextSpan> spans{{0, length}};
+  std::vector<TextSpan> spans;
+  if (length > 0) spans.push_back({0, length});
   if (length < kScrambledAnswerMinimumLength) return spans;
   // The end run: one character at a time at `distance` from the end, so the run just before it.
   const auto distance = static_cast<std::size_t>(table.fromEnd.distance);

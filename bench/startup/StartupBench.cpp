@@ -114,12 +114,20 @@ void measure(benchmark::State& state, bool firstStart) {
 void BM_FirstFrameOnAFreshDataFolder(benchmark::State& state) { measure(state, true); }
 void BM_FirstFrameOnAnExistingDataFolder(benchmark::State& state) { measure(state, false); }
 
-// Sign in as the demo diner, reach home, open the showcase menu and add its first dish.
+// Sign in as the demo diner, skip the introduction, give the home postcode, open the showcase menu from
+// home and add its first dish.
 bool runSession(const Child& child) {
   return waitFor(child, "SignInView") && typeInto(child, "signin.email", "diner@yumbora.test") &&
          typeInto(child, "signin.password", "demo-diner-1") && tap(child, "signin.signIn") &&
+         ask(child, R"({"command":"wait","text":"Skip","timeout":30})") &&
+         ask(child, R"({"command":"tap","text":"Skip"})") && waitFor(child, "PostcodeView") &&
+         tap(child, "postcode.manual") && waitFor(child, "SearchPostcodeView") &&
+         typeInto(child, "searchPostcode.field", "YB1 2AB") && tap(child, "searchPostcode.confirm") &&
          waitFor(child, "restaurant.card.9001") && tap(child, "restaurant.card.9001") &&
-         waitFor(child, "menuItem.add.90001") && tap(child, "menuItem.add.90001") && waitFor(child, "menu.basket");
+         waitFor(child, "menuItem.add.90001") &&
+         // The first row scrolled clear of the menu's top bar.
+         ask(child, R"({"command":"scroll","identifier":"menu.name","dy":250})") && tap(child, "menuItem.add.90001") &&
+         waitFor(child, "menu.basket");
 }
 
 void BM_ScriptedSessionPeakMemory(benchmark::State& state) {

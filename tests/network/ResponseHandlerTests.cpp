@@ -283,8 +283,10 @@ TEST_F(ResponseHandlerTest, LargeAnswersDecodeStraightFromTheFastParse) {
     EXPECT_EQ(result->json.has_value(), c.json) << c.what;
     EXPECT_EQ(queueName(result->queue), std::string(queueName(Queue::Callback))) << c.what;
   }
+  server_.respondWith(okAnswer(list));
   auto decoded = request<RestaurantListModel>();
   ASSERT_TRUE(decoded->record);
+  ASSERT_EQ(decoded->record->restaurants.size(), 2u);
   EXPECT_EQ(decoded->record->restaurants[0].restaurantName, "Luigi's");
   EXPECT_EQ(decoded->record->favoriteRestaurants, std::vector<std::int64_t>{11});
 }
