@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "models/LargeAnswers.h"
 #include "models/OrderRecords.h"
 #include "models/Record.h"
 #include "models/ReservationRecords.h"
@@ -43,5 +44,8 @@ YUMBORA_DECLARE_RECORD(OrderHistoryModel);
 YUMBORA_DECLARE_RECORD(ReservationCreateModel);
 YUMBORA_DECLARE_RECORD(RewardsModel);
 YUMBORA_DECLARE_RECORD(AnswerMessageModel);
+
+template <>
+struct IsLargeAnswer<OrderHistoryModel> : std::true_type {};
 
 }  // namespace yumbora

@@ -1,4 +1,8 @@
 #include "cart/CartManager.h"
+
+#include <algorithm>
+
+#include "models/FieldTable.h"
 #include "network/StoredKeys.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Log.h"
@@ -21,7 +25,47 @@ bool sameChoice(const UserCartModel& line, const UserCartModel& candidate) {
 
 }  // namespace
 
-void CartManager::storeLines() { StoredValues::setPreviousCart(arrCartItem); }
+void CartManager::storeLines(const UserCartModel* changed) {
+  std::vector<StoredLine> kept;
+  kept.reserve(arrCartItem.size());
+  bool encodable = !arrCartItem.empty();
+  for (std::size_t i = 0; i < arrCartItem.size(); ++i) {
+    const auto& line = arrCartItem[i];
+    if (!line) {
+      encodable = false;
+      break;
+    }
+    // Mostly at the same place; after a removal, further on.
+    auto earlier = i < storedLines_.size() && storedLines_[i].line == line
+                       ? storedLines_.begin() + static_cast<std::ptrdiff_t>(i)
+                       : std::find_if(storedLines_.begin(), storedLines_.end(),
+                                      [&](const StoredLine& stored) { return stored.line == line; });
+    if (earlier != storedLines_.end() && line.get() != changed) {
+      kept.push_back(std::move(*earlier));
+      continue;
+    }
+    auto encoded = toDictionary(*line);
+    if (!encoded || !encoded->is_object()) {
+      encodable = false;
+      break;
+    }
+    kept.push_back({line, std::move(*encoded)});
+  }
+  storedLines_.clear();
+  if (!encodable) {
+    // As the whole list is stored: an empty or unwritable basket leaves no stored lines.
+    StoredValues::setPreviousCart(arrCartItem);
+    return;
+  }
+  // The encodings move into the stored list and back, never copied.
+  Json list = Json::array();
+  auto& elements = list.get_ref<Json::array_t&>();
+  elements.reserve(kept.size());
+  for (auto& stored : kept) elements.push_back(std::move(stored.encoded));
+  platform::foundation::UserDefaults::standard().set(StoredKey::previousCart, list);
+  for (std::size_t i = 0; i < kept.size(); ++i) kept[i].encoded = std::move(elements[i]);
+  storedLines_ = std::move(kept);
+}
 
 void CartManager::forgetStoredBasket() {
   auto& defaults = platform::foundation::UserDefaults::standard();
@@ -32,7 +76,9 @@ void CartManager::forgetStoredBasket() {
 bool CartManager::addToCart(RestaurantMenuModel& item, const std::optional<RestaurantDetailModel>& itemRestaurant,
                             bool newLine) {
   if (itemRestaurant && !arrCartItem.empty() && itemRestaurant->id != restaurant.get().id) return false;
-  bool merged = false;
+  const bool sameRestaurantStored =
+      itemRestaurant && !arrCartItem.empty() && fields::recordsEqual(restaurant.get(), *itemRestaurant);
+  const UserCartModel* changed = nullptr;
   if (!newLine) {
     RestaurantMenuModel single = item;
     single.quantity = 1;
@@ -41,22 +87,24 @@ bool CartManager::addToCart(RestaurantMenuModel& item, const std::optional<Resta
       if (!sameChoice(*line, candidate)) continue;
       line->itemQuauntity += 1;
       setLineTotal(*line);
-      merged = true;
+      changed = line.get();
       break;
     }
   }
-  if (!merged) {
+  if (!changed) {
     item.quantity = 1;
     auto line = std::make_shared<UserCartModel>(item, false);
     setLineTotal(*line);
+    changed = line.get();
     arrCartItem.push_back(std::move(line));
   }
   if (itemRestaurant) {
-    StoredValues::setCartRestaurant(*itemRestaurant);
+    // A basket of lines was stored with its restaurant: the same restaurant again is not written again.
+    if (!sameRestaurantStored) StoredValues::setCartRestaurant(*itemRestaurant);
     restaurant.set(*itemRestaurant);
   }
   recalculateCart();
-  storeLines();
+  storeLines(changed);
   syncCartWithServer();
   return true;
 }
@@ -67,7 +115,7 @@ void CartManager::increaseQuantity(std::size_t position) {
   line.itemQuauntity += 1;
   setLineTotal(line);
   recalculateCart();
-  storeLines();
+  storeLines(&line);
   syncCartWithServer();
 }
 
@@ -77,19 +125,21 @@ void CartManager::decreaseQuantity(std::size_t position) {
   line.itemQuauntity -= 1;
   setLineTotal(line);
   recalculateCart();
-  storeLines();
+  storeLines(&line);
   syncCartWithServer();
 }
 
 void CartManager::updateCartItem(const RestaurantMenuModel& item) {
+  const UserCartModel* changed = nullptr;
   for (auto& line : arrCartItem) {
     if (line->itemId != item.id) continue;
     line->itemQuauntity = item.quantity;
     setLineTotal(*line);
+    changed = line.get();
     break;
   }
   recalculateCart();
-  storeLines();
+  storeLines(changed);
   syncCartWithServer();
 }
 

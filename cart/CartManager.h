@@ -189,7 +189,8 @@ public:
 private:
   CartManager();
   void restoreStoredBasket();
-  void storeLines();
+  // Stores the lines; only `changed` (and lines not stored before) are encoded again.
+  void storeLines(const UserCartModel* changed = nullptr);
   void forgetStoredBasket();
   void sendMirror();
   void mirrorAnswered(bool delivered);
@@ -203,6 +204,13 @@ private:
   std::optional<std::string> voucherRefusal(const VoucherModel& voucher) const;
   void onOfferCheckAnswer(std::optional<OfferCheckModel> answer, bool fromVoucherLookup,
                           std::optional<std::string> pending, const MessageCompletion& completion);
+
+  // The stored lines' encodings, each kept with its line (held, so no later line takes its address).
+  struct StoredLine {
+    std::shared_ptr<UserCartModel> line;
+    platform::foundation::Json encoded;
+  };
+  std::vector<StoredLine> storedLines_;
 
   std::optional<TimeListModel> time_;
   std::string originalNote_;

@@ -5,6 +5,7 @@ find_package(OpenSSL REQUIRED)
 find_package(CURL REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
+find_package(simdjson CONFIG REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n data)
 
 pkg_check_modules(PANGOCAIRO IMPORTED_TARGET pangocairo)

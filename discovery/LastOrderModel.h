@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "models/LargeAnswers.h"
 #include "models/OrderRecords.h"
 #include "models/Record.h"
 
@@ -15,5 +16,8 @@ struct LastOrderModel {
 };
 
 YUMBORA_DECLARE_RECORD(LastOrderModel);
+
+template <>
+struct IsLargeAnswer<LastOrderModel> : std::true_type {};
 
 }  // namespace yumbora

@@ -23,10 +23,10 @@ Row<DineInAddOnModel> addonWrittenOnly(int position) {
 // usable "addon", "children" is read and any failure gives no list.
 Row<DineInAddOnModel> childrenFromAddonOrList(int position) {
   auto row = custom<DineInAddOnModel>("children", position);
-  row->onDecode = [](const Json& object, DineInAddOnModel& addOn) {
-    const Json* nested = findMember(object, "addon");
-    if (nested && nested->is_object()) {
-      addOn.children = decodeRecord<DineInAddOnModel>(*nested).children;
+  row->onDecode = [](JsonView object, DineInAddOnModel& addOn) {
+    JsonView nested = findMember(object, "addon");
+    if (nested.isObject()) {
+      addOn.children = decodeView<DineInAddOnModel>(nested).children;
       return;
     }
     OptionalListCoder<std::shared_ptr<DineInAddOnModel>>{}.decode(findMember(object, "children"), addOn.children,

@@ -6,7 +6,9 @@
 // compare records field by field for the round-trip check.
 //
 // Rows run in table order when decoding (this order decides which nested
-// error is reported first) and in position order when encoding. Fields
+// error is reported first) and in position order when encoding. A record's
+// members are found in one walk over its object, whether the value is a Json
+// tree or a document of the fast parser (JsonView reads both). Fields
 // without a row are local state: they keep the value the record's
 // constructor gives them. Plain fields decode to 0, "", 0.0 or false when
 // the lenient decoder gives nothing, whatever the constructor's value.
@@ -20,6 +22,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "models/LenientDecoding.h"
@@ -50,11 +54,15 @@ private:
   std::int64_t counter_ = 0;
 };
 
+template <class T>
+T decodeView(JsonView value);
+
 template <class R>
 struct FieldRow {
   FieldRow(std::string key, int position) : key(std::move(key)), position(position) {}
   virtual ~FieldRow() = default;
-  virtual void decode(const Json& object, R& record) const = 0;
+  // `member` is the object's member under `key` (absent when it has none).
+  virtual void decode(JsonView member, JsonView object, R& record) const = 0;
   virtual void encode(const R& record, Json& object) const = 0;
   virtual void fill(R& record, Sampler& sampler) const = 0;
   virtual bool equal(const R& a, const R& b) const = 0;
@@ -70,21 +78,35 @@ template <class R>
 class FieldTable {
 public:
   FieldTable(std::initializer_list<Row<R>> rows) : rows_(rows) {
-    for (const auto& row : rows_)
+    for (const auto& row : rows_) {
       if (row->position > 0) encodeOrder_.push_back(row.get());
+      if (row->key.empty()) {
+        slotOfRow_.push_back(kNoSlot);
+        continue;
+      }
+      auto [slot, added] = slotOfKey_.try_emplace(row->key, slotOfKey_.size());
+      slotOfRow_.push_back(slot->second);
+    }
     std::stable_sort(encodeOrder_.begin(), encodeOrder_.end(),
                      [](const FieldRow<R>* a, const FieldRow<R>* b) { return a->position < b->position; });
   }
 
-  R decode(const Json& value) const {
-    if (!value.is_object()) throw DecodingError("", "expected an object, found " + describeJsonKind(value));
+  R decode(JsonView value) const {
+    if (!value.isObject()) throw DecodingError("", "expected an object, found " + describeJsonKind(value));
+    // Each key's member; a repeated key keeps its last value, as the Json parser does.
+    std::vector<JsonView> members(slotOfKey_.size());
+    value.forEachMember([&](std::string_view key, JsonView member) {
+      if (auto found = slotOfKey_.find(key); found != slotOfKey_.end()) members[found->second] = member;
+    });
     R record{};
-    for (const auto& row : rows_) row->decode(value, record);
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+      rows_[i]->decode(slotOfRow_[i] == kNoSlot ? JsonView() : members[slotOfRow_[i]], value, record);
     return record;
   }
 
   Json encode(const R& record) const {
     Json object = Json::object();
+    object.get_ref<Json::object_t&>().reserve(encodeOrder_.size());
     for (const auto* row : encodeOrder_) row->encode(record, object);
     return object;
   }
@@ -108,18 +130,58 @@ public:
   }
 
 private:
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
   std::vector<Row<R>> rows_;
   std::vector<const FieldRow<R>*> encodeOrder_;
+  std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> slotOfKey_;
+  std::vector<std::size_t> slotOfRow_;
 };
+
+// Decodes T (a record, a shared record, a list or an optional, as
+// decodeRecord does) from a value of either kind.
+template <class T>
+T decodeView(JsonView value) {
+  if constexpr (detail::IsVector<T>::value) {
+    using Element = typename T::value_type;
+    if (!value.isArray()) throw DecodingError("", "expected an array, found " + describeJsonKind(value));
+    T list;
+    list.reserve(value.size());
+    std::size_t index = 0;
+    value.forEachElement([&](JsonView element) {
+      try {
+        list.push_back(decodeView<Element>(element));
+      } catch (const DecodingError& error) {
+        throw error.under("[" + std::to_string(index) + "]");
+      }
+      ++index;
+    });
+    return list;
+  } else if constexpr (detail::IsOptional<T>::value) {
+    if (value.isNull()) return std::nullopt;
+    return decodeView<typename T::value_type>(value);
+  } else if constexpr (detail::IsShared<T>::value) {
+    using Element = typename T::element_type;
+    return std::make_shared<Element>(decodeView<Element>(value));
+  } else if constexpr (requires { RecordCodec<T>::table(); }) {
+    return RecordCodec<T>::table().decode(value);
+  } else {
+    // A codec written by hand reads Json trees only.
+    if (const Json* tree = value.tree()) return RecordCodec<T>::decode(*tree);
+    return RecordCodec<T>::decode(value.toTree());
+  }
+}
 
 namespace fields {
 
-inline bool isNullOrAbsent(const Json* value) { return !value || value->is_null(); }
+inline bool isNullOrAbsent(JsonView value) { return !value || value.isNull(); }
 // Where an object is expected, the service's PHP-style empty array [] stands
 // for a missing member.
-inline bool isMissingObject(const Json* value) {
-  return isNullOrAbsent(value) || (value->is_array() && value->empty());
-}
+inline bool isMissingObject(JsonView value) { return isNullOrAbsent(value) || (value.isArray() && value.size() == 0); }
 
 inline Json finiteNumber(double value, const std::string& key) {
   if (!std::isfinite(value)) throw EncodingError(key + ": not a finite number");
@@ -147,7 +209,7 @@ inline void appendMember(Json& object, const std::string& key, Json value) {
 
 struct IntCoder {
   using Value = std::int64_t;
-  void decode(const Json* v, Value& out, const std::string&) const { out = flexibleInt(v).value_or(0); }
+  void decode(JsonView v, Value& out, const std::string&) const { out = flexibleInt(v).value_or(0); }
   std::optional<Json> encode(const Value& v, const std::string&) const { return Json(v); }
   void fill(Value& v, Sampler& s) const { v = s.nextInt(); }
   bool equal(const Value& a, const Value& b) const { return a == b; }
@@ -156,7 +218,7 @@ struct IntCoder {
 // An integer read through decodeFlexibleDouble and truncated toward zero; a
 // value the integer cannot hold gives 0.
 struct IntFromDoubleCoder : IntCoder {
-  void decode(const Json* v, Value& out, const std::string&) const {
+  void decode(JsonView v, Value& out, const std::string&) const {
     double d = std::trunc(flexibleDouble(v).value_or(0.0));
     out = d >= -9223372036854775808.0 && d < 9223372036854775808.0 ? static_cast<Value>(d) : 0;
   }
@@ -164,7 +226,7 @@ struct IntFromDoubleCoder : IntCoder {
 
 struct TextCoder {
   using Value = std::string;
-  void decode(const Json* v, Value& out, const std::string&) const { out = flexibleString(v).value_or(""); }
+  void decode(JsonView v, Value& out, const std::string&) const { out = flexibleString(v).value_or(""); }
   std::optional<Json> encode(const Value& v, const std::string&) const { return Json(v); }
   void fill(Value& v, Sampler& s) const { v = s.nextText(); }
   bool equal(const Value& a, const Value& b) const { return textEquals(a, b); }
@@ -172,7 +234,7 @@ struct TextCoder {
 
 struct DoubleCoder {
   using Value = double;
-  void decode(const Json* v, Value& out, const std::string&) const { out = flexibleDouble(v).value_or(0.0); }
+  void decode(JsonView v, Value& out, const std::string&) const { out = flexibleDouble(v).value_or(0.0); }
   std::optional<Json> encode(const Value& v, const std::string& key) const { return finiteNumber(v, key); }
   void fill(Value& v, Sampler& s) const { v = s.nextDouble(); }
   bool equal(const Value& a, const Value& b) const { return a == b; }
@@ -180,7 +242,7 @@ struct DoubleCoder {
 
 struct FloatCoder {
   using Value = float;
-  void decode(const Json* v, Value& out, const std::string&) const { out = flexibleFloat(v).value_or(0.0f); }
+  void decode(JsonView v, Value& out, const std::string&) const { out = flexibleFloat(v).value_or(0.0f); }
   std::optional<Json> encode(const Value& v, const std::string& key) const { return floatNumber(v, key); }
   void fill(Value& v, Sampler& s) const { v = s.nextFloat(); }
   bool equal(const Value& a, const Value& b) const { return a == b; }
@@ -189,9 +251,7 @@ struct FloatCoder {
 // A true/false flag read as JSON true or false only.
 struct FlagCoder {
   using Value = bool;
-  void decode(const Json* v, Value& out, const std::string&) const {
-    out = v && v->is_boolean() ? v->get<bool>() : false;
-  }
+  void decode(JsonView v, Value& out, const std::string&) const { out = v && v.isBoolean() && v.boolean(); }
   std::optional<Json> encode(const Value& v, const std::string&) const { return Json(v); }
   void fill(Value& v, Sampler& s) const { v = s.nextBool(); }
   bool equal(const Value& a, const Value& b) const { return a == b; }
@@ -203,7 +263,7 @@ template <class Inner, class Read>
 struct OptionalCoder {
   using Value = std::optional<typename Inner::Value>;
   Read read;
-  void decode(const Json* v, Value& out, const std::string&) const { out = read(v); }
+  void decode(JsonView v, Value& out, const std::string&) const { out = read(v); }
   std::optional<Json> encode(const Value& v, const std::string& key) const {
     if (!v) return std::nullopt;
     return Inner{}.encode(*v, key);
@@ -234,14 +294,14 @@ template <class T>
 struct RecordCoder {
   using Value = T;
   Nested rule;
-  void decode(const Json* v, Value& out, const std::string& key) const {
+  void decode(JsonView v, Value& out, const std::string& key) const {
     if (isMissingObject(v)) {
       if (rule == Nested::Required) throw DecodingError(key, "required member is missing");
       out = T{};
       return;
     }
     try {
-      out = decodeRecord<T>(*v);
+      out = decodeView<T>(v);
     } catch (const DecodingError& error) {
       if (rule == Nested::Drop) {
         out = T{};
@@ -263,14 +323,14 @@ struct ReferenceCoder {
   Nested rule;
   bool optional = false;
   Value missing() const { return optional ? nullptr : std::make_shared<T>(); }
-  void decode(const Json* v, Value& out, const std::string& key) const {
+  void decode(JsonView v, Value& out, const std::string& key) const {
     if (isMissingObject(v)) {
       if (rule == Nested::Required) throw DecodingError(key, "required member is missing");
       out = missing();
       return;
     }
     try {
-      out = decodeRecord<Value>(*v);
+      out = decodeView<Value>(v);
     } catch (const DecodingError& error) {
       if (rule == Nested::Drop) {
         out = missing();
@@ -338,14 +398,14 @@ template <class E>
 struct ListCoder {
   using Value = std::vector<E>;
   Nested rule;
-  void decode(const Json* v, Value& out, const std::string& key) const {
+  void decode(JsonView v, Value& out, const std::string& key) const {
     if (isNullOrAbsent(v)) {
       if (rule == Nested::Required) throw DecodingError(key, "required member is missing");
       out.clear();
       return;
     }
     try {
-      out = decodeRecord<Value>(*v);
+      out = decodeView<Value>(v);
     } catch (const DecodingError& error) {
       if (rule == Nested::Drop) {
         out.clear();
@@ -364,11 +424,11 @@ struct ListCoder {
 template <class E>
 struct OptionalListCoder {
   using Value = std::optional<std::vector<E>>;
-  void decode(const Json* v, Value& out, const std::string&) const {
+  void decode(JsonView v, Value& out, const std::string&) const {
     out.reset();
     if (isNullOrAbsent(v)) return;
     try {
-      out = decodeRecord<std::vector<E>>(*v);
+      out = decodeView<std::vector<E>>(v);
     } catch (const DecodingError&) {
       out.reset();
     }
@@ -389,29 +449,32 @@ struct OptionalListCoder {
 template <class E>
 struct PlainListCoder {
   using Value = std::vector<E>;
-  static std::optional<E> element(const Json& value) {
+  static std::optional<E> element(JsonView value) {
     if constexpr (std::is_same_v<E, std::string>) {
-      if (value.is_string()) return value.get<std::string>();
+      if (value.isText()) return std::string(value.text());
       return std::nullopt;
     } else {
-      if (value.is_number()) return integralValue(value);
+      if (value.isNumber()) return integralValue(value);
       return std::nullopt;
     }
   }
   static const char* expected() {
     return std::is_same_v<E, std::string> ? "expected a text" : "expected a whole number";
   }
-  void decode(const Json* v, Value& out, const std::string& key) const {
+  void decode(JsonView v, Value& out, const std::string& key) const {
     out.clear();
     if (isNullOrAbsent(v)) return;
-    if (!v->is_array()) throw DecodingError(key, "expected an array, found " + describeJsonKind(*v));
-    for (std::size_t i = 0; i < v->size(); ++i) {
-      auto value = element((*v)[i]);
+    if (!v.isArray()) throw DecodingError(key, "expected an array, found " + describeJsonKind(v));
+    out.reserve(v.size());
+    std::size_t i = 0;
+    v.forEachElement([&](JsonView item) {
+      auto value = element(item);
       if (!value)
         throw DecodingError(key + "[" + std::to_string(i) + "]",
-                            std::string(expected()) + ", found " + describeJsonKind((*v)[i]));
-      out.push_back(*value);
-    }
+                            std::string(expected()) + ", found " + describeJsonKind(item));
+      out.push_back(std::move(*value));
+      ++i;
+    });
   }
   std::optional<Json> encode(const Value& v, const std::string&) const {
     Json array = Json::array();
@@ -440,9 +503,7 @@ struct MemberRow final : FieldRow<R> {
   using Value = typename Coder::Value;
   MemberRow(std::string key, int position, Value R::*member, Coder coder)
       : FieldRow<R>(std::move(key), position), member(member), coder(std::move(coder)) {}
-  void decode(const Json& object, R& record) const override {
-    coder.decode(findMember(object, this->key), record.*member, this->key);
-  }
+  void decode(JsonView value, JsonView, R& record) const override { coder.decode(value, record.*member, this->key); }
   void encode(const R& record, Json& object) const override {
     if (auto value = coder.encode(record.*member, this->key)) appendMember(object, this->key, std::move(*value));
   }
@@ -456,12 +517,12 @@ struct MemberRow final : FieldRow<R> {
 // A row with its own behaviour, for the few fields no coder describes.
 template <class R>
 struct CustomRow final : FieldRow<R> {
-  std::function<void(const Json&, R&)> onDecode;
+  std::function<void(JsonView object, R&)> onDecode;
   std::function<void(const R&, Json&)> onEncode;
   std::function<void(R&, Sampler&)> onFill;
   std::function<bool(const R&, const R&)> onEqual;
   using FieldRow<R>::FieldRow;
-  void decode(const Json& object, R& record) const override {
+  void decode(JsonView, JsonView object, R& record) const override {
     if (onDecode) onDecode(object, record);
   }
   void encode(const R& record, Json& object) const override {
@@ -506,13 +567,13 @@ Row<R> flag(std::string key, bool R::*m, int position) {
 }
 
 struct ReadInt {
-  std::optional<std::int64_t> operator()(const Json* v) const { return flexibleInt(v); }
+  std::optional<std::int64_t> operator()(JsonView v) const { return flexibleInt(v); }
 };
 struct ReadText {
-  std::optional<std::string> operator()(const Json* v) const { return flexibleString(v); }
+  std::optional<std::string> operator()(JsonView v) const { return flexibleString(v); }
 };
 struct ReadDouble {
-  std::optional<double> operator()(const Json* v) const { return flexibleDouble(v); }
+  std::optional<double> operator()(JsonView v) const { return flexibleDouble(v); }
 };
 
 template <class R>

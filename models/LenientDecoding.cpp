@@ -1,5 +1,7 @@
 #include "models/LenientDecoding.h"
 
+#include "models/Record.h"
+
 #include <locale.h>
 
 #include <charconv>
@@ -11,13 +13,15 @@
 namespace yumbora {
 namespace {
 
+using platform::foundation::JsonKind;
+
 constexpr double kTwoTo63 = 9223372036854775808.0;
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool isHexDigit(char c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-std::optional<std::int64_t> parseBase10(const std::string& text) {
+std::optional<std::int64_t> parseBase10(std::string_view text) {
   if (text.empty()) return std::nullopt;
   std::size_t start = 0;
   bool negative = false;
@@ -107,75 +111,107 @@ const Json* findMember(const Json& object, std::string_view key) {
   return found == object.end() ? nullptr : &*found;
 }
 
-std::optional<std::int64_t> integralValue(const Json& value) {
-  if (value.is_number_unsigned()) {
-    auto unsignedValue = value.get<std::uint64_t>();
-    if (unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
-    return static_cast<std::int64_t>(unsignedValue);
+JsonView findMember(JsonView object, std::string_view key) { return object.member(key); }
+
+std::optional<std::int64_t> integralValue(JsonView value) {
+  switch (value.kind()) {
+    case JsonKind::Unsigned: {
+      auto unsignedValue = value.unsignedInteger();
+      if (unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+      return static_cast<std::int64_t>(unsignedValue);
+    }
+    case JsonKind::Integer:
+      return value.integer();
+    case JsonKind::Float: {
+      double d = value.number();
+      if (std::isfinite(d) && d == std::trunc(d) && d >= -kTwoTo63 && d < kTwoTo63) return static_cast<std::int64_t>(d);
+      return std::nullopt;
+    }
+    default:
+      return std::nullopt;
   }
-  if (value.is_number_integer()) return value.get<std::int64_t>();
-  if (value.is_number_float()) {
-    double d = value.get<double>();
-    if (std::isfinite(d) && d == std::trunc(d) && d >= -kTwoTo63 && d < kTwoTo63) return static_cast<std::int64_t>(d);
-  }
-  return std::nullopt;
 }
 
-std::optional<std::int64_t> flexibleInt(const Json* value) {
+std::optional<std::int64_t> flexibleInt(JsonView value) {
   if (!value) return std::nullopt;
-  if (value->is_number()) {
-    if (auto integral = integralValue(*value)) return integral;
+  if (value.isNumber()) {
+    if (auto integral = integralValue(value)) return integral;
     // Non-integral: truncate toward zero when the result fits, else nothing.
-    double d = value->get<double>();
+    double d = value.number();
     double truncated = std::trunc(d);
     if (!std::isfinite(d) || truncated < -kTwoTo63 || truncated >= kTwoTo63) return std::nullopt;
     return static_cast<std::int64_t>(truncated);
   }
-  if (value->is_string()) return parseBase10(value->get_ref<const std::string&>());
-  if (value->is_boolean()) return value->get<bool>() ? 1 : 0;
+  if (value.isText()) return parseBase10(value.text());
+  if (value.isBoolean()) return value.boolean() ? 1 : 0;
   return std::nullopt;
 }
 
-std::optional<std::string> flexibleString(const Json* value) {
+std::optional<std::string> flexibleString(JsonView value) {
   if (!value) return std::nullopt;
-  if (value->is_boolean()) return std::string(value->get<bool>() ? "true" : "false");
-  if (value->is_string()) return value->get<std::string>();
-  if (value->is_number()) {
-    if (auto integral = integralValue(*value)) return std::to_string(*integral);
-    double d = value->get<double>();
+  if (value.isBoolean()) return std::string(value.boolean() ? "true" : "false");
+  if (value.isText()) return std::string(value.text());
+  if (value.isNumber()) {
+    if (auto integral = integralValue(value)) return std::to_string(*integral);
+    double d = value.number();
     if (!std::isfinite(d)) return std::nullopt;
     return shortestText(d);
   }
   return std::nullopt;
 }
 
-std::optional<double> flexibleDouble(const Json* value) {
+std::optional<double> flexibleDouble(JsonView value) {
   if (!value) return std::nullopt;
-  if (value->is_number()) {
-    double d = value->get<double>();
+  if (value.isNumber()) {
+    double d = value.number();
     if (std::isfinite(d)) return d;
     return std::nullopt;
   }
-  if (value->is_string()) return parseFloating<double>(value->get_ref<const std::string&>());
-  if (value->is_boolean()) return value->get<bool>() ? 1.0 : 0.0;
+  if (value.isText()) return parseFloating<double>(std::string(value.text()));
+  if (value.isBoolean()) return value.boolean() ? 1.0 : 0.0;
   return std::nullopt;
 }
 
-std::optional<float> flexibleFloat(const Json* value) {
+std::optional<float> flexibleFloat(JsonView value) {
   if (!value) return std::nullopt;
-  if (value->is_number()) {
-    double d = value->get<double>();
-    if (value->is_number_float()) {
+  switch (value.kind()) {
+    case JsonKind::Float: {
+      double d = value.number();
       float f = static_cast<float>(d);
       if (std::isfinite(d) && std::isfinite(f)) return f;
       return std::nullopt;
     }
     // Integers are rounded directly, not through a double.
-    if (value->is_number_unsigned()) return static_cast<float>(value->get<std::uint64_t>());
-    return static_cast<float>(value->get<std::int64_t>());
+    case JsonKind::Unsigned:
+      return static_cast<float>(value.unsignedInteger());
+    case JsonKind::Integer:
+      return static_cast<float>(value.integer());
+    case JsonKind::Text:
+      return parseFloating<float>(std::string(value.text()));
+    default:
+      return std::nullopt;
   }
-  if (value->is_string()) return parseFloating<float>(value->get_ref<const std::string&>());
-  return std::nullopt;
+}
+
+std::string describeJsonKind(JsonView value) {
+  if (const Json* tree = value.tree()) return describeJsonKind(*tree);
+  switch (value.kind()) {
+    case JsonKind::Null:
+      return "null";
+    case JsonKind::Boolean:
+      return "true/false";
+    case JsonKind::Integer:
+    case JsonKind::Unsigned:
+    case JsonKind::Float:
+      return "a number";
+    case JsonKind::Text:
+      return "a text";
+    case JsonKind::Array:
+      return "an array";
+    case JsonKind::Object:
+      return "an object";
+  }
+  return "a value of no JSON kind";
 }
 
 std::optional<std::int64_t> decodeFlexibleInt(const Json& object, std::string_view key) {

@@ -58,7 +58,7 @@ namespace {
 // After decoding, the full list is the list just read.
 Row<CategoryModels> originalMenuFromMenu() {
   auto row = custom<CategoryModels>("", 0);
-  row->onDecode = [](const Json&, CategoryModels& category) { category.arrOriginalMenu = category.arrMenu; };
+  row->onDecode = [](JsonView, CategoryModels& category) { category.arrOriginalMenu = category.arrMenu; };
   row->onFill = [](CategoryModels& category, Sampler&) { category.arrOriginalMenu = category.arrMenu; };
   return row;
 }

@@ -12,8 +12,8 @@ namespace {
 // (several identifiers joined by commas) goes to offerProducts instead.
 Row<OfferModel> offerIdSplit(int position) {
   auto row = custom<OfferModel>("offer_id", position);
-  row->onDecode = [](const Json& object, OfferModel& offer) {
-    const Json* member = findMember(object, "offer_id");
+  row->onDecode = [](JsonView object, OfferModel& offer) {
+    JsonView member = findMember(object, "offer_id");
     if (auto id = flexibleInt(member)) {
       offer.offerId = *id;
       offer.offerProducts.clear();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/BuildConfig.h"
+#include "models/LargeAnswers.h"
 #include "network/AnswerFillerRuns.h"
 #include "network/DecodeModel.h"
 #include "network/FailureMessages.h"
@@ -30,7 +31,9 @@ namespace yumbora {
 class APIManager {
 public:
   // Called exactly once per request: a message (empty on success), the decoded
-  // record and the parsed JSON. Success is told by the record's presence.
+  // record and the parsed JSON. Success is told by the record's presence. The
+  // large answers' records (models/LargeAnswers.h) are decoded straight from
+  // the fast parser and come without the parsed JSON.
   template <class T>
   using Completion = platform::foundation::OnceFunction<void(std::string message, std::optional<T> record,
                                                              std::optional<platform::foundation::Json> json)>;
@@ -109,12 +112,18 @@ void APIManager::responseHandler(std::optional<platform::net::Bytes> body,
                                  const platform::foundation::Json& parameters, const RequestCell& request,
                                  Completion<T> completion, bool decodeFromData) {
   using Route = TypedAnswer::Route;
-  TypedAnswer answer = handleTypedAnswer(parameters, request, std::move(body), response, error, decodeFromData);
+  constexpr AnswerParse parse = isLargeAnswer<T> ? AnswerParse::Fast : AnswerParse::Tree;
+  TypedAnswer answer = handleTypedAnswer(parameters, request, std::move(body), response, error, decodeFromData, parse);
   switch (answer.route) {
     case Route::Fail:
       completion(std::move(answer.message), std::nullopt, std::nullopt);
       return;
     case Route::DecodeRecord: {
+      if (answer.document) {
+        auto record = decodeModel<T>(answer.record);
+        completion(std::string(), std::move(record), std::nullopt);
+        return;
+      }
       auto record = decodeModel<T>(answer.json);
       completion(std::string(), std::move(record), std::move(answer.json));
       return;

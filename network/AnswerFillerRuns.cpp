@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "config/BuildConfig.h"
 #include "platform/foundation/Text.h"
@@ -41,6 +42,43 @@ void removeRunEndingFromEnd(std::string& value, std::size_t distance, std::size_
 }
 
 }  // namespace
+
+namespace {
+
+// Removes `count` bytes at `position` of the text the spans make up (as std::string::erase would, the
+// count cut short at the end).
+void removeFromSpans(std::vector<TextSpan>& spans, std::size_t position, std::size_t count) {
+  std::vector<TextSpan> kept;
+  kept.reserve(spans.size() + 1);
+  std::size_t at = 0;  // where the current span starts in the joined text
+  for (const auto& span : spans) {
+    const std::size_t length = span.end - span.begin;
+    const std::size_t cutBegin = std::clamp(position, at, at + length) - at;
+    const std::size_t cutEnd = std::clamp(position + count, at, at + length) - at;
+    if (cutBegin > 0) kept.push_back({span.begin, span.begin + cutBegin});
+    if (cutEnd < length) kept.push_back({span.begin + cutEnd, span.end});
+    at += length;
+  }
+  spans = std::move(kept);
+}
+
+}  // namespace
+
+std::vector<TextSpan> unscrambledSpans(std::size_t length) {
+  const auto& table = config::answerFillerTable();
+  std::vector<TextSpan> spans;
+  if (length > 0) spans.push_back({0, length});
+  if (length < kScrambledAnswerMinimumLength) return spans;
+  // The end run: one character at a time at `distance` from the end, so the run just before it.
+  const auto distance = static_cast<std::size_t>(table.fromEnd.distance);
+  const auto endLength = static_cast<std::size_t>(table.fromEnd.length);
+  if (distance <= length && endLength <= length - distance + 1)
+    removeFromSpans(spans, length - distance + 1 - endLength, endLength);
+  removeFromSpans(spans, 0, static_cast<std::size_t>(table.leadingLength));
+  for (const auto& run : table.fromStart)
+    removeFromSpans(spans, static_cast<std::size_t>(run.offset), static_cast<std::size_t>(run.length));
+  return spans;
+}
 
 std::size_t answerFillerCharacterCount() {
   const auto& table = config::answerFillerTable();

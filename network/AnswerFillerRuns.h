@@ -24,6 +24,15 @@ std::string unscrambleAnswerText(std::string_view text);
 // `text` back. The result must reach kScrambledAnswerMinimumLength characters.
 std::string scrambleAnswerText(std::string_view text, std::string_view filler);
 
+// The parts [begin, end) of a scrambled text of `length` bytes that remain once
+// its filler runs are removed, in order, for a text whose every byte is one
+// character (ASCII without carriage returns, as every Base64 answer is).
+struct TextSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+std::vector<TextSpan> unscrambledSpans(std::size_t length);
+
 // The number of filler characters one scrambled answer carries.
 std::size_t answerFillerCharacterCount();
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "models/FieldTable.h"
 #include "models/Record.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
@@ -19,6 +20,21 @@ std::optional<T> decodeModel(const Json& value) {
   }
   try {
     return decodeRecord<T>(value);
+  } catch (const std::exception& error) {
+    platform::foundation::logLine(error.what());
+    return std::nullopt;
+  }
+}
+
+// The same road from a value of the fast parser's document (or of a tree).
+template <class T>
+std::optional<T> decodeModel(JsonView value) {
+  if (!value.isObject() && !value.isArray()) {
+    platform::foundation::logLine(platform::foundation::kJsonParseErrorDescription);
+    return std::nullopt;
+  }
+  try {
+    return decodeView<T>(value);
   } catch (const std::exception& error) {
     platform::foundation::logLine(error.what());
     return std::nullopt;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 
 namespace yumbora {
 
@@ -64,7 +66,117 @@ bool looksFormEncoded(std::string_view body) {
   return std::all_of(body.begin(), body.end(), [](unsigned char c) { return std::isgraph(c); });
 }
 
+void appendQuoted(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += "\\u00";
+          out += kHex[(c >> 4) & 0xF];
+          out += kHex[c & 0xF];
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+void appendNumber(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  char buffer[32];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  std::string_view written(buffer, static_cast<std::size_t>(end - buffer));
+  out += written;
+  // A whole number written as a double keeps its fraction, as the Json writer does.
+  if (written.find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
+void appendWithheld(std::string& out, platform::foundation::JsonView value) {
+  using platform::foundation::JsonKind;
+  using platform::foundation::JsonView;
+  switch (value.kind()) {
+    case JsonKind::Null:
+      out += "null";
+      return;
+    case JsonKind::Boolean:
+      out += value.boolean() ? "true" : "false";
+      return;
+    case JsonKind::Integer:
+      out += std::to_string(value.integer());
+      return;
+    case JsonKind::Unsigned:
+      out += std::to_string(value.unsignedInteger());
+      return;
+    case JsonKind::Float:
+      appendNumber(out, value.number());
+      return;
+    case JsonKind::Text:
+      appendQuoted(out, value.text());
+      return;
+    case JsonKind::Array: {
+      out += '[';
+      bool first = true;
+      value.forEachElement([&](JsonView element) {
+        if (!first) out += ',';
+        first = false;
+        appendWithheld(out, element);
+      });
+      out += ']';
+      return;
+    }
+    case JsonKind::Object: {
+      out += '{';
+      bool first = true;
+      value.forEachMember([&](std::string_view key, JsonView member) {
+        if (!first) out += ',';
+        first = false;
+        appendQuoted(out, key);
+        out += ':';
+        if (isWithheldKey(key) && !member.isNull())
+          appendQuoted(out, kWithheldValue);
+        else
+          appendWithheld(out, member);
+      });
+      out += '}';
+      return;
+    }
+  }
+}
+
 }  // namespace
+
+std::string withheldJsonText(platform::foundation::JsonView value) {
+  std::string out;
+  appendWithheld(out, value);
+  return out;
+}
 
 bool isWithheldKey(std::string_view key) {
   const std::string name = normalisedKey(key);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonView.h"
 
 namespace yumbora {
 
@@ -19,6 +20,10 @@ inline constexpr std::string_view kWithheldValue = "<withheld>";
 
 // The value with every withheld member, at any depth, replaced by kWithheldValue.
 platform::foundation::Json withholdSecrets(const platform::foundation::Json& value);
+
+// Compact JSON text of a parsed value (a tree's or a parsed document's) with
+// every withheld member, at any depth, replaced by kWithheldValue.
+std::string withheldJsonText(platform::foundation::JsonView value);
 
 // A URL with the values of withheld query parameters replaced.
 std::string withholdSecretsInURL(std::string_view url);

@@ -8,6 +8,7 @@
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/VerboseLogging.h"
 
 namespace yumbora {
 
@@ -28,10 +29,47 @@ std::string responseDescription(const platform::net::HTTPURLResponse& response) 
   return text + " } }";
 }
 
+namespace {
+
+// The answer's body line: the parsed value with its secrets withheld (or, unparsed, the text as the log
+// may show it) when logging is verbose, else only its size.
+void logAnswerData(std::string_view text, const platform::foundation::JsonView* parsed) {
+  if (!platform::foundation::verboseLogging()) {
+    logLine("Data: " + std::to_string(text.size()) + " bytes");
+    return;
+  }
+  if (parsed) {
+    logLine("Data: " + withheldJsonText(*parsed));
+    return;
+  }
+  logLine("Data: " + (platform::foundation::text::isValidUTF8(text) ? withholdSecretsInBody(text) : std::string()));
+}
+
+// The fast road: nothing when the fast parser refuses the text, which the Json parser then decides on
+// (it reads a few texts the fast parser does not, such as integers past 64 bits).
+std::optional<TypedAnswer> fastAnswer(std::string_view text, std::size_t capacity, bool decodeFromData) {
+  auto document = std::make_unique<platform::foundation::JsonDocument>();
+  if (!document->parse(text, capacity)) return std::nullopt;
+  const platform::foundation::JsonView root = document->root();
+  logAnswerData(text, &root);
+  if (!root.isObject() && !root.isArray())
+    return TypedAnswer{TypedAnswer::Route::Fail, std::string(platform::foundation::kJsonParseErrorDescription),
+                       nullptr};
+  platform::foundation::JsonView record = root;
+  if (decodeFromData) {
+    record = root.member("data");
+    if (!record) return TypedAnswer{TypedAnswer::Route::Fail, std::string(FailureMessage::noData), nullptr};
+  }
+  return TypedAnswer{TypedAnswer::Route::DecodeRecord, {}, nullptr, std::move(document), record};
+}
+
+}  // namespace
+
 TypedAnswer handleTypedAnswer(const Json& parameters, const RequestCell& request,
                               std::optional<platform::net::Bytes> body,
                               const std::optional<platform::net::HTTPURLResponse>& response,
-                              const std::optional<platform::net::URLError>& error, bool decodeFromData) {
+                              const std::optional<platform::net::URLError>& error, bool decodeFromData,
+                              AnswerParse parse) {
   logLine("Parameter: " + platform::foundation::compactJsonText(withholdSecrets(parameters)));
   logLine("Request: " + (request && *request ? withholdSecretsInURL((*request)->url()) : std::string()));
   logLine("Response: " + (response ? responseDescription(*response) : std::string()));
@@ -44,11 +82,18 @@ TypedAnswer handleTypedAnswer(const Json& parameters, const RequestCell& request
 
   rotateSessionTokens(*response);
 
-  std::string text = platform::security::toText(*body);
-  if (!platform::foundation::text::isValidUTF8(text)) text.clear();
-  logLine("Data: " + withholdSecretsInBody(text));
+  const std::string_view text(reinterpret_cast<const char*>(body->data()), body->size());
+  if (parse == AnswerParse::Fast && status == 200) {
+    if (auto answer = fastAnswer(text, body->capacity(), decodeFromData)) return std::move(*answer);
+  }
 
-  auto parsed = platform::foundation::parseJson(platform::security::toText(*body), {.allowFragments = false});
+  auto parsed = platform::foundation::parseJson(text, {.allowFragments = false});
+  if (parsed) {
+    const platform::foundation::JsonView value(*parsed.value);
+    logAnswerData(text, &value);
+  } else {
+    logAnswerData(text, nullptr);
+  }
   if (!parsed) return {TypedAnswer::Route::Fail, parsed.error, nullptr};
   Json& json = *parsed.value;
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -139,25 +140,17 @@ int main(int argc, char** argv) {
   yumbora::configuredLocationFix() = options.location;
   configureExternalOpening(options);
 
+  // The embedded service opens its data on a thread of its own while the screens are installed; the app
+  // waits for it only before its first request.
+  // The embedded stand-in also stands in for every outside service that has no address of its own.
+  const auto outside = yumbora::withBuildConfiguration(options.outside);
+  std::future<std::unique_ptr<standin::Service>> starting;
+  if (!options.serviceUrl || !outside.allGiven())
+    starting = std::async(std::launch::async, startEmbeddedService, options.testMode);
+
   platform::ui::ResourceCatalog::install();
   yumbora::installScreens();
   platform::ui::installPngWriting();
-
-  std::unique_ptr<standin::Service> service;
-  // The embedded stand-in also stands in for every outside service that has no address of its own.
-  const auto outside = yumbora::withBuildConfiguration(options.outside);
-  try {
-    if (!options.serviceUrl || !outside.allGiven()) {
-      service = startEmbeddedService(options.testMode);
-      // One write, so a reader never sees half the address.
-      std::cerr << ("yumbora: embedded service on " + service->baseUrl() + "\n") << std::flush;
-    }
-    yumbora::AppConstants::setServiceRoot(options.serviceUrl ? *options.serviceUrl : service->baseUrl());
-    yumbora::applyOutsideServices(outside, service ? service->baseUrl() : *options.serviceUrl);
-  } catch (const std::exception& error) {
-    std::cerr << "yumbora: the embedded service did not start: " << error.what() << std::endl;
-    return 1;
-  }
 
   std::unique_ptr<platform::ui::WindowHost> window;
   std::unique_ptr<platform::ui::TestHost> headlessHost;
@@ -175,6 +168,20 @@ int main(int argc, char** argv) {
     }
     host = &window->host();
   }
+
+  std::unique_ptr<standin::Service> service;
+  if (starting.valid()) {
+    try {
+      service = starting.get();
+    } catch (const std::exception& error) {
+      std::cerr << "yumbora: the embedded service did not start: " << error.what() << std::endl;
+      return 1;
+    }
+    // One write, so a reader never sees half the address.
+    std::cerr << ("yumbora: embedded service on " + service->baseUrl() + "\n") << std::flush;
+  }
+  yumbora::AppConstants::setServiceRoot(options.serviceUrl ? *options.serviceUrl : service->baseUrl());
+  yumbora::applyOutsideServices(outside, service ? service->baseUrl() : *options.serviceUrl);
 
   yumbora::YumboraApp app(yumbora::launchTasks());
   app.appDelegate().didFinishLaunching();

@@ -5,6 +5,7 @@
 #include <semaphore>
 #include <thread>
 
+#include "service/AnswerCipher.h"
 #include "service/Endpoints.h"
 #include "service/PasswordHash.h"
 #include "service/ServiceContext.h"
@@ -84,10 +85,18 @@ std::string sixDigitCode() {
   return code;
 }
 
+// A stored hash in PasswordHash's form (a 16-byte salt, a 32-byte digest) whose digest is random rather
+// than derived from a password: checking a password against it runs the same PBKDF2 work as against a real
+// one, yet it costs nothing to make, so no start pays for a hash. No password matches it.
+std::string unmatchableHash(int iterations) {
+  return "pbkdf2-sha256$" + std::to_string(iterations) + "$" + base64Encode(randomHex(8)) + "$" +
+         base64Encode(randomHex(16));
+}
+
 class Accounts {
 public:
   explicit Accounts(ServiceContext& context)
-      : context_(context), standInHash_(PasswordHash::make(randomHex(16), context.passwordIterations)) {}
+      : context_(context), standInHash_(unmatchableHash(context.passwordIterations)) {}
 
   // An unknown name costs the same hash as a known one, and both count
   // towards the limits, so neither the answer nor its time tells them apart.

@@ -6,8 +6,8 @@
 
 #include "config/BuildConfig.h"
 #include "service/AccountDataSeed.h"
-#include "service/BasketSeeder.h"
 #include "service/AddressData.h"
+#include "service/BasketSeeder.h"
 #include "service/PasswordHash.h"
 #include "service/RecordKinds.h"
 #include "service/ShowcaseSeeder.h"
@@ -16,6 +16,20 @@ namespace standin {
 
 Seeder::Seeder(Store& store, std::filesystem::path folder, int passwordIterations)
     : store_(store), folder_(std::move(folder)), passwordIterations_(passwordIterations) {}
+
+namespace {
+
+// A demo account's "password_hash" is made in advance with the default work factor, so a first start makes
+// none; for another work factor (tests) the hash is made here from its "password".
+std::string seededPasswordHash(const Json& customer, int iterations) {
+  const std::string madeFor = "pbkdf2-sha256$" + std::to_string(iterations) + "$";
+  if (auto made = customer.find("password_hash");
+      made != customer.end() && made->is_string() && made->get<std::string>().starts_with(madeFor))
+    return made->get<std::string>();
+  return PasswordHash::make(customer.at("password").get<std::string>(), iterations);
+}
+
+}  // namespace
 
 Json Seeder::read(const std::string& name) const {
   auto path = folder_ / name;
@@ -63,8 +77,8 @@ void Seeder::seed() {
     if (customers.is_array()) {
       for (const auto& customer : customers) {
         const auto& record = customer.at("record");
-        store_.addCustomer(record.at("username").get<std::string>(),
-                           PasswordHash::make(customer.at("password").get<std::string>(), passwordIterations_), record);
+        store_.addCustomer(record.at("username").get<std::string>(), seededPasswordHash(customer, passwordIterations_),
+                           record);
       }
     }
     seedAccountData(store_, folder_);

@@ -1,5 +1,7 @@
 // The cost of turning a service answer body into parsed JSON: unscrambling,
-// Base64 and AES-256 decryption and parsing, beside the AES decryption alone.
+// Base64 and AES-256 decryption and parsing, beside the AES decryption alone
+// and simdjson's parse of the same JSON text. Goal: the whole restore and
+// parse of the 1 MB answer within 3 times simdjson's parse.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,9 +10,12 @@
 #include "network/AnswerFillerRuns.h"
 #include "network/AnswerRestoration.h"
 #include "network/EasyAES.h"
+#include "platform/foundation/JsonDocument.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/security/Aes.h"
 #include "platform/security/Base64.h"
+
+#include <simdjson.h>
 
 namespace {
 
@@ -69,6 +74,20 @@ void RestoreAndParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
 }
 
+// The road of the large answers: the restored body read in place by the fast parser.
+void RestoreAndFastParse(benchmark::State& state) {
+  const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
+  const platform::security::Bytes body = platform::security::toBytes(answer.body);
+  platform::foundation::JsonDocument document;
+  for (auto _ : state) {
+    auto restored = yumbora::restoreAnswerBody(body);
+    const std::string_view text(reinterpret_cast<const char*>(restored.data()), restored.size());
+    if (!document.parse(text, restored.capacity())) state.SkipWithError("the answer did not parse");
+    benchmark::DoNotOptimize(document.root());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
+}
+
 void RestoreOnly(benchmark::State& state) {
   const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
   const platform::security::Bytes body = platform::security::toBytes(answer.body);
@@ -87,7 +106,24 @@ void RawAesDecrypt(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.cipher.size()));
 }
 
+void SimdjsonParse(benchmark::State& state) {
+  const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
+  simdjson::dom::parser parser;
+  const simdjson::padded_string padded(answer.json);
+  for (auto _ : state) {
+    auto document = parser.parse(padded);
+    if (document.error()) {
+      state.SkipWithError("simdjson refused the answer");
+      break;
+    }
+    benchmark::DoNotOptimize(document.value_unsafe());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.json.size()));
+}
+BENCHMARK(SimdjsonParse)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(RestoreAndParse)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RestoreAndFastParse)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RestoreOnly)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawAesDecrypt)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,8 @@
 // The whole road of the nearby answer for 40 restaurants of the demo town: the body as the service sends it is
-// restored (unscrambled, Base64, AES), parsed and decoded into its records. Beside it, the parse of the same
+// restored (unscrambled, Base64, AES), parsed and decoded into its records; and the same answer as the app
+// handles it, through the client's answer handler with its log lines. Beside them, the parse of the same
 // JSON bytes by our parser and by simdjson, so the share of parsing and the ratio to a fast parser show.
+// Goal for the app's handling: under 2 ms.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -9,15 +11,15 @@
 
 #include "config/BuildConfig.h"
 #include "models/ListingRecords.h"
+#include "network/APIManager.h"
 #include "network/AnswerFillerRuns.h"
 #include "network/AnswerRestoration.h"
 #include "network/EasyAES.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/Log.h"
 #include "platform/security/Base64.h"
 
-#ifdef YUMBORA_BENCH_SIMDJSON
 #include <simdjson.h>
-#endif
 
 namespace nearby_answer_bench {
 
@@ -77,6 +79,31 @@ void NearbyAnswerRoad(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.body.size()));
 }
 
+// The client's own handler, as a nearby request's answer arrives: logs, restoration, parse and decode, up to
+// the completion. The log lines go nowhere.
+void NearbyAnswerAsTheAppHandlesIt(benchmark::State& state) {
+  const NearbyAnswer& answer = nearbyAnswer();
+  platform::foundation::setLogSink([](std::string_view) {});
+  const Json parameters = {{"latitude", "51.5"}, {"longitude", "-0.1"}, {"customer_id", 1}};
+  const std::string url = "http://127.0.0.1:1/api/restaurants/nearby";
+  auto request = std::make_shared<std::optional<platform::net::URLRequest>>(platform::net::URLRequest(url));
+  const platform::net::HTTPURLResponse response(url, 200, {});
+  for (auto _ : state) {
+    std::size_t decoded = 0;
+    yumbora::APIManager::responseHandler<yumbora::RestaurantListModel>(
+        answer.body, response, std::nullopt, parameters, request,
+        [&decoded](std::string, std::optional<yumbora::RestaurantListModel> record, std::optional<Json>) {
+          decoded = record ? record->restaurants.size() : 0;
+        },
+        false);
+    if (decoded != kNearbyRestaurants) {
+      state.SkipWithError("not every restaurant decoded");
+      break;
+    }
+  }
+  platform::foundation::setLogSink({});
+}
+
 void NearbyAnswerParseOnly(benchmark::State& state) {
   const NearbyAnswer& answer = nearbyAnswer();
   for (auto _ : state)
@@ -89,7 +116,6 @@ void NearbyAnswerDecodeOnly(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(yumbora::decodeRecord<yumbora::RestaurantListModel>(parsed));
 }
 
-#ifdef YUMBORA_BENCH_SIMDJSON
 void NearbyAnswerSimdjsonParse(benchmark::State& state) {
   const NearbyAnswer& answer = nearbyAnswer();
   simdjson::dom::parser parser;
@@ -105,9 +131,9 @@ void NearbyAnswerSimdjsonParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.json.size()));
 }
 BENCHMARK(NearbyAnswerSimdjsonParse)->Unit(benchmark::kMicrosecond);
-#endif
 
 BENCHMARK(NearbyAnswerRoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NearbyAnswerAsTheAppHandlesIt)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NearbyAnswerParseOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NearbyAnswerDecodeOnly)->Unit(benchmark::kMicrosecond);
 

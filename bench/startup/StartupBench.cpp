@@ -1,11 +1,14 @@
 // Start-up of the real program, headless against its embedded stand-in service: the time from starting the
 // process to its first drawn frame (it answers its first automation line right after drawing it), and the
-// process's peak resident memory over a run that lasts past the splash. Goal: under 150 ms and 60 MB.
+// process's peak resident memory over a run that lasts until the sign-in page shows. Goals: under 100 ms with
+// existing data, under 150 ms on a fresh data folder. Then one scripted session (sign in as the demo diner,
+// home, the showcase restaurant's 120-dish menu, one dish added) reports its peak resident memory; goal:
+// under 80 MB.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -42,14 +45,30 @@ Child start(const fs::path& folder) {
   return {pid, toChild[1], fromChild[0]};
 }
 
-// Sends one line and waits for one answer line.
+// Sends one line and waits for one answer line; true when an answer came and it did not say "ok":false.
 bool ask(const Child& child, const std::string& line) {
   const std::string withBreak = line + "\n";
   if (write(child.input, withBreak.data(), withBreak.size()) != ssize_t(withBreak.size())) return false;
+  std::string answer;
   char c = 0;
-  while (read(child.output, &c, 1) == 1)
-    if (c == '\n') return true;
+  while (read(child.output, &c, 1) == 1) {
+    if (c == '\n') return answer.find(R"("ok":false)") == std::string::npos;
+    answer += c;
+  }
   return false;
+}
+
+bool waitFor(const Child& child, const std::string& identifier) {
+  return ask(child, R"({"command":"wait","identifier":")" + identifier + R"(","timeout":30})");
+}
+bool tap(const Child& child, const std::string& identifier) {
+  return ask(child, R"({"command":"tap","identifier":")" + identifier + R"("})");
+}
+// Focuses a field, types, and touches outside so the keyboard goes away.
+bool typeInto(const Child& child, const std::string& identifier, const std::string& text) {
+  bool typed = tap(child, identifier) && ask(child, R"({"command":"type","text":")" + text + R"("})");
+  ask(child, R"({"command":"tap","x":4,"y":60})");
+  return typed;
 }
 
 // Quits the child and returns its peak resident memory in megabytes.
@@ -84,7 +103,7 @@ void measure(benchmark::State& state, bool firstStart) {
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begun).count());
     // Past the splash: the first page, the launch requests and the version checks have run.
-    ask(child, R"({"command":"wait","identifier":"unavailable.SignInView","timeout":10})");
+    ask(child, R"({"command":"wait","identifier":"SignInView","timeout":10})");
     peak = std::max(peak, finish(child));
     if (firstStart) fs::remove_all(folder);
   }
@@ -95,8 +114,42 @@ void measure(benchmark::State& state, bool firstStart) {
 void BM_FirstFrameOnAFreshDataFolder(benchmark::State& state) { measure(state, true); }
 void BM_FirstFrameOnAnExistingDataFolder(benchmark::State& state) { measure(state, false); }
 
+// Sign in as the demo diner, skip the introduction, give the home postcode, open the showcase menu from
+// home and add its first dish.
+bool runSession(const Child& child) {
+  return waitFor(child, "SignInView") && typeInto(child, "signin.email", "diner@yumbora.test") &&
+         typeInto(child, "signin.password", "demo-diner-1") && tap(child, "signin.signIn") &&
+         ask(child, R"({"command":"wait","text":"Skip","timeout":30})") &&
+         ask(child, R"({"command":"tap","text":"Skip"})") && waitFor(child, "PostcodeView") &&
+         tap(child, "postcode.manual") && waitFor(child, "SearchPostcodeView") &&
+         typeInto(child, "searchPostcode.field", "YB1 2AB") && tap(child, "searchPostcode.confirm") &&
+         waitFor(child, "restaurant.card.9001") && tap(child, "restaurant.card.9001") &&
+         waitFor(child, "menuItem.add.90001") &&
+         // The first row scrolled clear of the menu's top bar.
+         ask(child, R"({"command":"scroll","identifier":"menu.name","dy":250})") && tap(child, "menuItem.add.90001") &&
+         waitFor(child, "menu.basket");
+}
+
+void BM_ScriptedSessionPeakMemory(benchmark::State& state) {
+  double peak = 0;
+  for (auto _ : state) {
+    const fs::path folder = freshFolder();
+    Child child = start(folder);
+    if (child.pid < 0 || !runSession(child)) {
+      finish(child);
+      fs::remove_all(folder);
+      state.SkipWithError("the scripted session did not reach the basket");
+      break;
+    }
+    peak = std::max(peak, finish(child));
+    fs::remove_all(folder);
+  }
+  state.counters["peak_rss_MB"] = peak;
+}
+
 BENCHMARK(BM_FirstFrameOnAFreshDataFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstFrameOnAnExistingDataFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScriptedSessionPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

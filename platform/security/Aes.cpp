@@ -46,4 +46,25 @@ std::optional<Bytes> Aes::cbc(AesOperation operation, ByteView key, ByteView iv,
   return output;
 }
 
+std::optional<std::size_t> Aes::decryptInPlace(ByteView key, ByteView iv, std::span<std::uint8_t> data,
+                                               AesPadding padding) {
+  const EVP_CIPHER* cipher = cbcCipher(key.size());
+  if (cipher == nullptr || iv.size() != kBlockSize) return std::nullopt;
+  if (data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) - kBlockSize) return std::nullopt;
+  if (data.size() % kBlockSize != 0) return std::nullopt;
+
+  CipherContext context(EVP_CIPHER_CTX_new());
+  if (!context) return std::nullopt;
+  if (EVP_DecryptInit_ex(context.get(), cipher, nullptr, key.data(), iv.data()) != 1) return std::nullopt;
+  EVP_CIPHER_CTX_set_padding(context.get(), padding == AesPadding::Pkcs7 ? 1 : 0);
+  // OpenSSL decrypts in place when input and output are the same bytes; with padding it keeps the last
+  // block back until the end, so the output never runs ahead of the input.
+  int written = 0;
+  if (EVP_DecryptUpdate(context.get(), data.data(), &written, data.data(), static_cast<int>(data.size())) != 1)
+    return std::nullopt;
+  int finalWritten = 0;
+  if (EVP_DecryptFinal_ex(context.get(), data.data() + written, &finalWritten) != 1) return std::nullopt;
+  return static_cast<std::size_t>(written + finalWritten);
+}
+
 }  // namespace platform::security

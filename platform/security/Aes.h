@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 #include "platform/security/Bytes.h"
 
@@ -30,6 +32,10 @@ public:
   static std::optional<Bytes> decrypt(ByteView key, ByteView iv, ByteView cipher, AesPadding padding) {
     return cbc(AesOperation::Decrypt, key, iv, cipher, padding);
   }
+  // Decrypts `data` where it lies, for large inputs; the plain text's length (it starts at data.data()),
+  // or nothing as cbc fails.
+  static std::optional<std::size_t> decryptInPlace(ByteView key, ByteView iv, std::span<std::uint8_t> data,
+                                                   AesPadding padding);
 };
 
 }  // namespace platform::security

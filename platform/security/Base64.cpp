@@ -1,74 +1,59 @@
 #include "platform/security/Base64.h"
 
-#include <array>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace platform::security {
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::uint8_t kInvalid = 0xFF;
-
-constexpr std::array<std::uint8_t, 256> makeDecodeTable() {
-  std::array<std::uint8_t, 256> table{};
-  table.fill(kInvalid);
-  for (std::uint8_t i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = i;
-  return table;
+// Written without a table or early exit, so that the compiler checks many characters at a time.
+bool inAlphabet(std::string_view text) {
+  unsigned char outside = 0;
+  for (char character : text) {
+    const auto c = static_cast<unsigned char>(character);
+    const bool inside = (static_cast<unsigned char>(c - 'A') < 26) | (static_cast<unsigned char>(c - 'a') < 26) |
+                        (static_cast<unsigned char>(c - '0') < 10) | (c == '+') | (c == '/');
+    outside |= static_cast<unsigned char>(!inside);
+  }
+  return outside == 0;
 }
-
-constexpr auto kDecodeTable = makeDecodeTable();
 
 }  // namespace
 
 std::string Base64::encode(ByteView bytes) {
-  std::string text;
-  text.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    std::uint32_t group = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-    text += kAlphabet[(group >> 18) & 63];
-    text += kAlphabet[(group >> 12) & 63];
-    text += kAlphabet[(group >> 6) & 63];
-    text += kAlphabet[group & 63];
+  std::string text((bytes.size() + 2) / 3 * 4 + 1, '\0');
+  // OpenSSL takes an int length: long inputs go in whole groups of three bytes.
+  constexpr std::size_t kChunk = 3 * (1u << 28);
+  std::size_t written = 0;
+  for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
+    const std::size_t length = std::min(kChunk, bytes.size() - at);
+    written += static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + written),
+                                                        bytes.data() + at, static_cast<int>(length)));
   }
-  std::size_t rest = bytes.size() - i;
-  if (rest == 1) {
-    std::uint32_t group = bytes[i] << 16;
-    text += kAlphabet[(group >> 18) & 63];
-    text += kAlphabet[(group >> 12) & 63];
-    text += "==";
-  } else if (rest == 2) {
-    std::uint32_t group = (bytes[i] << 16) | (bytes[i + 1] << 8);
-    text += kAlphabet[(group >> 18) & 63];
-    text += kAlphabet[(group >> 12) & 63];
-    text += kAlphabet[(group >> 6) & 63];
-    text += '=';
-  }
+  text.resize(written);
   return text;
 }
 
-std::optional<Bytes> Base64::decode(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
-  std::size_t padding = 0;
-  if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+std::optional<std::size_t> Base64::decodeInto(std::string_view text, std::uint8_t* out) {
+  if (text.size() % 4 != 0 || text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    return std::nullopt;
+  if (text.empty()) return 0;
+  const std::size_t padding = text.back() != '=' ? 0 : text[text.size() - 2] == '=' ? 2 : 1;
+  // OpenSSL's decoder takes "=" anywhere and white space at the ends, so the strict form is checked first.
+  if (!inAlphabet(text.substr(0, text.size() - padding))) return std::nullopt;
+  const int decoded =
+      EVP_DecodeBlock(out, reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  if (decoded < 0) return std::nullopt;
+  return static_cast<std::size_t>(decoded) - padding;
+}
 
-  Bytes bytes;
-  bytes.reserve(text.size() / 4 * 3);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    bool last = i + 4 == text.size();
-    std::size_t digits = last ? 4 - padding : 4;
-    std::uint32_t group = 0;
-    for (std::size_t j = 0; j < 4; ++j) {
-      std::uint8_t value = 0;
-      if (j < digits) {
-        value = kDecodeTable[static_cast<unsigned char>(text[i + j])];
-        if (value == kInvalid) return std::nullopt;
-      }
-      group = (group << 6) | value;
-    }
-    bytes.push_back(static_cast<std::uint8_t>(group >> 16));
-    if (digits > 2) bytes.push_back(static_cast<std::uint8_t>(group >> 8));
-    if (digits > 3) bytes.push_back(static_cast<std::uint8_t>(group));
-  }
+std::optional<Bytes> Base64::decode(std::string_view text) {
+  Bytes bytes(decodeRoom(text));
+  auto length = decodeInto(text, bytes.data());
+  if (!length) return std::nullopt;
+  bytes.resize(*length);
   return bytes;
 }
 

@@ -21,6 +21,10 @@ public:
   static std::optional<Bytes> decode(ByteView text) {
     return decode(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
   }
+  // The room decodeInto needs for `text`: three bytes for every four characters.
+  static std::size_t decodeRoom(std::string_view text) { return text.size() / 4 * 3; }
+  // Decodes into `out` (decodeRoom(text) bytes); the decoded length, or nothing as decode refuses.
+  static std::optional<std::size_t> decodeInto(std::string_view text, std::uint8_t* out);
 };
 
 }  // namespace platform::security

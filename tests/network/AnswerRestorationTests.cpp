@@ -99,6 +99,24 @@ TEST(AnswerFillerRunsTest, PositionsCountCharactersNotBytes) {
   EXPECT_EQ(unscrambleAnswerText(scrambled), plain);
 }
 
+// The spans a one-byte-per-character text keeps are exactly what removing the runs character by character
+// keeps, at every length around and past the threshold.
+TEST(AnswerFillerRunsTest, KeptSpansMatchTheRemovalByCharacters) {
+  std::mt19937 random(11);
+  for (std::size_t length = 0; length < 400; ++length) {
+    const std::string text = randomBase64(random, length);
+    std::string kept;
+    std::size_t previousEnd = 0;
+    for (const auto& span : unscrambledSpans(length)) {
+      ASSERT_LE(previousEnd, span.begin) << length;
+      ASSERT_LT(span.begin, span.end) << length;
+      kept += text.substr(span.begin, span.end - span.begin);
+      previousEnd = span.end;
+    }
+    EXPECT_EQ(kept, unscrambleAnswerText(text)) << length;
+  }
+}
+
 TEST(AnswerFillerRunsTest, DropFirstCharacters) {
   struct Case {
     const char* input;
@@ -137,6 +155,11 @@ TEST(AnswerRestorationTest, RestoresShortAndLongAnswers) {
     }
     EXPECT_EQ(asText(restoreAnswerBody(bytes(body))), c.json) << c.what;
   }
+  // Filler of other characters is removed character by character.
+  const std::string json = R"({"message":"ok","data":{"restaurants":[{"id":1,"name":"Luigi's"}]}})";
+  std::string filler;
+  for (std::size_t i = 0; i < answerFillerCharacterCount(); ++i) filler += i % 2 ? "\xC3\xA9" : "\r\n";
+  EXPECT_EQ(asText(restoreAnswerBody(bytes(scrambleAnswerText(encryptForAnswer(json), filler)))), json);
 }
 
 TEST(AnswerRestorationTest, BodiesThatDoNotDecryptBecomeEmpty) {

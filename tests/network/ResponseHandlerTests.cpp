@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "models/ListingRecords.h"
 #include "network/APIManager.h"
 #include "network/SessionTokens.h"
 #include "network/StoredKeys.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/VerboseLogging.h"
 #include "tests/network/CompletionRecorder.h"
 #include "tests/network/TestRecord.h"
 
@@ -215,7 +217,14 @@ TEST_F(ResponseHandlerTest, UnauthorisedAnswerWithoutTextMessageKeepsTheSession)
   }
 }
 
+// Turns verbose logging on for one test.
+struct VerboseLog {
+  VerboseLog() { platform::foundation::setVerboseLogging(true); }
+  ~VerboseLog() { platform::foundation::setVerboseLogging(false); }
+};
+
 TEST_F(ResponseHandlerTest, LogShowsTheExchangeWithoutSecrets) {
+  VerboseLog verbose;
   SessionTokens::setToken("hush-session-token");
   SessionTokens::setRefreshToken("hush-refresh-token");
   server_.respondWith(okAnswer(Json{{"id", 1}, {"token", "hush-answer-token"}, {"client_secret", "hush-pi-9"}},
@@ -234,6 +243,82 @@ TEST_F(ResponseHandlerTest, LogShowsTheExchangeWithoutSecrets) {
   EXPECT_TRUE(log_->contains("diner@example.test"));
   EXPECT_TRUE(log_->contains("Status Code: 200"));
   EXPECT_TRUE(log_->contains(R"("id":1)"));
+}
+
+// The large answers are decoded from the fast parser's values and come without a Json tree; what the fast
+// parser refuses the Json parser still decides.
+TEST_F(ResponseHandlerTest, LargeAnswersDecodeStraightFromTheFastParse) {
+  const Json list = {{"id", 3},
+                     {"restaurants", Json::array({{{"id", 11}, {"restaurant_name", "Luigi's"}}, {{"id", 12}}})},
+                     {"favoriteRestaurants", Json::array({11})}};
+  struct Case {
+    const char* what;
+    CannedAnswer answer;
+    bool decodeFromData;
+    std::string message;
+    std::optional<std::size_t> restaurants;
+    bool json;
+  };
+  const Case cases[] = {
+      {"whole answer", okAnswer(list), false, "", 2, false},
+      {"from data", okAnswer(Json{{"message", "ok"}, {"data", list}}), true, "", 2, false},
+      {"from data, no member", okAnswer(Json{{"message", "ok"}}), true, "No data", std::nullopt, false},
+      {"a member of the wrong kind", okAnswer(Json{{"restaurants", "none"}}), false, "", std::nullopt, false},
+      {"bare text", {200, serviceAnswerBody("\"hello\""), {}}, false, kParseError, std::nullopt, false},
+      {"cut short", {200, serviceAnswerBody(R"({"restaurants": [)"), {}}, false, kParseError, std::nullopt, false},
+      {"an integer past 64 bits",
+       {200, serviceAnswerBody(R"({"id": 123456789012345678901234, "restaurants": []})"), {}},
+       false,
+       "",
+       0,
+       true},
+  };
+  for (const auto& c : cases) {
+    server_.respondWith(c.answer);
+    auto result = request<RestaurantListModel>(c.decodeFromData);
+    EXPECT_EQ(result->calls, 1) << c.what;
+    EXPECT_EQ(result->message, c.message) << c.what;
+    EXPECT_EQ(result->record ? std::optional(result->record->restaurants.size()) : std::nullopt, c.restaurants)
+        << c.what;
+    EXPECT_EQ(result->json.has_value(), c.json) << c.what;
+    EXPECT_EQ(queueName(result->queue), std::string(queueName(Queue::Callback))) << c.what;
+  }
+  server_.respondWith(okAnswer(list));
+  auto decoded = request<RestaurantListModel>();
+  ASSERT_TRUE(decoded->record);
+  ASSERT_EQ(decoded->record->restaurants.size(), 2u);
+  EXPECT_EQ(decoded->record->restaurants[0].restaurantName, "Luigi's");
+  EXPECT_EQ(decoded->record->favoriteRestaurants, std::vector<std::int64_t>{11});
+}
+
+TEST_F(ResponseHandlerTest, AnswerBodiesAreLoggedOnlyWhenLoggingIsVerbose) {
+  const Json answer = {{"id", 3},
+                       {"restaurants", Json::array({{{"id", 11}, {"restaurant_name", "Luigi's"}}})},
+                       {"token", "hush-answer-token"}};
+  for (bool verbose : {false, true}) {
+    platform::foundation::setVerboseLogging(verbose);
+    for (bool large : {false, true}) {
+      SCOPED_TRACE(std::string(verbose ? "verbose" : "quiet") + (large ? ", large answer" : ", small answer"));
+      log_->clear();
+      server_.respondWith(okAnswer(answer));
+      if (large)
+        request<RestaurantListModel>();
+      else
+        request<TestItem>();
+      std::vector<std::string> data;
+      for (const auto& line : log_->lines())
+        if (line.starts_with("Data: ")) data.push_back(line);
+      ASSERT_EQ(data.size(), 1u);
+      EXPECT_EQ(data[0].find("hush"), std::string::npos) << data[0];
+      if (verbose) {
+        EXPECT_NE(data[0].find(R"("restaurant_name":"Luigi's")"), std::string::npos) << data[0];
+        EXPECT_NE(data[0].find(R"("token":"<withheld>")"), std::string::npos) << data[0];
+      } else {
+        EXPECT_EQ(data[0], "Data: " + std::to_string(answer.dump().size()) + " bytes");
+      }
+    }
+  }
+  platform::foundation::setVerboseLogging(false);
 }
 
 }  // namespace response_handler_tests

@@ -3,6 +3,8 @@
 // answer, and change the password. No secret may reach the log.
 #include <gtest/gtest.h>
 
+#include "platform/foundation/VerboseLogging.h"
+
 #include "models/AccountRecords.h"
 #include "network/APIManager.h"
 #include "network/AppConstants.h"
@@ -40,6 +42,11 @@ protected:
 };
 
 TEST_F(SessionLogSecrecyTest, SignInAndPayLeaveNoSecretInTheLog) {
+  // Bodies are logged only when logging is verbose, and then without their secrets.
+  struct VerboseLog {
+    VerboseLog() { platform::foundation::setVerboseLogging(true); }
+    ~VerboseLog() { platform::foundation::setVerboseLogging(false); }
+  } verbose;
   standin::ServiceOptions options;
   options.dataDir = directory_ / "service";
   options.passwordIterations = 1000;  // the production work factor makes each hash slow under ASan
