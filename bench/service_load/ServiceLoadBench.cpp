@@ -5,7 +5,8 @@
 // pause, browsing beside 64 connections that trickle their headers, and browsing beside 64 long polls.
 // The diners sign in before each run's clock starts. Prints requests
 // per second and the 50th and 99th percentile of each request kind.
-//   bench_service_load [--seconds N] [--diners N]   (defaults: 4 s per run, 8 diners)
+//   bench_service_load [--seconds N] [--diners N] [--only TEXT]
+//   (defaults: 4 s per run, 8 diners; --only: the runs whose name is TEXT)
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -105,6 +106,9 @@ public:
     record(step.kind, started, result, samples);
   }
 
+  // Drops what was timed so far (the sign-in before the run).
+  void forget() { local_.clear(); }
+
   void flush(Samples& samples) {
     for (auto& [kind, values] : local_) samples.add(kind, values);
     local_.clear();
@@ -202,6 +206,7 @@ void runLoad(int port, const Run& run, double seconds) {
       Diner diner(port);
       Samples ignored;
       diner.signIn(ignored);
+      diner.forget();
       ++signedIn;
       while (!go) std::this_thread::yield();
       std::size_t step = static_cast<std::size_t>(d);
@@ -240,19 +245,24 @@ void runLoad(int port, const Run& run, double seconds) {
   auto started = Clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   running = false;
+  // The diners stop at once; a long poll may take a moment longer to end, which is not the diners' time.
+  auto elapsed = std::chrono::duration<double>(Clock::now() - started).count();
   for (auto& thread : threads) thread.join();
-  report(run, samples, std::chrono::duration<double>(Clock::now() - started).count());
+  report(run, samples, elapsed);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   double seconds = 4;
+  std::vector<std::string> only;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--seconds")
       seconds = std::atof(argv[i + 1]);
     else if (std::string(argv[i]) == "--diners")
       diners = std::max(1, std::atoi(argv[i + 1]));
+    else if (std::string(argv[i]) == "--only")
+      only.emplace_back(argv[i + 1]);
 
   auto data =
       std::filesystem::temp_directory_path() / ("yumbora-service-load-" + std::to_string(std::random_device()()));
@@ -268,7 +278,8 @@ int main(int argc, char** argv) {
           Run{"browsing, a sign-in every 50 requests", 50, false}, Run{"browsing during a sign-in flood", 0, true},
           Run{"browsing beside 64 clients trickling their headers", 0, false, false, true},
           Run{"browsing beside 64 long polls", 0, false, false, false, true}})
-      runLoad(service.port(), run, seconds);
+      if (only.empty() || std::find(only.begin(), only.end(), run.name) != only.end())
+        runLoad(service.port(), run, seconds);
     service.stop();
   }
   std::filesystem::remove_all(data);
