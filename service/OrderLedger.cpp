@@ -18,7 +18,7 @@ std::optional<std::string> refusedSettlement(Store& store, const Json& intent) {
   auto order = orderOf(store, intent.value("customer_id", std::int64_t{0}), orderId);
   if (!order) return "The order of this payment is gone.";
   if (order->value("paid", false)) return "The order of this payment is paid already.";
-  if (order->value("status", "") != "Pending") return "The order of this payment was given up.";
+  if (order->value("abandoned", false)) return "The order of this payment was given up.";
   if (order->value("amount_due", std::int64_t{-1}) != intent.value("amount", std::int64_t{-2}))
     return "The payment is not for the amount the order owes.";
   return std::nullopt;
@@ -40,6 +40,7 @@ void abandonUnpaidOrder(Store& store, std::int64_t orderId) {
   auto order = store.record("order", orderId);
   if (!order || order->value("paid", false)) return;
   (*order)["status"] = "Cancelled";
+  (*order)["abandoned"] = true;
   saveOrder(store, *order);
   auto customer = order->value("customer_id", std::int64_t{0});
   for (auto& intent : store.recordsOf("payment_intent", customer)) {

@@ -13,7 +13,7 @@ namespace standin {
 // the service's own additions: "customer_id", "paid" (false until a card or wallet-pay order's intent
 // succeeds; a cash or wallet-credit order is paid as placed or on delivery), "basket_key" (what the basket
 // held, so paying again for the same basket finds the unpaid order) and "amount_due" (pence, charity
-// included).
+// included) and "abandoned" (an unpaid order another one took the place of: it can no longer be paid).
 namespace order_ledger {
 
 std::optional<Json> orderOf(Store& store, std::int64_t customerId, std::int64_t orderId);

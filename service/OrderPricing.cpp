@@ -362,7 +362,8 @@ std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::opt
       auto spentBy = whole(*voucher, "order_id");
       auto earlier = spentBy ? store.record("order", spentBy) : std::nullopt;
       if (!caller || !earlier || whole(*earlier, "customer_id") != *caller || earlier->value("paid", false) ||
-          text(*earlier, "status") != "Pending" || text(*earlier, "payment_method") == "cod")
+          earlier->value("abandoned", false) || text(*earlier, "payment_method") == "cod" ||
+          text(*earlier, "payment_method") == "Wallet")
         return Answer::failure(400, "This voucher has already been used.");
       order.voucherTakenFrom = spentBy;
     }
