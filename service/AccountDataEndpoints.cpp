@@ -65,11 +65,7 @@ Json pageEnvelope(std::vector<Json> rows, const PageRequest& page) {
               {"last_page", lastPage}};
 }
 
-std::int64_t nextRecordId(Store& store, std::string_view kind) {
-  std::int64_t highest = 0;
-  for (const auto& row : store.records(kind)) highest = std::max(highest, row.value("id", std::int64_t{0}));
-  return highest + 1;
-}
+std::int64_t nextRecordId(Store& store, std::string_view kind) { return store.highestId(kind) + 1; }
 
 std::string timestampText(std::int64_t seconds) { return utcText(seconds, "%Y-%m-%d %H:%M:%S"); }
 std::string dateText(std::int64_t seconds) { return utcText(seconds, "%Y-%m-%d"); }

@@ -21,14 +21,22 @@ const char* const kCodeSent = "OTP has sent successfully.";
 const char* const kWrongCredentials = "These credentials do not match our records.";
 const char* const kWrongCode = "The code is not valid or has expired.";
 
-// Wrong passwords per sign-in name and per client, code requests per account,
-// per address and per client, wrong codes per account and per client.
+// Wrong passwords, code requests and wrong codes are limited per account and
+// client address together, so a stranger elsewhere cannot lock the owner out,
+// and per client. Each account also has a slower limit of its own, whatever
+// the address, which the owner's right password from a device that signed in
+// before (or from a session of theirs) goes past.
 constexpr AttemptRule kWrongPasswordsPerName{5, 15 * 60};
 constexpr AttemptRule kWrongPasswordsPerClient{20, 15 * 60};
+constexpr AttemptRule kWrongPasswordsPerAccount{50, 60 * 60};
 constexpr AttemptRule kCodeRequests{5, 15 * 60};
 constexpr AttemptRule kCodeRequestsPerClient{30, 15 * 60};
+constexpr AttemptRule kCodeRequestsPerAccount{20, 60 * 60};
 constexpr AttemptRule kWrongCodes{10, 60 * 60};
 constexpr AttemptRule kWrongCodesPerClient{50, 60 * 60};
+constexpr AttemptRule kWrongCodesPerAccount{100, 60 * 60};
+constexpr AttemptRule kSignUpsPerClient{30, 60 * 60};
+constexpr std::size_t kKnownDevices = 10;
 
 Answer tooMany(std::int64_t waitSeconds) {
   auto minutes = std::max<std::int64_t>(1, (waitSeconds + 59) / 60);
@@ -102,11 +110,13 @@ public:
   // towards the limits, so neither the answer nor its time tells them apart.
   Answer login(Call& call) {
     auto username = text(call, "username");
-    auto nameKey = "password-name:" + lowerCase(username);
+    auto accountKey = "password-name:" + lowerCase(username);
+    auto nameKey = accountKey + "|" + call.client;
     auto clientKey = "password-client:" + call.client;
     if (auto wait =
             context_.attempts.waitFor({{nameKey, kWrongPasswordsPerName}, {clientKey, kWrongPasswordsPerClient}}))
       return tooMany(wait);
+    auto accountWait = context_.attempts.waitFor(accountKey, kWrongPasswordsPerAccount);
     auto customer = context_.store.customerByEmail(username);
     bool matches = false;
     hashOutsideLock(call, [&] {
@@ -115,16 +125,49 @@ public:
     if (!customer || !matches) {
       context_.attempts.count(nameKey, kWrongPasswordsPerName);
       context_.attempts.count(clientKey, kWrongPasswordsPerClient);
+      context_.attempts.count(accountKey, kWrongPasswordsPerAccount);
+      if (accountWait) return tooMany(accountWait);
       return Answer::failure(422, kWrongCredentials);
     }
+    if (accountWait && !knownDevice(call, customer->id)) return tooMany(accountWait);
     context_.attempts.clear(nameKey);
     customer = context_.store.customer(customer->id);  // as it is now, after the wait
     if (!customer) return Answer::failure(422, kWrongCredentials);
+    rememberDevice(call, customer->id);
     return signedIn(call, *customer);
+  }
+
+  // A device that signed in to the account before, or a session of the account.
+  bool knownDevice(const Call& call, std::int64_t customerId) {
+    if (call.caller == customerId) return true;
+    auto device = text(call, "device_id");
+    if (device.empty()) return false;
+    auto known = context_.store.setting("known-devices:" + std::to_string(customerId));
+    auto hashed = context_.keyedHash("device:" + device);
+    if (known && known->is_array())
+      for (const auto& entry : *known)
+        if (entry == hashed) return true;
+    return false;
+  }
+
+  void rememberDevice(const Call& call, std::int64_t customerId) {
+    auto device = text(call, "device_id");
+    if (device.empty()) return;
+    auto key = "known-devices:" + std::to_string(customerId);
+    auto hashed = context_.keyedHash("device:" + device);
+    auto known = context_.store.setting(key).value_or(Json::array());
+    if (!known.is_array()) known = Json::array();
+    Json kept = Json::array({hashed});
+    for (const auto& entry : known)
+      if (entry != hashed && kept.size() < kKnownDevices) kept.push_back(entry);
+    if (kept != known) context_.store.putSetting(key, kept);
   }
 
   Answer logout(Call& call) {
     for (const auto& sent : call.sentTokens) context_.sessions.close(sent);
+    // A refresh token alone was rotated on its way in: the session it names now has the new pair.
+    if (call.rotatedTokens) context_.sessions.close(call.rotatedTokens->token);
+    call.sessionEnded = true;
     return Answer::ok(Json{{"message", "You have been signed out."}});
   }
 
@@ -136,6 +179,9 @@ public:
     if (password.size() < kMinimumPassword) return Answer::failure(422, "The password must be at least 6 characters.");
     if (username.find('\0') != std::string::npos) return Answer::failure(422, "Please enter a valid e-mail address.");
     if (context_.store.customerByEmail(username)) return Answer::failure(422, "The username has already been taken.");
+    auto signUpKey = "signup-client:" + call.client;
+    if (auto wait = context_.attempts.waitFor(signUpKey, kSignUpsPerClient)) return tooMany(wait);
+    context_.attempts.count(signUpKey, kSignUpsPerClient);
     std::string hash;
     hashOutsideLock(call, [&] { hash = PasswordHash::make(password, context_.passwordIterations); });
     if (context_.store.customerByEmail(username)) return Answer::failure(422, "The username has already been taken.");
@@ -176,30 +222,33 @@ public:
   // the address has an account. Only the address's owner learns the code.
   Answer forgotPassword(Call& call) {
     auto email = text(call, "email");
-    auto addressKey = "code-address:" + lowerCase(email);
+    auto addressKey = "code-address:" + lowerCase(email) + "|" + call.client;
     auto clientKey = "code-client:" + call.client;
     if (auto wait = context_.attempts.waitFor({{addressKey, kCodeRequests}, {clientKey, kCodeRequestsPerClient}}))
       return tooMany(wait);
     auto customer = context_.store.customerByEmail(email);
     auto id = customer ? customer->id : standInAccountId(email);
-    if (auto wait = context_.attempts.waitFor("code-account:" + std::to_string(id), kCodeRequests))
-      return tooMany(wait);
+    if (auto wait = codeRequestWait(call, id)) return tooMany(wait);
     context_.attempts.count(addressKey, kCodeRequests);
     context_.attempts.count(clientKey, kCodeRequestsPerClient);
-    sendCode(id, "email", customer.has_value());
+    sendCode(call, id, "email", customer.has_value());
     return Answer::ok(Json{{"id", id}, {"username", email}, {"message", kCodeSent}});
   }
 
   Answer sendCodes(Call& call) {
     auto customer = accountInPath(call);
-    if (!customer) return customer.error();
+    // An id of the range forgot-password gives for an address without an account is answered as a real one.
+    auto pathId = parseId(call.pathValues.at(0));
+    bool standIn =
+        !customer && !call.caller && pathId && *pathId >= kFirstRandomAccountId && *pathId <= kLastRandomAccountId;
+    if (!customer && !standIn) return customer.error();
     auto type = text(call, "verify_type");
     if (type != "email" && type != "phone" && type != "both")
       return Answer::failure(422, "The verify type must be email, phone or both.");
-    if (auto wait = context_.attempts.waitFor("code-account:" + std::to_string(customer->id), kCodeRequests))
-      return tooMany(wait);
-    if (type != "phone") sendCode(customer->id, "email", true);
-    if (type != "email") sendCode(customer->id, "phone", true);
+    auto id = standIn ? *pathId : customer->id;
+    if (auto wait = codeRequestWait(call, id)) return tooMany(wait);
+    if (type != "phone") sendCode(call, id, "email", !standIn);
+    if (type != "email") sendCode(call, id, "phone", !standIn);
     return Answer::ok(Json{{"message", kCodeSent}});
   }
 
@@ -213,10 +262,14 @@ public:
     auto type = text(call, "verify_type");
     if (type != "email" && type != "phone" && type != "both")
       return Answer::failure(422, "The verify type must be email, phone or both.");
-    auto accountKey = "code-wrong:" + std::to_string(*id);
+    auto wideKey = "code-wrong:" + std::to_string(*id);
+    auto accountKey = wideKey + "|" + call.client;
     auto clientKey = "code-wrong-client:" + call.client;
     if (auto wait = context_.attempts.waitFor({{accountKey, kWrongCodes}, {clientKey, kWrongCodesPerClient}}))
       return tooMany(wait);
+    // The owner, signed in, verifies whatever strangers tried.
+    if (call.caller != *id)
+      if (auto wait = context_.attempts.waitFor(wideKey, kWrongCodesPerAccount)) return tooMany(wait);
     auto now = context_.clock();
     auto matches = [&](const char* channel, const char* param) {
       return context_.store.hasCode(*id, channel, codeHash(*id, channel, text(call, param)), now);
@@ -227,6 +280,7 @@ public:
     if (!emailOk || !phoneOk || !customer) {
       context_.attempts.count(accountKey, kWrongCodes);
       context_.attempts.count(clientKey, kWrongCodesPerClient);
+      context_.attempts.count(wideKey, kWrongCodesPerAccount);
       if (!emailOk) context_.store.countWrongCode(*id, "email");
       if (!phoneOk) context_.store.countWrongCode(*id, "phone");
       return Answer::failure(422, kWrongCode);
@@ -267,7 +321,7 @@ public:
     auto customer = accountInPath(call);
     if (!customer) return customer.error();
     if (current) {
-      auto nameKey = "password-name:" + lowerCase(customer->record.value("username", ""));
+      auto nameKey = "password-name:" + lowerCase(customer->record.value("username", "")) + "|" + call.client;
       if (auto wait = context_.attempts.waitFor(nameKey, kWrongPasswordsPerName)) return tooMany(wait);
       bool matches = false;
       auto stored = customer->passwordHash;
@@ -330,10 +384,20 @@ private:
                               std::string(code));
   }
 
+  // Code requests for an account: per client address, and (unless the signed-in owner asks) in all.
+  std::int64_t codeRequestWait(const Call& call, std::int64_t customerId) {
+    auto key = "code-account:" + std::to_string(customerId);
+    if (auto wait = context_.attempts.waitFor(key + "|" + call.client, kCodeRequests)) return wait;
+    if (call.caller == customerId) return 0;
+    return context_.attempts.waitFor(key, kCodeRequestsPerAccount);
+  }
+
   // The same steps whether or not the account exists; only a real one is sent the code.
-  void sendCode(std::int64_t customerId, const std::string& channel, bool exists) {
+  void sendCode(const Call& call, std::int64_t customerId, const std::string& channel, bool exists) {
     auto code = sixDigitCode();
-    context_.attempts.count("code-account:" + std::to_string(customerId), kCodeRequests);
+    auto key = "code-account:" + std::to_string(customerId);
+    context_.attempts.count(key + "|" + call.client, kCodeRequests);
+    context_.attempts.count(key, kCodeRequestsPerAccount);
     context_.store.putCode(customerId, channel, codeHash(customerId, channel, code), context_.clock() + kCodeLifetime);
     if (exists) context_.outbox.send({customerId, channel, "Your Yumbora code is " + code});
   }

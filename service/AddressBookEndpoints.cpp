@@ -92,12 +92,7 @@ private:
     return address;
   }
 
-  std::int64_t nextId() {
-    std::int64_t last = 0;
-    for (const auto& address : context_.store.records(kAddressKind))
-      last = std::max(last, address.value("id", std::int64_t(0)));
-    return last + 1;
-  }
+  std::int64_t nextId() { return context_.store.highestId(kAddressKind) + 1; }
 
   Answer save(Call& call, std::optional<Json> existing) {
     auto restaurant = restaurantAsked(call);

@@ -1,4 +1,5 @@
 #include "service/Endpoints.h"
+#include "service/JsonBody.h"
 #include "service/OrderPricing.h"
 #include "service/ServiceContext.h"
 
@@ -26,7 +27,7 @@ void registerCartEndpoints(Router& router, ServiceContext& context) {
     auto lines = carts ? order_pricing::readCarts(*carts) : std::nullopt;
     if (!lines) return Answer::failure(400, "The basket could not be read.");
     Json kept = Json::array();
-    for (auto line : *lines) {
+    for (auto& line : *lines) {
       if (!line.is_object()) return Answer::failure(400, "The basket could not be read.");
       line.erase("customer_id");
       kept.push_back(std::move(line));
@@ -44,9 +45,10 @@ void registerCartEndpoints(Router& router, ServiceContext& context) {
     const auto* customer = call.param("customer_id");
     const auto* lines = call.param("lines");
     auto id = customer ? parseId(*customer) : std::nullopt;
-    auto json = lines ? Json::parse(*lines, nullptr, false) : Json();
-    if (!id || !json.is_array()) return Answer::failure(400, "A basket needs a \"customer_id\" and \"lines\".");
-    context.store.putSetting(cartKey(*id), json);
+    auto json = lines ? parseJsonBody(*lines) : std::nullopt;
+    if (!id || !json || !json->is_array())
+      return Answer::failure(400, "A basket needs a \"customer_id\" and \"lines\".");
+    context.store.putSetting(cartKey(*id), *json);
     return Answer::ok(Json::object());
   });
 }

@@ -29,6 +29,11 @@ bool servesCuisine(const Json& restaurant, std::int64_t cuisine) {
   return false;
 }
 
+const std::string* coordinateText(const Json& restaurant, const char* key) {
+  auto found = restaurant.find(key);
+  return found != restaurant.end() && found->is_string() ? &found->get_ref<const std::string&>() : nullptr;
+}
+
 std::string normalisedPostcode(std::string_view text) {
   std::string out;
   for (char c : text)
@@ -48,21 +53,26 @@ public:
     const auto* cuisineText = call.param("cuisine_id");
     auto cuisine = cuisineText && !cuisineText->empty() ? parseId(*cuisineText) : std::optional<std::int64_t>(0);
     if (!cuisine) return Answer::failure(422, "The cuisine_id must be a whole number.");
-    std::vector<std::pair<double, Json>> found;
-    for (auto& restaurant : context_.store.records("restaurant")) {
+    // The kept records are shared: only those answered are copied, once.
+    auto all = context_.store.sharedRecords("restaurant");
+    std::vector<std::pair<double, const Json*>> found;
+    for (const auto& restaurant : *all) {
       if (*cuisine != 0 && !servesCuisine(restaurant, *cuisine)) continue;
-      auto lat = parseCoordinate(&restaurant["sourcelatitude"].get_ref<const std::string&>());
-      auto lng = parseCoordinate(&restaurant["sourcelongitude"].get_ref<const std::string&>());
+      auto lat = parseCoordinate(coordinateText(restaurant, "sourcelatitude"));
+      auto lng = parseCoordinate(coordinateText(restaurant, "sourcelongitude"));
       if (!lat || !lng) continue;
       double miles = greatCircleMiles(position->first, position->second, *lat, *lng);
       if (miles > kNearbyMiles) continue;
-      restaurant["distance"] = std::round(miles * 100) / 100;
-      markFavourite(restaurant, favourites);
-      found.emplace_back(miles, std::move(restaurant));
+      found.emplace_back(miles, &restaurant);
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     Json restaurants = Json::array();
-    for (auto& [miles, restaurant] : found) restaurants.push_back(std::move(restaurant));
+    for (auto& [miles, kept] : found) {
+      Json restaurant = *kept;
+      restaurant["distance"] = std::round(miles * 100) / 100;
+      markFavourite(restaurant, favourites);
+      restaurants.push_back(std::move(restaurant));
+    }
     Json favouriteList = Json::array();
     for (auto id : favourites) favouriteList.push_back(id);
     return Answer::ok(Json{{"id", 0},
@@ -130,6 +140,10 @@ public:
       if (status && !status->empty() && std::to_string(review.value("status", 0)) != *status) continue;
       review.erase("restaurant_id");
       review.erase("status");
+      // A public list names nobody's account or order.
+      review.erase("customer_id");
+      review.erase("order_id");
+      if (auto user = review.find("user"); user != review.end() && user->is_object()) user->erase("id");
       answer.push_back(std::move(review));
     }
     return Answer::ok(answer);
@@ -155,7 +169,7 @@ private:
     if (lat && lng && (*lat != 0 || *lng != 0)) return std::pair{*lat, *lng};
     const auto* postcode = call.param("postcode");
     if (!postcode) return std::nullopt;
-    for (const auto& known : context_.store.records("postcode"))
+    for (const auto& known : *context_.store.sharedRecords("postcode"))
       if (normalisedPostcode(known.value("post_code", "")) == normalisedPostcode(*postcode) && !postcode->empty())
         return std::pair{known.value("latitude", 0.0), known.value("longitude", 0.0)};
     return std::nullopt;
@@ -173,7 +187,7 @@ private:
 
   Json list(std::string_view kind) {
     Json out = Json::array();
-    for (auto& row : context_.store.records(kind)) out.push_back(std::move(row));
+    for (const auto& row : *context_.store.sharedRecords(kind)) out.push_back(row);
     return out;
   }
 
@@ -187,13 +201,14 @@ void registerCatalogueEndpoints(Router& router, ServiceContext& context) {
   auto bind = [catalogue](Answer (Catalogue::*member)(Call&)) {
     return [catalogue, member](Call& call) { return ((*catalogue).*member)(call); };
   };
-  router.add("POST", api("restaurants/nearby"), Access::Anyone, bind(&Catalogue::nearby));
-  router.add("GET", api("restaurants/nearby"), Access::Anyone, bind(&Catalogue::nearby));
-  router.add("GET", api("restaurants/offer-all"), Access::Anyone, bind(&Catalogue::offers));
-  router.add("GET", api("restaurants/{}"), Access::Anyone, bind(&Catalogue::restaurant));
-  router.add("GET", api("categories"), Access::Anyone, bind(&Catalogue::categories));
-  router.add("GET", api("menu/{}"), Access::Anyone, bind(&Catalogue::menuItem));
-  router.add("GET", api("reviews"), Access::Anyone, bind(&Catalogue::reviews));
+  constexpr auto cached = Effect::CacheableRead;
+  router.add("POST", api("restaurants/nearby"), Access::Anyone, bind(&Catalogue::nearby), cached);
+  router.add("GET", api("restaurants/nearby"), Access::Anyone, bind(&Catalogue::nearby), cached);
+  router.add("GET", api("restaurants/offer-all"), Access::Anyone, bind(&Catalogue::offers), cached);
+  router.add("GET", api("restaurants/{}"), Access::Anyone, bind(&Catalogue::restaurant), cached);
+  router.add("GET", api("categories"), Access::Anyone, bind(&Catalogue::categories), cached);
+  router.add("GET", api("menu/{}"), Access::Anyone, bind(&Catalogue::menuItem), cached);
+  router.add("GET", api("reviews"), Access::Anyone, bind(&Catalogue::reviews), cached);
 }
 
 }  // namespace standin

@@ -56,7 +56,12 @@ void resolveMediaLinks(Json& json, const std::string& baseUrl) {
           pending.push_back(&member);
         } else if (member.is_string() && isPictureField(key)) {
           const auto& text = member.get_ref<const std::string&>();
-          if (text.starts_with(prefix)) member = baseUrl + "/media" + text.substr(prefix.size());
+          if (!text.starts_with(prefix)) continue;
+          auto path = text.substr(prefix.size());
+          // A link only ever into the media folder: a way out of it (or a hidden one) is no picture.
+          bool leaves = path.find("..") != std::string::npos || path.find('%') != std::string::npos ||
+                        path.find('\\') != std::string::npos;
+          member = leaves ? std::string() : baseUrl + "/media" + path;
         }
       }
     }

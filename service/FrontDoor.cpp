@@ -129,6 +129,7 @@ struct FrontDoor::Connection {
     Idle,      // kept alive, waiting for a request
     Reading,   // part of a request has arrived
     Busy,      // a worker answers it
+    Waiting,   // a long poll, held until what it waits for happens or its wait is over
     Draining,  // refused: what the client still sends is read and dropped
   };
   int fd;
@@ -136,12 +137,16 @@ struct FrontDoor::Connection {
   std::string in;
   Phase phase = Phase::Idle;
   Clock::time_point deadline;
+  Clock::time_point opened;
   RequestHead head;
   bool continueSent = false;
+  std::size_t reservedBody = 0;  // body bytes counted against the buffer budgets
+  std::string waitingRequest;    // while Waiting
+  std::function<bool()> ready;   // while Waiting
 };
 
-FrontDoor::FrontDoor(FrontDoorOptions options, Process process)
-    : options_(std::move(options)), process_(std::move(process)) {}
+FrontDoor::FrontDoor(FrontDoorOptions options, Process process, LongPolls longPolls)
+    : options_(std::move(options)), process_(std::move(process)), longPolls_(std::move(longPolls)) {}
 
 FrontDoor::~FrontDoor() {
   stop();
@@ -186,6 +191,14 @@ void FrontDoor::stop() {
   }
 }
 
+void FrontDoor::wake() {
+  wakeWaiting_ = true;
+  if (wakeFd_ >= 0) {
+    std::uint64_t one = 1;
+    (void)::write(wakeFd_, &one, sizeof one);
+  }
+}
+
 int FrontDoor::nextTimeoutMs(Clock::time_point now) const {
   auto nearest = now + std::chrono::seconds(1);
   for (const auto& [fd, connection] : connections_)
@@ -202,9 +215,16 @@ void FrontDoor::run() {
       ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, listenFd_, nullptr);
       listening = false;
       std::vector<int> idle;
-      for (const auto& [fd, connection] : connections_)
-        if (connection->phase != Connection::Phase::Busy) idle.push_back(fd);
+      std::vector<Connection*> waiting;
+      for (const auto& [fd, connection] : connections_) {
+        if (connection->phase == Connection::Phase::Waiting)
+          waiting.push_back(connection.get());
+        else if (connection->phase != Connection::Phase::Busy)
+          idle.push_back(fd);
+      }
       for (int fd : idle) close(fd);
+      // Waiting long polls are answered with what there is now.
+      for (auto* connection : waiting) post(*connection, std::move(connection->waitingRequest));
     }
     if (stopping_ && busy_ == 0) break;
     int count = ::epoll_wait(epollFd_, events.data(), static_cast<int>(events.size()), nextTimeoutMs(Clock::now()));
@@ -216,6 +236,7 @@ void FrontDoor::run() {
         std::uint64_t value;
         (void)::read(wakeFd_, &value, sizeof value);
         finishReturned();
+        if (wakeWaiting_.exchange(false)) recheckWaiting();
       } else if (auto found = connections_.find(fd); found != connections_.end()) {
         onReadable(*found->second);
       }
@@ -234,8 +255,7 @@ void FrontDoor::acceptAll() {
     int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
     auto client = addressText(address, nullptr);
-    if (stopping_ || connections_.size() >= options_.maxConnections ||
-        perClient_[client] >= options_.maxConnectionsPerClient) {
+    if (stopping_ || !makeRoom(client)) {
       sendNow(fd, plainAnswer(503, "Too many connections; please try again shortly."));
       ::close(fd);
       continue;
@@ -245,7 +265,8 @@ void FrontDoor::acceptAll() {
     auto connection = std::make_unique<Connection>();
     connection->fd = fd;
     connection->client = client;
-    connection->deadline = Clock::now() + options_.idleTimeout;
+    connection->opened = Clock::now();
+    connection->deadline = connection->opened + options_.idleTimeout;
     ++perClient_[client];
     epoll_event event{};
     event.events = EPOLLIN | EPOLLRDHUP;
@@ -265,8 +286,61 @@ void FrontDoor::onReadable(Connection& connection) {
   advance(connection);
 }
 
+// A client at its own limit is refused. A full table makes room by closing the oldest connection that waits
+// for its client (idle, or with a request still arriving) of the client that holds the most, so clients
+// filling the table together cannot keep another out.
+bool FrontDoor::makeRoom(const std::string& client) {
+  bool full = connections_.size() >= options_.maxConnections;
+  auto mine = perClient_.find(client);
+  bool clientFull = mine != perClient_.end() && mine->second >= options_.maxConnectionsPerClient;
+  if (clientFull) return false;
+  if (!full) return true;
+  std::string holder = client;
+  std::size_t most = 0;
+  for (const auto& [address, count] : perClient_)
+    if (count > most) {
+      most = count;
+      holder = address;
+    }
+  Connection* oldest = nullptr;
+  for (const auto& [fd, connection] : connections_) {
+    auto phase = connection->phase;
+    if (connection->client != holder || phase == Connection::Phase::Busy || phase == Connection::Phase::Waiting)
+      continue;
+    if (!oldest || connection->opened < oldest->opened) oldest = connection.get();
+  }
+  if (!oldest) return false;
+  close(oldest->fd);
+  return true;
+}
+
+bool FrontDoor::reserveBody(Connection& connection) {
+  if (connection.reservedBody > 0) return true;
+  auto bytes = connection.head.bodyBytes;
+  auto& mine = bufferedPerClient_[connection.client];
+  if (buffered_ + bytes > options_.maxBufferedBodyBytes || mine + bytes > options_.maxBufferedBodyBytesPerClient) {
+    if (mine == 0) bufferedPerClient_.erase(connection.client);
+    return false;
+  }
+  mine += bytes;
+  buffered_ += bytes;
+  connection.reservedBody = bytes;
+  return true;
+}
+
+void FrontDoor::releaseBody(Connection& connection) {
+  if (connection.reservedBody == 0) return;
+  buffered_ -= connection.reservedBody;
+  auto found = bufferedPerClient_.find(connection.client);
+  if (found != bufferedPerClient_.end() && (found->second -= connection.reservedBody) == 0)
+    bufferedPerClient_.erase(found);
+  connection.reservedBody = 0;
+}
+
 void FrontDoor::advance(Connection& connection) {
-  if (connection.in.empty()) return;
+  if (connection.in.empty() || connection.phase == Connection::Phase::Waiting ||
+      connection.phase == Connection::Phase::Busy || connection.phase == Connection::Phase::Draining)
+    return;
   if (connection.phase == Connection::Phase::Idle) {
     connection.phase = Connection::Phase::Reading;
     connection.deadline = Clock::now() + options_.requestDeadline;
@@ -282,6 +356,8 @@ void FrontDoor::advance(Connection& connection) {
   const auto& head = connection.head;
   std::size_t total = head.headBytes + head.bodyBytes;
   if (connection.in.size() < total) {
+    if (!reserveBody(connection))
+      return refuse(connection, 503, "The service is taking in too much at once; please try again shortly.");
     if (head.expectsContinue && !connection.continueSent) {
       sendNow(connection.fd, "HTTP/1.1 100 Continue\r\n\r\n");
       connection.continueSent = true;
@@ -296,8 +372,37 @@ void FrontDoor::dispatch(Connection& connection) {
   std::size_t total = head.headBytes + head.bodyBytes;
   std::string request = connection.in.substr(0, total);
   connection.in.erase(0, total);
+  releaseBody(connection);
   // The front door has answered the expectation already.
   if (head.expectsContinue) request.erase(head.expectLine, head.expectLineBytes);
+  if (longPolls_ && !stopping_) {
+    std::string_view line(request.data(), std::min(request.find('\r'), request.size()));
+    auto space = line.find(' ');
+    auto end = line.rfind(' ');
+    if (space != std::string_view::npos && end > space) {
+      if (auto poll = longPolls_(line.substr(0, space), line.substr(space + 1, end - space - 1));
+          poll && poll->wait.count() > 0 && poll->ready && !poll->ready()) {
+        connection.phase = Connection::Phase::Waiting;
+        connection.deadline = Clock::now() + poll->wait;
+        connection.waitingRequest = std::move(request);
+        connection.ready = std::move(poll->ready);
+        return;
+      }
+    }
+  }
+  post(connection, std::move(request));
+}
+
+void FrontDoor::recheckWaiting() {
+  std::vector<Connection*> due;
+  for (const auto& [fd, connection] : connections_)
+    if (connection->phase == Connection::Phase::Waiting && connection->ready()) due.push_back(connection.get());
+  for (auto* connection : due) post(*connection, std::move(connection->waitingRequest));
+}
+
+void FrontDoor::post(Connection& connection, std::string request) {
+  connection.ready = nullptr;
+  connection.waitingRequest.clear();
   connection.phase = Connection::Phase::Busy;
   ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, connection.fd, nullptr);
   ++busy_;
@@ -350,6 +455,7 @@ void FrontDoor::finishReturned() {
 }
 
 void FrontDoor::refuse(Connection& connection, int status, const std::string& message) {
+  releaseBody(connection);
   sendNow(connection.fd, plainAnswer(status, message));
   ::shutdown(connection.fd, SHUT_WR);
   // Closing with unread bytes would reset the connection before the client
@@ -362,14 +468,18 @@ void FrontDoor::refuse(Connection& connection, int status, const std::string& me
 void FrontDoor::expire(Clock::time_point now) {
   std::vector<int> ended;
   std::vector<Connection*> late;
+  std::vector<Connection*> waited;
   for (auto& [fd, connection] : connections_) {
     if (connection->phase == Connection::Phase::Busy || connection->deadline > now) continue;
     if (connection->phase == Connection::Phase::Reading)
       late.push_back(connection.get());
+    else if (connection->phase == Connection::Phase::Waiting)
+      waited.push_back(connection.get());
     else
       ended.push_back(fd);
   }
   for (auto* connection : late) refuse(*connection, 408, "The request took too long to arrive.");
+  for (auto* connection : waited) post(*connection, std::move(connection->waitingRequest));
   for (int fd : ended) close(fd);
 }
 
@@ -377,6 +487,7 @@ void FrontDoor::close(int fd) {
   auto found = connections_.find(fd);
   if (found == connections_.end()) return;
   if (found->second->phase != Connection::Phase::Busy) ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
+  releaseBody(*found->second);
   auto client = perClient_.find(found->second->client);
   if (client != perClient_.end() && --client->second == 0) perClient_.erase(client);
   connections_.erase(found);

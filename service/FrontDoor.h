@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +30,10 @@ struct FrontDoorOptions {
   std::chrono::milliseconds writeTimeout{10'000};  // for writing one answer
   std::size_t maxConnections = 1024;
   std::size_t maxConnectionsPerClient = 128;  // per client address
+  // Request bodies still arriving, by the lengths they announce: in all and per client address. A body
+  // that would go over is refused (503) before any of it is buffered.
+  std::size_t maxBufferedBodyBytes = 64 << 20;
+  std::size_t maxBufferedBodyBytesPerClient = 16 << 20;
   std::size_t minWorkers = 8;
   std::size_t maxWorkers = 64;
 };
@@ -40,12 +46,22 @@ struct FrontDoorOptions {
 // then returns to the event thread for its next request.
 class FrontDoor {
 public:
+  // A request that waits for something to happen before it is answered (a long poll): it is held on the
+  // event thread, costing no worker, until `ready` (asked on the event thread, so it must be quick) says
+  // yes after a wake(), or `wait` has passed; then it goes to a worker like any other request.
+  struct LongPoll {
+    std::chrono::milliseconds wait{0};
+    std::function<bool()> ready;
+  };
+  // The long poll a request is, from its method and address; nothing for an ordinary request.
+  using LongPolls = std::function<std::optional<LongPoll>(std::string_view method, std::string_view target)>;
+
   // Answers the one complete request `stream` holds. False when the
   // connection must close (the answer could not be written, say);
   // `connectionClosed` is set when the request asked to close it.
   using Process = std::function<bool(httplib::Stream& stream, bool closeConnection, bool& connectionClosed)>;
 
-  FrontDoor(FrontDoorOptions options, Process process);
+  FrontDoor(FrontDoorOptions options, Process process, LongPolls longPolls = {});
   ~FrontDoor();
   FrontDoor(const FrontDoor&) = delete;
   FrontDoor& operator=(const FrontDoor&) = delete;
@@ -56,6 +72,8 @@ public:
   // Serves until stop(); requests under way are answered first.
   void run();
   void stop();
+  // Something a long poll may wait for has happened: the waiting ones are asked again. Safe from any thread.
+  void wake();
 
 private:
   struct Connection;
@@ -65,21 +83,30 @@ private:
   void onReadable(Connection& connection);
   void advance(Connection& connection);
   void dispatch(Connection& connection);
+  void post(Connection& connection, std::string request);
   void refuse(Connection& connection, int status, const std::string& message);
   void finishReturned();
   void expire(Clock::time_point now);
   void close(int fd);
   int nextTimeoutMs(Clock::time_point now) const;
   void returned(int fd, bool keep);
+  bool makeRoom(const std::string& client);
+  bool reserveBody(Connection& connection);
+  void releaseBody(Connection& connection);
+  void recheckWaiting();
 
   FrontDoorOptions options_;
   Process process_;
+  LongPolls longPolls_;
   int listenFd_ = -1;
   int epollFd_ = -1;
   int wakeFd_ = -1;
   std::atomic<bool> stopping_{false};
   std::unordered_map<int, std::unique_ptr<Connection>> connections_;
   std::unordered_map<std::string, std::size_t> perClient_;
+  std::unordered_map<std::string, std::size_t> bufferedPerClient_;
+  std::size_t buffered_ = 0;
+  std::atomic<bool> wakeWaiting_{false};
   std::size_t busy_ = 0;
   std::mutex returnedMutex_;
   std::vector<std::pair<int, bool>> returned_;

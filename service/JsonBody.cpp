@@ -27,8 +27,8 @@ bool nestsWithin(std::string_view text, int maxDepth) {
 
 }  // namespace
 
-std::optional<Json> parseJsonBody(std::string_view text, int maxDepth) {
-  if (!nestsWithin(text, maxDepth)) return std::nullopt;
+std::optional<Json> parseJsonBody(std::string_view text, int maxDepth, std::size_t maxBytes) {
+  if (text.size() > maxBytes || !nestsWithin(text, maxDepth)) return std::nullopt;
   auto json = Json::parse(text, nullptr, false);
   if (json.is_discarded()) return std::nullopt;
   return json;

@@ -2,7 +2,10 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+
 #include "service/Endpoints.h"
+#include "service/JsonBody.h"
 
 namespace standin {
 
@@ -21,8 +24,8 @@ void refuse(httplib::Response& response, int status, const std::string& message)
 }
 
 std::optional<Json> jsonBody(const httplib::Request& request) {
-  auto json = Json::parse(request.body, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
+  auto json = parseJsonBody(request.body);
+  if (!json || !json->is_object()) return std::nullopt;
   return json;
 }
 
@@ -38,7 +41,24 @@ std::optional<std::int64_t> numberParam(const httplib::Request& request, const c
   return parseId(request.get_param_value(name));
 }
 
-std::chrono::milliseconds waitOf(std::int64_t seconds) { return std::chrono::seconds(seconds); }
+// A wait in seconds as sent, kept within the longest before it becomes a duration.
+std::chrono::milliseconds waitOf(std::int64_t seconds, std::chrono::seconds longest) {
+  return std::chrono::seconds(std::clamp<std::int64_t>(seconds, 0, longest.count()));
+}
+
+// The query of a request's address, decoded.
+httplib::Params queryOf(std::string_view target) {
+  httplib::Params params;
+  auto mark = target.find('?');
+  if (mark != std::string_view::npos) httplib::detail::parse_query_text(std::string(target.substr(mark + 1)), params);
+  return params;
+}
+
+std::optional<std::int64_t> queryNumber(const httplib::Params& query, const char* name, std::int64_t fallback) {
+  auto found = query.find(name);
+  if (found == query.end()) return fallback;
+  return parseId(found->second);
+}
 
 }  // namespace
 
@@ -48,14 +68,14 @@ void NeighbourServices::install(httplib::Server& server, bool testMode) {
     auto installation = body ? textMember(*body, "installation_id") : std::nullopt;
     if (!installation || installation->empty() || installation->size() > kLongestInstallationId)
       return refuse(response, 400, "A registration needs an \"installation_id\" text.");
-    writeJson(response, 200, Json{{"token", pushes.registerDevice(*installation)}});
+    writeJson(response, 200, Json{{"token", pushes.registerDevice(*installation, request.remote_addr)}});
   });
   server.Get("/push/v1/poll", [this](const httplib::Request& request, httplib::Response& response) {
     auto after = numberParam(request, "after", 0);
     auto wait = numberParam(request, "wait", kDefaultWaitSeconds);
     if (!request.has_param("token") || !after || !wait)
       return refuse(response, 400, "A poll needs a \"token\", and numbers for \"after\" and \"wait\".");
-    auto received = pushes.poll(request.get_param_value("token"), *after, waitOf(*wait));
+    auto received = pushes.poll(request.get_param_value("token"), *after, std::chrono::milliseconds(0));
     if (!received) return refuse(response, 404, "Unknown token.");
     if (received->empty()) {
       response.status = 204;
@@ -72,7 +92,7 @@ void NeighbourServices::install(httplib::Server& server, bool testMode) {
     auto after = numberParam(request, "after", 0);
     auto wait = numberParam(request, "wait", kDefaultWaitSeconds);
     if (!after || !wait) return refuse(response, 400, "\"after\" and \"wait\" are whole numbers.");
-    auto version = remoteConfig.waitForChange(*after, waitOf(*wait));
+    auto version = remoteConfig.waitForChange(*after, std::chrono::milliseconds(0));
     if (!version) {
       response.status = 204;
       return;
@@ -138,6 +158,30 @@ void NeighbourServices::install(httplib::Server& server, bool testMode) {
     }
     response.status = 204;
   });
+}
+
+std::optional<FrontDoor::LongPoll> NeighbourServices::longPoll(std::string_view method, std::string_view target) {
+  if (method != "GET") return std::nullopt;
+  auto path = target.substr(0, target.find('?'));
+  if (path != "/push/v1/poll" && path != "/remote-config/v1/listen") return std::nullopt;
+  auto query = queryOf(target);
+  auto after = queryNumber(query, "after", 0);
+  auto wait = queryNumber(query, "wait", kDefaultWaitSeconds);
+  // A malformed poll is answered (refused) at once.
+  if (!after || !wait) return std::nullopt;
+  if (path == "/remote-config/v1/listen")
+    return FrontDoor::LongPoll{waitOf(*wait, RemoteConfigService::kLongestWait),
+                               [this, after = *after] { return remoteConfig.version() > after; }};
+  auto token = query.find("token");
+  if (token == query.end()) return std::nullopt;
+  return FrontDoor::LongPoll{waitOf(*wait, PushChannel::kLongestWait), [this, token = token->second, after = *after] {
+                               return pushes.pollIsReady(token, after);
+                             }};
+}
+
+void NeighbourServices::setWake(const std::function<void()>& wake) {
+  pushes.setListener(wake);
+  remoteConfig.setListener(wake);
 }
 
 void NeighbourServices::close() {

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "service/FrontDoor.h"
 #include "service/PushChannel.h"
 #include "service/RemoteConfigService.h"
 #include "service/StoreLookupService.h"
@@ -29,8 +34,13 @@ struct NeighbourServices {
   RemoteConfigService remoteConfig;
   StoreLookupService storeLookup;
 
-  // Registers the routes; call before the server's catch-all routes.
+  // Registers the routes; call before the server's catch-all routes. The polls answer at once with what
+  // there is: the waiting is the front door's (`longPoll`).
   void install(httplib::Server& server, bool testMode);
+  // The wait of a poll or a listen request, and what ends it early; nothing for any other request.
+  std::optional<FrontDoor::LongPoll> longPoll(std::string_view method, std::string_view target);
+  // `wake` is called whenever something a long poll waits for happens.
+  void setWake(const std::function<void()>& wake);
   // Ends the long polls (before the server stops, so it need not wait for them).
   void close();
 };

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "service/AddressData.h"
 #include "service/BasketEndpoints.h"
 #include "service/Endpoints.h"
 #include "service/OrderLedger.h"
@@ -31,14 +32,40 @@ std::int64_t freshOrderId(Store& store) {
   }
 }
 
-// The caller's unpaid order of the same basket and method, which paying again takes up.
+// The caller's unpaid order of the same basket, method and amounts, which paying again takes up. An order
+// that would cost anything else is a new order, with its own intent.
 std::optional<Json> unpaidOrderOfBasket(Store& store, std::int64_t caller, const std::string& basketKey,
-                                        const std::string& method) {
+                                        const std::string& method, std::int64_t duePence) {
   for (auto& order : store.recordsOf("order", caller))
     if (!order.value("paid", false) && order.value("basket_key", "") == basketKey &&
-        order.value("payment_method", "") == method && order.value("status", "") == "Pending")
+        order.value("payment_method", "") == method && order.value("status", "") == "Pending" &&
+        order.value("amount_due", std::int64_t{-1}) == duePence)
       return order;
   return std::nullopt;
+}
+
+// Everything the diner chose that the order keeps: the same key is the same order.
+std::string placementKey(const Call& call, const PricedOrder& priced, const std::string& method) {
+  std::string key = priced.basketKey;
+  key.append("|").append(method);
+  for (const char* name : {"driver_tip", "charity_amount", "voucher_code", "delivery_date", "delivery_time", "address",
+                           "order_description", "delivery_instruction"})
+    key.append("|").append(orderParam(call, name));
+  return key;
+}
+
+// A diner's own voucher is spent by the order that takes it; an earlier unpaid order that had it is
+// given up, so one voucher never pays off two orders.
+void spendVoucher(Store& store, const PricedOrder& priced, std::int64_t orderId) {
+  if (!priced.voucherOwned || priced.voucherId == 0) return;
+  auto voucher = store.record("voucher", priced.voucherId);
+  if (!voucher) return;
+  if (priced.voucherTakenFrom != 0 && priced.voucherTakenFrom != orderId)
+    order_ledger::abandonUnpaidOrder(store, priced.voucherTakenFrom);
+  (*voucher)["used"] = true;
+  (*voucher)["order_id"] = orderId;
+  auto owner = voucher->value("customer_id", std::int64_t{0});
+  store.putRecord("voucher", priced.voucherId, owner ? std::optional<std::int64_t>(owner) : std::nullopt, *voucher);
 }
 
 std::optional<Answer> refusedPayment(ServiceContext& context, const Call& call, const PricedOrder& priced,
@@ -62,8 +89,20 @@ std::optional<Answer> refusedPayment(ServiceContext& context, const Call& call, 
   return std::nullopt;
 }
 
-Json orderRecord(const Call& call, const PricedOrder& priced, const std::string& method, std::int64_t id,
-                 std::int64_t now) {
+// A delivery to a place the app names (its address's position) must lie within the restaurant's area.
+std::optional<Answer> refusedDestination(ServiceContext& context, const Call& call, const PricedOrder& priced) {
+  if (priced.orderType != "delivery") return std::nullopt;
+  auto lat = orderParam(call, "destination_latitude");
+  auto lng = orderParam(call, "destination_longitude");
+  if (lat.empty() && lng.empty()) return std::nullopt;
+  auto position = addressPosition(context.store, Json{{"latitude", lat}, {"longitude", lng}});
+  auto status = deliveryStatus(context.store, priced.restaurant.value("id", std::int64_t{0}), position);
+  if (status && *status == kDeliveryAvailable) return std::nullopt;
+  return Answer::failure(400, "This address is outside the restaurant's delivery area.");
+}
+
+Json orderRecord(const Call& call, const PricedOrder& priced, const std::string& method, const std::string& key,
+                 std::int64_t id, std::int64_t now) {
   bool delivery = priced.orderType == "delivery";
   auto created = std::chrono::sys_seconds(std::chrono::seconds(now));
   auto day = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(created));
@@ -115,7 +154,7 @@ Json orderRecord(const Call& call, const PricedOrder& priced, const std::string&
               {"wallet_amount", method == "Wallet" ? due : 0.0},
               {"order_point", std::to_string(priced.points)},
               {"card_view", Json::object()},
-              {"basket_key", priced.basketKey + "|" + method},
+              {"basket_key", key},
               {"amount_due", pence(due)}};
 }
 
@@ -128,8 +167,9 @@ void registerOrderEndpoints(Router& router, ServiceContext& context) {
     auto priced = order_pricing::price(context.store, call, call.caller, context.clock());
     if (auto* refused = std::get_if<Answer>(&priced)) return *refused;
     auto& order = std::get<PricedOrder>(priced);
-    auto method = orderParam(call, "payment_method");
+    auto method = order_pricing::canonicalMethod(orderParam(call, "payment_method"));
     if (auto refused = refusedPayment(context, call, order, method)) return *refused;
+    if (auto refused = refusedDestination(context, call, order)) return *refused;
     char* end = nullptr;
     auto sentText = orderParam(call, "order_grand_total");
     double sent = std::strtod(sentText.c_str(), &end);
@@ -145,13 +185,15 @@ void registerOrderEndpoints(Router& router, ServiceContext& context) {
       customer->record["wallet_amount"] = static_cast<double>(pence(balance) - pence(due)) / 100;
       context.store.saveCustomerRecord(*call.caller, customer->record);
     }
+    auto key = placementKey(call, order, method);
     std::optional<Json> existing;
     if (method == "Stripe" || method == "Apple Pay")
-      existing = unpaidOrderOfBasket(context.store, *call.caller, order.basketKey + "|" + method, method);
+      existing = unpaidOrderOfBasket(context.store, *call.caller, key, method, pence(due));
     auto id = existing ? existing->at("id").get<std::int64_t>() : freshOrderId(context.store);
-    auto record = orderRecord(call, order, method, id, context.clock());
+    auto record = orderRecord(call, order, method, key, id, context.clock());
     if (existing) record["created"] = (*existing)["created"];
     order_ledger::saveOrder(context.store, record);
+    spendVoucher(context.store, order, id);
     context.store.putSetting("cart:" + std::to_string(*call.caller), Json::array());
     Json answer = record;
     answer.erase("basket_key");

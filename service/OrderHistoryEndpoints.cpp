@@ -150,7 +150,8 @@ private:
     auto card = context_.store.record("card", order.value("card_id", std::int64_t{0}));
     order["card_view"] = card ? maskedCard(*card) : Json::array();
     // What the service keeps for itself: the basket an order was made from, what it owes, how it was paid.
-    for (const char* key : {"card_id", "customer_id", "basket_key", "amount_due", "paid", "payment_intent"})
+    for (const char* key :
+         {"card_id", "customer_id", "basket_key", "amount_due", "paid", "payment_intent", "abandoned"})
       order.erase(key);
     return order;
   }

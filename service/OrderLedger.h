@@ -13,13 +13,18 @@ namespace standin {
 // the service's own additions: "customer_id", "paid" (false until a card or wallet-pay order's intent
 // succeeds; a cash or wallet-credit order is paid as placed or on delivery), "basket_key" (what the basket
 // held, so paying again for the same basket finds the unpaid order) and "amount_due" (pence, charity
-// included).
+// included) and "abandoned" (an unpaid order another one took the place of: it can no longer be paid).
 namespace order_ledger {
 
 std::optional<Json> orderOf(Store& store, std::int64_t customerId, std::int64_t orderId);
 void saveOrder(Store& store, const Json& order);
-// Marks the order of a succeeded intent paid.
+// Why the order of this intent cannot be paid by it (already paid, given up, or an amount other than the
+// order owes); nothing when it can. A top-up (no order) can always be paid.
+std::optional<std::string> refusedSettlement(Store& store, const Json& intent);
+// Marks the order of a succeeded intent paid, once.
 void settleOrderPaid(Store& store, const Json& intent);
+// Gives up an unpaid order (another order took its place): it and its open intents can no longer be paid.
+void abandonUnpaidOrder(Store& store, std::int64_t orderId);
 
 }  // namespace order_ledger
 

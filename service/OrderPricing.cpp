@@ -7,6 +7,8 @@
 
 #include "service/Endpoints.h"
 #include "service/FreeProductOffers.h"
+#include "service/JsonBody.h"
+#include "service/LondonTime.h"
 
 namespace standin::order_pricing {
 
@@ -151,11 +153,21 @@ bool accepts(const Json& restaurant, const std::string& method) {
   return false;
 }
 
+// The diner's orders that went ahead: placed and paid, or paid on delivery.
+std::size_t placedOrders(Store& store, std::int64_t caller) {
+  std::size_t count = 0;
+  for (const auto& order : store.recordsOf("order", caller))
+    if (order.value("paid", false) || order.value("payment_method", "") == "cod") ++count;
+  return count;
+}
+
 }  // namespace
 
 std::optional<Json> readCarts(const std::string& value) {
-  auto direct = Json::parse(value, nullptr, false);
-  if (!direct.is_discarded()) return direct.is_array() ? std::optional<Json>(direct) : std::nullopt;
+  if (auto direct = parseJsonBody(value)) {
+    if (!direct->is_array()) return std::nullopt;
+    return direct;
+  }
   std::string decoded;
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (value[i] != '%') {
@@ -166,8 +178,8 @@ std::optional<Json> readCarts(const std::string& value) {
     decoded += static_cast<char>(hexValue(value[i + 1]) * 16 + hexValue(value[i + 2]));
     i += 2;
   }
-  auto json = Json::parse(decoded, nullptr, false);
-  if (json.is_discarded() || !json.is_array()) return std::nullopt;
+  auto json = parseJsonBody(decoded);
+  if (!json || !json->is_array()) return std::nullopt;
   return json;
 }
 
@@ -191,7 +203,7 @@ std::pair<double, double> bestOffer(Store& store, std::int64_t restaurantId, dou
     for (const auto& offer : (*offers)[list]) {
       if (whole(offer, "status") != 1 || whole(offer, delivery ? "delivery_type" : "pickup_type") != 1) continue;
       auto day = lowered(text(offer, "day"));
-      if (!day.empty() && day.find(weekday) == std::string::npos) continue;
+      if (!day.empty() && (weekday.empty() || day.find(weekday) == std::string::npos)) continue;
       if (!date.empty() && ((!text(offer, "offer_from").empty() && date < text(offer, "offer_from")) ||
                             (!text(offer, "offer_to").empty() && date > text(offer, "offer_to"))))
         continue;
@@ -210,12 +222,20 @@ std::pair<double, double> bestOffer(Store& store, std::int64_t restaurantId, dou
   return best;
 }
 
-std::optional<std::string> voucherRefusal(const Json& voucher, double subTotal, bool delivery,
-                                          const std::string& weekday) {
+std::optional<std::string> voucherRefusal(const Json& voucher, double subTotal, bool delivery, const std::string& date,
+                                          const std::string& today) {
   if (delivery && whole(voucher, "delivery_type") != 1) return "This voucher code is not valid for delivery orders.";
   if (!delivery && whole(voucher, "pickup_type") != 1) return "This voucher code is not valid for pickup orders.";
-  auto day = text(voucher, "day");
-  if (!day.empty() && day.find(weekday) == std::string::npos) return "Voucher not applicable for selected date.";
+  auto weekday = weekdayOf(date);
+  if (!date.empty() && (weekday.empty() || date < today)) return "Voucher not applicable for selected date.";
+  // The day the voucher is spent on: the order's, or today's.
+  const auto& day = date.empty() ? today : date;
+  if (auto until = text(voucher, "voucher_to"); !until.empty() && day > until) return "This voucher has expired.";
+  if (auto from = text(voucher, "voucher_from"); !from.empty() && day < from)
+    return "Voucher not applicable for selected date.";
+  auto days = lowered(text(voucher, "day"));
+  if (!days.empty() && (weekday.empty() || days.find(weekday) == std::string::npos))
+    return "Voucher not applicable for selected date.";
   char minimum[64];
   std::snprintf(minimum, sizeof minimum, "%.2f", money(voucher, "minimum_value"));
   if (subTotal < money(voucher, "minimum_value"))
@@ -255,7 +275,7 @@ std::optional<Json> findVoucher(Store& store, const std::string& code, std::opti
 }
 
 std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::optional<std::int64_t> caller,
-                                        std::int64_t) {
+                                        std::int64_t now) {
   PricedOrder order;
   auto restaurantId = parseId(pricingParam(call, "restaurant_id"));
   auto restaurant = restaurantId ? store.record("restaurant", *restaurantId) : std::nullopt;
@@ -288,7 +308,7 @@ std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::opt
     if (quantity < 0 || quantity > 999) return Answer::failure(400, "A quantity is out of range.");
     if (quantity == 0) continue;
     auto item = store.record("menu", menuId);
-    if (!item || whole(*item, "restaurant_id") != *restaurantId)
+    if (!item || whole(*item, "restaurant_id") != *restaurantId || whole(*item, "delete_status") == 1)
       return Answer::failure(400, "An item of the basket is not on this restaurant's menu.");
     if (entry.contains("total_price") && entry.contains("menu_price") && money(entry, "total_price") == 0 &&
         money(entry, "menu_price") == 0) {
@@ -333,8 +353,22 @@ std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::opt
   if (!order.voucherCode.empty()) {
     auto voucher = findVoucher(store, order.voucherCode, caller, *restaurantId);
     if (!voucher) return Answer::failure(400, "Invalid voucher!!");
-    if (auto refused = voucherRefusal(*voucher, order.subTotal, delivery, weekday))
+    if (auto refused = voucherRefusal(*voucher, order.subTotal, delivery, date, londonDate(now)))
       return Answer::failure(400, *refused);
+    if (whole(*voucher, "first_order") == 1 && caller && placedOrders(store, *caller) > 0)
+      return Answer::failure(400, "This voucher is for a first order only.");
+    if (voucher->value("used", false)) {
+      // Spent by an order of the caller still waiting for its payment: placing again takes it over.
+      auto spentBy = whole(*voucher, "order_id");
+      auto earlier = spentBy ? store.record("order", spentBy) : std::nullopt;
+      if (!caller || !earlier || whole(*earlier, "customer_id") != *caller || earlier->value("paid", false) ||
+          earlier->value("abandoned", false) || text(*earlier, "payment_method") == "cod" ||
+          text(*earlier, "payment_method") == "Wallet")
+        return Answer::failure(400, "This voucher has already been used.");
+      order.voucherTakenFrom = spentBy;
+    }
+    order.voucherId = whole(*voucher, "id");
+    order.voucherOwned = whole(*voucher, "customer_id") != 0;
     order.voucherDiscount = voucherDiscount(*voucher, order.subTotal, order.deliveryFee);
   }
   std::optional<free_products::Grant> grant;
@@ -377,5 +411,23 @@ std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::opt
 }
 
 bool restaurantAccepts(const Json& restaurant, const std::string& method) { return accepts(restaurant, method); }
+
+std::string canonicalMethod(const std::string& method) {
+  auto lower = lowered(trimmed(method));
+  if (lower == "stripe" || lower == "card") return "Stripe";
+  if (lower == "apple pay" || lower == "applepay") return "Apple Pay";
+  if (lower == "wallet") return "Wallet";
+  if (lower == "cod" || lower == "cash") return "cod";
+  return lower;
+}
+
+std::string londonDate(std::int64_t utcSeconds) {
+  auto local = std::chrono::sys_seconds(std::chrono::seconds(londonLocalSeconds(utcSeconds)));
+  std::chrono::year_month_day day(std::chrono::floor<std::chrono::days>(local));
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
+                static_cast<unsigned>(day.day()));
+  return text;
+}
 
 }  // namespace standin::order_pricing

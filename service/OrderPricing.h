@@ -27,6 +27,9 @@ struct PricedOrder {
   double surcharges = 0;
   double voucherDiscount = 0;
   std::string voucherCode;
+  std::int64_t voucherId = 0;
+  bool voucherOwned = false;          // one diner's own voucher, spent by the order
+  std::int64_t voucherTakenFrom = 0;  // the unpaid order that spent it before, if any
   double offerDiscount = 0;
   double offerPercentage = 0;
   double grandTotal = 0;  // without the charity, never below 0
@@ -51,13 +54,21 @@ std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::opt
 std::pair<double, double> bestOffer(Store& store, std::int64_t restaurantId, double subTotal,
                                     const std::string& weekday, const std::string& date, bool delivery);
 
-// Why a voucher does not apply, if it does not.
-std::optional<std::string> voucherRefusal(const Json& voucher, double subTotal, bool delivery,
-                                          const std::string& weekday);
+// Why a voucher does not apply, if it does not. `date` is the day the order is for ("yyyy-MM-dd", empty
+// when none was given), `today` the restaurants' date now; a day rule needs a date, today or later.
+std::optional<std::string> voucherRefusal(const Json& voucher, double subTotal, bool delivery, const std::string& date,
+                                          const std::string& today);
 double voucherDiscount(const Json& voucher, double subTotal, double deliveryFee);
 // The voucher with this code that the caller may use: the caller's own or a restaurant's.
 std::optional<Json> findVoucher(Store& store, const std::string& code, std::optional<std::int64_t> caller,
                                 std::int64_t restaurantId);
+
+// The one spelling of a payment method every rule uses: "Stripe" (also "card"), "Apple Pay", "Wallet",
+// "cod" (also "cash"), whatever the case; any other name lower-cased, which no restaurant takes.
+std::string canonicalMethod(const std::string& method);
+
+// "yyyy-MM-dd" of the restaurants' day at `utcSeconds`.
+std::string londonDate(std::int64_t utcSeconds);
 
 // Whether the restaurant takes this payment method here ("Stripe" and "Card", "cod" and "Cash" are one).
 bool restaurantAccepts(const Json& restaurant, const std::string& method);

@@ -71,13 +71,15 @@ int OrderKitchen::advanceDue() {
 
 RunningKitchen::RunningKitchen(ServiceContext& context, DataLock& lock, std::int64_t pace)
     : kitchen_(context, pace), lock_(lock) {
-  thread_ = std::thread([this] {
+  thread_ = std::thread([this, &context] {
     std::unique_lock guard(mutex_);
     while (!stopping_.wait_for(guard, std::chrono::seconds(1), [this] { return stop_; })) {
       guard.unlock();
       {
         std::unique_lock data(lock_);
+        Store::Transaction transaction(context.store);
         kitchen_.advanceDue();
+        transaction.commit();
       }
       guard.lock();
     }

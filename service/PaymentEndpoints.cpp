@@ -96,11 +96,29 @@ std::optional<Json> namedIntent(ServiceContext& context, PaymentCall& call) {
   return intent;
 }
 
-void succeed(ServiceContext& context, Json& intent) {
+// Pays the intent, or (its order paid already, given up or owing another amount) cancels it and gives
+// the refusal.
+std::optional<std::pair<int, Json>> succeed(ServiceContext& context, Json& intent) {
+  if (auto refused = order_ledger::refusedSettlement(context.store, intent)) {
+    intent["status"] = "canceled";
+    intent.erase("check");
+    ledger::saveIntent(context.store, intent);
+    return refusal(400, *refused, "payment_intent_unexpected_state");
+  }
   intent["status"] = "succeeded";
   intent.erase("check");
   ledger::saveIntent(context.store, intent);
   order_ledger::settleOrderPaid(context.store, intent);
+  return std::nullopt;
+}
+
+// The diner a payment method belongs to: the one it was made for, or the one who saved it as a card.
+std::int64_t ownerOfMethod(ServiceContext& context, const Json& method) {
+  if (auto owner = method.value("customer_id", std::int64_t{0})) return owner;
+  auto token = method.value("stripe_id", "");
+  for (const auto& card : context.store.recordsWith("card", Store::Lookup::StripeTokenId, token))
+    return card.value("customer_id", std::int64_t{0});
+  return 0;
 }
 
 std::pair<int, Json> confirmIntent(ServiceContext& context, PaymentCall& call) {
@@ -112,6 +130,15 @@ std::pair<int, Json> confirmIntent(ServiceContext& context, PaymentCall& call) {
   if (auto chosen = paymentParam(call.params, "payment_method"); !chosen.empty()) (*intent)["payment_method"] = chosen;
   (*intent)["return_url"] = paymentParam(call.params, "return_url");
   auto method = ledger::method(context.store, intent->value("payment_method", ""));
+  // A method pays only for the diner it belongs to; one nobody holds yet becomes the intent's diner's.
+  if (auto diner = intent->value("customer_id", std::int64_t{0}); method && diner != 0) {
+    auto owner = ownerOfMethod(context, *method);
+    if (owner != 0 && owner != diner) return refusal(404, "No such payment method.", "resource_missing");
+    if (method && owner == 0) {
+      (*method)["customer_id"] = diner;
+      context.store.putRecord("payment_method", method->at("id").get<std::int64_t>(), std::nullopt, *method);
+    }
+  }
   if (!method) {
     (*intent)["status"] = "requires_payment_method";
     ledger::saveIntent(context.store, *intent);
@@ -129,8 +156,8 @@ std::pair<int, Json> confirmIntent(ServiceContext& context, PaymentCall& call) {
     (*intent)["status"] = "requires_action";
     (*intent)["check"] = behaviour;
     ledger::saveIntent(context.store, *intent);
-  } else {
-    succeed(context, *intent);
+  } else if (auto refused = succeed(context, *intent)) {
+    return *refused;
   }
   return {200, ledger::publicIntent(*intent, call.baseUrl)};
 }
@@ -142,7 +169,7 @@ std::pair<int, Json> answerCheck(ServiceContext& context, PaymentCall& call) {
     return refusal(400, "This payment intent waits for no check.", "payment_intent_unexpected_state");
   auto answer = paymentParam(call.params, "answer");
   if (answer == "approve") {
-    succeed(context, *intent);
+    if (auto refused = succeed(context, *intent)) return *refused;
   } else if (answer == "refuse") {
     (*intent)["status"] = "requires_payment_method";
     intent->erase("check");
@@ -167,8 +194,10 @@ bool carriesPublishableKey(const httplib::Request& request) {
 }  // namespace
 
 void installPaymentEndpoints(httplib::Server& server, ServiceContext& context, DataLock& dataLock) {
-  auto route = [&server, &dataLock](const char* method, const char* pattern, bool needsKey, PaymentHandlerFn handler) {
-    auto serve = [&dataLock, needsKey, handler](const httplib::Request& request, httplib::Response& response) {
+  auto route = [&server, &dataLock, &context](const char* method, const char* pattern, bool needsKey,
+                                              PaymentHandlerFn handler) {
+    auto serve = [&dataLock, &context, needsKey, handler](const httplib::Request& request,
+                                                          httplib::Response& response) {
       auto write = [&response](int status, const Json& body) {
         response.status = status;
         response.set_content(body.dump(), "application/json");
@@ -186,7 +215,9 @@ void installPaymentEndpoints(httplib::Server& server, ServiceContext& context, D
       call.baseUrl = "http://" + request.local_addr + ":" + std::to_string(request.local_port);
       try {
         std::unique_lock lock(dataLock);
+        Store::Transaction transaction(context.store);
         auto [status, body] = handler(call);
+        transaction.commit();
         lock.unlock();
         write(status, body);
       } catch (const std::exception&) {

@@ -21,6 +21,7 @@ namespace standin {
 // intents for its customers (cards/payment-intent). Refusals: {"error": {"message", "code", "decline_code"}}.
 // In test mode also: POST /test-mode/payments/intent  amount (pence, up to 9999), payment_method? -> the intent.
 // A card's number and CVC are checked and dropped: only the brand, last four digits and expiry stay.
+// Each call's changes are written in one transaction.
 void installPaymentEndpoints(httplib::Server& server, ServiceContext& context, DataLock& dataLock);
 
 }  // namespace standin

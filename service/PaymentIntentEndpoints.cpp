@@ -10,6 +10,16 @@ namespace standin {
 namespace {
 
 constexpr double kLargestTopUp = 1000.0;
+// New payment intents per diner: enough for every payment and retry a diner makes, not for a flood.
+constexpr AttemptRule kIntentsPerDiner{100, 60 * 60};
+
+std::optional<Answer> refusedFlood(ServiceContext& context, std::int64_t caller) {
+  auto key = "intents-diner:" + std::to_string(caller);
+  if (context.attempts.waitFor(key, kIntentsPerDiner))
+    return Answer::failure(429, "Too many payments at once. Please try again later.");
+  context.attempts.count(key, kIntentsPerDiner);
+  return std::nullopt;
+}
 
 std::optional<double> poundsParam(const Call& call, const char* name) {
   const auto* text = call.param(name);
@@ -36,7 +46,8 @@ Json intentForOrder(ServiceContext& context, std::int64_t caller, const Json& or
   auto orderId = order.at("id").get<std::int64_t>();
   for (auto intent : payment_ledger::intentsOfOrder(context.store, caller, orderId)) {
     if (intent.value("kind", "") != kind || intent.value("status", "") == "succeeded" ||
-        intent.value("status", "") == "canceled")
+        intent.value("status", "") == "canceled" ||
+        intent.value("amount", std::int64_t{0}) != order.value("amount_due", std::int64_t{0}))
       continue;
     intent["payment_method"] = method;
     intent["amount"] = order.value("amount_due", std::int64_t{0});
@@ -56,6 +67,7 @@ std::variant<Json, Answer> orderToPay(ServiceContext& context, Call& call, const
   if (!order) return Answer::failure(404, "Order not found.");
   if (order->value("payment_method", "") != method) return Answer::failure(400, "This order is not paid this way.");
   if (order->value("paid", false)) return Answer::failure(400, "This order is already paid.");
+  if (order->value("abandoned", false)) return Answer::failure(400, "This order can no longer be paid.");
   auto amount = poundsParam(call, "amount");
   if (!amount || std::llabs(toPence(*amount) - order->value("amount_due", std::int64_t{0})) > 1)
     return Answer::failure(400, "The amount does not match the order.");
@@ -79,6 +91,7 @@ void registerPaymentIntentEndpoints(Router& router, ServiceContext& context) {
     const auto* token = call.param("stripe_token_id");
     auto card = callersCard(context, *call.caller, token ? *token : "");
     if (!card) return Answer::failure(404, "Card not found.");
+    if (auto refused = refusedFlood(context, *call.caller)) return *refused;
     if (!call.param("order_id") || call.param("order_id")->empty()) {
       auto amount = poundsParam(call, "amount");
       if (!amount || *amount <= 0 || *amount > kLargestTopUp)
@@ -91,6 +104,7 @@ void registerPaymentIntentEndpoints(Router& router, ServiceContext& context) {
   });
   router.add("POST", api("cards/apple-payment-intent"), Access::Customer, [&context](Call& call) {
     if (auto refusal = refuseForeignCustomer(call)) return *refusal;
+    if (auto refused = refusedFlood(context, *call.caller)) return *refused;
     auto order = orderToPay(context, call, "Apple Pay");
     if (auto* refused = std::get_if<Answer>(&order)) return *refused;
     return intentAnswer(intentForOrder(context, *call.caller, std::get<Json>(order), "", "wallet_pay"));

@@ -1,5 +1,8 @@
 #include "service/PaymentLedger.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "service/PasswordHash.h"
 
 namespace standin::payment_ledger {
@@ -69,13 +72,26 @@ std::string addWalletMethod(Store& store) {
 }
 
 std::optional<Json> method(Store& store, const std::string& stripeId) {
-  for (auto& record : store.records(kMethodKind))
-    if (record.value("stripe_id", "") == stripeId) return record;
-  return std::nullopt;
+  return store.recordWith(kMethodKind, Store::Lookup::StripeId, stripeId);
 }
 
 Json addIntent(Store& store, std::int64_t customerId, std::int64_t amountPence, const std::string& paymentMethod,
                std::int64_t orderId, const std::string& kind) {
+  if (customerId != 0) {
+    std::vector<Json> open;
+    for (auto& record : store.recordsOf(kIntentKind, customerId)) {
+      auto status = record.value("status", "");
+      if (status != "succeeded" && status != "canceled") open.push_back(std::move(record));
+    }
+    // The ids are random: the oldest is the first made.
+    std::sort(open.begin(), open.end(), [](const Json& a, const Json& b) {
+      return a.value("created_seq", std::int64_t{0}) < b.value("created_seq", std::int64_t{0});
+    });
+    for (std::size_t i = 0; open.size() - i >= kOpenIntentsPerDiner; ++i) {
+      open[i]["status"] = "canceled";
+      saveIntent(store, open[i]);
+    }
+  }
   auto id = freshPaymentId(store, kIntentKind);
   std::string stripeId = "pi_" + std::to_string(id);
   Json intent{{"id", id},
@@ -88,22 +104,21 @@ Json addIntent(Store& store, std::int64_t customerId, std::int64_t amountPence, 
               {"payment_method", paymentMethod},
               {"order_id", orderId},
               {"kind", kind},
-              {"return_url", ""}};
+              {"return_url", ""},
+              {"created_seq", std::chrono::system_clock::now().time_since_epoch().count()}};
   store.putRecord(kIntentKind, id, customerId, intent);
   return intent;
 }
 
 std::optional<Json> intentBySecret(Store& store, const std::string& clientSecret) {
   if (clientSecret.empty()) return std::nullopt;
-  for (auto& record : store.records(kIntentKind))
-    if (record.value("client_secret", "") == clientSecret) return record;
-  return std::nullopt;
+  return store.recordWith(kIntentKind, Store::Lookup::ClientSecret, clientSecret);
 }
 
 std::optional<Json> intentOf(Store& store, std::int64_t customerId, const std::string& stripeId) {
-  for (auto& record : store.recordsOf(kIntentKind, customerId))
-    if (record.value("stripe_id", "") == stripeId) return record;
-  return std::nullopt;
+  auto intent = store.recordWith(kIntentKind, Store::Lookup::StripeId, stripeId);
+  if (!intent || intent->value("customer_id", std::int64_t{0}) != customerId) return std::nullopt;
+  return intent;
 }
 
 std::vector<Json> intentsOfOrder(Store& store, std::int64_t customerId, std::int64_t orderId) {

@@ -26,6 +26,9 @@ std::string addCardMethod(Store& store, const std::string& number, std::int64_t 
 std::string addWalletMethod(Store& store);
 std::optional<Json> method(Store& store, const std::string& stripeId);
 
+// Open intents (not succeeded or canceled) a diner may have; a new one cancels the oldest beyond it.
+constexpr std::size_t kOpenIntentsPerDiner = 10;
+
 // A new intent; `paymentMethod` empty for one that waits for its method (wallet pay).
 Json addIntent(Store& store, std::int64_t customerId, std::int64_t amountPence, const std::string& paymentMethod,
                std::int64_t orderId, const std::string& kind);

@@ -31,13 +31,81 @@ std::string PushChannel::tokenFor(const std::string& installationId, int generat
   return hex(digest, sizeof digest);
 }
 
-std::string PushChannel::registerDevice(const std::string& installationId) {
+std::string PushChannel::registerDevice(const std::string& installationId, const std::string& client) {
   std::lock_guard lock(mutex_);
-  if (auto known = installations_.find(installationId); known != installations_.end()) return known->second;
+  auto now = std::chrono::steady_clock::now();
+  if (auto known = installations_.find(installationId); known != installations_.end()) {
+    if (auto device = devices_.find(known->second); device != devices_.end()) device->second.seen = now;
+    return known->second;
+  }
   auto token = tokenFor(installationId, generations_[installationId]);
-  devices_[token].installationId = installationId;
+  auto& device = devices_[token];
+  device.installationId = installationId;
+  device.client = client;
+  device.seen = now;
+  ++perClient_[client];
   installations_[installationId] = token;
+  keepWithinLimits(client);
   return token;
+}
+
+void PushChannel::forget(std::map<std::string, Device>::iterator device) {
+  if (auto count = perClient_.find(device->second.client); count != perClient_.end() && --count->second == 0)
+    perClient_.erase(count);
+  installations_.erase(device->second.installationId);
+  generations_.erase(device->second.installationId);
+  devices_.erase(device);
+}
+
+void PushChannel::keepWithinLimits(const std::string& client) {
+  auto now = std::chrono::steady_clock::now();
+  auto overClient = [&] {
+    auto count = perClient_.find(client);
+    return count != perClient_.end() && count->second > kMaxDevicesPerClient;
+  };
+  if (devices_.size() <= kMaxDevices && !overClient()) return;
+  // The expired go first, then the least lately seen (of this client, when it is over its own share).
+  for (auto device = devices_.begin(); device != devices_.end();) {
+    auto next = std::next(device);
+    if (now - device->second.seen > kRegistrationLifetime) forget(device);
+    device = next;
+  }
+  while (devices_.size() > kMaxDevices || overClient()) {
+    bool ownShare = overClient();
+    auto oldest = devices_.end();
+    for (auto device = devices_.begin(); device != devices_.end(); ++device)
+      if ((!ownShare || device->second.client == client) &&
+          (oldest == devices_.end() || device->second.seen < oldest->second.seen))
+        oldest = device;
+    if (oldest == devices_.end()) break;
+    forget(oldest);
+  }
+}
+
+std::size_t PushChannel::deviceCount() const {
+  std::lock_guard lock(mutex_);
+  return devices_.size();
+}
+
+bool PushChannel::pollIsReady(const std::string& token, std::int64_t after) const {
+  std::lock_guard lock(mutex_);
+  auto found = devices_.find(token);
+  if (closed_ || found == devices_.end()) return true;
+  return !found->second.queue.empty() && found->second.queue.back().id > after;
+}
+
+void PushChannel::setListener(std::function<void()> listener) {
+  std::lock_guard lock(mutex_);
+  listener_ = std::move(listener);
+}
+
+void PushChannel::notifyListener() {
+  std::function<void()> listener;
+  {
+    std::lock_guard lock(mutex_);
+    listener = listener_;
+  }
+  if (listener) listener();
 }
 
 bool PushChannel::knows(const std::string& token) const {
@@ -46,7 +114,7 @@ bool PushChannel::knows(const std::string& token) const {
 }
 
 bool PushChannel::rotate(const std::string& token) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   auto found = devices_.find(token);
   if (found == devices_.end()) return false;
   Device device = std::move(found->second);
@@ -55,6 +123,8 @@ bool PushChannel::rotate(const std::string& token) {
   installations_[device.installationId] = fresh;
   devices_[fresh] = std::move(device);
   arrived_.notify_all();
+  lock.unlock();
+  notifyListener();
   return true;
 }
 
@@ -66,7 +136,7 @@ std::vector<std::string> PushChannel::tokens() const {
 }
 
 std::optional<std::int64_t> PushChannel::send(const std::string& token, Json payload) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   auto found = devices_.find(token);
   if (found == devices_.end()) return std::nullopt;
   auto& queue = found->second.queue;
@@ -74,6 +144,8 @@ std::optional<std::int64_t> PushChannel::send(const std::string& token, Json pay
   queue.push_back({id, std::move(payload)});
   while (queue.size() > kQueueLimit) queue.pop_front();
   arrived_.notify_all();
+  lock.unlock();
+  notifyListener();
   return id;
 }
 
@@ -94,6 +166,7 @@ std::optional<std::vector<PushChannel::Push>> PushChannel::poll(const std::strin
   };
   auto* queue = deviceQueue();
   if (!queue) return std::nullopt;
+  devices_.find(token)->second.seen = std::chrono::steady_clock::now();
   while (!queue->empty() && queue->front().id <= after) queue->pop_front();
   wait = std::clamp(wait, std::chrono::milliseconds(0), std::chrono::milliseconds(kLongestWait));
   arrived_.wait_for(lock, wait, [&] {
@@ -105,9 +178,12 @@ std::optional<std::vector<PushChannel::Push>> PushChannel::poll(const std::strin
 }
 
 void PushChannel::close() {
-  std::lock_guard lock(mutex_);
-  closed_ = true;
-  arrived_.notify_all();
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    arrived_.notify_all();
+  }
+  notifyListener();
 }
 
 Json PushChannel::orderStatusPayload(std::int64_t orderId, std::string_view status) {

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -27,9 +28,20 @@ public:
 
   static constexpr std::chrono::seconds kLongestWait{25};
   static constexpr std::size_t kQueueLimit = 50;  // per token; the oldest go first
+  // Registrations kept, in all and per client address: beyond them the one polled least lately goes. A
+  // registration not polled for a day goes too (the device registers again when it comes back).
+  static constexpr std::size_t kMaxDevices = 20'000;
+  static constexpr std::size_t kMaxDevicesPerClient = 2'000;
+  static constexpr std::chrono::hours kRegistrationLifetime{24};
 
   // The token of an installation: the same one every time (also after a restart) until it is rotated.
-  std::string registerDevice(const std::string& installationId);
+  // `client` is the address it registers from.
+  std::string registerDevice(const std::string& installationId, const std::string& client = {});
+  std::size_t deviceCount() const;
+  // Whether a poll after `after` would find a push now (or the token is unknown or the channel closed).
+  bool pollIsReady(const std::string& token, std::int64_t after) const;
+  // Called (outside the channel's lock) whenever a push arrives, a token rotates or the channel closes.
+  void setListener(std::function<void()> listener);
   bool knows(const std::string& token) const;
   // Replaces a token by a new one; polls for the old one are then refused. False when unknown.
   bool rotate(const std::string& token);
@@ -56,18 +68,25 @@ public:
 private:
   struct Device {
     std::string installationId;
+    std::string client;
+    std::chrono::steady_clock::time_point seen;
     int generation = 0;
     std::deque<Push> queue;
   };
   static std::string tokenFor(const std::string& installationId, int generation);
+  void forget(std::map<std::string, Device>::iterator device);
+  void keepWithinLimits(const std::string& client);
+  void notifyListener();
 
   mutable std::mutex mutex_;
   std::condition_variable arrived_;
   std::map<std::string, Device> devices_;             // by token
   std::map<std::string, std::string> installations_;  // installation id -> token
   std::map<std::string, int> generations_;            // installation id -> rotations
+  std::map<std::string, std::size_t> perClient_;
   std::int64_t nextId_ = 1;
   bool closed_ = false;
+  std::function<void()> listener_;
 };
 
 }  // namespace standin

@@ -16,15 +16,32 @@ void RemoteConfigService::set(const std::string& key, const Json& value) { setAl
 
 void RemoteConfigService::setAll(const Json& values) {
   if (!values.is_object()) return;
-  std::lock_guard lock(mutex_);
-  for (const auto& [key, value] : values.items()) {
-    if (value.is_null())
-      values_.erase(key);
-    else
-      values_[key] = asText(value);
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, value] : values.items()) {
+      if (value.is_null())
+        values_.erase(key);
+      else
+        values_[key] = asText(value);
+    }
+    ++version_;
+    changed_.notify_all();
   }
-  ++version_;
-  changed_.notify_all();
+  notifyListener();
+}
+
+void RemoteConfigService::setListener(std::function<void()> listener) {
+  std::lock_guard lock(mutex_);
+  listener_ = std::move(listener);
+}
+
+void RemoteConfigService::notifyListener() {
+  std::function<void()> listener;
+  {
+    std::lock_guard lock(mutex_);
+    listener = listener_;
+  }
+  if (listener) listener();
 }
 
 std::optional<std::string> RemoteConfigService::value(const std::string& key) const {
@@ -54,9 +71,12 @@ std::optional<std::int64_t> RemoteConfigService::waitForChange(std::int64_t afte
 }
 
 void RemoteConfigService::close() {
-  std::lock_guard lock(mutex_);
-  closed_ = true;
-  changed_.notify_all();
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    changed_.notify_all();
+  }
+  notifyListener();
 }
 
 }  // namespace standin

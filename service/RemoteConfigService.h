@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -33,13 +34,18 @@ public:
   // it did not move in time or the service is stopping.
   std::optional<std::int64_t> waitForChange(std::int64_t after, std::chrono::milliseconds wait);
   void close();
+  // Called (outside the service's lock) whenever the version moves on or the service closes.
+  void setListener(std::function<void()> listener);
 
 private:
+  void notifyListener();
+
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::map<std::string, std::string> values_;
   std::int64_t version_ = 1;
   bool closed_ = false;
+  std::function<void()> listener_;
 };
 
 }  // namespace standin

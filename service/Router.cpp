@@ -14,8 +14,10 @@ std::vector<std::string> Router::split(std::string_view path) {
   return segments;
 }
 
-void Router::add(std::string method, std::string_view pattern, Access access, Handler handler) {
-  routes_.push_back({std::move(method), split(pattern), access, std::move(handler)});
+void Router::add(std::string method, std::string_view pattern, Access access, Handler handler,
+                 std::optional<Effect> effect) {
+  auto kind = effect.value_or(method == "GET" ? Effect::Reads : Effect::Changes);
+  routes_.push_back({std::move(method), split(pattern), access, std::move(handler), kind});
 }
 
 bool Router::matches(const Route& route, const std::vector<std::string>& segments, std::vector<std::string>* values) {

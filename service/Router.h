@@ -16,6 +16,11 @@ enum class Access {
   Customer,  // a live session is required, otherwise 401
 };
 
+// What an endpoint does to the data. One that only reads shares the data lock with other reads, whatever its
+// method; a cacheable one's answer depends on nothing but the stored data, the parameters and the caller, so
+// its sealed answer is kept until the data changes.
+enum class Effect { Changes, Reads, CacheableRead };
+
 using Handler = std::function<Answer(Call&)>;
 
 // Maps a method and a path to an endpoint. Patterns are full paths whose
@@ -28,6 +33,7 @@ public:
     std::vector<std::string> segments;
     Access access;
     Handler handler;
+    Effect effect = Effect::Changes;
   };
 
   struct Match {
@@ -35,7 +41,9 @@ public:
     std::vector<std::string> values;
   };
 
-  void add(std::string method, std::string_view pattern, Access access, Handler handler);
+  // A GET route only reads unless it says otherwise.
+  void add(std::string method, std::string_view pattern, Access access, Handler handler,
+           std::optional<Effect> effect = std::nullopt);
   std::optional<Match> find(std::string_view method, std::string_view path) const;
   // True when some route has this path under another method.
   bool knowsPath(std::string_view path) const;

@@ -22,8 +22,8 @@ std::string savedCardBrand(const std::string& paymentBrand) {
 
 // Another diner's card (deleted or not) made from this payment method.
 bool savedByAnotherDiner(Store& store, const std::string& token, std::int64_t caller) {
-  for (const auto& card : store.records("card"))
-    if (card.value("stripe_token_id", "") == token && card.value("customer_id", std::int64_t{0}) != caller) return true;
+  for (const auto& card : store.recordsWith("card", Store::Lookup::StripeTokenId, token))
+    if (card.value("customer_id", std::int64_t{0}) != caller) return true;
   return false;
 }
 

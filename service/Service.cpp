@@ -11,6 +11,7 @@
 #include <shared_mutex>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 #include "config/BuildConfig.h"
 #include "service/AnswerWriter.h"
@@ -107,6 +108,27 @@ std::vector<std::string> sentTokens(const httplib::Request& request) {
 
 }  // namespace
 
+// Sealed answers of cacheable reads, each kept for the data version it was made from.
+class SealedAnswerCache {
+public:
+  std::optional<std::string> find(const std::string& key, std::uint64_t version) {
+    std::lock_guard lock(mutex_);
+    auto found = kept_.find(key);
+    if (found == kept_.end() || found->second.first != version) return std::nullopt;
+    return found->second.second;
+  }
+  void keep(const std::string& key, std::uint64_t version, const std::string& sealed) {
+    std::lock_guard lock(mutex_);
+    if (kept_.size() >= kMostKept) kept_.clear();
+    kept_[key] = {version, sealed};
+  }
+
+private:
+  static constexpr std::size_t kMostKept = 4096;
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::pair<std::uint64_t, std::string>> kept_;
+};
+
 struct Service::Impl {
   ServiceOptions options;
   std::unique_ptr<Database> db;
@@ -122,6 +144,7 @@ struct Service::Impl {
   HttpLayer server;
   std::unique_ptr<FrontDoor> door;
   DataLock dataLock;
+  SealedAnswerCache answers;
   std::unique_ptr<RunningKitchen> kitchen;
   std::thread thread;
   int port = 0;
@@ -272,19 +295,64 @@ struct Service::Impl {
     call.sentTokens = sentTokens(request);
     std::optional<TokenPair> tokens;
     Answer answer;
-    if (method == "GET") {
+    std::optional<std::string> sealed;  // a kept answer
+    std::string cacheKey;
+    std::uint64_t version = 0;
+    if (match->route->effect != Effect::Changes) {
       std::shared_lock lock(dataLock);
       call.releaseDataLock = [&lock](const std::function<void()>& work) { outside(lock, work); };
+      if (match->route->effect == Effect::CacheableRead) {
+        version = store->dataVersion();
+        call.beforeHandler = [&] {
+          cacheKey = answerKey(method, request.path, call);
+          sealed = answers.find(cacheKey, version);
+          return sealed.has_value();
+        };
+      }
       answer = run(*match->route, request, call, tokens);
     } else {
+      // Whatever one change writes is written together, or (it failed) not at all.
       std::unique_lock lock(dataLock);
-      call.releaseDataLock = [&lock](const std::function<void()>& work) { outside(lock, work); };
-      answer = run(*match->route, request, call, tokens);
+      Store::Transaction transaction(*store);
+      call.releaseDataLock = [&lock, &transaction](const std::function<void()>& work) {
+        transaction.commit();
+        try {
+          outside(lock, work);
+        } catch (...) {
+          transaction.begin();
+          throw;
+        }
+        transaction.begin();
+      };
+      bool failed = false;
+      answer = run(*match->route, request, call, tokens, &failed);
+      if (failed)
+        transaction.rollback();
+      else
+        transaction.commit();
     }
     // The answer is sealed with the lock released.
     if (call.issuedTokens) tokens = call.issuedTokens;
-    if (answer.status == 200) resolveMediaLinks(answer.body, call.baseUrl);
-    AnswerWriter::write(answer, tokens, response);
+    if (call.sessionEnded) tokens.reset();
+    if (!sealed && answer.status == 200) {
+      resolveMediaLinks(answer.body, call.baseUrl);
+      if (!cacheKey.empty()) {
+        sealed = AnswerWriter::sealed(answer.body.dump());
+        answers.keep(cacheKey, version, *sealed);
+      }
+    }
+    if (!sealed) return AnswerWriter::write(answer, tokens, response);
+    response.status = 200;
+    if (tokens) AnswerWriter::writeTokens(*tokens, response);
+    response.set_content(std::move(*sealed), "text/plain");
+  }
+
+  static std::string answerKey(const std::string& method, const std::string& path, const Call& call) {
+    std::string key = method;
+    key.append(" ").append(path).append("|").append(call.caller ? std::to_string(*call.caller) : "-");
+    for (const auto& [name, value] : call.params)
+      key.append("|").append(std::to_string(name.size())).append(":").append(name).append("=").append(value);
+    return key;
   }
 
   template <typename Lock>
@@ -299,17 +367,20 @@ struct Service::Impl {
     lock.lock();
   }
 
-  Answer run(const Router::Route& route, const httplib::Request& request, Call& call,
-             std::optional<TokenPair>& tokens) {
+  Answer run(const Router::Route& route, const httplib::Request& request, Call& call, std::optional<TokenPair>& tokens,
+             bool* failed = nullptr) {
     try {
       if (auto caller = sessions->resolve(header(request, "x-token"), header(request, "x-refresh-token"))) {
         call.caller = caller->customerId;
         tokens = caller->rotated;
+        call.rotatedTokens = caller->rotated;
       }
       if (route.access == Access::Customer && !call.caller) return Answer::failure(401, "Unauthenticated.");
+      if (call.beforeHandler && call.beforeHandler()) return Answer::ok(Json());
       return route.handler(call);
     } catch (const std::exception& error) {
       std::cerr << "yumbora-service: " << request.method << " " << request.path << ": " << error.what() << std::endl;
+      if (failed) *failed = true;
       return Answer::failure(500, "Something went wrong.");
     }
   }
@@ -318,11 +389,14 @@ struct Service::Impl {
 
   void bind() {
     open();
-    door = std::make_unique<FrontDoor>(options.connections,
-                                       [this](httplib::Stream& stream, bool closeConnection, bool& connectionClosed) {
-                                         return server.answer(stream, closeConnection, connectionClosed);
-                                       });
+    door = std::make_unique<FrontDoor>(
+        options.connections,
+        [this](httplib::Stream& stream, bool closeConnection, bool& connectionClosed) {
+          return server.answer(stream, closeConnection, connectionClosed);
+        },
+        [this](std::string_view method, std::string_view target) { return neighbours.longPoll(method, target); });
     port = door->bind(options.port);
+    neighbours.setWake([door = door.get()] { door->wake(); });
   }
 };
 
@@ -348,6 +422,7 @@ void Service::stop() {
   if (!impl_->door) return;
   impl_->door->stop();
   if (impl_->thread.joinable()) impl_->thread.join();
+  impl_->neighbours.setWake({});
 }
 
 int Service::port() const { return impl_->port; }

@@ -85,8 +85,9 @@ std::optional<std::string> SocialProviders::subjectOf(const std::string& provide
   if (dot == std::string::npos) return std::nullopt;
   auto payload = unhex(std::string_view(token).substr(0, dot));
   if (!payload || sign_("token:" + *payload) != token.substr(dot + 1)) return std::nullopt;
-  auto claims = Json::parse(*payload, nullptr, false);
-  if (!claims.is_object()) return std::nullopt;
+  auto parsed = parseJsonBody(*payload);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  auto& claims = *parsed;
   auto name = providerName(provider);
   if (claims.value("iss", "") != name || claims.value("aud", "") != expectedAudience(name)) return std::nullopt;
   if (!claims["exp"].is_number_integer() || claims["exp"].get<std::int64_t>() < clock_()) return std::nullopt;

@@ -12,6 +12,15 @@ std::int64_t randomAccountId() {
   return kFirstRandomAccountId + randomNumber() % (kLastRandomAccountId - kFirstRandomAccountId);
 }
 
+// A member the lookups find records by, as its index has it: a corrupt body has none, rather than breaking
+// every write of it.
+std::string lookupExpression(Store::Lookup member) {
+  const char* path = member == Store::Lookup::StripeId       ? "$.stripe_id"
+                     : member == Store::Lookup::ClientSecret ? "$.client_secret"
+                                                             : "$.stripe_token_id";
+  return std::string("(CASE WHEN json_valid(body) THEN json_extract(body, '") + path + "') END)";
+}
+
 }  // namespace
 
 Store::Store(Database& db) : db_(db) {}
@@ -50,6 +59,10 @@ void Store::createTables(Database& db) {
       customer_id INTEGER NOT NULL,
       PRIMARY KEY (provider, social_id));
   )");
+  for (auto [name, member] : {std::pair{"records_by_stripe_id", Lookup::StripeId},
+                              std::pair{"records_by_client_secret", Lookup::ClientSecret},
+                              std::pair{"records_by_stripe_token", Lookup::StripeTokenId}})
+    db.exec(std::string("CREATE INDEX IF NOT EXISTS ") + name + " ON records (kind, " + lookupExpression(member) + ")");
 }
 
 bool Store::isSeeded() {
@@ -97,6 +110,7 @@ std::optional<Store::Customer> Store::customerByEmail(const std::string& email) 
 
 void Store::saveCustomerRecord(std::int64_t id, const Json& record) {
   db_.prepare("UPDATE customers SET record = ? WHERE id = ?").bind(1, record.dump()).bind(2, id).run();
+  ++version_;
 }
 
 void Store::setPasswordHash(std::int64_t id, const std::string& passwordHash) {
@@ -131,23 +145,45 @@ std::optional<Json> Store::record(std::string_view kind, std::int64_t id) {
   return rows.front();
 }
 
-std::vector<Json> Store::records(std::string_view kind) {
+std::vector<Json> Store::records(std::string_view kind) { return *sharedRecords(kind); }
+
+std::shared_ptr<const std::vector<Json>> Store::sharedRecords(std::string_view kind) {
   std::uint64_t generation;
   {
     std::lock_guard lock(parsedMutex_);
-    if (auto found = parsed_.find(kind); found != parsed_.end()) return *found->second;
+    if (auto found = parsed_.find(kind); found != parsed_.end()) return found->second;
     generation = parsedGeneration_;
   }
   auto found = db_.prepare("SELECT body FROM records WHERE kind = ? ORDER BY id");
   found.bind(1, kind);
-  auto rows = readRecords(found);
+  auto rows = std::make_shared<const std::vector<Json>>(readRecords(found));
   std::lock_guard lock(parsedMutex_);
   // Kept only when nothing changed while it was read.
-  if (generation == parsedGeneration_) parsed_[std::string(kind)] = std::make_shared<const std::vector<Json>>(rows);
+  if (generation == parsedGeneration_) parsed_[std::string(kind)] = rows;
   return rows;
 }
 
+std::int64_t Store::highestId(std::string_view kind) {
+  auto found = db_.prepare("SELECT COALESCE(MAX(id), 0) FROM records WHERE kind = ?");
+  found.bind(1, kind);
+  return found.step() ? found.integer(0) : 0;
+}
+
+std::vector<Json> Store::recordsWith(std::string_view kind, Lookup member, std::string_view value) {
+  auto found =
+      db_.prepare("SELECT body FROM records WHERE kind = ? AND " + lookupExpression(member) + " = ? ORDER BY id");
+  found.bind(1, kind).bind(2, value);
+  return readRecords(found);
+}
+
+std::optional<Json> Store::recordWith(std::string_view kind, Lookup member, std::string_view value) {
+  auto rows = recordsWith(kind, member, value);
+  if (rows.empty()) return std::nullopt;
+  return std::move(rows.front());
+}
+
 void Store::forgetParsedRecords(std::string_view kind) {
+  ++version_;
   std::lock_guard lock(parsedMutex_);
   ++parsedGeneration_;
   if (kind.empty())
@@ -164,6 +200,7 @@ std::vector<Json> Store::recordsOf(std::string_view kind, std::int64_t parent) {
 
 void Store::putSetting(std::string_view key, const Json& body) {
   db_.prepare("INSERT OR REPLACE INTO settings (key, body) VALUES (?, ?)").bind(1, key).bind(2, body.dump()).run();
+  ++version_;
 }
 
 std::optional<Json> Store::setting(std::string_view key) {
@@ -187,6 +224,7 @@ void Store::addSocialAccount(std::string_view provider, std::string_view socialI
       .bind(2, socialId)
       .bind(3, customerId)
       .run();
+  ++version_;
 }
 
 void Store::putCode(std::int64_t customerId, std::string_view channel, std::string_view codeHash,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -53,6 +54,18 @@ public:
   std::optional<Json> record(std::string_view kind, std::int64_t id);
   std::vector<Json> records(std::string_view kind);
   std::vector<Json> recordsOf(std::string_view kind, std::int64_t parent);
+  // The parsed records of a kind, shared rather than copied; kept until one of the kind is written.
+  std::shared_ptr<const std::vector<Json>> sharedRecords(std::string_view kind);
+  // The highest id of a kind (0 when there is none), read from the index.
+  std::int64_t highestId(std::string_view kind);
+
+  // Records found by a member the lookups use, through its index rather than by reading the kind.
+  enum class Lookup { StripeId, ClientSecret, StripeTokenId };
+  std::vector<Json> recordsWith(std::string_view kind, Lookup member, std::string_view value);
+  std::optional<Json> recordWith(std::string_view kind, Lookup member, std::string_view value);
+
+  // Moves on whenever anything an answer may show is written (or a transaction ends).
+  std::uint64_t dataVersion() const { return version_.load(); }
 
   void putSetting(std::string_view key, const Json& body);
   std::optional<Json> setting(std::string_view key);
@@ -75,6 +88,40 @@ public:
   void putResetToken(std::int64_t customerId, std::string_view tokenHash, std::int64_t expires);
   bool takeResetToken(std::int64_t customerId, std::string_view tokenHash, std::int64_t now);
 
+  // One transaction on the calling thread: what it writes is kept together
+  // or not at all. Rolled back unless committed.
+  class Transaction {
+  public:
+    explicit Transaction(Store& store) : store_(store) { begin(); }
+    ~Transaction() {
+      if (open_) try {
+          store_.rollback();
+        } catch (...) {
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void begin() {
+      if (open_) return;
+      store_.begin();
+      open_ = true;
+    }
+    void commit() {
+      if (!open_) return;
+      open_ = false;
+      store_.commit();
+    }
+    void rollback() {
+      if (!open_) return;
+      open_ = false;
+      store_.rollback();
+    }
+
+  private:
+    Store& store_;
+    bool open_ = false;
+  };
+
   void begin() { db_.exec("BEGIN IMMEDIATE"); }
   void commit() {
     db_.exec("COMMIT");
@@ -91,6 +138,7 @@ private:
   void forgetParsedRecords(std::string_view kind);
 
   Database& db_;
+  std::atomic<std::uint64_t> version_{1};
   std::mutex parsedMutex_;
   std::uint64_t parsedGeneration_ = 0;
   std::map<std::string, std::shared_ptr<const std::vector<Json>>, std::less<>> parsed_;

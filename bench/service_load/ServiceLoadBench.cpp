@@ -1,10 +1,12 @@
 // The stand-in service under load on loopback: 8 diners, each on its own
 // kept-alive connection, send the requests of a diner's session one after
-// another. Five runs: the nearby restaurants alone, browsing, browsing with
+// another. Six runs: the nearby restaurants alone, browsing, browsing with
 // a sign-in now and then, browsing while 4 more clients sign in without
-// pause, and browsing beside 64 connections that trickle their headers. Prints requests
+// pause, browsing beside 64 connections that trickle their headers, and browsing beside 64 long polls.
+// The diners sign in before each run's clock starts. Prints requests
 // per second and the 50th and 99th percentile of each request kind.
-//   bench_service_load [--seconds N] [--diners N]   (defaults: 4 s per run, 8 diners)
+//   bench_service_load [--seconds N] [--diners N] [--only TEXT]
+//   (defaults: 4 s per run, 8 diners; --only: the runs whose name is TEXT)
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -104,6 +106,9 @@ public:
     record(step.kind, started, result, samples);
   }
 
+  // Drops what was timed so far (the sign-in before the run).
+  void forget() { local_.clear(); }
+
   void flush(Samples& samples) {
     for (auto& [kind, values] : local_) samples.add(kind, values);
     local_.clear();
@@ -134,6 +139,7 @@ struct Run {
   bool flood;       // 4 more clients sign in without pause
   bool nearbyOnly = false;
   bool tricklers = false;  // 64 more connections send their headers a byte at a time
+  bool longPolls = false;  // 64 more connections wait in long polls for a change that does not come
 };
 
 constexpr int kTricklers = 64;
@@ -163,6 +169,13 @@ void trickle(int port, const std::atomic<bool>& running) {
   ::close(fd);
 }
 
+// Keeps a remote-configuration listen open, opening the next when one ends.
+void longPoll(int port, const std::atomic<bool>& running) {
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(30, 0);
+  while (running) client.Get("/remote-config/v1/listen?after=999999&wait=2");
+}
+
 void report(const Run& run, Samples& samples, double seconds) {
   long diners = 0;
   for (const auto& [kind, values] : samples.byKind)
@@ -185,11 +198,17 @@ void runLoad(int port, const Run& run, double seconds) {
   std::vector<std::thread> threads;
   auto session = dinerSession();
   if (run.nearbyOnly) session = {session[2]};
+  // Every diner signs in before the clock starts.
+  std::atomic<int> signedIn{0};
+  std::atomic<bool> go{false};
   for (int d = 0; d < diners; ++d) {
     threads.emplace_back([&, d] {
       Diner diner(port);
       Samples ignored;
       diner.signIn(ignored);
+      diner.forget();
+      ++signedIn;
+      while (!go) std::this_thread::yield();
       std::size_t step = static_cast<std::size_t>(d);
       for (long n = 1; running; ++n, ++step) {
         if (run.signInEvery > 0 && n % run.signInEvery == 0)
@@ -219,22 +238,31 @@ void runLoad(int port, const Run& run, double seconds) {
   }
   if (run.tricklers)
     for (int t = 0; t < kTricklers; ++t) threads.emplace_back([&] { trickle(port, running); });
+  if (run.longPolls)
+    for (int t = 0; t < kTricklers; ++t) threads.emplace_back([&] { longPoll(port, running); });
+  while (signedIn < diners) std::this_thread::yield();
+  go = true;
   auto started = Clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   running = false;
+  // The diners stop at once; a long poll may take a moment longer to end, which is not the diners' time.
+  auto elapsed = std::chrono::duration<double>(Clock::now() - started).count();
   for (auto& thread : threads) thread.join();
-  report(run, samples, std::chrono::duration<double>(Clock::now() - started).count());
+  report(run, samples, elapsed);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   double seconds = 4;
+  std::vector<std::string> only;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--seconds")
       seconds = std::atof(argv[i + 1]);
     else if (std::string(argv[i]) == "--diners")
       diners = std::max(1, std::atoi(argv[i + 1]));
+    else if (std::string(argv[i]) == "--only")
+      only.emplace_back(argv[i + 1]);
 
   auto data =
       std::filesystem::temp_directory_path() / ("yumbora-service-load-" + std::to_string(std::random_device()()));
@@ -248,8 +276,10 @@ int main(int argc, char** argv) {
     for (const Run& run :
          {Run{"nearby only", 0, false, true}, Run{"browsing", 0, false},
           Run{"browsing, a sign-in every 50 requests", 50, false}, Run{"browsing during a sign-in flood", 0, true},
-          Run{"browsing beside 64 clients trickling their headers", 0, false, false, true}})
-      runLoad(service.port(), run, seconds);
+          Run{"browsing beside 64 clients trickling their headers", 0, false, false, true},
+          Run{"browsing beside 64 long polls", 0, false, false, false, true}})
+      if (only.empty() || std::find(only.begin(), only.end(), run.name) != only.end())
+        runLoad(service.port(), run, seconds);
     service.stop();
   }
   std::filesystem::remove_all(data);

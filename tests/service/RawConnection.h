@@ -16,8 +16,15 @@ namespace standin::testing {
 // well-behaved client would send.
 class RawConnection {
 public:
-  explicit RawConnection(int port) {
+  // `fromLastByte` other than 1 connects from 127.0.0.<fromLastByte>, as another client would.
+  explicit RawConnection(int port, int fromLastByte = 1) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fromLastByte != 1) {
+      sockaddr_in local{};
+      local.sin_family = AF_INET;
+      local.sin_addr.s_addr = htonl(0x7f000000u | static_cast<std::uint32_t>(fromLastByte));
+      ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));

@@ -1,0 +1,107 @@
+// What a stranger can do to a diner's account from elsewhere: not lock them out, not learn their ids,
+// not keep a session alive after it was signed out.
+#include "RawConnection.h"
+#include "ServiceFixture.h"
+
+namespace standin::testing {
+namespace stranger_tests {
+
+class StrangerTest : public ServiceTest {
+protected:
+  void SetUp() override { startService(); }
+
+  // A form posted from 127.0.0.<address>: the status.
+  int postFrom(int address, const std::string& path, const std::string& form) {
+    RawConnection connection(service->port(), address);
+    connection.send("POST " + path +
+                    " HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                    "Content-Length: " +
+                    std::to_string(form.size()) + "\r\n\r\n" + form);
+    return RawConnection::status(connection.receive("\r\n\r\n"));
+  }
+  int wrongPasswordFrom(int address) {
+    return postFrom(address, api("users/login/"), "username=diner%40yumbora.test&password=guess");
+  }
+  Reply ownerSignsIn(const std::string& device = "") {
+    token.clear();
+    refreshToken.clear();
+    return postForm(
+        api("users/login/"),
+        httplib::Params{{"username", "diner@yumbora.test"}, {"password", "demo-diner-1"}, {"device_id", device}});
+  }
+};
+
+TEST_F(StrangerTest, WrongPasswordsFromElsewhereDoNotLockTheOwnerOut) {
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(wrongPasswordFrom(2), 422);
+  EXPECT_EQ(wrongPasswordFrom(2), 429) << "the stranger waits";
+  EXPECT_EQ(ownerSignsIn().status, 200) << "the owner, elsewhere, does not";
+}
+
+TEST_F(StrangerTest, TheAccountsOwnLimitLetsTheOwnersKnownDeviceIn) {
+  ASSERT_EQ(ownerSignsIn("owners-phone").status, 200);
+  // Strangers on many addresses together reach the account's own, slower limit.
+  for (int address = 2; address < 13; ++address)
+    for (int i = 0; i < 5; ++i) wrongPasswordFrom(address);
+  EXPECT_EQ(ownerSignsIn().status, 429) << "a device never seen waits";
+  EXPECT_EQ(ownerSignsIn("owners-phone").status, 200) << "the owner's own device does not";
+}
+
+TEST_F(StrangerTest, CodeRequestsFromElsewhereDoNotBlockTheOwnersReset) {
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(postFrom(2, api("users/forgot-password-direct"), "email=diner%40yumbora.test"), 200);
+  EXPECT_EQ(postFrom(2, api("users/forgot-password-direct"), "email=diner%40yumbora.test"), 429);
+  auto owners = postForm(api("users/forgot-password-direct"), httplib::Params{{"email", "diner@yumbora.test"}});
+  EXPECT_EQ(owners.status, 200) << owners.raw;
+}
+
+TEST_F(StrangerTest, AStandInIdIsSentCodesAsARealOneIs) {
+  auto unknown = postForm(api("users/forgot-password-direct"), httplib::Params{{"email", "nobody@yumbora.test"}});
+  ASSERT_EQ(unknown.status, 200);
+  auto id = std::to_string(unknown.json["id"].get<std::int64_t>());
+  auto codes = postForm(api("users/" + id + "/send-otp-both"), httplib::Params{{"verify_type", "both"}});
+  EXPECT_EQ(codes.status, 200) << codes.raw;
+  auto real = postForm(api("users/1/send-otp-both"), httplib::Params{{"verify_type", "both"}});
+  EXPECT_EQ(codes.message(), real.message());
+}
+
+TEST_F(StrangerTest, PublicReviewsNameNoAccountOrOrder) {
+  auto reviews = get(api("reviews/"), {{"restaurant_id", "1"}});
+  ASSERT_EQ(reviews.status, 200) << reviews.raw;
+  ASSERT_FALSE(reviews.json.empty());
+  for (const auto& review : reviews.json) {
+    EXPECT_FALSE(review.contains("customer_id")) << review.dump();
+    EXPECT_FALSE(review.contains("order_id")) << review.dump();
+    if (review.contains("user")) EXPECT_FALSE(review["user"].contains("id")) << review.dump();
+    EXPECT_FALSE(review.value("first_name", "").empty()) << "the name shown stays";
+  }
+}
+
+TEST_F(StrangerTest, SigningOutWithTheRefreshTokenAloneEndsTheSession) {
+  ASSERT_EQ(ownerSignsIn().status, 200);
+  auto kept = refreshToken;
+  token.clear();
+  auto out = postForm(api("users/logout/"), httplib::Params{});
+  EXPECT_EQ(out.status, 200) << out.raw;
+  EXPECT_TRUE(out.header("x-token").empty()) << "no new pair after signing out";
+  token.clear();
+  refreshToken = kept;
+  EXPECT_EQ(get(api("users/me/")).status, 401);
+}
+
+TEST_F(StrangerTest, APictureLinkNeverLeavesTheMediaFolder) {
+  ASSERT_EQ(ownerSignsIn().status, 200);
+  struct Case {
+    const char* sent;
+    bool linked;
+  } cases[] = {{"{media}/people/ann.png", true}, {"{media}/../../etc/passwd", false}, {"{media}/%2e%2e/x", false}};
+  for (const auto& c : cases) {
+    auto updated = postForm(api("users/1"), httplib::Params{{"image_url", c.sent}});
+    ASSERT_EQ(updated.status, 200) << updated.raw;
+    auto link = updated.json.value("image_url", "");
+    EXPECT_EQ(link.starts_with(service->baseUrl() + "/media/"), c.linked) << c.sent << " -> " << link;
+    if (!c.linked) EXPECT_EQ(link.find("etc/passwd"), std::string::npos) << link;
+  }
+}
+
+}  // namespace stranger_tests
+}  // namespace standin::testing
