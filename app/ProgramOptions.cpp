@@ -32,15 +32,28 @@ std::optional<LocationFix>& configuredLocationFix() {
   return fix;
 }
 
+std::optional<LocationFix> locationFixFor(const ProgramOptions& options) {
+  if (options.location) return options.location;
+  if (options.headless || options.testMode) return std::nullopt;
+  return kDemoTownFix;
+}
+
+bool logsRequests(const ProgramOptions& options, const char* verboseVariable) {
+  if (options.headless || options.testMode || options.verbose) return true;
+  return verboseVariable && *verboseVariable && std::string(verboseVariable) != "0";
+}
+
 std::string programUsage() {
   return "usage: yumbora [--service URL] [--data-dir DIR] [--headless] [--automation] [--test-mode]\n"
-         "               [--location LAT,LON]\n"
+         "               [--location LAT,LON] [--verbose]\n"
          "  --service URL      talk to this service instead of the embedded stand-in\n"
          "  --data-dir DIR     keep the app's data (and the embedded service's) in DIR\n"
          "  --headless         no window\n"
          "  --automation       JSON-line commands on standard input, one answer line each\n"
          "  --test-mode        the embedded stand-in accepts scripted answers and test pushes\n"
-         "  --location LAT,LON the location stand-in's fix\n";
+         "  --location LAT,LON the location stand-in's fix (a window run: the demo town, YB1 2AB)\n"
+         "  --verbose          every request and answer on the console of a window run too\n"
+         "                     (or YUMBORA_VERBOSE=1)\n";
 }
 
 ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments) {
@@ -55,6 +68,8 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments) {
       options.automation = true;
     } else if (argument == "--test-mode") {
       options.testMode = true;
+    } else if (argument == "--verbose") {
+      options.verbose = true;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--service" && hasValue) {

@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
   if (options.dataDir) useDataFolder(*options.dataDir);
   // Standard output carries the automation's answers alone; the console log goes to standard error.
   if (options.automation) platform::foundation::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });
-  yumbora::configuredLocationFix() = options.location;
+  yumbora::configuredLocationFix() = yumbora::locationFixFor(options);
+  platform::foundation::setDetailLogging(yumbora::logsRequests(options, std::getenv("YUMBORA_VERBOSE")));
   configureExternalOpening(options);
 
   platform::ui::ResourceCatalog::install();

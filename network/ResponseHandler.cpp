@@ -12,6 +12,7 @@
 namespace yumbora {
 
 using platform::foundation::Json;
+using platform::foundation::logDetail;
 using platform::foundation::logLine;
 
 void rotateSessionTokens(const platform::net::HTTPURLResponse& response) {
@@ -32,9 +33,9 @@ TypedAnswer handleTypedAnswer(const Json& parameters, const RequestCell& request
                               std::optional<platform::net::Bytes> body,
                               const std::optional<platform::net::HTTPURLResponse>& response,
                               const std::optional<platform::net::URLError>& error, bool decodeFromData) {
-  logLine("Parameter: " + platform::foundation::compactJsonText(withholdSecrets(parameters)));
-  logLine("Request: " + (request && *request ? withholdSecretsInURL((*request)->url()) : std::string()));
-  logLine("Response: " + (response ? responseDescription(*response) : std::string()));
+  logDetail("Parameter: " + platform::foundation::compactJsonText(withholdSecrets(parameters)));
+  logDetail("Request: " + (request && *request ? withholdSecretsInURL((*request)->url()) : std::string()));
+  logDetail("Response: " + (response ? responseDescription(*response) : std::string()));
 
   if (error) return {TypedAnswer::Route::Fail, error->localizedDescription(), nullptr};
   if (!response || !body) return {TypedAnswer::Route::Fail, std::string(FailureMessage::noData), nullptr};
@@ -46,7 +47,7 @@ TypedAnswer handleTypedAnswer(const Json& parameters, const RequestCell& request
 
   std::string text = platform::security::toText(*body);
   if (!platform::foundation::text::isValidUTF8(text)) text.clear();
-  logLine("Data: " + withholdSecretsInBody(text));
+  logDetail("Data: " + withholdSecretsInBody(text));
 
   auto parsed = platform::foundation::parseJson(platform::security::toText(*body), {.allowFragments = false});
   if (!parsed) return {TypedAnswer::Route::Fail, parsed.error, nullptr};
