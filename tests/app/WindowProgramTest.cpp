@@ -168,10 +168,10 @@ TEST_F(WindowProgram, TabMovesFromEmailToPasswordAndSignInStaysInView) {
 
   pointerTo(email->centreX(), email->centreY());
   run("click 1");
-  ASSERT_TRUE(eventually([&] { return isFocused("Email Address"); }));
+  ASSERT_TRUE(eventually([&] { return isFocused("Enter Email Address"); }));
   run("key Tab");
-  ASSERT_TRUE(eventually([&] { return isFocused("Password"); }));
-  EXPECT_FALSE(isFocused("Email Address"));
+  ASSERT_TRUE(eventually([&] { return isFocused("Enter Password"); }));
+  EXPECT_FALSE(isFocused("Enter Email Address"));
 
   // No on-screen keyboard takes the bottom of the window: the button is where it was, inside the window.
   auto during = frameOf("signin.signIn");
