@@ -43,10 +43,22 @@ std::optional<LocationFix>& configuredLocationFix() {
   return fix;
 }
 
+std::optional<LocationFix> locationFixFor(const ProgramOptions& options) {
+  if (options.location) return options.location;
+  if (options.headless || options.testMode) return std::nullopt;
+  return kDemoTownFix;
+}
+
+bool logsRequests(const ProgramOptions& options, const char* verboseVariable) {
+  if (options.headless || options.testMode || options.verbose) return true;
+  return verboseVariable && *verboseVariable && std::string(verboseVariable) != "0";
+}
+
 std::string programUsage() {
   return "usage: yumbora [--service URL] [--data-dir DIR] [--headless] [--automation] [--test-mode]\n"
          "               [--location LAT,LON] [--payment-service URL] [--push-service URL]\n"
          "               [--remote-config URL] [--store-lookup URL] [--sign-in-service URL] [--geocoder URL]\n"
+         "               [--verbose]\n"
          "  --service URL      the restaurant-ordering service instead of the embedded stand-in\n"
          "  --payment-service URL, --push-service URL, --remote-config URL, --store-lookup URL,\n"
          "  --sign-in-service URL, --geocoder URL\n"
@@ -56,7 +68,9 @@ std::string programUsage() {
          "  --headless         no window\n"
          "  --automation       JSON-line commands on standard input, one answer line each\n"
          "  --test-mode        the embedded stand-in accepts scripted answers and test pushes\n"
-         "  --location LAT,LON the location stand-in's fix\n";
+         "  --location LAT,LON the location stand-in's fix (a window run: the demo town, YB1 2AB)\n"
+         "  --verbose          every request and answer on the console of a window run too\n"
+         "                     (or YUMBORA_VERBOSE=1)\n";
 }
 
 ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments) {
@@ -71,6 +85,8 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments) {
       options.automation = true;
     } else if (argument == "--test-mode") {
       options.testMode = true;
+    } else if (argument == "--verbose") {
+      options.verbose = true;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (auto* address = outsideAddressFor(options.outside, argument);

@@ -23,6 +23,9 @@ struct OutsideServiceAddresses {
   bool allGiven() const { return payment && push && remoteConfig && storeLookup && signIn && geocoder; }
 };
 
+// Market Street in the demo town (postcode YB1 2AB): where a window run's diner is, unless --location says.
+inline constexpr LocationFix kDemoTownFix{53.8008, -1.5491};
+
 // The command line of `yumbora`.
 struct ProgramOptions {
   // Another restaurant-ordering service instead of the embedded stand-in.
@@ -37,6 +40,8 @@ struct ProgramOptions {
   bool testMode = false;
   // The location stand-in's fix.
   std::optional<LocationFix> location;
+  // Every request, answer and parameter on the console of a window run too ($YUMBORA_VERBOSE=1 the same).
+  bool verbose = false;
   bool help = false;
 };
 
@@ -47,6 +52,13 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments);
+
+// Where the location stand-in puts the diner: the fix given, else in a window run the demo town; a headless
+// or test run without one has no fix.
+std::optional<LocationFix> locationFixFor(const ProgramOptions& options);
+// Whether the console shows each request and answer: always headless or in test mode (scripted runs read them), in a
+// window only when asked by --verbose or by `verboseVariable` ($YUMBORA_VERBOSE) set to anything but "" or "0".
+bool logsRequests(const ProgramOptions& options, const char* verboseVariable);
 std::string programUsage();
 
 // "LAT,LON" with a latitude within ±90 and a longitude within ±180; nothing otherwise.

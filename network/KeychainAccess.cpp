@@ -41,7 +41,7 @@ void KeychainAccess::save(std::string_view key, std::string_view value) {
   if (status != KeychainStatus::Success) {
     logLine("Keychain: value not added - Error: " + std::to_string(statusCode(status)));
   } else {
-    logLine("Keychain: value added successfully");
+    platform::foundation::logDetail("Keychain: value added successfully");
   }
 }
 

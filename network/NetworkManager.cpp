@@ -50,7 +50,7 @@ void NetworkManager::startMonitoring() {
     firstPathArrived_.notify_all();
     DispatchQueue::main().async(
         [] { platform::foundation::NotificationCenter::defaultCenter().post(NotificationName::appInOffline); });
-    platform::foundation::logLine(path.isExpensive ? "true" : "false");
+    platform::foundation::logDetail(path.isExpensive ? "true" : "false");
   });
   monitor_->start(std::make_shared<DispatchQueue>("NetworkMonitor"));
 }

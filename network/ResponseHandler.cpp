@@ -13,6 +13,7 @@
 namespace yumbora {
 
 using platform::foundation::Json;
+using platform::foundation::logDetail;
 using platform::foundation::logLine;
 
 void rotateSessionTokens(const platform::net::HTTPURLResponse& response) {
@@ -35,14 +36,14 @@ namespace {
 // may show it) when logging is verbose, else only its size.
 void logAnswerData(std::string_view text, const platform::foundation::JsonView* parsed) {
   if (!platform::foundation::verboseLogging()) {
-    logLine("Data: " + std::to_string(text.size()) + " bytes");
+    logDetail("Data: " + std::to_string(text.size()) + " bytes");
     return;
   }
   if (parsed) {
-    logLine("Data: " + withheldJsonText(*parsed));
+    logDetail("Data: " + withheldJsonText(*parsed));
     return;
   }
-  logLine("Data: " + (platform::foundation::text::isValidUTF8(text) ? withholdSecretsInBody(text) : std::string()));
+  logDetail("Data: " + (platform::foundation::text::isValidUTF8(text) ? withholdSecretsInBody(text) : std::string()));
 }
 
 // The fast road: nothing when the fast parser refuses the text, which the Json parser then decides on
@@ -70,9 +71,9 @@ TypedAnswer handleTypedAnswer(const Json& parameters, const RequestCell& request
                               const std::optional<platform::net::HTTPURLResponse>& response,
                               const std::optional<platform::net::URLError>& error, bool decodeFromData,
                               AnswerParse parse) {
-  logLine("Parameter: " + platform::foundation::compactJsonText(withholdSecrets(parameters)));
-  logLine("Request: " + (request && *request ? withholdSecretsInURL((*request)->url()) : std::string()));
-  logLine("Response: " + (response ? responseDescription(*response) : std::string()));
+  logDetail("Parameter: " + platform::foundation::compactJsonText(withholdSecrets(parameters)));
+  logDetail("Request: " + (request && *request ? withholdSecretsInURL((*request)->url()) : std::string()));
+  logDetail("Response: " + (response ? responseDescription(*response) : std::string()));
 
   if (error) return {TypedAnswer::Route::Fail, error->localizedDescription(), nullptr};
   if (!response || !body) return {TypedAnswer::Route::Fail, std::string(FailureMessage::noData), nullptr};

@@ -23,6 +23,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/VerboseLogging.h"
 #include "platform/notifications/Messaging.h"
 #include "platform/security/FileKeychain.h"
 #include "platform/security/Keychain.h"
@@ -137,7 +138,12 @@ int main(int argc, char** argv) {
   if (options.dataDir) useDataFolder(*options.dataDir);
   // Standard output carries the automation's answers alone; the console log goes to standard error.
   if (options.automation) platform::foundation::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });
-  yumbora::configuredLocationFix() = options.location;
+  yumbora::configuredLocationFix() = yumbora::locationFixFor(options);
+  platform::foundation::setDetailLogging(yumbora::logsRequests(options, std::getenv("YUMBORA_VERBOSE")));
+  // Whole answer bodies only when asked for.
+  yumbora::ProgramOptions askedForBodies;
+  askedForBodies.verbose = options.verbose;
+  platform::foundation::setVerboseLogging(yumbora::logsRequests(askedForBodies, std::getenv("YUMBORA_VERBOSE")));
   configureExternalOpening(options);
 
   // The embedded service opens its data on a thread of its own while the screens are installed; the app

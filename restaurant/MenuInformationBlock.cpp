@@ -129,7 +129,10 @@ std::string menuMinimumOrderText(double minimumOrder) {
 
 std::string menuRatingText(double averageRating) { return platform::foundation::doubleText(averageRating); }
 
-std::string menuReviewCountText(std::int64_t totalReviews) { return "(" + std::to_string(totalReviews) + ")"; }
+std::string menuReviewCountText(std::int64_t totalReviews) {
+  // Appended rather than prefixed: gcc's optimiser misreads the insert a prefix makes as an overflow.
+  return std::string("(").append(std::to_string(totalReviews)).append(")");
+}
 
 AnyView menuInformationBlock(const MenuInformationInput& input) {
   std::vector<AnyView> rows{menuNameRow(input), menuRatingRow(input.restaurant), menuStatusRow(input)};

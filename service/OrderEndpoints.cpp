@@ -107,7 +107,8 @@ Json orderRecord(const Call& call, const PricedOrder& priced, const std::string&
   auto created = std::chrono::sys_seconds(std::chrono::seconds(now));
   auto day = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(created));
   auto seconds = (created - std::chrono::floor<std::chrono::days>(created)).count();
-  char stamp[32];
+  // Room for any value of each field, so the compiler can see nothing is cut.
+  char stamp[80];
   std::snprintf(stamp, sizeof stamp, "%04d-%02u-%02u %02lld:%02lld:%02lld", static_cast<int>(day.year()),
                 static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()),
                 static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),

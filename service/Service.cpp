@@ -90,14 +90,19 @@ std::optional<Params> readParams(const httplib::Request& request) {
 
 std::string cutOff(const std::string& text) { return text.substr(0, text.size() / 2) + "{\"broken"; }
 
+}  // namespace
+
 // The HTTP layer: reads a request the front door has taken in whole, routes
-// it and writes the answer.
+// it and writes the answer. Outside the anonymous namespace, as Service::Impl
+// (named in the header) holds one.
 class HttpLayer : public httplib::Server {
 public:
   bool answer(httplib::Stream& stream, bool closeConnection, bool& connectionClosed) {
     return process_request(stream, closeConnection, connectionClosed, {});
   }
 };
+
+namespace {
 
 std::vector<std::string> sentTokens(const httplib::Request& request) {
   std::vector<std::string> tokens;

@@ -26,20 +26,20 @@ AnyView SegmentView::body() const {
   const Font selectedFont = fontSize.get();
   auto tab = [&](const std::string& text) {
     const bool isSelected = text == current;
-    std::vector<AnyView> lines = {Rectangle()
-                                      .fill(baseLine ? theme::darkTextColor().opacity(0.5) : colors::clear)
-                                      .frame(std::nullopt, kLineHeight)};
-    if (isSelected) {
-      lines.push_back(Rectangle()
-                          .fill(theme::mainColor())
-                          .frame(std::nullopt, kLineHeight)
-                          .padding(Horizontal, baseLine ? 0 : kIndicatorInset)
-                          .accessibilityIdentifier("Tab"));
-    }
+    const AnyView baseLineView = Rectangle()
+                                     .fill(baseLine ? theme::darkTextColor().opacity(0.5) : colors::clear)
+                                     .frame(std::nullopt, kLineHeight);
+    // Both layers made at once: growing a one-view list here misleads gcc's bounds check in optimised builds.
+    const AnyView lines = isSelected ? ZStack({baseLineView, Rectangle()
+                                                                 .fill(theme::mainColor())
+                                                                 .frame(std::nullopt, kLineHeight)
+                                                                 .padding(Horizontal, baseLine ? 0 : kIndicatorInset)
+                                                                 .accessibilityIdentifier("Tab")})
+                                     : ZStack({baseLineView});
     const AnyView label = isSelected ? AnyView(Text(text).font(selectedFont).foregroundColor(theme::mainColor()))
                                      : AnyView(Text(text).font(theme::regular(20)).foregroundColor(colors::secondary));
     auto choose = [binding = selected, text] { binding.set(text); };
-    return Button(VStack({.alignment = Center}, {label, ZStack(lines)}).frame(std::nullopt, kHeight), choose);
+    return Button(VStack({.alignment = Center}, {label, lines}).frame(std::nullopt, kHeight), choose);
   };
   return HStack({.alignment = Center, .spacing = 0},
                 {ForEach(

@@ -1,6 +1,7 @@
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace platform::foundation {
@@ -14,6 +15,11 @@ std::mutex& sinkMutex() {
 std::shared_ptr<LogSink>& currentSink() {
   static std::shared_ptr<LogSink> sink;
   return sink;
+}
+
+std::atomic<bool>& detailLines() {
+  static std::atomic<bool> on{true};
+  return on;
 }
 }  // namespace
 
@@ -31,6 +37,14 @@ void logLine(std::string_view line) {
   }
   (*sink)(line);
 }
+
+void logDetail(std::string_view line) {
+  if (detailLogging()) logLine(line);
+}
+
+void setDetailLogging(bool on) { detailLines().store(on); }
+
+bool detailLogging() { return detailLines().load(); }
 
 LogSink setLogSink(LogSink sink) {
   std::lock_guard lock(sinkMutex());

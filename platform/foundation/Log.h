@@ -13,6 +13,13 @@ namespace platform::foundation {
 // the installed sink. Safe from any thread; lines never interleave.
 void logLine(std::string_view line);
 
+// Lines a person reading the console of a window run does not need: each request with its parameters, each
+// answer and its body, and the like. They go where logLine's go while detail logging is on, the default (the
+// headless runs and the tests read them); a window run turns it off unless asked to be verbose.
+void logDetail(std::string_view line);
+void setDetailLogging(bool on);
+bool detailLogging();
+
 using LogSink = std::function<void(std::string_view line)>;
 // Replaces where lines go; an empty sink restores standard output. Returns the
 // sink that was installed before.

@@ -229,4 +229,10 @@ void ViewTree::setFocus(Node* node) {
     for (const auto& b : node->environment().focusBindings) b.setFocused(true);
 }
 
+void ViewTree::setOnScreenKeyboard(bool shown) {
+  if (onScreenKeyboard_ == shown) return;
+  onScreenKeyboard_ = shown;
+  if (focused_) setNeedsLayout();
+}
+
 }  // namespace platform::ui

@@ -39,8 +39,10 @@ public:
   EdgeInsets containerSafeArea() const { return safeArea_; }
   // The area inside the safe insets, where the root is laid out.
   Rect safeRect() const;
-  // The keyboard shows while a text input has the focus.
-  double keyboardHeight() const { return focused_ ? kKeyboardHeight : 0; }
+  // The on-screen keyboard shows while a text input has the focus. A window typed into from a physical
+  // keyboard has none: nothing of it is covered.
+  double keyboardHeight() const { return focused_ && onScreenKeyboard_ ? kKeyboardHeight : 0; }
+  void setOnScreenKeyboard(bool shown);
 
   // Runs the pending update now (hosts call it on each main-queue turn; tests after a change).
   void update();
@@ -90,6 +92,7 @@ private:
   std::vector<Rect> viewports_;
   std::vector<Rect> culls_;
   Node* focused_ = nullptr;
+  bool onScreenKeyboard_ = true;
   bool scheduled_ = false;
   bool layoutNeeded_ = false;
   bool updating_ = false;

@@ -1,5 +1,6 @@
 #include "platform/ui/host/TestHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -296,6 +297,32 @@ bool TestHost::drag(Point from, Point to) {
     return true;
   }
   return false;
+}
+
+bool TestHost::hasDragGestureAt(Point point) const {
+  for (Node* n : chainAt(point)) {
+    auto* g = dynamic_cast<const GestureView*>(n->primitive());
+    if (g && g->gesture().kind == GestureSpec::Kind::Drag && n->environment().isEnabled) return true;
+  }
+  return false;
+}
+
+bool TestHost::moveFocus(bool forward) {
+  settle();
+  auto fields = findAll([](const Node& n) {
+    return dynamic_cast<const TextFieldView*>(n.primitive()) && n.environment().isEnabled && reachableByTouch(&n);
+  });
+  if (fields.empty()) return false;
+  auto at = std::find(fields.begin(), fields.end(), tree_.focusedNode());
+  std::size_t next = 0;
+  if (at == fields.end())
+    next = forward ? 0 : fields.size() - 1;
+  else
+    next = (std::size_t(at - fields.begin()) + (forward ? 1 : fields.size() - 1)) % fields.size();
+  if (fields[next] == tree_.focusedNode()) return false;
+  focus(fields[next]);
+  settle();
+  return true;
 }
 
 bool TestHost::scroll(const Node* element, Point delta) {

@@ -52,6 +52,8 @@ public:
   // A drag goes to the drag gestures under `from`, else scrolls the scroll view there, else moves the sheet
   // it began on (between detents, or down to close it).
   bool drag(Point from, Point to);
+  // Whether a drag that starts at `point` goes to a drag gesture there (rather than to a scroll view).
+  bool hasDragGestureAt(Point point) const;
   // Scrolls the scroll view under `element` (or containing it) by `delta` points of content.
   bool scroll(const Node* element, Point delta);
 
@@ -60,6 +62,9 @@ public:
   bool clearText();
   bool submit();
   Node* focusedField() const { return tree_.focusedNode(); }
+  // Moves the focus to the next (or previous) field a diner could touch, in drawing order, wrapping round;
+  // with none focused, to the first (or last). False when there is no field to move to.
+  bool moveFocus(bool forward);
 
   // One line per node: type, frame and what it shows (texts, colours, fonts by name).
   std::string dump() const;

@@ -3,21 +3,30 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "platform/foundation/Text.h"
+#include "platform/ui/host/ScrollRouting.h"
+#include "platform/ui/presentation/Presentations.h"
 #include "platform/ui/render/CairoPainter.h"
+#include "platform/ui/text/TextLayout.h"
+#include "platform/ui/uikit/FirstResponder.h"
 #include "platform/ui/uikit/HostedInput.h"
+#include "platform/ui/uikit/TextField.h"
+#include "platform/ui/views/Gesture.h"
 #include "platform/ui/views/TextField.h"
+#include "platform/ui/views/TextStyle.h"
 
 namespace platform::ui {
 
 namespace {
-// A press that moved less than this (points) is a tap.
-constexpr double kTapSlop = 10;
 // Points of content one wheel notch scrolls.
 constexpr double kWheelStep = 40;
 // The longest wait between frames of run(), in milliseconds.
 constexpr int kFrameWaitMs = 8;
+constexpr double kCaretWidth = 2;
+const Color kCaretColor = Color::rgb(0.0, 0.48, 1.0);
+const Color kSelectionColor = Color::rgb(0.0, 0.48, 1.0, 0.25);
 }  // namespace
 
 WindowHost::WindowHost(WindowOptions options)
@@ -25,6 +34,7 @@ WindowHost::WindowHost(WindowOptions options)
       controllers_(options_.size, options_.safeArea),
       host_(std::make_unique<TestHost>(options_.size, options_.safeArea)) {
   options_.scale = std::clamp(options_.scale, 1.0, 3.0);
+  host_->tree().setOnScreenKeyboard(false);
 }
 
 WindowHost::~WindowHost() {
@@ -86,69 +96,297 @@ void WindowHost::handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button != SDL_BUTTON_LEFT) break;
-      pressed_ = true;
-      pressPoint_ = toPoints(event.button.x, event.button.y);
+      press_ = Press::Pending;
+      pressPoint_ = lastPoint_ = toPoints(event.button.x, event.button.y);
+      pressScrolled_ = false;
       break;
-    case SDL_MOUSEBUTTONUP: {
-      if (event.button.button != SDL_BUTTON_LEFT || !pressed_) break;
-      pressed_ = false;
-      const Point release = toPoints(event.button.x, event.button.y);
-      const Point moved = release - pressPoint_;
-      if (std::hypot(moved.x, moved.y) < kTapSlop)
-        host_->tap(pressPoint_);
-      else
-        host_->drag(pressPoint_, release);
+    case SDL_MOUSEMOTION:
+      if (press_ != Press::None) pressMoved(toPoints(event.motion.x, event.motion.y));
       break;
-    }
-    case SDL_MOUSEWHEEL: {
-      int x = 0, y = 0;
-      SDL_GetMouseState(&x, &y);
-      Node* root = host_->tree().root();
-      const Point at = toPoints(x, y);
-      const Point delta{-event.wheel.preciseX * kWheelStep, -event.wheel.preciseY * kWheelStep};
-      Node* under = root ? root->hitTest(at) : nullptr;
-      // The wheel scrolls the imperative scroll view under the pointer, else the declarative one around it.
-      if (under && uikit::showsImperativeView(*under) && uikit::scrollImperative(*under, at, delta)) {
-        host_->tree().setNeedsLayout();
-        host_->settle();
-      } else if (under) {
-        host_->scroll(under, delta);
-      }
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT && press_ != Press::None)
+        released(toPoints(event.button.x, event.button.y));
       break;
-    }
+    case SDL_MOUSEWHEEL:
+      wheel(event.wheel);
+      break;
     case SDL_TEXTINPUT:
-      host_->type(event.text.text);
+      typeText(event.text.text);
       break;
     case SDL_KEYDOWN:
-      if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) host_->submit();
-      if (event.key.keysym.sym == SDLK_BACKSPACE) backspace();
+      key(event.key);
       break;
     default:
       break;
   }
 }
 
-void WindowHost::backspace() {
-  Node* field = host_->focusedField();
-  if (!field && uikit::deleteBackwardImperative(host_->tree().root())) {
+void WindowHost::wheel(const SDL_MouseWheelEvent& wheel) {
+  const double flip = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+  // A notch towards the person scrolls down the page, that is further into the content.
+  Point delta{wheel.preciseX * flip * kWheelStep, -wheel.preciseY * flip * kWheelStep};
+  if ((SDL_GetModState() & KMOD_SHIFT) && delta.x == 0) std::swap(delta.x, delta.y);
+  scrollAt(toPoints(wheel.mouseX, wheel.mouseY), delta);
+}
+
+bool WindowHost::scrollAt(Point at, Point delta, std::optional<Axis> only) {
+  Node* root = host_->tree().root();
+  if (!root) return false;
+  if (only) (*only == Axis::Vertical ? delta.x : delta.y) = 0;
+  // An imperative scroll view under the pointer scrolls first; else the declarative ones around it.
+  if (Node* under = root->hitTest(at);
+      under && uikit::showsImperativeView(*under) && uikit::scrollImperative(*under, at, delta)) {
     host_->tree().setNeedsLayout();
+    host_->settle();
+    return true;
+  }
+  const auto views = scrollViewsAt(root, at);
+  const bool movedDown = scrollAlong(views, Axis::Vertical, delta.y);
+  const bool movedAcross = scrollAlong(views, Axis::Horizontal, delta.x);
+  if (movedDown || movedAcross) host_->settle();
+  return movedDown || movedAcross;
+}
+
+void WindowHost::pressMoved(Point to) {
+  if (press_ == Press::Pending) {
+    const Point moved = to - pressPoint_;
+    if (std::hypot(moved.x, moved.y) < kDragMinimumDistance) return;
+    press_ = host_->hasDragGestureAt(pressPoint_) ? Press::Gesture : Press::Scroll;
+    // The content follows the pointer along the way it first went, as a finger's scroll locks to one axis.
+    pressAxis_ = std::abs(moved.y) >= std::abs(moved.x) ? Axis::Vertical : Axis::Horizontal;
+  }
+  if (press_ != Press::Scroll) return;
+  const Point step = to - lastPoint_;
+  lastPoint_ = to;
+  // What scrolls is what the press began on, however far the pointer has gone since (off the window too).
+  if (scrollAt(pressPoint_, {-step.x, -step.y}, pressAxis_)) pressScrolled_ = true;
+}
+
+void WindowHost::released(Point at) {
+  pressMoved(at);
+  const Press press = press_;
+  press_ = Press::None;
+  // A scroll view that moved with the pointer had the whole drag; otherwise it goes where a touch drag would
+  // (a drag gesture, a pull to refresh, the sheet it began on).
+  if (press == Press::Pending)
+    host_->tap(pressPoint_);
+  else if (press == Press::Gesture || !pressScrolled_)
+    host_->drag(pressPoint_, at);
+}
+
+void WindowHost::key(const SDL_KeyboardEvent& event) {
+  const SDL_Keysym& keysym = event.keysym;
+  switch (keysym.sym) {
+    case SDLK_TAB:
+      host_->moveFocus((keysym.mod & KMOD_SHIFT) == 0);
+      return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      host_->submit();
+      return;
+    case SDLK_ESCAPE:
+      closeTopPresentation();
+      return;
+    case SDLK_BACKSPACE:
+      backspace();
+      return;
+    default:
+      if (editKey(keysym)) presentedFrame_ = -1;
+      return;
+  }
+}
+
+bool WindowHost::closeTopPresentation() {
+  auto& stack = *controllers_.presentationHost()->presentations();
+  if (stack.entries().empty()) return false;
+  const auto top = stack.entries().back();
+  bool closed = false;
+  if (top->kind == PresentationKind::Sheet) {
+    closed = stack.dismissTopInteractively();
+  } else if (top->kind == PresentationKind::Alert || top->kind == PresentationKind::ActionSheet) {
+    // Only an alert with a cancel button may be closed, and closing it is that button's choice.
+    for (const auto& button : top->buttons) {
+      if (button.role != ButtonRole::Cancel) continue;
+      const auto action = button.action;
+      stack.dismiss(top.get());
+      if (action) action();
+      closed = true;
+      break;
+    }
+  }
+  if (closed) host_->settle();
+  return closed;
+}
+
+namespace {
+// The imperative text field with the focus, when it is one the keys can edit.
+uikit::TextField* imperativeField() { return dynamic_cast<uikit::TextField*>(uikit::firstResponder()); }
+
+bool isSecure(const Node* field, const uikit::TextField* imperative) {
+  if (imperative) return imperative->isSecureTextEntry();
+  auto* view = field ? dynamic_cast<const TextFieldView*>(field->primitive()) : nullptr;
+  return view && view->kind() == TextFieldView::Kind::Secure;
+}
+}  // namespace
+
+FieldEditing* WindowHost::editing() {
+  const void* identity = nullptr;
+  std::string text;
+  if (Node* field = host_->focusedField()) {
+    auto* view = dynamic_cast<const TextFieldView*>(field->primitive());
+    if (!view || !field->environment().isEnabled) return nullptr;
+    identity = field;
+    text = view->text();
+  } else if (uikit::TextField* imperative = imperativeField();
+             imperative && uikit::hasImperativeFocus(host_->tree().root())) {
+    identity = imperative;
+    text = imperative->text();
+  } else {
+    return nullptr;
+  }
+  if (identity != editedField_ || text != editing_.text) {
+    editing_ = FieldEditing::atEnd(std::move(text));
+    editedField_ = identity;
+  }
+  return &editing_;
+}
+
+void WindowHost::commit(FieldEditing edited) {
+  const auto change = std::exchange(edited.lastChange, std::nullopt);
+  if (!change) {
+    editing_ = std::move(edited);
+    return;
+  }
+  if (Node* field = host_->focusedField()) {
+    editing_ = edited;
+    static_cast<const TextFieldView*>(field->primitive())->setText(std::move(edited.text));
     host_->settle();
     return;
   }
-  auto* view = field ? dynamic_cast<const TextFieldView*>(field->primitive()) : nullptr;
-  if (!view || !field->environment().isEnabled) return;
-  std::string text = view->text();
-  const std::size_t count = platform::foundation::text::characterCount(text);
-  if (count == 0) return;
-  view->setText(platform::foundation::text::prefix(text, count - 1));
+  uikit::TextField* imperative = imperativeField();
+  if (!imperative || !imperative->replace({change->location, change->length}, change->replacement)) return;
+  editing_ = std::move(edited);
+  host_->tree().setNeedsLayout();
   host_->settle();
+}
+
+bool WindowHost::editKey(const SDL_Keysym& key) {
+  FieldEditing* current = editing();
+  if (!current) return false;
+  FieldEditing edited = *current;
+  const bool shift = (key.mod & KMOD_SHIFT) != 0;
+  const bool command = (key.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+  switch (key.sym) {
+    case SDLK_LEFT:
+      edited.moveLeft(shift);
+      break;
+    case SDLK_RIGHT:
+      edited.moveRight(shift);
+      break;
+    case SDLK_HOME:
+    case SDLK_UP:
+      edited.moveHome(shift);
+      break;
+    case SDLK_END:
+    case SDLK_DOWN:
+      edited.moveEnd(shift);
+      break;
+    case SDLK_DELETE:
+      edited.deleteForward();
+      break;
+    case SDLK_a:
+      if (!command) return false;
+      edited.selectAll();
+      break;
+    case SDLK_c:
+    case SDLK_x: {
+      // What a secure field holds is never copied out of it.
+      if (!command || !edited.hasSelection() || isSecure(host_->focusedField(), imperativeField())) return false;
+      SDL_SetClipboardText(edited.selectedText().c_str());
+      if (key.sym == SDLK_x) edited.insert("");
+      break;
+    }
+    case SDLK_v: {
+      if (!command || !SDL_HasClipboardText()) return false;
+      char* pasted = SDL_GetClipboardText();
+      std::string text = pasted ? pasted : "";
+      SDL_free(pasted);
+      // A field is one line: a pasted line break would submit nothing and show as a box.
+      std::replace(text.begin(), text.end(), '\n', ' ');
+      std::erase(text, '\r');
+      edited.insert(text);
+      break;
+    }
+    default:
+      return false;
+  }
+  commit(std::move(edited));
+  return true;
+}
+
+void WindowHost::typeText(const std::string& text) {
+  if (FieldEditing* current = editing()) {
+    FieldEditing edited = *current;
+    edited.insert(text);
+    commit(std::move(edited));
+    return;
+  }
+  host_->type(text);
+}
+
+void WindowHost::backspace() {
+  if (FieldEditing* current = editing()) {
+    FieldEditing edited = *current;
+    edited.deleteBackward();
+    commit(std::move(edited));
+    return;
+  }
+  // An imperative text view, which takes the keys at its end.
+  if (uikit::deleteBackwardImperative(host_->tree().root())) {
+    host_->tree().setNeedsLayout();
+    host_->settle();
+  }
+}
+
+void WindowHost::drawCaret(DisplayList& list) {
+  Node* field = host_->focusedField();
+  auto* view = field ? dynamic_cast<const TextFieldView*>(field->primitive()) : nullptr;
+  FieldEditing* current = view ? editing() : nullptr;
+  if (!current) return;
+  ParagraphStyle style = paragraphStyle(field->environment());
+  style.lineLimit = 1;
+  const Rect frame = field->drawnFrame();
+  const std::string shown = view->displayedText();
+  auto layout = TextLayout::make(AttributedText(shown), style, frame.width());
+  auto xAt = [&](std::size_t characters, PangoRectangle& at) {
+    const std::size_t bytes = platform::foundation::text::prefix(shown, characters).size();
+    pango_layout_index_to_pos(layout->pangoLayout(), int(bytes), &at);
+    return frame.minX() + layout->drawOffset().x + double(at.x) / PANGO_SCALE;
+  };
+  PangoRectangle caret{};
+  const double caretX = xAt(current->caret, caret);
+  const double top = frame.minY() + layout->drawOffset().y + double(caret.y) / PANGO_SCALE;
+  const double height = std::max(double(caret.height) / PANGO_SCALE, lineHeight(style.font));
+  list.add(draw::PushClip{
+      Shape{.rect = {{frame.minX() - kCaretWidth, frame.minY()}, {frame.width() + 2 * kCaretWidth, frame.height()}}}});
+  if (current->hasSelection()) {
+    PangoRectangle other{};
+    const double otherX = xAt(current->anchor, other);
+    list.add(draw::Fill{Shape{.rect = {{std::min(caretX, otherX), top}, {std::abs(caretX - otherX), height}}},
+                        kSelectionColor});
+  }
+  list.add(draw::Fill{Shape{.rect = {{caretX - kCaretWidth / 2, top}, {kCaretWidth, height}}}, kCaretColor});
+  list.add(draw::PopClip{});
 }
 
 void WindowHost::present() {
   if (!window_ || host_->tree().frameCount() == presentedFrame_) return;
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (!target) return;
-  cairo_surface_t* frame = frame_.draw(host_->displayList(), options_.scale);
+  // The caret is the window's own: it follows the keys, which change no view.
+  DisplayList list = host_->displayList();
+  drawCaret(list);
+  cairo_surface_t* frame = frame_.draw(list, options_.scale);
   if (!frame) return;
   const int width = std::min(cairo_image_surface_get_width(frame), target->w);
   const int height = std::min(cairo_image_surface_get_height(frame), target->h);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
 
 #include "platform/ui/core/LayoutDefaults.h"
+#include "platform/ui/host/FieldEditing.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/presentation/ControllerWindow.h"
 #include "platform/ui/render/FrameSurface.h"
@@ -20,10 +22,16 @@ struct WindowOptions {
   std::string title = "Yumbora";
 };
 
-// The app in an SDL2 window at device size. The mouse acts as a finger: a press and release in place is a tap,
-// one that moved is a drag (delivered on release); the wheel scrolls. Typed text goes to the focused field,
-// Return submits it and Backspace removes its last character. The window is redrawn whenever the tree drew a
-// new frame. It also runs under SDL_VIDEODRIVER=dummy, with no display.
+// The app in an SDL2 window at device size, typed into from a physical keyboard (so no on-screen keyboard
+// covers the bottom of the window). The mouse acts as a finger: a press and release in place is a tap; one
+// that moves further than a drag's minimum distance scrolls the scroll view under it as it goes, or (over a
+// drag gesture, or where nothing scrolled) is delivered as a drag on release. The wheel scrolls the nearest
+// scroll view along its axis under the pointer; Shift turns it sideways.
+//
+// Keys: Tab and Shift+Tab move between the fields, Return submits, Escape closes the top sheet or alert where
+// it may be closed. In a field: typed text, arrows, Home and End (with Shift to select), Backspace and Delete,
+// and Ctrl+A, Ctrl+C, Ctrl+X and Ctrl+V through the desktop's clipboard. The window is redrawn whenever the
+// tree drew a new frame. It also runs under SDL_VIDEODRIVER=dummy or offscreen, with no display.
 //
 // Touches and typing go through the same element lookup and gesture rules as the headless host; the main
 // loop's clock is moved on by the time that really passed, so timers run as they would on a device.
@@ -58,9 +66,28 @@ public:
   SDL_Window* window() const { return window_; }
 
 private:
+  enum class Press { None, Pending, Scroll, Gesture };
+
   Point toPoints(int x, int y) const;
   void present();
+  void wheel(const SDL_MouseWheelEvent& wheel);
+  // Scrolls what is under `at` by `delta` points of content; true when something moved.
+  bool scrollAt(Point at, Point delta, std::optional<Axis> only = std::nullopt);
+  void pressMoved(Point to);
+  void released(Point at);
+  void key(const SDL_KeyboardEvent& key);
+  bool closeTopPresentation();
+
+  // The caret and selection of the focused field, started afresh when the focus or the text changed
+  // behind them; nothing when no field that the keys can edit has the focus.
+  FieldEditing* editing();
+  // Writes an edit back to the field (an imperative one is asked first, as its typing is).
+  void commit(FieldEditing edited);
+  bool editKey(const SDL_Keysym& key);
+  void typeText(const std::string& text);
   void backspace();
+  // The caret and selection drawn over the frame.
+  void drawCaret(DisplayList& list);
 
   WindowOptions options_;
   ControllerWindow controllers_;
@@ -68,8 +95,13 @@ private:
   SDL_Window* window_ = nullptr;
   bool open_ = false;
   bool sdlStarted_ = false;
-  bool pressed_ = false;
+  Press press_ = Press::None;
   Point pressPoint_{};
+  Point lastPoint_{};
+  Axis pressAxis_ = Axis::Vertical;
+  bool pressScrolled_ = false;
+  FieldEditing editing_;
+  const void* editedField_ = nullptr;
   int presentedFrame_ = -1;
   // The window's pixels, kept across frames so each frame paints only what changed.
   FrameSurface frame_;

@@ -12,12 +12,15 @@ struct DragValue {
   Point translation{};
 };
 
+// How far a touch moves before it is a drag rather than a tap, in points: the hosts' and a drag gesture's default.
+inline constexpr double kDragMinimumDistance = 10;
+
 // A gesture for gesture(), simultaneousGesture() and highPriorityGesture().
 struct GestureSpec {
   enum class Kind { Tap, Drag, LongPress };
   Kind kind = Kind::Tap;
   int count = 1;
-  double minimumDistance = 10;
+  double minimumDistance = kDragMinimumDistance;
   std::function<void()> onTap{};
   std::function<void(const DragValue&)> onChanged{};
   std::function<void(const DragValue&)> onEndedDrag{};
@@ -40,7 +43,7 @@ struct GestureSpec {
 };
 
 inline GestureSpec TapGesture(int count = 1) { return GestureSpec{.kind = GestureSpec::Kind::Tap, .count = count}; }
-inline GestureSpec DragGesture(double minimumDistance = 10) {
+inline GestureSpec DragGesture(double minimumDistance = kDragMinimumDistance) {
   return GestureSpec{.kind = GestureSpec::Kind::Drag, .minimumDistance = minimumDistance};
 }
 inline GestureSpec LongPressGesture() { return GestureSpec{.kind = GestureSpec::Kind::LongPress}; }

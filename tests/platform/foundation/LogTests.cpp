@@ -40,6 +40,17 @@ TEST(LogTest, CaptureReceivesEveryLineInsteadOfTheConsoleAndNests) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "after\n");
 }
 
+TEST(LogTest, DetailLinesAreWrittenOnlyWhileDetailLoggingIsOn) {
+  LogCapture capture;
+  EXPECT_TRUE(detailLogging()) << "on unless a run turns it off";
+  logDetail("Request: on");
+  setDetailLogging(false);
+  logDetail("Request: off");
+  logLine("No Internet");
+  setDetailLogging(true);
+  EXPECT_EQ(capture.lines(), (std::vector<std::string>{"Request: on", "No Internet"}));
+}
+
 TEST(LogTest, LinesFromManyThreadsAreAllCapturedWhole) {
   LogCapture capture;
   std::vector<std::thread> threads;

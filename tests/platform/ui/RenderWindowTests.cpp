@@ -38,10 +38,32 @@ protected:
     std::snprintf(e.text.text, sizeof e.text.text, "%s", typed);
     push(e);
   }
-  static void key(SDL_Keycode code) {
+  static void key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = code;
+    e.key.keysym.mod = mod;
+    push(e);
+  }
+  static void motion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = x;
+    e.motion.y = y;
+    push(e);
+  }
+  // Notches of a wheel with the pointer at (x, y): up and right are positive.
+  static void wheel(int x, int y, float right, float up) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.x = int(right);
+    e.wheel.y = int(up);
+    e.wheel.preciseX = right;
+    e.wheel.preciseY = up;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     push(e);
   }
   // The window's pixel at (x, y) as 0xRRGGBB.
@@ -157,6 +179,209 @@ TEST_F(WindowHostTest, KeysTypeIntoTheFocusedField) {
   key(SDLK_RETURN);
   window->step();
   EXPECT_NE(window->host().findText("submitted 1"), nullptr);
+}
+
+// A page that scrolls down, with a sideways row of chips at its top and rows (one of them a button) below.
+struct Feed : View<Feed> {
+  State<int> taps{0};
+  AnyView body() const {
+    std::vector<AnyView> chips;
+    for (int i = 0; i < 12; ++i) chips.push_back(Text("chip " + std::to_string(i)).frame(80, 40));
+    std::vector<AnyView> rows{ScrollView({.axes = ScrollAxes::Horizontal}, HStack(chips)).frame(std::nullopt, 50)};
+    auto t = taps;
+    rows.push_back(Button("taps " + std::to_string(*taps), [t] { t.set(*t + 1); }).frame(300, 60));
+    for (int i = 0; i < 30; ++i) rows.push_back(Text("row " + std::to_string(i)).frame(300, 60));
+    return ScrollView(VStack(rows));
+  }
+};
+
+struct FeedOffsets {
+  double page = 0;
+  double row = 0;
+};
+
+FeedOffsets offsetsOf(WindowHost& window) {
+  return {ScrollViewImpl::scrollState(*window.host().findType("ScrollView", 0)).offset.y,
+          ScrollViewImpl::scrollState(*window.host().findType("ScrollView", 1)).offset.x};
+}
+
+TEST_F(WindowHostTest, TheWheelScrollsTheNearestScrollViewAlongItsAxis) {
+  struct Case {
+    const char* name;
+    const char* over;
+    float right, up;
+    bool shift;
+    FeedOffsets expected;
+  };
+  const Case cases[] = {
+      {"down over the sideways row scrolls the page", "chip 1", 0, -1, false, {40, 0}},
+      {"shift turns it sideways", "chip 1", 0, -1, true, {0, 40}},
+      {"a sideways wheel scrolls the row", "chip 1", 1, 0, false, {0, 40}},
+      {"a sideways wheel over the page moves nothing", "row 2", 1, 0, false, {0, 0}},
+      {"down over a row of the page", "row 2", 0, -2, false, {80, 0}},
+      {"up at the top moves nothing", "row 2", 0, 1, false, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    auto window = openWindow(Feed{});
+    const Point at = window->host().findText(c.over)->drawnFrame().center();
+    SDL_SetModState(c.shift ? KMOD_LSHIFT : KMOD_NONE);
+    wheel(int(at.x), int(at.y), c.right, c.up);
+    window->step();
+    SDL_SetModState(KMOD_NONE);
+    const FeedOffsets offsets = offsetsOf(*window);
+    EXPECT_EQ(offsets.page, c.expected.page) << c.name;
+    EXPECT_EQ(offsets.row, c.expected.row) << c.name;
+  }
+}
+
+TEST_F(WindowHostTest, APressThatMovesScrollsAsAFingerWouldAndOneThatStaysTaps) {
+  struct Case {
+    const char* name;
+    const char* from;
+    std::vector<Point> moves;
+    FeedOffsets expected;
+    int taps;
+  };
+  const Case cases[] = {
+      {"up over the sideways row scrolls the page", "chip 1", {{0, -30}, {5, -80}, {5, -120}}, {120, 0}, 0},
+      {"left along the row scrolls the row", "chip 1", {{-30, 0}, {-100, 4}}, {0, 100}, 0},
+      {"up from a button scrolls and does not tap", "taps 0", {{0, -50}, {0, -90}}, {90, 0}, 0},
+      {"under the drag distance is a tap", "taps 0", {{4, -5}}, {0, 0}, 1},
+      {"down at the top moves nothing", "row 3", {{0, 60}}, {0, 0}, 0},
+  };
+  for (const auto& c : cases) {
+    auto window = openWindow(Feed{});
+    const Point from = window->host().findText(c.from)->drawnFrame().center();
+    mouse(SDL_MOUSEBUTTONDOWN, int(from.x), int(from.y));
+    for (Point move : c.moves) {
+      motion(int(from.x + move.x), int(from.y + move.y));
+      window->step();
+    }
+    const Point to = from + c.moves.back();
+    mouse(SDL_MOUSEBUTTONUP, int(to.x), int(to.y));
+    window->step();
+    const FeedOffsets offsets = offsetsOf(*window);
+    EXPECT_EQ(offsets.page, c.expected.page) << c.name;
+    EXPECT_EQ(offsets.row, c.expected.row) << c.name;
+    EXPECT_NE(window->host().findText("taps " + std::to_string(c.taps)), nullptr) << c.name;
+  }
+}
+
+// Three fields over a button kept at the bottom of the window.
+struct SignInForm : View<SignInForm> {
+  State<std::string> email{""};
+  State<std::string> password{""};
+  State<std::string> name{""};
+  AnyView body() const {
+    return VStack({TextField("E-mail", email.binding()).frame(300, 44),
+                   SecureField("Password", password.binding()).frame(300, 44),
+                   TextField("Name", name.binding()).frame(300, 44), Spacer(),
+                   Button("Sign In", [] {}).frame(300, 50)});
+  }
+};
+
+TEST_F(WindowHostTest, TabMovesBetweenTheFieldsInOrderAndNoKeyboardCoversTheWindow) {
+  auto window = openWindow(SignInForm{});
+  TestHost& host = window->host();
+  const Rect button = host.findText("Sign In")->drawnFrame();
+  struct Step {
+    Uint16 mod;
+    const char* focused;
+  };
+  const Step steps[] = {{KMOD_NONE, "E-mail"}, {KMOD_NONE, "Password"}, {KMOD_NONE, "Name"},
+                        {KMOD_NONE, "E-mail"}, {KMOD_LSHIFT, "Name"},   {KMOD_LSHIFT, "Password"}};
+  for (const auto& step : steps) {
+    key(SDLK_TAB, step.mod);
+    window->step();
+    EXPECT_EQ(host.focusedField(), host.findText(step.focused)) << step.focused;
+  }
+  EXPECT_EQ(host.tree().keyboardHeight(), 0);
+  EXPECT_EQ(host.findText("Sign In")->drawnFrame(), button) << "the button stays where it was";
+}
+
+TEST_F(WindowHostTest, EditingKeysWorkInTheFieldThroughTheDesktopClipboard) {
+  auto window = openWindow(Form{});
+  const Point field = window->host().findText("Name")->frame().center();
+  mouse(SDL_MOUSEBUTTONDOWN, int(field.x), int(field.y));
+  mouse(SDL_MOUSEBUTTONUP, int(field.x), int(field.y));
+  SDL_SetClipboardText("");
+  text("hello");
+  for (SDL_Keycode code : {SDLK_LEFT, SDLK_LEFT, SDLK_BACKSPACE, SDLK_DELETE}) key(code);
+  key(SDLK_HOME, KMOD_LSHIFT);
+  key(SDLK_x, KMOD_LCTRL);
+  key(SDLK_END);
+  key(SDLK_v, KMOD_LCTRL);
+  text("!");
+  window->step();
+  EXPECT_NE(window->host().findText("name [ohe!]"), nullptr) << window->host().dump();
+  char* clipboard = SDL_GetClipboardText();
+  EXPECT_STREQ(clipboard, "he");
+  SDL_free(clipboard);
+}
+
+TEST_F(WindowHostTest, WhatASecureFieldHoldsIsNotCopied) {
+  auto window = openWindow(SignInForm{});
+  key(SDLK_TAB);
+  key(SDLK_TAB);
+  text("secret");
+  SDL_SetClipboardText("before");
+  key(SDLK_a, KMOD_LCTRL);
+  key(SDLK_c, KMOD_LCTRL);
+  key(SDLK_x, KMOD_LCTRL);
+  window->step();
+  char* clipboard = SDL_GetClipboardText();
+  EXPECT_STREQ(clipboard, "before");
+  SDL_free(clipboard);
+  EXPECT_NE(window->host().findText("secret"), nullptr) << "nothing was cut";
+}
+
+struct Closable : View<Closable> {
+  bool sheetRefusesClose = false;
+  State<bool> sheet{false};
+  State<bool> cancelAlert{false};
+  State<bool> plainAlert{false};
+  State<std::string> chosen{""};
+  AnyView body() const {
+    auto c = chosen;
+    return VStack({Text("chosen [" + *chosen + "]"), Button("Sheet", [s = sheet] { s.set(true); }),
+                   Button("Cancel alert", [a = cancelAlert] { a.set(true); }),
+                   Button("Plain alert", [a = plainAlert] { a.set(true); })})
+        .sheet(
+            sheet.binding(), [] { return AnyView(Text("In the sheet")); },
+            SheetOptions{.interactiveDismissDisabled = sheetRefusesClose})
+        .alert("Leave?", cancelAlert.binding(),
+               {AlertButton{"Leave", ButtonRole::Destructive, [c] { c.set("leave"); }},
+                AlertButton{"Stay", ButtonRole::Cancel, [c] { c.set("stay"); }}})
+        .alert("Saved", plainAlert.binding(), {AlertButton{"OK", ButtonRole::Default, [c] { c.set("ok"); }}});
+  }
+};
+
+TEST_F(WindowHostTest, EscapeClosesWhatMayBeClosed) {
+  struct Case {
+    const char* name;
+    bool sheetRefusesClose;
+    const char* open;
+    const char* shown;
+    bool closes;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {"a sheet", false, "Sheet", "In the sheet", true, "chosen []"},
+      {"a sheet that refuses a swipe", true, "Sheet", "In the sheet", false, "chosen []"},
+      {"an alert, by its cancel button", false, "Cancel alert", "Leave?", true, "chosen [stay]"},
+      {"an alert without one", false, "Plain alert", "Saved", false, "chosen []"},
+  };
+  for (const auto& c : cases) {
+    Closable view;
+    view.sheetRefusesClose = c.sheetRefusesClose;
+    auto window = openWindow(AnyView(view));
+    ASSERT_TRUE(window->host().tapText(c.open)) << c.name;
+    ASSERT_NE(window->host().findText(c.shown), nullptr) << c.name;
+    key(SDLK_ESCAPE);
+    window->step();
+    EXPECT_EQ(window->host().findText(c.shown) == nullptr, c.closes) << c.name;
+    EXPECT_NE(window->host().findText(c.chosen), nullptr) << c.name;
+  }
 }
 
 TEST_F(WindowHostTest, RedrawsOnlyWhenTheTreeChanged) {

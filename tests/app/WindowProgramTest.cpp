@@ -1,0 +1,218 @@
+// The real program in its window on a virtual display (Xvfb), driven by synthetic mouse and key events sent
+// through the display (xdotool), as a diner at a desktop would: the wheel over a sideways row scrolls the home
+// page, a drag scrolls the menu, Tab moves from the e-mail field to the password, and "Sign In" stays in view
+// while a field has the focus. The automation input only looks (where things are drawn, what has the focus).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "tests/app/AppProcess.h"
+#include "tests/app/DemoDiner.h"
+
+namespace yumbora {
+namespace window_program_test {
+
+namespace fs = std::filesystem;
+using platform::foundation::Json;
+using testing::AppProcess;
+
+bool onPath(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// An X server of its own, on the display number it chose.
+class VirtualDisplay {
+public:
+  VirtualDisplay() {
+    int numbers[2];
+    if (pipe(numbers) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(numbers[0]);
+      const std::string fd = std::to_string(numbers[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x900x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(numbers[1]);
+    std::string number;
+    char c = 0;
+    while (read(numbers[0], &c, 1) == 1 && c != '\n') number += c;
+    close(numbers[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  // Empty when the server did not start.
+  const std::string& name() const { return name_; }
+
+private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+struct Frame {
+  double x = 0, y = 0, width = 0, height = 0;
+  double centreX() const { return x + width / 2; }
+  double centreY() const { return y + height / 2; }
+};
+
+class WindowProgram : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps)";
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", display.name().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+  }
+
+  // A diner past onboarding and signed in, as the headless program leaves one.
+  void signInTheDemoDiner() {
+    auto app = testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, "setup.log");
+    auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+    auto token = app->awaitErrorLine("FCM registration token: ");
+    ASSERT_TRUE(serviceUrl && token);
+    testing::signInAsTheDemoDiner(folder.path, *serviceUrl, *token,
+                                  Json{{"id", 1},
+                                       {"title", "Home"},
+                                       {"address", "1 High Street"},
+                                       {"zipcode", "YB1 2AB"},
+                                       {"latitude", "53.8008"},
+                                       {"longitude", "-1.5491"}});
+    EXPECT_TRUE(testing::quitAndExit(*app));
+  }
+
+  // The program in its window on the virtual display; its automation input only answers questions.
+  void startWindow(const std::string& log) {
+    app = std::make_unique<AppProcess>(
+        YUMBORA_APP_PROGRAM,
+        std::vector<std::string>{"--automation", "--test-mode", "--data-dir", folder.path.string()},
+        (folder.path / log).string());
+    ASSERT_TRUE(app->awaitErrorLine("yumbora: embedded service on "));
+    // --sync waits until the window is mapped.
+    window = run("search --sync --name '^Yumbora$' | head -n 1");
+    ASSERT_FALSE(window.empty()) << "no window on " << display.name();
+  }
+
+  void TearDown() override {
+    if (app) EXPECT_TRUE(testing::quitAndExit(*app));
+  }
+
+  // Runs xdotool on the display; its first line of output.
+  std::string run(const std::string& arguments) const {
+    const std::string command = "xdotool " + arguments;
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return {};
+    char line[128] = {};
+    std::string first = fgets(line, sizeof line, out) ? line : "";
+    pclose(out);
+    while (!first.empty() && (first.back() == '\n' || first.back() == '\r')) first.pop_back();
+    return first;
+  }
+  // Window points are window pixels (the window is at scale 1).
+  void pointerTo(double x, double y) const {
+    run("mousemove --window " + window + " " + std::to_string(int(x)) + " " + std::to_string(int(y)));
+  }
+
+  bool waitFor(const char* key, const std::string& value) { return testing::waitForElement(*app, key, value, 40); }
+  std::optional<Frame> frameOf(const std::string& identifier) {
+    auto answer = app->command(Json{{"command", "find"}, {"identifier", identifier}});
+    if (!answer || (*answer)["found"] != true) return std::nullopt;
+    const auto& f = (*answer)["frame"];
+    return Frame{f["x"].get<double>(), f["y"].get<double>(), f["width"].get<double>(), f["height"].get<double>()};
+  }
+  // Asks again, letting the program settle in between, until `holds` or about 20 seconds of asking passed.
+  bool eventually(const std::function<bool()>& holds) {
+    for (int look = 0; look < 400; ++look) {
+      if (holds()) return true;
+      app->command(Json{{"command", "settle"}});
+    }
+    return false;
+  }
+  // The line of the tree the field shows its text and focus on.
+  bool isFocused(const std::string& placeholder) {
+    auto answer = app->command(Json{{"command", "dump"}});
+    if (!answer || !(*answer)["tree"].is_string()) return false;
+    const std::string tree = (*answer)["tree"].get<std::string>();
+    std::size_t at = tree.find("placeholder=\"" + placeholder + "\"");
+    if (at == std::string::npos) return false;
+    return tree.substr(at, tree.find('\n', at) - at).find(" focused") != std::string::npos;
+  }
+
+  VirtualDisplay display;
+  testing::ProgramFolder folder{"yumbora-window-program"};
+  std::unique_ptr<AppProcess> app;
+  std::string window;
+};
+
+TEST_F(WindowProgram, TabMovesFromEmailToPasswordAndSignInStaysInView) {
+  startWindow("signin.log");
+  ASSERT_TRUE(waitFor("identifier", "SignInView"));
+  auto email = frameOf("signin.email");
+  auto before = frameOf("signin.signIn");
+  ASSERT_TRUE(email && before);
+
+  pointerTo(email->centreX(), email->centreY());
+  run("click 1");
+  ASSERT_TRUE(eventually([&] { return isFocused("Enter Email Address"); }));
+  run("key Tab");
+  ASSERT_TRUE(eventually([&] { return isFocused("Enter Password"); }));
+  EXPECT_FALSE(isFocused("Enter Email Address"));
+
+  // No on-screen keyboard takes the bottom of the window: the button is where it was, inside the window.
+  auto during = frameOf("signin.signIn");
+  ASSERT_TRUE(during);
+  EXPECT_EQ(during->y, before->y);
+  EXPECT_LE(during->y + during->height, 844);
+}
+
+TEST_F(WindowProgram, TheWheelOverASidewaysRowScrollsHomeAndADragScrollsTheMenu) {
+  signInTheDemoDiner();
+  startWindow("home.log");
+  ASSERT_TRUE(waitFor("identifier", "home.all"));
+  auto row = frameOf("home.popular");
+  ASSERT_TRUE(row);
+  if (row->centreY() > 700) {
+    app->command(Json{{"command", "scroll"}, {"identifier", "home.all"}, {"dy", row->centreY() - 400}});
+    row = frameOf("home.popular");
+    ASSERT_TRUE(row);
+  }
+
+  pointerTo(row->centreX(), row->centreY());
+  run("click --repeat 3 5");
+  ASSERT_TRUE(eventually([&] {
+    auto now = frameOf("home.popular");
+    return now && now->y < row->y - 60;
+  })) << "three notches down over the popular row move the page";
+
+  app->command(Json{{"command", "tap"}, {"identifier", "restaurant.card.9001"}});
+  ASSERT_TRUE(waitFor("identifier", "menu.dock"));
+  auto name = frameOf("menu.name");
+  ASSERT_TRUE(name);
+  // A press in the lower half of the menu, dragged up in steps, and let go.
+  pointerTo(195, 640);
+  run("mousedown 1");
+  for (int y = 620; y >= 340; y -= 40) pointerTo(195, y);
+  run("mouseup 1");
+  ASSERT_TRUE(eventually([&] {
+    auto now = frameOf("menu.name");
+    return !now || now->y < name->y - 200;
+  })) << "the menu moved up with the drag";
+}
+
+}  // namespace window_program_test
+}  // namespace yumbora
