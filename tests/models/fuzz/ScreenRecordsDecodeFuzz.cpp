@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "account/ProfileViewModelsRecords.h"
-#include "basket/BasketEngineRecords.h"
+#include "cart/BasketEngineRecords.h"
 #include "discovery/LastOrderModel.h"
 #include "tests/models/fuzz/DecodeEveryRecord.h"
 

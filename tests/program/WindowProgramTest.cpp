@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "tests/app/AppProcess.h"
-#include "tests/app/DemoDiner.h"
+#include "tests/program/AppProcess.h"
+#include "tests/program/DemoDiner.h"
 
 namespace yumbora {
 namespace window_program_test {
