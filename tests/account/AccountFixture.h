@@ -26,7 +26,8 @@ namespace yumbora::testing {
 
 class AccountTest : public ScreenTest {
 protected:
-  AccountTest() : ScreenTest("yumbora-account-test", std::chrono::seconds(15)) {}
+  // The account screens are tested as laid out without the app's pictures, as they always were.
+  AccountTest() : ScreenTest("yumbora-account-test", std::chrono::seconds(15), false) {}
 
   void configureService(standin::ServiceOptions& options) override {
     options.socialProviders = true;

@@ -25,14 +25,18 @@ namespace yumbora::testing {
 
 class ScreenTest : public StandInTest {
 protected:
-  explicit ScreenTest(std::string folderPrefix, std::chrono::seconds waitLimit = std::chrono::seconds(10))
-      : StandInTest(std::move(folderPrefix), waitLimit) {}
+  // `withAppAssets`: the app's pictures and colours installed, so screens draw (and measure) them as the app does.
+  explicit ScreenTest(std::string folderPrefix, std::chrono::seconds waitLimit = std::chrono::seconds(10),
+                      bool withAppAssets = true)
+      : StandInTest(std::move(folderPrefix), waitLimit), withAppAssets_(withAppAssets) {}
 
   void SetUp() override {
     StandInTest::SetUp();
     if (HasFatalFailure()) return;
-    platform::ui::ResourceCatalog::install();
-    platform::ui::installPngWriting();
+    if (withAppAssets_) {
+      platform::ui::ResourceCatalog::install();
+      platform::ui::installPngWriting();
+    }
     host = std::make_unique<platform::ui::TestHost>();
     controllers = std::make_unique<platform::ui::ControllerWindow>();
   }
@@ -53,6 +57,7 @@ protected:
   // Shows `screen` with the coordinator in its environment, inside the window's presentation root.
   void show(platform::ui::AnyView screen) {
     host->show(controllers->root(std::move(screen).environmentObject(coordinator)));
+    host->settle();
   }
 
   // Runs the main queue, redrawing, until `done` holds; false on time-out.
@@ -82,6 +87,9 @@ protected:
   std::shared_ptr<Coordinator> coordinator = std::make_shared<Coordinator>();
   std::unique_ptr<platform::ui::TestHost> host;
   std::unique_ptr<platform::ui::ControllerWindow> controllers;
+
+private:
+  bool withAppAssets_;
 };
 
 }  // namespace yumbora::testing
