@@ -150,28 +150,31 @@ TEST_F(RunLoopTest, PendingWorkCountsStepsStillToRunButNotBeats) {
 
 TEST(DispatchQueueTest, BackgroundWorkCountsQueuedAndRunningTasksUntilTheyEnd) {
   const std::size_t before = DispatchQueue::backgroundWork();
-  DispatchQueue queue("Counting");
   std::mutex mutex;
   std::condition_variable changed;
   bool started = false, release = false;
-  queue.async([&] {
-    std::unique_lock lock(mutex);
-    started = true;
+  {
+    // The worker counts a task done just after running it, so the count is read once the queue has stopped.
+    DispatchQueue queue("Counting");
+    queue.async([&] {
+      std::unique_lock lock(mutex);
+      started = true;
+      changed.notify_all();
+      changed.wait(lock, [&] { return release; });
+    });
+    queue.async([] {});
+    {
+      std::unique_lock lock(mutex);
+      changed.wait(lock, [&] { return started; });
+    }
+    EXPECT_EQ(DispatchQueue::backgroundWork(), before + 2) << "the running task and the one behind it";
+    {
+      std::lock_guard lock(mutex);
+      release = true;
+    }
     changed.notify_all();
-    changed.wait(lock, [&] { return release; });
-  });
-  queue.async([] {});
-  {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return started; });
+    queue.sync([] {});
   }
-  EXPECT_EQ(DispatchQueue::backgroundWork(), before + 2) << "the running task and the one behind it";
-  {
-    std::lock_guard lock(mutex);
-    release = true;
-  }
-  changed.notify_all();
-  queue.sync([] {});
   EXPECT_EQ(DispatchQueue::backgroundWork(), before);
 }
 
