@@ -34,6 +34,12 @@ protected:
     options.clock = [this] { return now.load(); };
   }
 
+  // Shown and brought up to date before the test looks.
+  void show(platform::ui::AnyView screen) {
+    ScreenTest::show(std::move(screen));
+    host->settle();
+  }
+
   void SetUp() override {
     ScreenTest::SetUp();
     if (HasFatalFailure()) return;

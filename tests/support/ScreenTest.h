@@ -57,7 +57,6 @@ protected:
   // Shows `screen` with the coordinator in its environment, inside the window's presentation root.
   void show(platform::ui::AnyView screen) {
     host->show(controllers->root(std::move(screen).environmentObject(coordinator)));
-    host->settle();
   }
 
   // Runs the main queue, redrawing, until `done` holds; false on time-out.
