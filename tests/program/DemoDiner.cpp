@@ -39,4 +39,13 @@ void signInAsTheDemoDiner(const std::filesystem::path& dataFolder, const std::st
   defaults.set("selected_address", selectedAddress);
 }
 
+platform::foundation::Json demoDinerHomeAddress() {
+  return platform::foundation::Json{{"id", 1},
+                                    {"title", "Home"},
+                                    {"address", "1 High Street"},
+                                    {"zipcode", "YB1 2AB"},
+                                    {"latitude", "53.8008"},
+                                    {"longitude", "-1.5491"}};
+}
+
 }  // namespace yumbora::testing

@@ -13,4 +13,7 @@ namespace yumbora::testing {
 void signInAsTheDemoDiner(const std::filesystem::path& dataFolder, const std::string& serviceUrl,
                           const std::string& deviceToken, const platform::foundation::Json& selectedAddress);
 
+// The demo diner's saved home address, 1 High Street in YB1 2AB, as the address book answers it.
+platform::foundation::Json demoDinerHomeAddress();
+
 }  // namespace yumbora::testing

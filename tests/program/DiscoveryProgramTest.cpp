@@ -25,13 +25,7 @@ protected:
     auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
     auto token = app->awaitErrorLine("FCM registration token: ");
     ASSERT_TRUE(serviceUrl && token);
-    signInAsTheDemoDiner(folder.path, *serviceUrl, *token,
-                         Json{{"id", 1},
-                              {"title", "Home"},
-                              {"address", "1 High Street"},
-                              {"zipcode", "YB1 2AB"},
-                              {"latitude", "53.8008"},
-                              {"longitude", "-1.5491"}});
+    signInAsTheDemoDiner(folder.path, *serviceUrl, *token, testing::demoDinerHomeAddress());
     quit(*app);
   }
   static bool ok(const std::optional<Json>& answer) { return answer && (*answer)["ok"] == true; }

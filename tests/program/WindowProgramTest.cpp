@@ -86,13 +86,7 @@ protected:
     auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
     auto token = app->awaitErrorLine("FCM registration token: ");
     ASSERT_TRUE(serviceUrl && token);
-    testing::signInAsTheDemoDiner(folder.path, *serviceUrl, *token,
-                                  Json{{"id", 1},
-                                       {"title", "Home"},
-                                       {"address", "1 High Street"},
-                                       {"zipcode", "YB1 2AB"},
-                                       {"latitude", "53.8008"},
-                                       {"longitude", "-1.5491"}});
+    testing::signInAsTheDemoDiner(folder.path, *serviceUrl, *token, testing::demoDinerHomeAddress());
     EXPECT_TRUE(testing::quitAndExit(*app));
   }
 
