@@ -168,7 +168,14 @@ bool settle(AppProcess& app, double seconds) {
 
 std::optional<platform::foundation::Json> tapSettled(AppProcess& app, const char* key, const std::string& value) {
   if (!settle(app)) return std::nullopt;
-  return app.command(platform::foundation::Json{{"command", "tap"}, {key, value}});
+  const auto started = std::chrono::steady_clock::now();
+  auto answer = app.command(platform::foundation::Json{{"command", "tap"}, {key, value}});
+  const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (!answer)
+    std::cerr << "tap " << value << ": no answer after " << took << " s\n";
+  else if ((*answer)["handled"] != true)
+    std::cerr << "tap " << value << ": not handled (" << platform::foundation::compactJsonText(*answer) << ")\n";
+  return answer;
 }
 
 bool quitAndExit(AppProcess& app) {

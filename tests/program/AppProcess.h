@@ -22,19 +22,23 @@ public:
   AppProcess(const AppProcess&) = delete;
   AppProcess& operator=(const AppProcess&) = delete;
 
+  // How long a command may take to answer. An answer comes once the app has done what the command asked on its
+  // main thread (a tap that opens the menu builds it first), which on a loaded machine with the sanitizers can
+  // take many seconds; a generous bound keeps such a slow answer from reading as a lost one.
+  static constexpr std::chrono::milliseconds kAnswerTime = std::chrono::seconds(120);
+
   bool isRunning() const { return pid_ > 0; }
   // Sends one line and returns the answer line parsed, or nothing when none came in time.
   std::optional<platform::foundation::Json> send(const std::string& line,
-                                                 std::chrono::milliseconds timeout = std::chrono::seconds(30));
+                                                 std::chrono::milliseconds timeout = kAnswerTime);
   std::optional<platform::foundation::Json> command(const platform::foundation::Json& request,
-                                                    std::chrono::milliseconds timeout = std::chrono::seconds(30));
+                                                    std::chrono::milliseconds timeout = kAnswerTime);
   // Waits for the process to end; its exit status, or nothing when it did not end in time (it is killed).
-  std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+  std::optional<int> waitForExit(std::chrono::milliseconds timeout = kAnswerTime);
   // Ends the process at once, as the system does to an app it kills (no chance to save anything), and reaps it.
   void kill();
   // Waits until the error file holds a line starting with `prefix`, and returns the rest of it.
-  std::optional<std::string> awaitErrorLine(const std::string& prefix,
-                                            std::chrono::milliseconds timeout = std::chrono::seconds(30));
+  std::optional<std::string> awaitErrorLine(const std::string& prefix, std::chrono::milliseconds timeout = kAnswerTime);
 
 private:
   std::optional<std::string> readLine(std::chrono::milliseconds timeout);
