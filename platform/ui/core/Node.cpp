@@ -366,15 +366,16 @@ Rect Node::drawnFrame() const {
 
 bool Node::allowsHitTesting() const { return !primitive_ || primitive_->allowsHitTesting(); }
 
-Node* Node::hitTest(Point point) {
+Node* Node::hitTest(Point point, bool forDrag) {
   if (!allowsHitTesting()) return nullptr;
   Point inner = point;
   if (primitive_) {
+    if (!forDrag && primitive_->takesDragsOnly()) return nullptr;
     if (auto area = primitive_->hitArea(*this); area && !shapeContains(*area, point)) return nullptr;
     inner = primitive_->toChildSpace(*this, point);
   }
   for (auto it = children_.rbegin(); it != children_.rend(); ++it)
-    if (Node* hit = (*it)->hitTest(inner)) return hit;
+    if (Node* hit = (*it)->hitTest(inner, forDrag)) return hit;
   if (primitive_ && primitive_->hitsContent(*this) && frame_.contains(point)) return this;
   return nullptr;
 }

@@ -101,8 +101,9 @@ public:
   bool isTransparent() const;
 
   void draw(DisplayList& list);
-  // The deepest node whose content is under `point`, in drawing order (last drawn first).
-  Node* hitTest(Point point);
+  // The deepest node whose content is under `point`, in drawing order (last drawn first). Strips that take
+  // only drags are seen only by a hit test for a drag.
+  Node* hitTest(Point point, bool forDrag = false);
   // Where a point of this node's layout space is drawn, after the transforms of its ancestors.
   Point drawnPoint(Point laidOut) const;
   // The box around where this node's content is drawn, the offsets, scales and rotations around it applied.

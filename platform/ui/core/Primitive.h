@@ -54,6 +54,9 @@ public:
   // The outline outside which no touch lands on the view or its children (a clip, a content shape), or none.
   virtual std::optional<Shape> hitArea(const Node&) const { return std::nullopt; }
   virtual bool allowsHitTesting() const { return true; }
+  // A strip that only starts drags (the back swipe along a page's edge): taps and the wheel reach what lies
+  // under it, as a system edge gesture lets them.
+  virtual bool takesDragsOnly() const { return false; }
   // Drawing transforms (offset, rotation, scale): a point where the view is drawn to the point in its
   // children's layout space, and back.
   virtual Point toChildSpace(const Node&, Point drawn) const { return drawn; }

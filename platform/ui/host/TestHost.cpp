@@ -143,10 +143,10 @@ Node* TestHost::findType(const std::string& typeName, std::size_t index) const {
   return index < found.size() ? found[index] : nullptr;
 }
 
-std::vector<Node*> TestHost::chainAt(Point point) const {
+std::vector<Node*> TestHost::chainAt(Point point, bool forDrag) const {
   std::vector<Node*> chain;
   if (!tree_.root()) return chain;
-  for (Node* n = tree_.root()->hitTest(point); n; n = n->parent()) chain.push_back(n);
+  for (Node* n = tree_.root()->hitTest(point, forDrag); n; n = n->parent()) chain.push_back(n);
   return chain;
 }
 
@@ -245,7 +245,7 @@ bool TestHost::tapIdentifier(const std::string& identifier) {
 
 bool TestHost::drag(Point from, Point to) {
   settle();
-  auto chain = chainAt(from);
+  auto chain = chainAt(from, true);
   std::erase_if(chain, [](Node* n) { return !n->environment().isEnabled; });
   Point translation = to - from;
   // A drag on an imperative view scrolls the scroll view under it.
@@ -300,7 +300,7 @@ bool TestHost::drag(Point from, Point to) {
 }
 
 bool TestHost::hasDragGestureAt(Point point) const {
-  for (Node* n : chainAt(point)) {
+  for (Node* n : chainAt(point, true)) {
     auto* g = dynamic_cast<const GestureView*>(n->primitive());
     if (g && g->gesture().kind == GestureSpec::Kind::Drag && n->environment().isEnabled) return true;
   }

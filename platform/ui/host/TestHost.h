@@ -73,7 +73,7 @@ public:
 
 private:
   void checkTree() const;
-  std::vector<Node*> chainAt(Point point) const;
+  std::vector<Node*> chainAt(Point point, bool forDrag = false) const;
   void focus(Node* field);
   // Redraws and settles after input that went to imperative views; returns `changed`.
   bool hostedChanged(bool changed);

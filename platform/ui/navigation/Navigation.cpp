@@ -78,6 +78,18 @@ std::shared_ptr<Navigation> navigationOf(const EnvironmentValues& e) {
   return nav ? *nav : nullptr;
 }
 
+// The leading strip where a back swipe starts: it takes drags only, so a tap there reaches the page.
+class BackSwipeStrip final : public Primitive {
+public:
+  explicit BackSwipeStrip(AnyView swipe) : swipe_(std::move(swipe)) {}
+  std::string typeName() const override { return "BackSwipeStrip"; }
+  std::vector<AnyView> children() const override { return {swipe_}; }
+  bool takesDragsOnly() const override { return true; }
+
+private:
+  AnyView swipe_;
+};
+
 // One screen of the stack. Pages under the top keep their state but are neither drawn nor touched.
 class NavigationPage final : public Primitive {
 public:
@@ -103,11 +115,11 @@ public:
   }
   AnyView edge() const {
     std::weak_ptr<Navigation> nav = navigation_;
-    AnyView edge = AnyView(colors::clear).gesture(DragGesture().onEnded([nav](const DragValue& v) {
+    AnyView swipe = AnyView(colors::clear).gesture(DragGesture().onEnded([nav](const DragValue& v) {
       if (v.translation.x < kBackSwipeDistance) return;
       if (auto n = nav.lock()) n->backSwipe();
     }));
-    return edge;
+    return AnyView(std::make_shared<BackSwipeStrip>(std::move(swipe)));
   }
   void adjustEnvironment(EnvironmentValues& e) const override {
     e.custom[kPageKey] = index_;

@@ -141,13 +141,15 @@ public:
     Size ideal = c.ideal->size();
     bool fitsIdeal = c.ideal->lineCount() <= 1 && c.style.minimumScaleFactor >= 1;
     if (!p.width || (fitsIdeal && *p.width >= ideal.width && (!p.height || *p.height >= ideal.height))) return c.ideal;
-    // Word wrapping gives the same lines for any width between the longest line and the width it was made
-    // for, so one layout serves the stack's share and the exact width it is then placed at.
+    // A layout made for a wider offer serves any width down to its longest line, and any height it fits in:
+    // the stack measures at its share and then places the text at the size it measured. Laying the text out
+    // again at that width could break its lines elsewhere (the text's measured width is a hair under what the
+    // line breaker needs), so the size placed would not be the size measured.
     for (const auto& [proposal, made] : c.byProposal) {
       if (proposal == p) return made;
-      bool sameHeight = proposal.height == p.height;
+      bool heightFits = proposal.height == p.height || (!proposal.height && *p.height >= made->size().height);
       bool between = proposal.width && *p.width <= *proposal.width && *p.width >= made->size().width;
-      if (sameHeight && between && !made->isTruncated() && made->scale() == 1) return made;
+      if (heightFits && between && !made->isTruncated() && made->scale() == 1) return made;
     }
     auto made = sharedLayout(c.text, c.style, p.width, p.height);
     if (c.byProposal.size() >= kCachedProposals) c.byProposal.erase(c.byProposal.begin());

@@ -134,6 +134,35 @@ TEST(Navigation, BackSwipeAsksTheGateAndNeedsTwoScreens) {
   EXPECT_EQ(nav->screenCount(), 1u);
 }
 
+// The back-swipe strip along the leading edge starts drags only: a tap on a control drawn under it reaches the
+// control, as the wheel reaches a list there.
+TEST(Navigation, ATapOnTheBackSwipeStripReachesThePage) {
+  struct WidePage : View<WidePage> {
+    State<int> taps{0};
+    AnyView body() const {
+      return VStack(
+          {Text("Wide " + std::to_string(taps.get())), Button(Color::rgb(1, 0, 0).frame(std::nullopt, 44), [t = taps] {
+                                                         t.set(t.get() + 1);
+                                                       }).accessibilityIdentifier("wide")});
+    }
+  };
+  struct Stack : View<Stack> {
+    State<std::vector<std::string>> path{std::vector<std::string>{"wide"}};
+    AnyView body() const {
+      return NavigationStack<std::string>(path.binding(), Text("Root"),
+                                          [](const std::string&) { return AnyView(WidePage{}); });
+    }
+  };
+  TestHost host(Stack{});
+  Node* wide = host.findIdentifier("wide");
+  ASSERT_NE(wide, nullptr);
+  ASSERT_LT(wide->drawnFrame().minX(), 10);
+  EXPECT_TRUE(host.tap(Point{5, wide->drawnFrame().midY()}));
+  EXPECT_NE(host.findText("Wide 1"), nullptr);
+  host.drag({5, 400}, {200, 400});
+  EXPECT_NE(host.findText("Root"), nullptr) << "a drag from the strip still goes back";
+}
+
 TEST(Navigation, ValueLessAndIsActiveLinks) {
   struct Screen : View<Screen> {
     State<bool> active{false};
