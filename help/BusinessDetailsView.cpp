@@ -52,9 +52,11 @@ AnyView selectionBox(const std::string& label, AnyView value, Binding<bool> flag
 
 AnyView checkRow(const std::string& image, std::function<void()> toggle, const std::string& text, double side,
                  double fontSize, const std::string& identifier) {
-  return HStack({.alignment = Center},
-                {Button(Image(image), std::move(toggle)).frame(side, side).accessibilityIdentifier(identifier),
-                 TextX{.text = text, .textColor = theme::textColor(), .font = theme::medium(fontSize)}, Spacer()});
+  return AnyView(
+             HStack({.alignment = Center},
+                    {Button(Image(image), std::move(toggle)).frame(side, side).accessibilityIdentifier(identifier),
+                     TextX{.text = text, .textColor = theme::textColor(), .font = theme::medium(fontSize)}, Spacer()}))
+      .padding(Leading, kBackSwipeClearance);
 }
 
 AnyView actionButtonLabel(const std::string& text) {

@@ -82,6 +82,9 @@ inline constexpr std::string_view kPartnerApplicationNotice =
 
 // The form's shared building blocks, for its pages.
 namespace partner_form {
+// A pushed page takes touches in a strip along its leading edge for the back swipe; small check boxes sit clear
+// of it.
+inline constexpr double kBackSwipeClearance = 10;
 platform::ui::AnyView fieldLabel(const std::string& text);
 platform::ui::AnyView textBox(const std::string& placeholder, platform::ui::Binding<std::string> text,
                               const std::string& identifier);

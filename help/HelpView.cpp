@@ -64,6 +64,7 @@ AnyView HelpView::body() const {
   AnyView list = ScrollView({.showsIndicators = false},
                             VStack({.alignment = Center}, std::move(rows)).padding(EdgeInsets{10, 0, 50, 0}))
                      .padding(Horizontal, 10)
+                     .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
                      .background(AnyView(theme::backgroundColor()).ignoresSafeArea())
                      .onAppear([vm, once] {
                        if (!once.get()) return;
@@ -73,7 +74,7 @@ AnyView HelpView::body() const {
   AnyView header = AnyView(HeaderView(HeaderTypes::normal, "Help", [dismiss = presentationMode.get()] {
                      dismiss();
                    })).padding(Horizontal, 10);
-  AnyView screen = help_parts::withLoadingVeil(header, VStack({list, Spacer(0)}), vm->inProgress.get());
+  AnyView screen = help_parts::withLoadingVeil(header, list, vm->inProgress.get());
   Binding<bool> failed([vm] { return vm->showError.get(); }, [vm](bool shown) { vm->showError = shown; });
   return help_parts::withFailureAlert(screen, failed, vm->errorMessage.get())
       .navigationBarBackButtonHidden(true)

@@ -47,6 +47,7 @@ AnyView BusinessDetailsView::ownerDetailsPage() const {
                              .textColor = theme::textColor(),
                              .font = theme::medium(13)},
                        Spacer()}))
+           .padding(Leading, kBackSwipeClearance)
            .padding(Vertical, kStandardPadding),
        Spacer()});
 }
@@ -100,12 +101,14 @@ AnyView BusinessDetailsView::agreementPage() const {
                         .textColor = theme::textColor(),
                         .font = theme::medium(12)},
                   Spacer()}))
+          .fixedSize(false, true)
           .padding(kStandardPadding)};
   if (isSubmitNoticeShown.get())
     footer.push_back(AnyView(TextX{.text = std::string(kPartnerApplicationNotice),
                                    .textColor = theme::mainColor(),
                                    .alignment = TextAlignment::Center,
                                    .font = theme::medium(13)})
+                         .fixedSize(false, true)
                          .padding(Horizontal, kStandardPadding)
                          .accessibilityIdentifier("partner.notice"));
   footer.push_back(AnyView(Button(actionButtonLabel("Confirm & Submit")

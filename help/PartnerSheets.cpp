@@ -16,11 +16,11 @@ constexpr double kCloseSize = 42;
 
 AnyView sheetHeading(const std::string& title, const DismissAction& dismiss) {
   return HStack({.alignment = Center},
-                {Spacer(),
+                {Spacer(0),
                  AnyView(TextX{.text = title, .textColor = theme::textColor(), .font = theme::semiBold(24)})
                      .padding(Leading, 25)
                      .layoutPriority(1),
-                 Spacer(),
+                 Spacer(0),
                  AnyView(RoundedButton{.imageName = {"ic_close"},
                                        .backgroundColor = theme::backgroundColor(),
                                        .size = kCloseSize,

@@ -115,6 +115,11 @@ TEST(HelpProgram, ThePartnerApplicationRunsThroughEveryPageAndSheetToItsConfirma
     ASSERT_TRUE(tap(*app, "identifier", "sheet.confirm")) << step.sheet;
     ASSERT_TRUE(testing::waitForElement(*app, "identifier", step.sheet, 30, true)) << step.sheet;
   };
+  // The check boxes near the leading edge take taps on a pushed page.
+  ASSERT_TRUE(tap(*app, "identifier", "partner.tradingName"));
+  ASSERT_TRUE(waitFor(*app, "text", "Business trading name"));
+  ASSERT_TRUE(tap(*app, "identifier", "partner.tradingName"));
+  ASSERT_TRUE(waitFor(*app, "text", "Company Name"));
   for (const auto& step : businessSheets) ASSERT_NO_FATAL_FAILURE(runSheet(step));
   ASSERT_TRUE(waitFor(*app, "text", "Sole Trader"));
   ASSERT_TRUE(tap(*app, "identifier", "partner.next"));
@@ -125,6 +130,10 @@ TEST(HelpProgram, ThePartnerApplicationRunsThroughEveryPageAndSheetToItsConfirma
   for (const char* page : {"partner.page.2", "partner.page.3", "partner.page.4", "partner.page.5"}) {
     ASSERT_TRUE(tap(*app, "identifier", "partner.next")) << page;
     ASSERT_TRUE(waitFor(*app, "identifier", page));
+    if (std::string(page) == "partner.page.2") {
+      ASSERT_TRUE(tap(*app, "identifier", "partner.owner"));
+      ASSERT_TRUE(waitFor(*app, "identifier", "partner.owner.ticked"));
+    }
   }
   ASSERT_TRUE(testing::settle(*app));
   EXPECT_FALSE(shows(*app, "identifier", "partner.next")) << "the last page has no Next";
