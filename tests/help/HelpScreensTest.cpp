@@ -96,6 +96,16 @@ TEST_F(HelpScreensTest, TheSeededTopicsListAboveChatAndContact) {
   EXPECT_LT(host->findText("Chat")->frame().minY(), host->findText("Contact Yumbora")->frame().minY());
 }
 
+TEST_F(HelpScreensTest, AnEmptyTopicListLeavesTheTwoFixedRows) {
+  script("account-help/", 200, "[]");
+  showHelp();
+  ASSERT_TRUE(waitUntil([&] { return !shows("help.loading"); }));
+  EXPECT_EQ(countWithPrefix("help.topic."), 0u);
+  EXPECT_TRUE(shows("help.chat"));
+  EXPECT_TRUE(shows("help.contact"));
+  EXPECT_FALSE(showsText("Yumobra")) << "an empty list is no failure";
+}
+
 TEST_F(HelpScreensTest, AFailedOrSlowRequestEndsWithAMessageAndBackStillWorks) {
   struct Case {
     const char* name;
