@@ -217,10 +217,9 @@ AnyView DeliverProvideSheetView::body() const {
        {DeliverProvideType::collectionAndDelivery, DeliverProvideType::delivery, DeliverProvideType::collection}) {
     const bool selected = deliverProvideType.get() == type;
     rows.push_back(
-        AnyView(deliverProvideRowView{.title = partner::deliverProvideText(type),
-                                      .isSelection = selected,
-                                      .onPress = [marked, type] { marked.set(type); }})
-            .accessibilityIdentifier("delivery.row." + std::to_string(index++) + (selected ? ".selected" : "")));
+        AnyView(deliverProvideRowView(partner::deliverProvideText(type), selected, [marked, type] {
+          marked.set(type);
+        })).accessibilityIdentifier("delivery.row." + std::to_string(index++) + (selected ? ".selected" : "")));
   }
   AnyView content = VStack(
       {.alignment = Center},

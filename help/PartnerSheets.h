@@ -81,6 +81,9 @@ struct deliverProvideRowView : platform::ui::View<deliverProvideRowView> {
   bool isSelection = false;
   std::function<void()> onPress;
 
+  deliverProvideRowView(std::string title, bool isSelection, std::function<void()> onPress)
+      : title(std::move(title)), isSelection(isSelection), onPress(std::move(onPress)) {}
+
   platform::ui::AnyView body() const;
 };
 

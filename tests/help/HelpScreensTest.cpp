@@ -120,7 +120,9 @@ TEST_F(HelpScreensTest, AFailedOrSlowRequestEndsWithAMessageAndBackStillWorks) {
     showHelp();
     ASSERT_TRUE(waitForText("Yumobra")) << c.name;
     EXPECT_FALSE(shows("help.loading")) << c.name;
-    if (*c.message) EXPECT_TRUE(showsText(c.message)) << c.name;
+    if (*c.message) {
+      EXPECT_TRUE(showsText(c.message)) << c.name;
+    }
     EXPECT_TRUE(showsText("Chat")) << c.name;
     ASSERT_TRUE(host->tapText("OK")) << c.name;
     settle();

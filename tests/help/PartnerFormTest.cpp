@@ -160,7 +160,9 @@ TEST_F(PartnerFormTest, EachSheetWritesOnlyOnConfirmAndOpensWithTheFormsAnswer) 
       const std::string before = c.earlierAnswer ? sheet.chosen : sheet.initial;
       ASSERT_TRUE(tap(sheet.box)) << label;
       ASSERT_TRUE(sheetShown()) << label;
-      if (c.choose) ASSERT_TRUE(tap(sheet.choose)) << label;
+      if (c.choose) {
+        ASSERT_TRUE(tap(sheet.choose)) << label;
+      }
       switch (c.leave) {
         case Leave::confirm:
           ASSERT_TRUE(tap("sheet.confirm")) << label;

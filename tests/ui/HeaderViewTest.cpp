@@ -155,7 +155,9 @@ TEST(HeaderView, AFollowingTitleShowsWhatEachRedrawGivesIt) {
       w.show(c.following ? HeaderView::followingTitle(HeaderTypes::normal, title, [&calls] { ++calls.back; })
                          : HeaderView(HeaderTypes::normal, title, [&calls] { ++calls.back; }));
     for (const auto& title : c.titles)
-      if (!title.empty()) EXPECT_EQ(w.host.findText(title) != nullptr, title == c.shown) << c.name << ": " << title;
+      if (!title.empty()) {
+        EXPECT_EQ(w.host.findText(title) != nullptr, title == c.shown) << c.name << ": " << title;
+      }
     EXPECT_TRUE(w.host.tapIdentifier("header.back")) << c.name;
     EXPECT_EQ(calls.back, 1) << c.name << ": the first closure is the one called";
   }
