@@ -375,6 +375,7 @@ void FrontDoor::dispatch(Connection& connection) {
   releaseBody(connection);
   // The front door has answered the expectation already.
   if (head.expectsContinue) request.erase(head.expectLine, head.expectLineBytes);
+  joinQueryMarks(request);
   if (longPolls_ && !stopping_) {
     std::string_view line(request.data(), std::min(request.find('\r'), request.size()));
     auto space = line.find(' ');

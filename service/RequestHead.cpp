@@ -108,4 +108,16 @@ RequestHead RequestHead::inspect(std::string_view bytes, const RequestLimits& li
   return head;
 }
 
+void joinQueryMarks(std::string& request) {
+  const auto lineEnd = std::min(request.find('\n'), request.size());
+  const auto targetStart = request.find(' ');
+  const auto targetEnd = request.rfind(' ', lineEnd);
+  if (targetStart == std::string::npos || targetEnd == std::string::npos || targetEnd <= targetStart) return;
+  const auto query = request.find('?', targetStart);
+  if (query == std::string::npos || query >= targetEnd) return;
+  for (auto at = request.find('?', query + 1); at != std::string::npos && at < targetEnd;
+       at = request.find('?', at + 1))
+    request[at] = '&';
+}
+
 }  // namespace standin

@@ -35,4 +35,9 @@ struct RequestHead {
   static RequestHead inspect(std::string_view bytes, const RequestLimits& limits);
 };
 
+// Some requests add their parameters after an address that already holds a query, behind a second "?"
+// ("faqs/home?page=yumbora?status=1"). In the request line of `request`, every "?" after the first becomes
+// "&", so those parameters read as the rest of one query.
+void joinQueryMarks(std::string& request);
+
 }  // namespace standin

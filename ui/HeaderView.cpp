@@ -46,10 +46,19 @@ AnyView withBand(const AnyView& row) {
 
 }  // namespace
 
+HeaderView HeaderView::followingTitle(HeaderTypes headerType, std::string headerTitle,
+                                      std::function<void()> backToAction, std::function<void()> qrAction,
+                                      std::function<void()> notiAction) {
+  HeaderView header(headerType, headerTitle, std::move(backToAction), std::move(qrAction), std::move(notiAction));
+  header.followedTitle_ = std::move(headerTitle);
+  return header;
+}
+
 AnyView HeaderView::layout() const {
+  const std::string& shownTitle = followedTitle_ ? *followedTitle_ : headerTitle.get();
   // The title is measured before the spacer beside it: offered an equal share, a two-word title would wrap
   // although the row has room for it.
-  const AnyView title = Text(headerTitle.get()).font(titleFont()).layoutPriority(1);
+  const AnyView title = Text(shownTitle).font(titleFont()).layoutPriority(1);
   const AnyView back = Button(Image("ic_leftArrow"), calling(backToAction)).accessibilityIdentifier("header.back");
   const EdgeInsets lined{kStandardPadding, 10, kStandardPadding, 10};
   switch (headerType.get()) {
@@ -72,7 +81,7 @@ AnyView HeaderView::layout() const {
     case HeaderTypes::center:
       return HStack({roundButton("ic_leftArrow", calling(backToAction)).accessibilityIdentifier("header.back"),
                      Spacer(0),
-                     AnyView(TextX{.text = headerTitle.get(), .textColor = theme::textColor(), .font = titleFont()})
+                     AnyView(TextX{.text = shownTitle, .textColor = theme::textColor(), .font = titleFont()})
                          .padding(Trailing, 25)
                          .layoutPriority(1),
                      Spacer(0)})

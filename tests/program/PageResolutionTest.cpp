@@ -15,9 +15,6 @@ const std::set<std::string> kPendingPages = {
     "writeReview",
     "myorder",
     "dinereceipt",
-    "paymenthelp",
-    "orderhelp",
-    "accounthelp",
     "chatView",
     "webkitview",
     "usersreviewsView",
@@ -27,13 +24,10 @@ const std::set<std::string> kPendingPages = {
     "settingview",
     "notificationSettingView",
     "aboutus",
-    "help",
     "reservationrestaurantview",
     "chathelp",
     "contactyumbora",
-    "becomepartnerView",
     "notificationView",
-    "FQAView",
 };
 
 // The tabs and sheets areas open in each other whose screens are still to come.

@@ -136,5 +136,32 @@ TEST(HeaderView, RebuildingWithNewInputsChangesNothingOnScreen) {
   EXPECT_EQ(calls.back, 1) << "the first closure is the one called";
 }
 
+TEST(HeaderView, AFollowingTitleShowsWhatEachRedrawGivesIt) {
+  struct Case {
+    const char* name;
+    bool following;
+    std::vector<std::string> titles;
+    const char* shown;
+  } cases[] = {
+      {"kept", false, {"Your Business Details", "Business Type"}, "Your Business Details"},
+      {"followed", true, {"Your Business Details", "Business Type"}, "Business Type"},
+      {"followed to empty", true, {"Business Type", ""}, ""},
+      {"followed back", true, {"First", "Second", "First"}, "First"},
+  };
+  for (const auto& c : cases) {
+    Calls calls;
+    Window w;
+    for (const auto& title : c.titles)
+      w.show(c.following ? HeaderView::followingTitle(HeaderTypes::normal, title, [&calls] { ++calls.back; })
+                         : HeaderView(HeaderTypes::normal, title, [&calls] { ++calls.back; }));
+    for (const auto& title : c.titles)
+      if (!title.empty()) {
+        EXPECT_EQ(w.host.findText(title) != nullptr, title == c.shown) << c.name << ": " << title;
+      }
+    EXPECT_TRUE(w.host.tapIdentifier("header.back")) << c.name;
+    EXPECT_EQ(calls.back, 1) << c.name << ": the first closure is the one called";
+  }
+}
+
 }  // namespace header_view_test
 }  // namespace yumbora
