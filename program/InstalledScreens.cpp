@@ -8,6 +8,7 @@
 #include "basket/BasketScreens.h"
 #include "basket/wallet/WalletScreens.h"
 #include "discovery/DiscoveryScreens.h"
+#include "notifications/NotificationScreens.h"
 #include "orders/OrderScreens.h"
 #include "restaurant/RestaurantScreens.h"
 
@@ -22,6 +23,7 @@ void installScreens() {
   addRestaurantScreens(directory);
   addBasketScreens(directory);
   addWalletScreens(directory);
+  addNotificationScreens(directory);
   configureDeviceLocation();
 }
 

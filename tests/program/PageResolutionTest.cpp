@@ -25,14 +25,12 @@ const std::set<std::string> kPendingPages = {
     "reservationconfirmed",
     "editprofile",
     "settingview",
-    "notificationSettingView",
     "aboutus",
     "help",
     "reservationrestaurantview",
     "chathelp",
     "contactyumbora",
     "becomepartnerView",
-    "notificationView",
     "FQAView",
 };
 
