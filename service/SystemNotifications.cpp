@@ -115,7 +115,7 @@ void noteConversationMessage(ServiceContext& context, std::int64_t customerId, s
 }
 
 void registerSystemNotificationEndpoints(Router& router, ServiceContext& context) {
-  router.add("GET", publicApi("system-notifications"), Access::Customer, [&context](Call& call) {
+  router.add("GET", api("system-notifications"), Access::Customer, [&context](Call& call) {
     if (const auto* named = call.param("user_id"); named && !named->empty() && *named != "0") {
       auto id = parseId(*named);
       if (!id || *id != *call.caller) return Answer::failure(403, "This account is not yours.");

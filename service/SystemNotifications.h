@@ -38,7 +38,7 @@ void noteBookingStatus(ServiceContext& context, const Json& booking, std::string
 void noteConversationMessage(ServiceContext& context, std::int64_t customerId, std::int64_t restaurantId,
                              const std::string& restaurantName, std::int64_t orderId, bool fromSupport);
 
-// GET {public api}system-notifications: the caller's entries, newest first, as a bare list.
+// GET {api}system-notifications: the caller's entries, newest first, as a bare list.
 void registerSystemNotificationEndpoints(Router& router, ServiceContext& context);
 
 }  // namespace standin

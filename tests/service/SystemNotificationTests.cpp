@@ -28,7 +28,7 @@ struct SystemNotificationTest : ServiceTest {
   }
 
   Reply notifications(const httplib::Params& query = {{"nopaginate", "1"}, {"status", "1"}}) {
-    return get(std::string(yumbora::config::publicApiPath()) + "system-notifications", query);
+    return get(api("system-notifications"), query);
   }
   std::vector<std::string> titles() {
     std::vector<std::string> out;
