@@ -76,6 +76,8 @@ std::optional<std::string> ProcessServiceExtension::run(const std::string& input
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
+  // What a failing plug-in says on its way down is not the app's to show.
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   const std::string process = options_.processPath.string(), plugin = options_.pluginPath.string();
   char* argv[] = {const_cast<char*>(process.c_str()), const_cast<char*>(plugin.c_str()), nullptr};
   pid_t child = -1;
