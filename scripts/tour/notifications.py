@@ -51,4 +51,4 @@ def push_with_picture(app):
 TOUR.extend([("notifications centre", NEAR_YB1, notifications_centre),
              ("notifications empty", NEAR_YB1, notifications_empty),
              ("notification preferences", NEAR_YB1, notification_preferences),
-             ("push with picture", NEAR_YB1, push_with_picture)])
+             ("notification push with picture", NEAR_YB1, push_with_picture)])
