@@ -14,16 +14,16 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr std::string_view kFileScheme = "file://";
-constexpr std::size_t kMostPictureBytes = 10 * 1024 * 1024;
+constexpr std::string_view kBannerFileScheme = "file://";
+constexpr std::size_t kMostBannerPictureBytes = 10 * 1024 * 1024;
 
 std::shared_ptr<const std::vector<std::uint8_t>> attachedBytes(const std::string& url) {
-  if (!url.starts_with(kFileScheme)) return nullptr;
-  std::ifstream file(url.substr(kFileScheme.size()), std::ios::binary);
+  if (!url.starts_with(kBannerFileScheme)) return nullptr;
+  std::ifstream file(url.substr(kBannerFileScheme.size()), std::ios::binary);
   if (!file) return nullptr;
   auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(file),
                                                            std::istreambuf_iterator<char>());
-  if (bytes->empty() || bytes->size() > kMostPictureBytes) return nullptr;
+  if (bytes->empty() || bytes->size() > kMostBannerPictureBytes) return nullptr;
   return bytes;
 }
 

@@ -8,7 +8,7 @@ namespace platform::notifications {
 
 namespace {
 
-constexpr std::string_view kFileScheme = "file://";
+constexpr std::string_view kWireFileScheme = "file://";
 
 bool isPictureType(const std::string& type) {
   return type == "public.jpeg" || type == "public.png" || type == "com.compuserve.gif";
@@ -16,8 +16,8 @@ bool isPictureType(const std::string& type) {
 
 // The path of a file URL naming a regular file directly inside `folder`.
 std::optional<std::string> fileInside(const std::string& url, const std::string& folder) {
-  if (!url.starts_with(kFileScheme) || folder.empty()) return std::nullopt;
-  std::filesystem::path path(url.substr(kFileScheme.size()));
+  if (!url.starts_with(kWireFileScheme) || folder.empty()) return std::nullopt;
+  std::filesystem::path path(url.substr(kWireFileScheme.size()));
   if (!path.is_absolute() || path.lexically_normal() != path ||
       path.parent_path() != (std::filesystem::path(folder) / "x").lexically_normal().parent_path())
     return std::nullopt;

@@ -25,11 +25,11 @@ namespace platform::notifications {
 
 namespace {
 
-constexpr std::size_t kMostAnswerBytes = 1 << 20;
+constexpr std::size_t kMostChildAnswerBytes = 1 << 20;
 
 using Clock = std::chrono::steady_clock;
 
-struct Pipe {
+struct ChildPipe {
   int read = -1, write = -1;
   bool open() {
     int ends[2];
@@ -42,13 +42,13 @@ struct Pipe {
     if (end >= 0) ::close(end);
     end = -1;
   }
-  ~Pipe() {
+  ~ChildPipe() {
     close(read);
     close(write);
   }
 };
 
-bool writeAll(int fd, const std::string& text) {
+bool writeAllToChild(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
     auto step = ::write(fd, text.data() + done, text.size() - done);
@@ -70,7 +70,7 @@ std::filesystem::path ProcessServiceExtension::builtProcessPath() { return YUMBO
 std::filesystem::path ProcessServiceExtension::builtPluginPath() { return YUMBORA_LUMIPUSH_PLUGIN; }
 
 std::optional<std::string> ProcessServiceExtension::run(const std::string& input) {
-  Pipe in, out;
+  ChildPipe in, out;
   if (!in.open() || !out.open()) return std::nullopt;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -88,10 +88,10 @@ std::optional<std::string> ProcessServiceExtension::run(const std::string& input
     std::lock_guard lock(mutex_);
     running_.insert(child);
   }
-  Pipe::close(in.read);
-  Pipe::close(out.write);
-  const bool sent = writeAll(in.write, input);
-  Pipe::close(in.write);
+  ChildPipe::close(in.read);
+  ChildPipe::close(out.write);
+  const bool sent = writeAllToChild(in.write, input);
+  ChildPipe::close(in.write);
 
   std::string answer;
   bool complete = false;
@@ -111,7 +111,7 @@ std::optional<std::string> ProcessServiceExtension::run(const std::string& input
       break;
     }
     answer.append(buffer, static_cast<std::size_t>(got));
-    if (answer.size() > kMostAnswerBytes) break;
+    if (answer.size() > kMostChildAnswerBytes) break;
   }
   // Whatever it is doing now, the process has had its time.
   ::kill(child, SIGKILL);
