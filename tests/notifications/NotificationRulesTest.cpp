@@ -71,9 +71,12 @@ TEST(NotificationSections, ATitleOpensThePageItsWholePhraseNames) {
     ASSERT_EQ(page.has_value(), c.opens.has_value()) << "'" << c.title << "'";
     if (!page) continue;
     EXPECT_EQ(page->kind(), *c.opens) << c.title;
-    if (const auto* receipt = page->as<page::DineReceipt>()) EXPECT_EQ(receipt->orderId, c.receiptOf);
-    if (const auto* orders = page->as<page::MyOrder>())
+    if (const auto* receipt = page->as<page::DineReceipt>()) {
+      EXPECT_EQ(receipt->orderId, c.receiptOf);
+    }
+    if (const auto* orders = page->as<page::MyOrder>()) {
       EXPECT_EQ(orders->orderhistryType, OrderHistoryType::orderhistory);
+    }
   }
 }
 

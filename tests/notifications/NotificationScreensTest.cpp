@@ -148,7 +148,9 @@ TEST_F(NotificationScreensTest, ATappedRowOpensWhatItsTitleNames) {
     }
     ASSERT_NE(lastPage(), nullptr) << c.row;
     EXPECT_EQ(lastPage()->kind(), *c.opens) << c.row;
-    if (const auto* receipt = lastPage()->as<page::DineReceipt>()) EXPECT_EQ(receipt->orderId, 5045);
+    if (const auto* receipt = lastPage()->as<page::DineReceipt>()) {
+      EXPECT_EQ(receipt->orderId, 5045);
+    }
   }
 }
 
