@@ -158,5 +158,30 @@ TEST_F(SystemNotificationTest, TestModeSendsPromotionPushesNamingEachKindOfPictu
   EXPECT_EQ(refused->status, 400);
 }
 
+// On the service's own clock, where the lasagne order below costs what the money rules say.
+struct PlacedOrderNotificationTest : ServiceTest {
+  void SetUp() override {
+    startService();
+    ASSERT_EQ(signIn().status, 200);
+  }
+};
+
+TEST_F(PlacedOrderNotificationTest, ANewOrderWritesOrderPlaced) {
+  const auto cart = Json::array({Json{{"menu_id", 6}, {"restaurant_id", 1}, {"subaddons_name", ""}, {"quantity", 2}}});
+  auto placed = postForm(api("orders/"), httplib::Params{{"restaurant_id", "1"},
+                                                         {"order_type", "pickup"},
+                                                         {"carts", cart.dump()},
+                                                         {"payment_method", "Stripe"},
+                                                         {"order_grand_total", "26.50"},
+                                                         {"card_id", "8101"},
+                                                         {"charity_amount", "0.0"}});
+  ASSERT_EQ(placed.status, 200) << placed.raw;
+  auto list = get(api("system-notifications"), {{"nopaginate", "1"}}).json;
+  ASSERT_TRUE(list.is_array() && !list.empty());
+  EXPECT_EQ(list[0].value("title", ""), "Order Placed");
+  EXPECT_EQ(list[0].value("order_id", std::int64_t{0}), placed.json.value("id", std::int64_t{-1}));
+  EXPECT_EQ(list[0].value("restaurant_name", ""), "Trattoria Lumo");
+}
+
 }  // namespace system_notification_tests
 }  // namespace standin::testing
