@@ -184,6 +184,24 @@ TEST_F(NotificationScreensTest, AFailedLoadEndsTheOverlayWithItsMessageAndLeaves
   }
 }
 
+TEST_F(NotificationScreensTest, WhileTheListLoadsBackStaysWithinReach) {
+  standin::ScriptedAnswer slow;
+  slow.body = "[]";
+  slow.delay = std::chrono::milliseconds(1500);
+  service->testScript().set("system-notifications", slow);
+  show(platform::ui::AnyView(NotificationView()));
+  host->settle();
+  auto* overlay = host->findIdentifier("notifications.loading");
+  auto* back = host->findIdentifier("header.back");
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_NE(back, nullptr);
+  EXPECT_FALSE(overlay->drawnFrame().contains(back->drawnFrame().center())) << "the overlay leaves the header free";
+  EXPECT_FALSE(showsText("Recent"));
+  EXPECT_FALSE(shows("notifications.empty"));
+  ASSERT_TRUE(waitFor("notifications.empty"));
+  EXPECT_FALSE(shows("notifications.loading"));
+}
+
 TEST_F(NotificationScreensTest, OpeningThePreferencesShowsTheHighestStoredCodeAndSavesNothing) {
   // Signed out, the screen loads the stored record without refreshing it from the service meanwhile.
   platform::foundation::UserDefaults::standard().set(StoredKey::isLogin, false);
