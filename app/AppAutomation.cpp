@@ -150,7 +150,12 @@ std::optional<std::string> AppAutomation::answer(const std::string& line, Clock:
     if (path == request.end() || !path->is_string()) return failure(request, "\"path\" must be a text.");
     auto shown = platform::notifications::UserNotificationCenter::current().deliveredNotifications();
     if (shown.empty()) return failure(request, "No notification is shown.");
-    if (!writeNotificationPng(shown.back(), path->get<std::string>(), 1))
+    double scale = 1;
+    if (auto asked = request.find("scale"); asked != request.end()) {
+      if (!asked->is_number() || *asked < 1 || *asked > 3) return failure(request, "\"scale\" must be from 1 to 3.");
+      scale = asked->get<double>();
+    }
+    if (!writeNotificationPng(shown.back(), path->get<std::string>(), scale))
       return failure(request, "The PNG could not be written.");
     return reply(request, true, Json{{"notification", describeShownNotification(shown.back())}});
   }
