@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/NotificationBanner.h"
 #include "app/Page.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/JsonText.h"
@@ -143,6 +144,21 @@ std::optional<std::string> AppAutomation::answer(const std::string& line, Clock:
     host_.settle();
     return reply(request, true);
   }
+  if (name == "png" && request.contains("notification")) {
+    if (request["notification"] != true) return failure(request, "\"notification\" must be true.");
+    auto path = request.find("path");
+    if (path == request.end() || !path->is_string()) return failure(request, "\"path\" must be a text.");
+    auto shown = platform::notifications::UserNotificationCenter::current().deliveredNotifications();
+    if (shown.empty()) return failure(request, "No notification is shown.");
+    double scale = 1;
+    if (auto asked = request.find("scale"); asked != request.end()) {
+      if (!asked->is_number() || *asked < 1 || *asked > 3) return failure(request, "\"scale\" must be from 1 to 3.");
+      scale = asked->get<double>();
+    }
+    if (!writeNotificationPng(shown.back(), path->get<std::string>(), scale))
+      return failure(request, "The PNG could not be written.");
+    return reply(request, true, Json{{"notification", describeShownNotification(shown.back())}});
+  }
   if (name == "open-notification") {
     const bool opened = platform::notifications::UserNotificationCenter::current().openLatest();
     host_.settle();
@@ -198,7 +214,12 @@ std::optional<std::string> AppAutomation::waitAnswer(Clock::time_point now) {
   if (!wait_) return std::nullopt;
   const double waited = std::chrono::duration<double>(now - wait_->started).count();
   if (waitMet(*wait_)) {
-    auto done = reply(wait_->request, true, Json{{"waited", std::round(waited * 1000) / 1000}});
+    Json fields{{"waited", std::round(waited * 1000) / 1000}};
+    if (wait_->selectorKey == "notification" && !wait_->gone) {
+      auto shown = platform::notifications::UserNotificationCenter::current().deliveredNotifications();
+      if (!shown.empty()) fields["notification"] = describeShownNotification(shown.back());
+    }
+    auto done = reply(wait_->request, true, std::move(fields));
     wait_.reset();
     return done;
   }

@@ -17,7 +17,10 @@ namespace yumbora {
 // png, settle) and those that need the running app and the real clock:
 //
 //   wait               {"text" | "identifier" | "notification": true, "gone"?: bool, "timeout"?: seconds (10)}
-//                      -> "waited" seconds; a notification counts while one is shown
+//                      -> "waited" seconds; a notification counts while one is shown, and the answer
+//                      then tells of the latest one ("notification": title, body, attachments)
+//   png                {"notification": true, "path", "scale"?}: the latest notification shown, drawn as the device
+//                      shows it (with its picture) -> "notification"
 //   settle             {"timeout"?: seconds (10)} -> "waited" seconds, once the app has nothing under way: no
 //                      request in flight, no work queued off the main thread or due on it (an animation's or
 //                      a transition's end, a delayed step), no picture on its way, the tree drawn as it is.

@@ -9,6 +9,7 @@
 #include "basket/wallet/WalletScreens.h"
 #include "discovery/DiscoveryScreens.h"
 #include "help/HelpScreens.h"
+#include "notifications/NotificationScreens.h"
 #include "orders/OrderScreens.h"
 #include "restaurant/RestaurantScreens.h"
 
@@ -24,6 +25,7 @@ void installScreens() {
   addBasketScreens(directory);
   addWalletScreens(directory);
   addHelpScreens(directory);
+  addNotificationScreens(directory);
   configureDeviceLocation();
 }
 

@@ -35,6 +35,7 @@
 #include "platform/ui/presentation/ControllerWindow.h"
 #include "platform/ui/uikit/Application.h"
 #include "program/InstalledScreens.h"
+#include "program/PushExtension.h"
 #include "service/Service.h"
 
 namespace {
@@ -188,6 +189,7 @@ int main(int argc, char** argv) {
   }
   yumbora::AppConstants::setServiceRoot(options.serviceUrl ? *options.serviceUrl : service->baseUrl());
   yumbora::applyOutsideServices(outside, service ? service->baseUrl() : *options.serviceUrl);
+  yumbora::installPushExtension(options.testMode, service ? service->baseUrl() : std::string());
 
   yumbora::YumboraApp app(yumbora::launchTasks());
   app.appDelegate().didFinishLaunching();

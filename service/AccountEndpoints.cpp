@@ -209,8 +209,10 @@ public:
     for (const char* key : {"order_accept", "order_reject", "order_place", "order_delivered", "book_table",
                             "book_status", "important_update"}) {
       if (const auto* value = call.param(key)) {
-        if (*value != "0" && *value != "1") return Answer::failure(422, std::string("The ") + key + " must be 0 or 1.");
-        record[key] = *value == "1" ? 1 : 0;
+        // A channel code: push 1, SMS 2 and e-mail 4, added.
+        if (value->size() != 1 || (*value)[0] < '0' || (*value)[0] > '7')
+          return Answer::failure(422, std::string("The ") + key + " must be a number from 0 to 7.");
+        record[key] = (*value)[0] - '0';
       }
     }
     context_.store.saveCustomerRecord(customer.id, record);

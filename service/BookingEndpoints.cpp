@@ -1,6 +1,7 @@
 // The diner's table bookings: pages of upcoming and previous bookings, one booking, cancelling one.
 #include "service/AccountDataEndpoints.h"
 #include "service/Endpoints.h"
+#include "service/SystemNotifications.h"
 
 namespace standin {
 
@@ -57,6 +58,7 @@ public:
     (*booking)["cancel_reason"] = reason ? *reason : std::string();
     (*booking)["updated"] = account_data::timestampText(context_.clock());
     context_.store.putRecord("booking", (*booking)["id"].get<std::int64_t>(), *call.caller, *booking);
+    noteBookingStatus(context_, *booking, "Cancel");
     return Answer::ok(answered(std::move(*booking)));
   }
 

@@ -7,6 +7,7 @@
 #include "service/OrderLedger.h"
 #include "service/OrderPricing.h"
 #include "service/PasswordHash.h"
+#include "service/SystemNotifications.h"
 
 namespace standin {
 
@@ -194,6 +195,7 @@ void registerOrderEndpoints(Router& router, ServiceContext& context) {
     auto record = orderRecord(call, order, method, key, id, context.clock());
     if (existing) record["created"] = (*existing)["created"];
     order_ledger::saveOrder(context.store, record);
+    if (!existing) noteOrderStatus(context, record, record.value("status", std::string("Pending")));
     spendVoucher(context.store, order, id);
     context.store.putSetting("cart:" + std::to_string(*call.caller), Json::array());
     Json answer = record;

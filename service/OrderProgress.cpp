@@ -7,6 +7,7 @@
 #include "service/AccountDataEndpoints.h"
 #include "service/Endpoints.h"
 #include "service/StatusPushes.h"
+#include "service/SystemNotifications.h"
 
 namespace standin {
 
@@ -39,6 +40,7 @@ std::optional<Json> setOrderStatus(ServiceContext& context, std::int64_t orderId
     (*order)["preparation"] = kKitchenEstimate;
   const auto customer = order->value("customer_id", std::int64_t{0});
   context.store.putRecord("order", orderId, customer, *order);
+  noteOrderStatus(context, *order, status);
   pushOrderStatus(context, customer, orderId, status);
   return order;
 }

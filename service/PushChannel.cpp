@@ -186,6 +186,16 @@ void PushChannel::close() {
   notifyListener();
 }
 
+void PushChannel::setMediaRoot(std::string root) {
+  std::lock_guard lock(mutex_);
+  mediaRoot_ = std::move(root);
+}
+
+std::string PushChannel::mediaRoot() const {
+  std::lock_guard lock(mutex_);
+  return mediaRoot_;
+}
+
 Json PushChannel::orderStatusPayload(std::int64_t orderId, std::string_view status) {
   auto id = std::to_string(orderId);
   return statusPayload("Order update", "Your order #" + id + " is " + std::string(status) + ".",

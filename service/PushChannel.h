@@ -61,6 +61,11 @@ public:
   // Ends every waiting poll at once, and every later one (the service is stopping).
   void close();
 
+  // Where the service's media files are served ("http://127.0.0.1:PORT/media"), for the pictures pushes
+  // name; empty until the service knows its port.
+  void setMediaRoot(std::string root);
+  std::string mediaRoot() const;
+
   // What an order or booking push carries.
   static Json orderStatusPayload(std::int64_t orderId, std::string_view status);
   static Json bookingStatusPayload(std::int64_t bookingId, std::string_view status);
@@ -86,6 +91,7 @@ private:
   std::map<std::string, std::size_t> perClient_;
   std::int64_t nextId_ = 1;
   bool closed_ = false;
+  std::string mediaRoot_;
   std::function<void()> listener_;
 };
 

@@ -25,6 +25,7 @@ inline const std::vector<RecordKind>& recordKinds() {
       {"postcode", ""},
       {"voucher", "customer_id"},
       {"favourite", "customer_id"},
+      {"system_notification", "user_id"},
   };
   return kinds;
 }

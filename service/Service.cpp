@@ -23,12 +23,14 @@
 #include "service/NeighbourServices.h"
 #include "service/OrderProgress.h"
 #include "service/PaymentEndpoints.h"
+#include "service/PushPictures.h"
 #include "service/Router.h"
 #include "service/SavedCardCreation.h"
 #include "service/Seeder.h"
 #include "service/ServiceContext.h"
 #include "service/SocialProviders.h"
 #include "service/Store.h"
+#include "service/SystemNotifications.h"
 
 #ifndef YUMBORA_SERVICE_SEED_DIR
 #define YUMBORA_SERVICE_SEED_DIR "service/seed"
@@ -192,6 +194,7 @@ struct Service::Impl {
     registerAddressBookEndpoints(router, *context);
     registerOrderProgressEndpoints(router, *context);
     registerFavouriteEndpoints(router, *context);
+    registerSystemNotificationEndpoints(router, *context);
     configureServer();
     if (options.kitchen) kitchen = std::make_unique<RunningKitchen>(*context, dataLock);
   }
@@ -211,6 +214,8 @@ struct Service::Impl {
       });
     }
     neighbours.install(server, options.testMode);
+    installPushPictureServices(server, neighbours.pushes, [this] { return baseUrl(); }, options.mediaDir,
+                               options.testMode);
     installPaymentEndpoints(server, *context, dataLock);
     if (providers) providers->install(server, outbox, options.testMode);
     installGeocodingService(server, *store, dataLock);
@@ -401,6 +406,7 @@ struct Service::Impl {
         },
         [this](std::string_view method, std::string_view target) { return neighbours.longPoll(method, target); });
     port = door->bind(options.port);
+    neighbours.pushes.setMediaRoot(baseUrl() + "/media");
     neighbours.setWake([door = door.get()] { door->wake(); });
   }
 };

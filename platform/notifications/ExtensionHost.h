@@ -24,7 +24,8 @@ public:
   ExtensionHost(const ExtensionHost&) = delete;
   ExtensionHost& operator=(const ExtensionHost&) = delete;
 
-  // Installs (or, with null, removes) the extension. Loading it from its plug-in comes later.
+  // Installs (or, with null, removes) the extension: the app installs Lumipush, run by a
+  // ProcessServiceExtension.
   void setExtension(std::shared_ptr<NotificationServiceExtension> extension);
   bool hasExtension() const;
 

@@ -22,12 +22,10 @@ const std::set<std::string> kPendingPages = {
     "reservationconfirmed",
     "editprofile",
     "settingview",
-    "notificationSettingView",
     "aboutus",
     "reservationrestaurantview",
     "chathelp",
     "contactyumbora",
-    "notificationView",
 };
 
 // The tabs and sheets areas open in each other whose screens are still to come.

@@ -1,0 +1,98 @@
+#include "notifications/NotificationView.h"
+
+#include "notifications/NotificationPushRowView.h"
+#include "ui/HeaderView.h"
+#include "ui/NotFoundView.h"
+#include "ui/TextX.h"
+#include "ui/Theme.h"
+
+namespace yumbora {
+
+using namespace platform::ui;
+
+void NotificationView::handleAppear() const {
+  if (isFristTimeReload.get()) {
+    notificationVM->fetchNotifications();
+    isFristTimeReload.set(false);
+  }
+  applySectionFilter();
+}
+
+void NotificationView::applySectionFilter() const {
+  auto vm = notificationVM.object();
+  if (auto shown = notificationsInSection(vm->notificationList.get(), selectionNotificationSection.get()))
+    vm->filterNotification = std::move(*shown);
+}
+
+void NotificationView::selectSection(const std::string& section) const {
+  selectionNotificationSection.set(section);
+  applySectionFilter();
+}
+
+AnyView NotificationView::sectionTab(const std::string& section) const {
+  const NotificationView self = *this;
+  const bool selected = selectionNotificationSection.get() == section;
+  AnyView label = AnyView(TextX{.text = section,
+                                .textColor = selected ? theme::mainColor() : colors::secondary,
+                                .font = theme::regular(16)})
+                      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+                      .padding(Horizontal);
+  return Button(label, [self, section] { self.selectSection(section); })
+      .frame({.minWidth = 90, .maxWidth = 130, .minHeight = 35, .maxHeight = 35})
+      .background(selected ? theme::darkRed() : colors::secondary.opacity(0.4))
+      .clipShape(Capsule())
+      .overlay(AnyView(RoundedRectangle(25, CornerStyle::Continuous).stroke(theme::mainColor(), selected ? 1 : 0))
+                   .allowsHitTesting(false))
+      .padding(1)
+      .accessibilityIdentifier("notifications.section." + section);
+}
+
+AnyView NotificationView::list() const {
+  auto vm = notificationVM.object();
+  const auto& shown = vm->filterNotification.get();
+  std::vector<AnyView> column;
+  if (!shown.empty()) {
+    column.push_back(TextX{.text = "Recent", .textColor = theme::textColor(), .font = theme::medium(20)});
+    for (const auto& notification : shown)
+      column.push_back(AnyView(NotificationPushRowView(notification)).id(notification.id));
+  } else if (!vm->inProgress.get()) {
+    column.push_back(AnyView(NotFoundView({"ic_foundblank"}, kEmptyText, theme::regular(16), ""))
+                         .padding(EdgeInsets{50, 30, 50, 30})
+                         .accessibilityIdentifier("notifications.empty"));
+  }
+  return ScrollView({.showsIndicators = false},
+                    VStack({.alignment = Leading, .spacing = 20}, column).padding(Vertical, 24))
+      .accessibilityIdentifier("notifications.list");
+}
+
+AnyView NotificationView::body() const {
+  const NotificationView self = *this;
+  auto vm = notificationVM.object();
+  std::vector<AnyView> tabs;
+  for (const auto& section : arrNotificationSection.get()) tabs.push_back(AnyView(sectionTab(section)).id(section));
+  AnyView content =
+      // The tabs' row is as tall as a tab; the list takes the rest.
+      VStack({AnyView(ScrollView({.axes = ScrollAxes::Horizontal, .showsIndicators = false}, HStack(tabs)))
+                  .frame(std::nullopt, 37),
+              list()})
+          .padding(Top)
+          .padding(Horizontal, 10);
+  std::vector<AnyView> layers{content};
+  if (vm->inProgress.get())
+    layers.push_back(ZStack({AnyView(colors::white.opacity(0.5)).ignoresSafeArea(),
+                             AnyView(ProgressView()).tint(theme::mainColor()).scaleEffect(2)})
+                         .accessibilityIdentifier("notifications.loading"));
+  auto mode = presentationMode.get();
+  return VStack({AnyView(HeaderView(HeaderTypes::normal, "Notifications", [mode] { mode.dismiss(); }))
+                     .padding(Horizontal, 10),
+                 AnyView(ZStack(layers)).frame({.maxWidth = kInfinity, .maxHeight = kInfinity})})
+      .background(AnyView(theme::backgroundColor()).ignoresSafeArea())
+      .onAppear([self] { self.handleAppear(); })
+      .alert("Yumobra",
+             Binding<bool>([vm] { return vm->showError.get(); }, [vm](bool shown) { vm->showError = shown; }),
+             {AlertButton{.title = "Ok"}}, vm->errorMessage.get())
+      .navigationBarBackButtonHidden(true)
+      .accessibilityIdentifier("NotificationView");
+}
+
+}  // namespace yumbora
