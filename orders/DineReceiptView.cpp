@@ -48,6 +48,12 @@ AnyView billRowView(const history::BillRow& row) {
       .accessibilityIdentifier("receipt.row." + row.label);
 }
 
+// A page pushed over the receipt keeps it mounted, so it never disappears;
+// without this a later receipt notification would think it is still on top.
+void leaveReceiptScreen() {
+  if (activeScreenName == "OrderReceipt") activeScreenName.clear();
+}
+
 }  // namespace
 
 bool DineReceiptView::loaded() const { return profileVM.object()->orderDetailModel->id != 0; }
@@ -73,6 +79,7 @@ void DineReceiptView::toggleOrderItems() const {
 
 void DineReceiptView::openRestaurantMenu() const {
   const auto restaurant = history::receiptRestaurant(profileVM.object()->orderDetailModel.get());
+  leaveReceiptScreen();
   coordinator.object()->push(Page::exploremenu({.id = restaurant.id,
                                                 .distance = platform::foundation::doubleText(restaurant.distance),
                                                 .deliveryCharge = restaurant.deliveryCharges,
@@ -100,6 +107,7 @@ void DineReceiptView::reorderFromReceipt() const {
   auto& basket = CartManager::shared();
   switch (history::reorderStep(restaurant, {basket.arrCartItem.empty(), basket.restaurant.get().id})) {
     case history::ReorderStep::openMenu:
+      leaveReceiptScreen();
       reorderIntoBasket(order, *coordinator.object());
       return;
     case history::ReorderStep::restaurantClosed:
@@ -124,11 +132,13 @@ void DineReceiptView::confirmReorder() const {
   order.restaurant = restaurant;
   order.restaurantId = restaurant.id;
   CartManager::shared().clearCart();
+  leaveReceiptScreen();
   reorderIntoBasket(order, *coordinator.object());
 }
 
 void DineReceiptView::openOrderHelp() const {
   const auto order = profileVM.object()->orderDetailModel.get();
+  leaveReceiptScreen();
   coordinator.object()->push(Page::chatView({.restaurantId = std::to_string(history::receiptRestaurant(order).id),
                                              .restaurantLogo = "",
                                              .orderId = order.id,

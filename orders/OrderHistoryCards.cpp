@@ -217,7 +217,7 @@ void OrderHistoryPreviewRowView::reorderAction() const {
     coordinators.object()->push(Page::plain(PageCase::qrview));
     return;
   }
-  const auto& order = model.get();
+  const auto& order = model;
   auto& basket = CartManager::shared();
   const auto step = history::reorderStep(order.restaurant, {basket.arrCartItem.empty(), basket.restaurant.get().id});
   auto raise = [&](AlertType kind) {
@@ -243,7 +243,7 @@ void OrderHistoryPreviewRowView::reorderAction() const {
 
 AnyView OrderHistoryPreviewRowView::actionRow() const {
   const bool dineIn = isDineIn();
-  const std::string key = dineIn ? "dine." + cardKey(dineModel->id) : cardKey(model->id);
+  const std::string key = dineIn ? "dine." + cardKey(dineModel.id) : cardKey(model.id);
   auto self = *this;
   AnyView reorderLabel = AnyView(cardText(dineIn ? "Rebook" : "Reorder", colors::white, "Gilroy-Medium", 14))
                              .frame({.maxWidth = kInfinity, .maxHeight = kInfinity});
@@ -253,9 +253,9 @@ AnyView OrderHistoryPreviewRowView::actionRow() const {
                                .clipShape(Capsule())
                                .accessibilityIdentifier((dineIn ? "pastCard.rebook." : "pastCard.reorder.") + key),
                            Spacer(0)};
-  const auto outcome = history::pastCardOutcome(model.get(), orderhistryType.get());
+  const auto outcome = history::pastCardOutcome(model, orderhistryType);
   if (outcome.review == history::ReviewElement::addReview) {
-    const auto order = model.get();
+    const auto order = model;
     AnyView label = AnyView(cardText("Add Review", "MainColor", "Gilroy-Medium", 14))
                         .frame({.maxWidth = kInfinity, .maxHeight = kInfinity});
     row.push_back(
@@ -272,7 +272,8 @@ AnyView OrderHistoryPreviewRowView::actionRow() const {
                 SheetOptions{.detents = {Detent::height(700)}, .cornerRadius = 24})
             .accessibilityIdentifier("pastCard.addReview." + key));
   } else if (outcome.review == history::ReviewElement::stars) {
-    row.push_back(AnyView(StarsRatingView(rating.binding(), false, namedColor("MainColor")))
+    row.push_back(AnyView(StarsRatingView(Binding<double>::constant(static_cast<double>(model.review.rating)), false,
+                                          namedColor("MainColor")))
                       .accessibilityIdentifier("pastCard.stars." + key));
   }
   return HStack({.alignment = Center}, row);
@@ -280,8 +281,8 @@ AnyView OrderHistoryPreviewRowView::actionRow() const {
 
 AnyView OrderHistoryPreviewRowView::body() const {
   const bool dineIn = isDineIn();
-  const auto& order = model.get();
-  const RestaurantDetailModel& shown = dineIn ? restuarantData.get() : order.restaurant;
+  const auto& order = model;
+  const RestaurantDetailModel& shown = dineIn ? restuarantData : order.restaurant;
   const std::string picture = firstPromotionImage(shown);
   AnyView image = platform::foundation::Url::parse(picture) && !picture.empty()
                       ? AnyView(remote::RemoteImage(picture).resizable())
@@ -291,16 +292,16 @@ AnyView OrderHistoryPreviewRowView::body() const {
   AnyView pictureBlock = ZStack({image, AnyView(colors::black.opacity(0.3))})
                              .frame(130, 140)
                              .clipShape(RoundedRectangle(12, CornerStyle::Continuous));
-  const double amount = dineIn ? dineModel->total : order.GrandTotal + order.charity;
-  const auto count = dineIn ? history::itemCount(dineModel.get()) : history::itemCount(order);
-  const auto outcome = history::pastCardOutcome(order, orderhistryType.get());
+  const double amount = dineIn ? dineModel.total : order.GrandTotal + order.charity;
+  const auto count = dineIn ? history::itemCount(dineModel) : history::itemCount(order);
+  const auto outcome = history::pastCardOutcome(order, orderhistryType);
   std::vector<AnyView> date;
   if (dineIn)
-    date.push_back(cardText(history::bookingDateText(dineModel.get()), "DarkTextColor", "Gilroy-Medium", 13));
+    date.push_back(cardText(history::bookingDateText(dineModel), "DarkTextColor", "Gilroy-Medium", 13));
   else if (auto text = history::firstLineDate(order))
     date.push_back(cardText(*text, "DarkTextColor", "Gilroy-Medium", 13));
-  const std::string key = dineIn ? "dine." + cardKey(dineModel->id) : cardKey(order.id);
-  const std::string number = dineIn ? "# " + cardKey(dineModel->id) : "# " + order.orderNo;
+  const std::string key = dineIn ? "dine." + cardKey(dineModel.id) : cardKey(order.id);
+  const std::string number = dineIn ? "# " + cardKey(dineModel.id) : "# " + order.orderNo;
   AnyView column = VStack(
       {.alignment = Leading, .spacing = 10},
       {AnyView(cardText(shown.restaurantName, "TextColor", "Gilroy-SemiBold", 20)).lineLimit(1),
@@ -313,10 +314,8 @@ AnyView OrderHistoryPreviewRowView::body() const {
                    .accessibilityIdentifier("pastCard.outcome." + outcome.text + "." + key),
                Image("ic_darkdot"), VStack({.alignment = Center}, date)}),
        actionRow()});
-  auto self = *this;
-  return CardShadowBackground(HStack({.alignment = Center, .spacing = 16}, {pictureBlock, column})
-                                  .onAppear([self] { self.rating.set(static_cast<double>(self.model->review.rating)); })
-                                  .frame(std::nullopt, 140))
+  return CardShadowBackground(
+             HStack({.alignment = Center, .spacing = 16}, {pictureBlock, column}).frame(std::nullopt, 140))
       .padding(2)
       .accessibilityIdentifier("pastCard." + key);
 }

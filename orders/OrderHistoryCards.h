@@ -59,13 +59,15 @@ struct ReorderBindings {
 
 // The card of a finished order or of a past booking: picture, name, number, amount, items, outcome and date,
 // Reorder or Rebook, and the review element.
+//
+// The records are plain values, not state: a list reloaded after a review shows the card of the order as it
+// now is (its stars instead of Add Review).
 struct OrderHistoryPreviewRowView : platform::ui::View<OrderHistoryPreviewRowView> {
   platform::ui::EnvironmentObject<Coordinator> coordinators;
-  platform::ui::State<OrderModel> model;
-  platform::ui::State<DineInOrderModel> dineModel;
-  platform::ui::State<OrderHistoryType> orderhistryType;
-  platform::ui::State<RestaurantDetailModel> restuarantData;
-  platform::ui::State<double> rating{0.0};
+  OrderModel model;
+  DineInOrderModel dineModel;
+  OrderHistoryType orderhistryType;
+  RestaurantDetailModel restuarantData;
   platform::ui::State<bool> writeRevieSheet{false};
   ReorderBindings bindings;
 
@@ -81,7 +83,7 @@ struct OrderHistoryPreviewRowView : platform::ui::View<OrderHistoryPreviewRowVie
   void reorderAction() const;
 
 private:
-  bool isDineIn() const { return orderhistryType.get() == OrderHistoryType::dineorderhistroy; }
+  bool isDineIn() const { return orderhistryType == OrderHistoryType::dineorderhistroy; }
   platform::ui::AnyView actionRow() const;
 };
 
