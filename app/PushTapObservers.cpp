@@ -28,7 +28,8 @@ std::optional<PushTapRequest> readPushTap(const platform::foundation::Notificati
   if (name == NotificationName::trackOrderClicked || name == NotificationName::orderReceiptClicked) {
     if (!notification.object.is_string()) return std::nullopt;
     auto id = readDecimalOrderId(notification.object.get<std::string>());
-    if (!id) return std::nullopt;
+    // Order 0 names no order: there is nothing to track or to show a receipt of.
+    if (!id || *id == 0) return std::nullopt;
     const bool tracking = name == NotificationName::trackOrderClicked;
     return PushTapRequest{tracking ? Cover::orderTracking : Cover::receipt, id, std::nullopt,
                           tracking ? "TrackOrder" : "OrderReceipt"};

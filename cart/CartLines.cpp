@@ -109,6 +109,33 @@ bool CartManager::addToCart(RestaurantMenuModel& item, const std::optional<Resta
   return true;
 }
 
+bool CartManager::addOrderLines(const std::vector<std::shared_ptr<UserCartModel>>& lines,
+                                const RestaurantDetailModel& lineRestaurant) {
+  if (!arrCartItem.empty() && lineRestaurant.id != restaurant.get().id) return false;
+  const bool wasEmpty = arrCartItem.empty();
+  std::size_t added = 0;
+  for (const auto& line : lines) {
+    if (!line || line->itemQuauntity <= 0) continue;
+    auto copy = std::make_shared<UserCartModel>(*line);
+    copy->originalMenu = std::make_shared<RestaurantMenuModel>();
+    if (copy->itemId == 0) copy->itemId = line->id;
+    copy->restaurantId = lineRestaurant.id;
+    copy->restaurant = lineRestaurant;
+    setLineTotal(*copy);
+    arrCartItem.push_back(std::move(copy));
+    ++added;
+  }
+  if (added == 0) return false;
+  if (wasEmpty) {
+    StoredValues::setCartRestaurant(lineRestaurant);
+    restaurant.set(lineRestaurant);
+  }
+  recalculateCart();
+  storeLines();
+  syncCartWithServer();
+  return true;
+}
+
 void CartManager::increaseQuantity(std::size_t position) {
   if (position >= arrCartItem.size()) return;
   auto& line = *arrCartItem[position];

@@ -122,6 +122,10 @@ public:
   void removeCartItem(std::size_t position);
   void removeCartItemById(std::int64_t itemId);
   void updateCartItem(const RestaurantMenuModel& item);
+  // A past order again: copies of its lines join the basket as lines of `lineRestaurant`, with its prices
+  // recomputed. False, changing nothing, when the basket holds another restaurant's lines or `lines` is empty.
+  bool addOrderLines(const std::vector<std::shared_ptr<UserCartModel>>& lines,
+                     const RestaurantDetailModel& lineRestaurant);
   void clearCart();
   void clearCartLocally();
   void applyFreeProducts(const std::vector<std::shared_ptr<UserCartModel>>& products);

@@ -4,7 +4,7 @@
 
 namespace yumbora {
 
-// The order screens: tracking ("OrderTrakingView", from its page and from a tapped push).
+// The order screens: tracking, the order history, the receipt, the review sheet and page, a restaurant's reviews.
 void addOrderScreens(ScreenDirectory& directory);
 
 }  // namespace yumbora

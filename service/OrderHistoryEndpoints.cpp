@@ -11,13 +11,39 @@ namespace {
 
 const char* const kHistoryOrderMissing = "We could not find that order.";
 
-// Orders in these states are over and listed under the previous tab; every other state is under way.
-bool isFinishedHistoryOrder(const Json& order) {
-  static constexpr std::array<std::string_view, 5> finished{"Delivered", "Collected", "Cancelled", "Rejected",
-                                                            "failed"};
+// How far an order's state has gone, by its status text in any letter case: over and handed to the diner
+// (the only orders a review may follow), over without reaching the diner, or still under way.
+enum class HistoryOrderEnd { handedOver, stopped, underWay };
+
+HistoryOrderEnd historyOrderEnd(const Json& order) {
+  static constexpr std::array<std::pair<std::string_view, HistoryOrderEnd>, 5> finished{{
+      {"Delivered", HistoryOrderEnd::handedOver},
+      {"Collected", HistoryOrderEnd::handedOver},
+      {"Cancelled", HistoryOrderEnd::stopped},
+      {"Rejected", HistoryOrderEnd::stopped},
+      {"Failed", HistoryOrderEnd::stopped},
+  }};
   auto status = order.value("status", std::string());
-  return std::any_of(finished.begin(), finished.end(),
-                     [&](std::string_view known) { return account_data::equalsIgnoringCase(status, known); });
+  for (const auto& [known, end] : finished)
+    if (account_data::equalsIgnoringCase(status, known)) return end;
+  return HistoryOrderEnd::underWay;
+}
+
+// Orders that are over are listed under the previous tab; every other state is under way.
+bool isFinishedHistoryOrder(const Json& order) { return historyOrderEnd(order) != HistoryOrderEnd::underWay; }
+
+// An order whose placing went through: paid, paid on delivery, or seeded before the service kept the flag.
+// A card order still waiting for its payment, or given up, is not one yet.
+bool isCompletedHistoryOrder(const Json& order) {
+  if (order.value("abandoned", false)) return false;
+  if (!order.contains("paid")) return true;
+  return order.value("paid", false) || account_data::equalsIgnoringCase(order.value("payment_method", ""), "cod");
+}
+
+// "2026-03-02 21:11:00" as the app reads a line's time: "2026-03-02T21:11:00".
+std::string lineTimestamp(std::string created) {
+  if (created.size() > 10 && created[10] == ' ') created[10] = 'T';
+  return created;
 }
 
 bool historyFlagSet(const Call& call, const char* name) {
@@ -45,9 +71,11 @@ public:
     }
     const bool previous = historyFlagSet(call, "previous_status");
     const bool upcoming = historyFlagSet(call, "upcoming_status");
+    const bool completedOnly = historyFlagSet(call, "completed");
     std::vector<Json> rows;
     for (auto& order : orders) {
       if (previous != upcoming && isFinishedHistoryOrder(order) != previous) continue;
+      if (completedOnly && !isCompletedHistoryOrder(order)) continue;
       rows.push_back(std::move(order));
     }
     auto envelope = account_data::pageEnvelope(std::move(rows), account_data::pageRequest(call));
@@ -71,12 +99,12 @@ public:
     return Answer::ok(std::move(answer));
   }
 
-  // A review of one of the caller's delivered orders, once; the restaurant is the order's own.
+  // A review of one of the caller's delivered or collected orders, once; the restaurant is the order's own.
   Answer review(Call& call) {
     const auto* orderId = call.param("order_id");
     auto order = orderId ? callersOrder(call, *orderId) : std::nullopt;
     if (!order) return Answer::failure(404, kHistoryOrderMissing);
-    if (!account_data::equalsIgnoringCase(order->value("status", std::string()), "Delivered"))
+    if (historyOrderEnd(*order) != HistoryOrderEnd::handedOver)
       return Answer::failure(422, "Only a delivered order can be reviewed.");
     const auto restaurantId = order->value("restaurant_id", std::int64_t{0});
     if (reviewOf(*order)) return Answer::failure(422, "This order has already been reviewed.");
@@ -136,6 +164,28 @@ private:
     return restaurant;
   }
 
+  // Each line names its restaurant and when it was ordered, as the receipt and the cards read them.
+  void linesWithTheirRestaurant(Json& order) {
+    auto lines = order.find("cart_view");
+    if (lines == order.end() || !lines->is_array()) return;
+    const auto orderRestaurant = order.value("restaurant_id", std::int64_t{0});
+    const std::string created = lineTimestamp(order.value("created", std::string()));
+    for (auto& line : *lines) {
+      if (!line.is_object()) continue;
+      const auto id = line.contains("restaurant_id") && line["restaurant_id"].is_number_integer()
+                          ? line["restaurant_id"].get<std::int64_t>()
+                          : orderRestaurant;
+      if (id == orderRestaurant && order["restaurant"].is_object() && !order["restaurant"].empty()) {
+        line["restaurant"] = order["restaurant"];
+      } else {
+        auto restaurant = context_.store.record("restaurant", id);
+        line["restaurant"] = restaurant ? restaurantSummary(std::move(*restaurant)) : Json::object();
+      }
+      if (!line.contains("created") || !line["created"].is_string() || line["created"].get<std::string>().empty())
+        line["created"] = created;
+    }
+  }
+
   static Json publicReview(Json review) {
     for (const char* key : {"restaurant_id", "order_id", "customer_id", "status"}) review.erase(key);
     return review;
@@ -149,6 +199,7 @@ private:
     order["reviews"] = review ? publicReview(std::move(*review)) : Json::array();
     auto card = context_.store.record("card", order.value("card_id", std::int64_t{0}));
     order["card_view"] = card ? maskedCard(*card) : Json::array();
+    linesWithTheirRestaurant(order);
     // What the service keeps for itself: the basket an order was made from, what it owes, how it was paid.
     for (const char* key :
          {"card_id", "customer_id", "basket_key", "amount_due", "paid", "payment_intent", "abandoned"})

@@ -158,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
         ObserverRow{"trackOrderNumberObject", "TrackOrderClicked", 42, kNone, "", "", ""},
         ObserverRow{"trackOrderBeyond64Bits", "TrackOrderClicked", "99999999999999999999", kNone, "", "", ""},
         ObserverRow{"receipt", "OrderReceiptClicked", "15", kNone, "", "DineReceiptView", "order 15"},
+        ObserverRow{"receiptForOrderZero", "OrderReceiptClicked", "0", kNone, "", "", ""},
+        ObserverRow{"trackOrderZero", "TrackOrderClicked", "-0", kNone, "", "", ""},
         ObserverRow{"receiptWhileReceiptIsOnTop", "OrderReceiptClicked", "15", kNone, "OrderReceipt", "", ""},
         ObserverRow{"restaurantChat", "RestaurantChatClicked", kNone, Json{{"order_id", "7"}, {"restaurant_id", "3"}},
                     "", "ChatViewController", "order 7, restaurant 3"},

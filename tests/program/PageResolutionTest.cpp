@@ -12,12 +12,8 @@ namespace yumbora {
 namespace page_resolution_test {
 
 const std::set<std::string> kPendingPages = {
-    "writeReview",
-    "myorder",
-    "dinereceipt",
     "chatView",
     "webkitview",
-    "usersreviewsView",
     "qrview",
     "reservationconfirmed",
     "editprofile",
@@ -29,8 +25,7 @@ const std::set<std::string> kPendingPages = {
 };
 
 // The tabs and sheets areas open in each other whose screens are still to come.
-const std::set<std::string> kPendingRoutes = {"ProfileViewNew", "ReviewWriteView", "TableReservationSubView",
-                                              "BusinessInfoSheetView"};
+const std::set<std::string> kPendingRoutes = {"ProfileViewNew", "TableReservationSubView", "BusinessInfoSheetView"};
 
 template <class... Routes>
 std::set<std::string> unresolvedRoutes() {

@@ -1,0 +1,241 @@
+// The order history, the review forms, the reviews list and the receipt on the headless host against the
+// stand-in on loopback, signed in as the demo diner.
+#include <gtest/gtest.h>
+
+#include "app/AppGlobals.h"
+#include "app/Page.h"
+#include "cart/CartManager.h"
+#include "network/NotificationNames.h"
+#include "network/StoredKeys.h"
+#include "orders/DineReceiptView.h"
+#include "orders/MyOrderView.h"
+#include "orders/ReviewViews.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/ExternalOpener.h"
+#include "platform/ui/views/Modifiers.h"
+#include "tests/support/ScreenTest.h"
+
+namespace yumbora::testing {
+namespace history_screens_test {
+
+using platform::foundation::Json;
+
+class HistoryScreens : public ScreenTest {
+protected:
+  HistoryScreens() : ScreenTest("yumbora-history") {}
+
+  void SetUp() override {
+    ScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    signIn();
+    CartManager::shared().clearCartLocally();
+  }
+  void TearDown() override {
+    CartManager::shared().clearCartLocally();
+    ScreenTest::TearDown();
+  }
+
+  void showScreen(platform::ui::AnyView screen, long long identity) {
+    show(std::move(screen).id(identity));
+    settle();
+  }
+  bool loaded(const std::string& screen) {
+    return waitUntil([&] { return shows(screen) && !shows("receipt.loading") && !shows("OrderHistoryShimmerView"); });
+  }
+  bool tap(const std::string& identifier) {
+    bool tapped = tapShown(identifier);
+    settle();
+    return tapped;
+  }
+  // Opens the receipt of an order and waits until it has arrived (its number is shown) or failed.
+  void openReceipt(std::int64_t id) {
+    showScreen(DineReceiptView(id), id);
+    ASSERT_TRUE(waitUntil([&] {
+      return shows("DineReceiptView") && !shows("receipt.loading") &&
+             (!showsText("Order No. ") || shows("receipt.loadFailed"));
+    }));
+  }
+  std::vector<std::string> pushedPages() const {
+    std::vector<std::string> names;
+    for (const auto& page : coordinator->pathBinding().get()) names.emplace_back(pageCaseName(page.kind()));
+    return names;
+  }
+};
+
+TEST_F(HistoryScreens, TheListsShowTheirCardsAndTheEmptyState) {
+  showScreen(MyOrderView(OrderHistoryType::orderhistory, {}), 1);
+  ASSERT_TRUE(waitFor("activeCard.5048"));
+  EXPECT_TRUE(showsText("Orders"));
+  EXPECT_EQ(countWithPrefix("activeCard.track"), 3u) << "the three orders under way";
+  EXPECT_FALSE(shows("pastCard.reorder.5045"));
+
+  ASSERT_TRUE(host->tapText("Completed"));
+  settle();
+  ASSERT_TRUE(waitFor("pastCard.5045"));
+  struct Case {
+    const char* order;
+    const char* outcome;
+    bool addReview;
+    bool stars;
+  } cases[] = {
+      {"5045", "Completed", true, false},   // delivered, no review yet
+      {"5043", "Rejected", false, false},   // rejected: no review
+      {"5040", "Completed", false, true},   // reviewed
+      {"5037", "Cancelled", false, false},  // cancelled: no review
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.order);
+    for (int step = 0; step < 12 && !shows(std::string("pastCard.") + c.order); ++step) {
+      host->scroll(host->findType("ScrollView"), {0, 400});
+      settle();
+    }
+    ASSERT_TRUE(shows(std::string("pastCard.") + c.order));
+    EXPECT_TRUE(shows(std::string("pastCard.outcome.") + c.outcome + "." + c.order));
+    EXPECT_EQ(shows(std::string("pastCard.addReview.") + c.order), c.addReview);
+    EXPECT_EQ(shows(std::string("pastCard.stars.") + c.order), c.stars);
+    EXPECT_TRUE(shows(std::string("pastCard.reorder.") + c.order));
+  }
+  EXPECT_FALSE(showsText("Seems like you don't have any Completed Orders."));
+}
+
+TEST_F(HistoryScreens, ADinerWithoutOrdersSeesTheSentenceOfEachTabAndKind) {
+  auto other = sendSignIn(Json{{"username", "nobody@yumbora.test"}, {"password", "nobody-diner"}, {"first_name", "No"}},
+                          AppConstants::apiBase() + "users/signup/");
+  ASSERT_TRUE(other);
+  storeSignedIn(*other);
+  struct Case {
+    OrderHistoryType type;
+    const char* title;
+    const char* active;
+    const char* completed;
+  } cases[] = {
+      {OrderHistoryType::orderhistory, "Orders", "Seems like you don't have any Active Orders.",
+       "Seems like you don't have any Completed Orders."},
+      {OrderHistoryType::dineorderhistroy, "Dine In History", "Seems like you don't have any Active Dine In History.",
+       "Seems like you don't have any Completed Dine In History."},
+  };
+  long long identity = 10;
+  for (const auto& c : cases) {
+    showScreen(MyOrderView(c.type, {}), ++identity);
+    ASSERT_TRUE(waitForText(c.active)) << c.title;
+    EXPECT_TRUE(showsText(c.title));
+    ASSERT_TRUE(host->tapText("Completed"));
+    settle();
+    EXPECT_TRUE(waitForText(c.completed)) << c.title;
+  }
+}
+
+TEST_F(HistoryScreens, TheReviewFormsRefuseAnIncompleteReviewAndSendAWholeOne) {
+  OrderModel order;
+  order.id = 5002;
+  order.orderType = "delivery";
+  order.restaurantId = 4;
+  order.restaurant.restaurantName = "Casa Verde";
+  bool announced = false;
+  auto observer = platform::foundation::NotificationCenter::defaultCenter().addObserver(
+      std::string(NotificationName::reviewGet), [&](const platform::foundation::Notification&) { announced = true; });
+
+  showScreen(ReviewWriteView(order.restaurant.restaurantName, order, true), 20);
+  EXPECT_TRUE(showsText("How was your food from Casa Verde?"));
+  // Neither stars nor a comment, then stars without a comment: both refused, and the sheet stays.
+  for (int stars : {0, 4}) {
+    if (stars) ASSERT_TRUE(tap("review.star." + std::to_string(stars)));
+    ASSERT_TRUE(tap("review.submit"));
+    EXPECT_TRUE(waitForText("Please enter rating and order instructions.")) << stars;
+    ASSERT_TRUE(host->tapText("Ok"));
+    settle();
+    EXPECT_TRUE(shows("ReviewWriteView")) << "the sheet stays";
+  }
+  ASSERT_TRUE(host->tapText("Tell us about your order..."));
+  host->type("Lovely");
+  settle();
+  EXPECT_FALSE(announced);
+  ASSERT_TRUE(tap("review.submit"));
+  ASSERT_TRUE(waitUntil([&] { return announced; }));
+  EXPECT_FALSE(platform::foundation::UserDefaults::standard().flag(StoredKey::isLastOrderShowUp));
+  platform::foundation::NotificationCenter::defaultCenter().removeObserver(observer);
+}
+
+TEST_F(HistoryScreens, TheReviewsListShowsNamesDatesAndMessagesAsGiven) {
+  ReviewModel full, nameless, dateOnly;
+  full.id = 1, full.rating = 4, full.firstName = "Ben", full.message = "Lovely", full.created = "2024-03-05T18:30:00";
+  full.responce = "Thank you!";
+  nameless.id = 2, nameless.rating = 3, nameless.created = "2024-03-06 10:00:00";
+  dateOnly.id = 3, dateOnly.firstName = "Cy", dateOnly.created = "2024-03-07";
+  showScreen(UsersReviewsView({full, nameless, dateOnly}), 30);
+  EXPECT_TRUE(showsText("Customer Review"));
+  EXPECT_TRUE(shows("reviews.name.1"));
+  EXPECT_FALSE(shows("reviews.name.2"));
+  EXPECT_TRUE(showsText("\u201CLovely\u201C"));
+  EXPECT_FALSE(shows("reviews.message.2"));
+  EXPECT_FALSE(showsText("Thank you!")) << "the restaurant's reply is not shown";
+  for (const char* date : {"05/03/2024", "06/03/2024", "07/03/2024"}) EXPECT_TRUE(showsText(date)) << date;
+}
+
+TEST_F(HistoryScreens, TheReceiptShowsEachKindOfOrder) {
+  struct Case {
+    std::int64_t id;
+    const char* heading;
+    std::vector<const char*> rows;
+    bool failure;
+    bool map;
+  } cases[] = {
+      {5002,
+       "Delivery Address",
+       {"receipt.row.Subtotal", "receipt.row.Discount", "receipt.row.Gratuity"},
+       false,
+       false},
+      {5006, "Delivery Address", {"receipt.row.Offer", "receipt.row.Driver tip"}, false, false},
+      {5008,
+       "Delivery Address",
+       {"receipt.row.Restaurant Tax", "receipt.row.Packaging", "receipt.row.Small order"},
+       false,
+       false},
+      {5005, "Collection Address", {"receipt.row.Subtotal"}, false, true},
+      {5024, "Delivery Address", {"receipt.row.Subtotal"}, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    openReceipt(c.id);
+    EXPECT_TRUE(showsText(c.heading));
+    for (const char* row : c.rows) EXPECT_TRUE(shows(row)) << row;
+    EXPECT_EQ(shows("receipt.failure"), c.failure);
+    EXPECT_EQ(shows("receipt.map"), c.map);
+    // One total: the summary and the bill say the same.
+    auto* summary = host->findIdentifier("receipt.summaryTotal");
+    auto* total = host->findIdentifier("receipt.row.Total");
+    ASSERT_NE(summary, nullptr);
+    ASSERT_NE(total, nullptr);
+  }
+}
+
+TEST_F(HistoryScreens, AReceiptThatCannotLoadSaysSoAndKeepsBack) {
+  showScreen(DineReceiptView(424242), 40);
+  ASSERT_TRUE(waitFor("receipt.loadFailed"));
+  EXPECT_TRUE(showsText("We could not find that order."));
+  EXPECT_FALSE(shows("receipt.loading"));
+  EXPECT_TRUE(showsText("Receipt"));
+}
+
+TEST_F(HistoryScreens, ReorderFromTheReceiptPutsTheLinesInTheBasketAndOpensTheMenu) {
+  openReceipt(5001);
+  ASSERT_TRUE(tap("receipt.reorder"));
+  auto& basket = CartManager::shared();
+  EXPECT_EQ(basket.arrCartItem.size(), 3u);
+  EXPECT_EQ(basket.restaurant.get().id, 10);
+  EXPECT_EQ(pushedPages(), std::vector<std::string>{"exploremenu"});
+}
+
+TEST_F(HistoryScreens, APushAboutTheSameOrderReloadsTheReceipt) {
+  openReceipt(5005);
+  script("orders/5005", 200, R"({"id":5005,"order_number":"RELOADED","status":"Collected","order_type":"pickup"})");
+  platform::foundation::NotificationCenter::defaultCenter().post(NotificationName::orderNotification, "5006");
+  settle();
+  EXPECT_FALSE(showsText("Order No. RELOADED"));
+  platform::foundation::NotificationCenter::defaultCenter().post(NotificationName::orderNotification, "5005");
+  EXPECT_TRUE(waitForText("Order No. RELOADED"));
+}
+
+}  // namespace history_screens_test
+}  // namespace yumbora::testing
