@@ -169,7 +169,10 @@ private:
     if (lat && lng && (*lat != 0 || *lng != 0)) return std::pair{*lat, *lng};
     const auto* postcode = call.param("postcode");
     if (!postcode) return std::nullopt;
-    for (const auto& known : *context_.store.sharedRecords("postcode"))
+    // Held by name: a range over the dereferenced temporary would outlive it, and another request may replace
+    // the cached list meanwhile.
+    const auto postcodes = context_.store.sharedRecords("postcode");
+    for (const auto& known : *postcodes)
       if (normalisedPostcode(known.value("post_code", "")) == normalisedPostcode(*postcode) && !postcode->empty())
         return std::pair{known.value("latitude", 0.0), known.value("longitude", 0.0)};
     return std::nullopt;
@@ -187,7 +190,8 @@ private:
 
   Json list(std::string_view kind) {
     Json out = Json::array();
-    for (const auto& row : *context_.store.sharedRecords(kind)) out.push_back(row);
+    const auto rows = context_.store.sharedRecords(kind);
+    for (const auto& row : *rows) out.push_back(row);
     return out;
   }
 
