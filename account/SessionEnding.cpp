@@ -10,6 +10,8 @@
 #include "network/StoredKeys.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/GoogleSignIn.h"
+#include "platform/ui/uikit/Application.h"
 
 namespace yumbora {
 
@@ -42,6 +44,12 @@ void signOut(std::function<void()> done) {
         });
       });
   clearSignedInSession();
+}
+
+void installSessionHooks() {
+  SessionHooks::setBadgeHandler(
+      [](int number) { platform::ui::uikit::Application::shared().setApplicationIconBadgeNumber(number); });
+  SessionHooks::setGoogleSignOutHandler([] { platform::services::GoogleSignIn::sharedInstance().signOut(); });
 }
 
 }  // namespace yumbora

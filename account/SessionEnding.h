@@ -16,4 +16,7 @@ void clearSignedInSession();
 // main queue once the service answered (or could not be asked).
 void signOut(std::function<void()> done = {});
 
+// Lets the end of a session reach the platform: the application icon's badge and the Google client's sign-out.
+void installSessionHooks();
+
 }  // namespace yumbora

@@ -1,6 +1,7 @@
 #include "program/InstalledScreens.h"
 
 #include "account/AccountScreens.h"
+#include "account/SessionEnding.h"
 #include "addresses/AddressScreens.h"
 #include "addresses/LaunchHelpers.h"
 #include "addresses/LocationManager.h"
@@ -23,6 +24,7 @@ void installScreens() {
   addBasketScreens(directory);
   addWalletScreens(directory);
   configureDeviceLocation();
+  installSessionHooks();
 }
 
 LaunchTasks launchTasks() {

@@ -23,8 +23,6 @@ const std::set<std::string> kPendingPages = {
     "usersreviewsView",
     "qrview",
     "reservationconfirmed",
-    "editprofile",
-    "settingview",
     "notificationSettingView",
     "aboutus",
     "help",
@@ -37,8 +35,7 @@ const std::set<std::string> kPendingPages = {
 };
 
 // The tabs and sheets areas open in each other whose screens are still to come.
-const std::set<std::string> kPendingRoutes = {"ProfileViewNew", "ReviewWriteView", "TableReservationSubView",
-                                              "BusinessInfoSheetView"};
+const std::set<std::string> kPendingRoutes = {"ReviewWriteView", "TableReservationSubView", "BusinessInfoSheetView"};
 
 template <class... Routes>
 std::set<std::string> unresolvedRoutes() {
