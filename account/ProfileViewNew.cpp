@@ -150,8 +150,11 @@ AnyView ProfileViewNew::body() const {
   content = profile_parts::confirmationCover(
       content, "Alert", presentPopupView.binding(), logoutIMG.binding(), "Yes,Logout", [self] { self.logout(); },
       "Are you sure you want to logout?");
+  // The tab comes on screen again when the pages pushed over it leave, which an appearance does not tell here.
+  const std::size_t pagesAbove = coordinator->path.get().size();
   return content.navigationBarBackButtonHidden(true)
       .onAppear([vm] { vm->loadUserData(); })
+      .onChange(pagesAbove, std::function<void(const std::size_t&)>([vm](const std::size_t&) { vm->loadUserData(); }))
       .onReceive(NotificationPublisher(NotificationName::fetchUserProfileData),
                  [vm](const platform::foundation::Notification&) { vm->loadUserData(); })
       .accessibilityIdentifier("ProfileViewNew");

@@ -411,5 +411,23 @@ TEST_F(ProfileScreensTest, FeedbackIsCheckedThenSentWithTheChosenSubject) {
   EXPECT_FALSE(showsText("Yumobra")) << "the service took it";
 }
 
+TEST_F(ProfileScreensTest, TheOrderPickerLoadsTheOrdersAndKeepsThemOnAFailure) {
+  signInAs();
+  auto vm = std::make_shared<SettingViewModel>();
+  vm->fetchOrders();
+  ASSERT_TRUE(runUntil([&] { return !vm->inProgress.get(); }));
+  settle();
+  const auto loaded = vm->arrOrder.get();
+  ASSERT_FALSE(loaded.empty());
+
+  script("orders/", 500, R"({"message":"Orders are resting."})");
+  vm->fetchOrders();
+  ASSERT_TRUE(runUntil([&] { return !vm->inProgress.get(); }));
+  settle();
+  EXPECT_EQ(vm->arrOrder.get().size(), loaded.size());
+  EXPECT_TRUE(vm->showError.get());
+  EXPECT_EQ(vm->errorMessage.get(), "Orders are resting.");
+}
+
 }  // namespace profile_screens_test
 }  // namespace yumbora
