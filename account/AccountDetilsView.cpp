@@ -34,7 +34,8 @@ AnyView editBox(AnyView field, std::function<void()> edit, bool focused, const s
       .background(theme::backgroundColor())
       .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
       .overlay(
-          AnyView(RoundedRectangle(25, CornerStyle::Continuous).stroke(focused ? theme::mainColor() : colors::clear)));
+          AnyView(RoundedRectangle(25, CornerStyle::Continuous).stroke(focused ? theme::mainColor() : colors::clear))
+              .allowsHitTesting(false));
 }
 
 AnyView statusView(const std::string& status, const Color& color, bool verified, std::function<void()> tap,

@@ -2,6 +2,7 @@
 // account tab, settings with feedback and account deletion, and what sign-out and deletion leave stored.
 #include <gtest/gtest.h>
 
+#include "account/AccountDetilsView.h"
 #include "account/EditProfileView.h"
 #include "account/EditProfileViewModel.h"
 #include "account/FeedBackBottomSheetView.h"
@@ -245,6 +246,47 @@ TEST_F(ProfileScreensTest, SaveDetailsChecksTheNameFirst) {
   ASSERT_TRUE(tapShown("editprofile.save"));
   EXPECT_TRUE(waitForText("Please enter your name"));
   EXPECT_EQ(serviceRecord()->firstName, "Demo") << "nothing was sent";
+}
+
+TEST_F(ProfileScreensTest, AccountDetailsSaveAnEditedRowWhenItLetsGoOfTheKeyboard) {
+  signInAs();
+  show(AccountDetilsView());
+  struct Case {
+    const char* row;
+    const char* typed;  // nothing: the row is left unchanged
+    const char* alert;  // nothing: no alert
+    const char* first;
+    const char* phone;
+  } cases[] = {
+      {"details.nameField", nullptr, nullptr, "Demo", "07700900123"},
+      {"details.nameField", "Ann Smith", "Successfully Update", "Ann", "07700900123"},
+      {"details.mobileField", nullptr, nullptr, "Ann", "07700900123"},
+      {"details.mobileField", "07700900777", "Successfully Update", "Ann", "07700900777"},
+      {"details.mobileField", "", "Please enter your phone number", "Ann", "07700900777"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.row) + " " + (c.typed ? c.typed : "-"));
+    ASSERT_TRUE(tapShown(std::string(c.row) + ".edit"));
+    if (c.typed) {
+      ASSERT_TRUE(host->clearText());
+      if (*c.typed) ASSERT_TRUE(host->type(c.typed));
+    }
+    host->tap(platform::ui::Point{195, 800});
+    settle();
+    ASSERT_TRUE(runUntil([&] { return !shows("details.loading"); }));
+    settle();
+    if (c.alert) {
+      EXPECT_TRUE(waitForText(c.alert));
+      ASSERT_TRUE(host->tapText("Ok"));
+      settle();
+    } else {
+      EXPECT_FALSE(showsText("Yumobra")) << "nothing was sent";
+    }
+    auto kept = serviceRecord();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->firstName, c.first);
+    EXPECT_EQ(kept->phoneNumber, c.phone);
+  }
 }
 
 TEST_F(ProfileScreensTest, TheAccountTabShowsTheDinerAndEveryRowOpensItsScreen) {
