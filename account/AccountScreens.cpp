@@ -1,9 +1,12 @@
 #include "account/AccountScreens.h"
 
 #include "account/AddPhoneNumberView.h"
+#include "account/EditProfileView.h"
 #include "account/ForgotPasswordView.h"
 #include "account/IntroView.h"
+#include "account/ProfileViewNew.h"
 #include "account/ResetPasswrodView.h"
+#include "account/SettingView.h"
 #include "account/SignInView.h"
 #include "account/SignUpView.h"
 #include "account/VerificationView.h"
@@ -46,6 +49,9 @@ void addAccountScreens(ScreenDirectory& directory) {
     return AnyView(AddPhoneNumberView(payloadOf<page::AddPhoneNumber>(page).userData));
   });
   directory.addPage(PageCase::intro, [](const Page&) { return AnyView(IntroView()); });
+  directory.add<route::AccountTab>([](const route::AccountTab&) { return AnyView(ProfileViewNew()); });
+  directory.addPage(PageCase::editprofile, [](const Page&) { return AnyView(EditProfileView()); });
+  directory.addPage(PageCase::settingview, [](const Page&) { return AnyView(SettingView()); });
   directory.add<route::SignIn>([](const route::SignIn& signIn) {
     if (!signIn.delegate) return AnyView(SignInView());
     return AnyView(SignInView(signIn.delegate));

@@ -47,6 +47,11 @@ std::shared_ptr<UserViewModel> UserViewModel::shared() {
   return holder;
 }
 
+void UserViewModel::forgetShared() {
+  std::lock_guard lock(sharedMutex());
+  sharedInstance().reset();
+}
+
 UserViewModel::UserViewModel() : userData_(StoredValues::userData()) {}
 
 std::optional<UserModel> UserViewModel::userData() const {

@@ -17,6 +17,8 @@ public:
   // the stored user is another diner than the one held (a sign-out and sign-in in the same run), the holder
   // first reloads the stored user.
   static std::shared_ptr<UserViewModel> shared();
+  // Lets go of the holder, as a sign-out or an account deletion does; the next sign-in makes a new one.
+  static void forgetShared();
 
   // Fetches the site settings on the background queue; stores a received record, posts "SitSettingfetch"
   // either way and calls `completion`, all on the main queue.

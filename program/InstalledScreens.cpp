@@ -1,6 +1,7 @@
 #include "program/InstalledScreens.h"
 
 #include "account/AccountScreens.h"
+#include "account/SessionEnding.h"
 #include "addresses/AddressScreens.h"
 #include "addresses/LaunchHelpers.h"
 #include "addresses/LocationManager.h"
@@ -27,6 +28,7 @@ void installScreens() {
   addHelpScreens(directory);
   addNotificationScreens(directory);
   configureDeviceLocation();
+  installSessionHooks();
 }
 
 LaunchTasks launchTasks() {

@@ -196,29 +196,6 @@ public:
 
   Answer me(Call& call) { return Answer::ok(context_.store.customer(*call.caller)->record); }
 
-  Answer update(Call& call) {
-    if (auto refusal = refuseForeignPathId(call, call.pathValues.at(0))) return *refusal;
-    auto customer = *context_.store.customer(*call.caller);
-    Json& record = customer.record;
-    for (const char* key : {"first_name", "last_name", "device_id", "image_url"})
-      if (const auto* value = call.param(key)) record[key] = *value;
-    if (const auto* phone = call.param("phone_number")) {
-      if (*phone != record.value("phone_number", "")) record["phone_verify"] = 0;
-      record["phone_number"] = *phone;
-    }
-    for (const char* key : {"order_accept", "order_reject", "order_place", "order_delivered", "book_table",
-                            "book_status", "important_update"}) {
-      if (const auto* value = call.param(key)) {
-        // A channel code: push 1, SMS 2 and e-mail 4, added.
-        if (value->size() != 1 || (*value)[0] < '0' || (*value)[0] > '7')
-          return Answer::failure(422, std::string("The ") + key + " must be a number from 0 to 7.");
-        record[key] = (*value)[0] - '0';
-      }
-    }
-    context_.store.saveCustomerRecord(customer.id, record);
-    return Answer::ok(record);
-  }
-
   // Answers an unknown address as a known one, with an id that stands in for
   // the account and the same work done, so the answer tells nobody whether
   // the address has an account. Only the address's owner learns the code.
@@ -478,7 +455,6 @@ void registerAccountEndpoints(Router& router, ServiceContext& context) {
   router.add("POST", api("users/{}/send-otp-both"), Access::Anyone, bind(&Accounts::sendCodes));
   router.add("POST", api("users/{}/verify-otp-both"), Access::Anyone, bind(&Accounts::verifyCodes));
   router.add("POST", api("users/{}/change-password"), Access::Anyone, bind(&Accounts::changePassword));
-  router.add("POST", api("users/{}"), Access::Customer, bind(&Accounts::update));
 }
 
 }  // namespace standin

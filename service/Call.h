@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,13 @@
 #include "service/FormBody.h"
 
 namespace standin {
+
+// A file part of a multipart body.
+struct UploadedFile {
+  std::string filename;
+  std::string contentType;
+  std::string content;
+};
 
 // One request as an endpoint sees it.
 struct Call {
@@ -29,6 +37,8 @@ struct Call {
   std::function<void(const std::function<void()>&)> releaseDataLock;
   // Asked once the caller is known, before the endpoint runs: true when a kept answer stands in for it.
   std::function<bool()> beforeHandler;
+  // The multipart file parts, by field name.
+  std::map<std::string, UploadedFile> files;
 
   const std::string* param(const std::string& name) const {
     auto found = params.find(name);

@@ -24,6 +24,7 @@
 #include "service/OrderProgress.h"
 #include "service/PaymentEndpoints.h"
 #include "service/PushPictures.h"
+#include "service/ProfileEndpoints.h"
 #include "service/Router.h"
 #include "service/SavedCardCreation.h"
 #include "service/Seeder.h"
@@ -60,8 +61,9 @@ void writePlain(httplib::Response& response, int status, const std::string& mess
   response.set_content(Json{{"message", message}}.dump(), "application/json");
 }
 
-// Reads the parameters of a request: the query, then the body's fields.
-std::optional<Params> readParams(const httplib::Request& request) {
+// Reads the parameters of a request: the query, then the body's fields; a multipart body's file parts go to
+// `files`.
+std::optional<Params> readParams(const httplib::Request& request, std::map<std::string, UploadedFile>& files) {
   Params params;
   for (const auto& [name, value] : request.params) {
     if (!isValidUtf8(name) || !isValidUtf8(value)) return std::nullopt;
@@ -75,7 +77,10 @@ std::optional<Params> readParams(const httplib::Request& request) {
     for (auto& [name, value] : *form) params[name] = value;
   } else if (type.starts_with("multipart/form-data")) {
     for (const auto& [name, file] : request.files) {
-      if (!file.filename.empty()) continue;
+      if (!file.filename.empty()) {
+        files[name] = UploadedFile{file.filename, file.content_type, file.content};
+        continue;
+      }
       if (!isValidUtf8(file.content)) return std::nullopt;
       params[name] = file.content;
     }
@@ -184,6 +189,7 @@ struct Service::Impl {
         ServiceContext{*store, *sessions, outbox, options.clock, options.passwordIterations, *attempts, keyedHash,
                        options.socialTokenCheck, neighbours.pushes, options.testMode});
     registerAccountEndpoints(router, *context);
+    registerProfileEndpoints(router, *context, profilePhotoDir());
     registerSettingsEndpoints(router, *context);
     // Before the catalogue: its "restaurants/{}" would take "restaurants/time-slot".
     registerBasketEndpoints(router, *context);
@@ -205,6 +211,7 @@ struct Service::Impl {
         std::chrono::duration_cast<std::chrono::seconds>(options.connections.idleTimeout).count());
     server.set_keep_alive_max_count(1000);
     if (std::filesystem::is_directory(options.mediaDir)) server.set_mount_point("/media", options.mediaDir.string());
+    server.set_mount_point(std::string(kProfilePhotoMount), profilePhotoDir().string());
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
       dispatch(request, response);
     };
@@ -293,10 +300,10 @@ struct Service::Impl {
       if (router.knowsPath(request.path)) return writePlain(response, 405, "Method not allowed.");
       return writePlain(response, 404, "Not found.");
     }
-    auto params = readParams(request);
+    Call call;
+    auto params = readParams(request, call.files);
     if (!params) return writePlain(response, 400, "The request body could not be read.");
 
-    Call call;
     call.method = method;
     call.pathValues = std::move(match->values);
     call.params = std::move(*params);
@@ -396,6 +403,9 @@ struct Service::Impl {
   }
 
   std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+  // Uploaded profile photos, kept beside the data rather than among the seed's pictures.
+  std::filesystem::path profilePhotoDir() const { return options.dataDir / "profile-photos"; }
 
   void bind() {
     open();

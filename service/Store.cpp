@@ -117,6 +117,14 @@ void Store::setPasswordHash(std::int64_t id, const std::string& passwordHash) {
   db_.prepare("UPDATE customers SET password_hash = ? WHERE id = ?").bind(1, passwordHash).bind(2, id).run();
 }
 
+void Store::removeCustomer(std::int64_t id) {
+  for (const char* statement :
+       {"DELETE FROM customers WHERE id = ?", "DELETE FROM one_time_codes WHERE customer_id = ?",
+        "DELETE FROM reset_tokens WHERE customer_id = ?", "DELETE FROM social_accounts WHERE customer_id = ?"})
+    db_.prepare(statement).bind(1, id).run();
+  ++version_;
+}
+
 void Store::putRecord(std::string_view kind, std::int64_t id, std::optional<std::int64_t> parent, const Json& body) {
   db_.prepare("INSERT OR REPLACE INTO records (kind, id, parent, body) VALUES (?, ?, ?, ?)")
       .bind(1, kind)

@@ -45,6 +45,8 @@ public:
   std::optional<Customer> customerByEmail(const std::string& email);
   void saveCustomerRecord(std::int64_t id, const Json& record);
   void setPasswordHash(std::int64_t id, const std::string& passwordHash);
+  // Removes the account with its sign-in name, codes, reset tokens and social sign-in links.
+  void removeCustomer(std::int64_t id);
 
   // Records. `parent` groups them (a menu item's restaurant, say). The
   // records of a whole kind are answered from a parsed copy that putRecord

@@ -16,8 +16,6 @@ const std::set<std::string> kPendingPages = {
     "webkitview",
     "qrview",
     "reservationconfirmed",
-    "editprofile",
-    "settingview",
     "aboutus",
     "reservationrestaurantview",
     "chathelp",
@@ -25,7 +23,6 @@ const std::set<std::string> kPendingPages = {
 };
 
 // The tabs and sheets areas open in each other whose screens are still to come.
-const std::set<std::string> kPendingRoutes = {"ProfileViewNew", "TableReservationSubView", "BusinessInfoSheetView"};
 
 template <class... Routes>
 std::set<std::string> unresolvedRoutes() {

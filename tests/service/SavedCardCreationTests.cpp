@@ -47,6 +47,7 @@ protected:
   std::string databaseBytes() {
     std::string all;
     for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
+      if (!entry.is_regular_file()) continue;
       std::ifstream file(entry.path(), std::ios::binary);
       all.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }

@@ -2,6 +2,7 @@
 // not keep a session alive after it was signed out.
 #include "RawConnection.h"
 #include "ServiceFixture.h"
+#include "service/Endpoints.h"
 
 namespace standin::testing {
 namespace stranger_tests {
@@ -89,17 +90,27 @@ TEST_F(StrangerTest, SigningOutWithTheRefreshTokenAloneEndsTheSession) {
 }
 
 TEST_F(StrangerTest, APictureLinkNeverLeavesTheMediaFolder) {
-  ASSERT_EQ(ownerSignsIn().status, 200);
   struct Case {
-    const char* sent;
+    const char* stored;
     bool linked;
   } cases[] = {{"{media}/people/ann.png", true}, {"{media}/../../etc/passwd", false}, {"{media}/%2e%2e/x", false}};
+  const std::string base = "http://127.0.0.1:1";
   for (const auto& c : cases) {
-    auto updated = postForm(api("users/1"), httplib::Params{{"image_url", c.sent}});
-    ASSERT_EQ(updated.status, 200) << updated.raw;
-    auto link = updated.json.value("image_url", "");
-    EXPECT_EQ(link.starts_with(service->baseUrl() + "/media/"), c.linked) << c.sent << " -> " << link;
+    Json record{{"image_url", c.stored}};
+    resolveMediaLinks(record, base);
+    auto link = record.value("image_url", "");
+    EXPECT_EQ(link.starts_with(base + "/media/"), c.linked) << c.stored << " -> " << link;
     if (!c.linked) EXPECT_EQ(link.find("etc/passwd"), std::string::npos) << link;
+  }
+}
+
+// The photo's address comes only from a photo the service kept, never from what a client writes.
+TEST_F(StrangerTest, AClientCannotSetThePhotoAddress) {
+  ASSERT_EQ(ownerSignsIn().status, 200);
+  for (const char* sent : {"{media}/people/ann.png", "https://elsewhere.test/a.png", "{media}/../../etc/passwd"}) {
+    auto updated = postForm(api("users/1"), httplib::Params{{"image_url", sent}, {"first_name", "Demo"}});
+    ASSERT_EQ(updated.status, 200) << updated.raw;
+    EXPECT_EQ(updated.json.value("image_url", "?"), "") << sent;
   }
 }
 

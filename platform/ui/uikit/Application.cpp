@@ -33,6 +33,7 @@ ViewController* Application::topViewController() {
 }
 
 bool Application::canOpenURL(const std::string& url) const {
+  if (url == openSettingsURLString) return true;
   auto colon = url.find(':');
   if (colon == std::string::npos || colon == 0) return false;
   std::string scheme = url.substr(0, colon);
@@ -46,7 +47,7 @@ void Application::openURL(const std::string& url, std::function<void(bool)> comp
   bool opens = canOpenURL(url);
   if (opens) {
     opened_.push_back(url);
-    if (opener_) opener_(url);
+    if (opener_ && url != openSettingsURLString) opener_(url);
   }
   if (completion) completion(opens);
 }

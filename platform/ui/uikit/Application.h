@@ -24,7 +24,12 @@ public:
   int applicationIconBadgeNumber() const { return badge_; }
   void setApplicationIconBadgeNumber(int n) { badge_ = n; }
 
-  // Only absolute http, https, tel and mailto addresses open; the completion says whether it did.
+  // The address that opens the app's own page of the device's settings (permissions, notifications). It is
+  // recorded like any opened address; no desktop has such a page, so it goes to no opener.
+  static constexpr const char* openSettingsURLString = "app-settings:";
+
+  // Only absolute http, https, tel and mailto addresses and the settings address open; the completion says
+  // whether it did.
   void openURL(const std::string& url, std::function<void(bool)> completion = {});
   bool canOpenURL(const std::string& url) const;
   const std::vector<std::string>& openedURLs() const { return opened_; }

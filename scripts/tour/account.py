@@ -1,0 +1,64 @@
+# The diner's own account: the account tab, account details, edit profile, settings, app feedback with its
+# subject picker, and the account deletion sheet.
+
+
+def account_pages(app):
+    """The account tab and the screens it opens of its own."""
+    app.wait(identifier="tabbar")
+    app.tap(identifier="tab.ic_tabuser")
+    if app.wait(identifier="ProfileViewNew"):
+        app.wait(text="Demo Diner")
+        app.shot("account-tab")
+        app.send(command="scroll", identifier="account.row.settings", dy=600)
+        app.shot("account-tab-bottom")
+    app.tap(identifier="account.logout")
+    if app.wait(text="Are you sure you want to logout?"):
+        app.shot("account-logout-confirm")
+        app.tap(text="Cancel")
+    app.send(command="scroll", identifier="account.row.details", dy=-600)
+    app.tap(identifier="account.row.details")
+    if app.wait(identifier="AccountDetilsView"):
+        app.shot("account-details")
+        app.tap(identifier="details.photo.edit")
+        if app.wait(text="Select Image"):
+            app.shot("account-details-photo-choice")
+            app.tap(text="Cancel")
+        app.tap(identifier="details.back")
+        app.wait(identifier="AccountDetilsView", gone=True)
+    app.send(command="open-page", page="editprofile")
+    if app.wait(identifier="EditProfileView"):
+        app.shot("edit-profile")
+        app.tap(identifier="editprofile.name")
+        app.send(command="clear")
+        app.tap(x=4, y=60)
+        app.tap(identifier="editprofile.save")
+        if app.wait(text="Please enter your name"):
+            app.shot("edit-profile-empty-name")
+            app.tap(text="Ok")
+        app.tap(identifier="header.back")
+    app.send(command="open-page", page="settingview")
+    if app.wait(identifier="SettingView"):
+        app.shot("settings")
+    app.tap(identifier="settings.feedback")
+    if app.wait(identifier="FeedBackBottomSheetView"):
+        app.shot("feedback-sheet")
+        app.tap(identifier="feedback.submit")
+        if app.wait(text="Please enter a subject"):
+            app.shot("feedback-no-subject")
+            app.tap(text="OK")
+        app.tap(identifier="feedback.subjectBlock")
+        if app.wait(identifier="SubjectBottomSheetView"):
+            app.tap(identifier="subject.Dining In")
+            app.shot("feedback-subjects")
+            app.tap(identifier="subject.confirm")
+            app.wait(identifier="SubjectBottomSheetView", gone=True)
+        app.shot("feedback-subject-chosen")
+        app.tap(identifier="feedback.close")
+        app.wait(identifier="FeedBackBottomSheetView", gone=True)
+    app.tap(identifier="settings.delete")
+    if app.wait(identifier="UserAccountDeleteBottomSheetView"):
+        app.shot("delete-account-sheet")
+        app.tap(identifier="delete.close")
+
+
+TOUR.append(("account pages", SIGNED_IN, account_pages))

@@ -1,0 +1,201 @@
+#include "service/ProfileEndpoints.h"
+
+#include <cstdint>
+#include <fstream>
+#include <system_error>
+
+#include "service/Endpoints.h"
+#include "service/PasswordHash.h"
+
+namespace standin {
+
+namespace {
+
+constexpr std::uint32_t kMaxPhotoSide = 4096;
+constexpr std::size_t kMaxFeedbackText = 5000;
+const char* const kPhotoLinkPrefix = "{media}/profile-photos/";
+
+std::uint32_t bigEndian(std::string_view bytes, std::size_t at, int width) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < width; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// A PNG opens with its signature and then the IHDR chunk that gives the size.
+std::optional<std::string> pngKind(std::string_view bytes) {
+  static constexpr std::string_view signature("\x89PNG\r\n\x1a\n", 8);
+  if (bytes.size() < 33 || !bytes.starts_with(signature) || bytes.substr(12, 4) != "IHDR") return std::nullopt;
+  auto width = bigEndian(bytes, 16, 4), height = bigEndian(bytes, 20, 4);
+  if (width == 0 || height == 0 || width > kMaxPhotoSide || height > kMaxPhotoSide) return std::nullopt;
+  if (bytes.find("IEND") == std::string_view::npos) return std::nullopt;
+  return "png";
+}
+
+// A JPEG opens with SOI, ends with EOI and holds a start-of-frame segment that gives the size.
+std::optional<std::string> jpegKind(std::string_view bytes) {
+  if (bytes.size() < 4 || bytes.substr(0, 3) != "\xFF\xD8\xFF" || !bytes.ends_with("\xFF\xD9")) return std::nullopt;
+  std::size_t at = 2;
+  while (at + 4 <= bytes.size()) {
+    if (static_cast<unsigned char>(bytes[at]) != 0xFF) return std::nullopt;
+    auto marker = static_cast<unsigned char>(bytes[at + 1]);
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    auto length = bigEndian(bytes, at + 2, 2);
+    if (length < 2 || at + 2 + length > bytes.size()) return std::nullopt;
+    bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 7) return std::nullopt;
+      auto height = bigEndian(bytes, at + 5, 2), width = bigEndian(bytes, at + 7, 2);
+      if (width == 0 || height == 0 || width > kMaxPhotoSide || height > kMaxPhotoSide) return std::nullopt;
+      return "jpg";
+    }
+    if (marker == 0xDA) return std::nullopt;  // scan data before any frame
+    at += 2 + length;
+  }
+  return std::nullopt;
+}
+
+std::string text(const Call& call, const std::string& name) {
+  const auto* value = call.param(name);
+  return value ? *value : std::string();
+}
+
+// As the app checks: spaces and tabs, not line breaks.
+bool hasOnlyBlanks(const std::string& value) { return value.find_first_not_of(" \t") == std::string::npos; }
+
+class Profiles {
+public:
+  Profiles(ServiceContext& context, std::filesystem::path photoDir)
+      : context_(context), photoDir_(std::move(photoDir)) {
+    std::filesystem::create_directories(photoDir_);
+  }
+
+  const std::filesystem::path& photoDir() const { return photoDir_; }
+
+  // Text fields change what they name; a file part "image" replaces the photo. No client text sets the
+  // photo's address.
+  Answer update(Call& call) {
+    if (auto refusal = refuseForeignPathId(call, call.pathValues.at(0))) return *refusal;
+    auto customer = *context_.store.customer(*call.caller);
+    Json& record = customer.record;
+    std::optional<std::string> oldPhoto;
+    if (auto found = call.files.find("image"); found != call.files.end()) {
+      auto stored = storePhoto(found->second.content);
+      if (!stored) return Answer::failure(422, stored.error);
+      oldPhoto = record.value("image_url", "");
+      record["image_url"] = *stored.link;
+    }
+    for (const char* key : {"first_name", "last_name", "device_id"})
+      if (const auto* value = call.param(key)) record[key] = *value;
+    if (const auto* phone = call.param("phone_number")) {
+      if (*phone != record.value("phone_number", "")) record["phone_verify"] = 0;
+      record["phone_number"] = *phone;
+    }
+    for (const char* key : {"order_accept", "order_reject", "order_place", "order_delivered", "book_table",
+                            "book_status", "important_update"}) {
+      if (const auto* value = call.param(key)) {
+        // A channel code: push 1, SMS 2 and e-mail 4, added.
+        if (value->size() != 1 || (*value)[0] < '0' || (*value)[0] > '7')
+          return Answer::failure(422, std::string("The ") + key + " must be a number from 0 to 7.");
+        record[key] = (*value)[0] - '0';
+      }
+    }
+    context_.store.saveCustomerRecord(customer.id, record);
+    if (oldPhoto) removePhotoFile(*oldPhoto);
+    return Answer::ok(record);
+  }
+
+  Answer removeImage(Call& call) {
+    if (auto refusal = refuseForeignPathId(call, call.pathValues.at(0))) return *refusal;
+    auto customer = *context_.store.customer(*call.caller);
+    auto old = customer.record.value("image_url", "");
+    customer.record["image_url"] = "";
+    context_.store.saveCustomerRecord(customer.id, customer.record);
+    removePhotoFile(old);
+    return Answer::ok(customer.record);
+  }
+
+  // Only the caller's own account; every session of it ends.
+  Answer deleteAccount(Call& call) {
+    if (auto refusal = refuseForeignPathId(call, call.pathValues.at(0))) return *refusal;
+    auto customer = *context_.store.customer(*call.caller);
+    context_.sessions.closeAll(customer.id);
+    context_.store.removeCustomer(customer.id);
+    removePhotoFile(customer.record.value("image_url", ""));
+    call.sessionEnded = true;
+    Json answer = customer.record;
+    answer["message"] = "Your account has been deleted.";
+    return Answer::ok(answer);
+  }
+
+  Answer feedback(Call& call) {
+    if (auto refusal = refuseForeignCustomer(call)) return *refusal;
+    auto subject = text(call, "subject"), message = text(call, "message");
+    if (hasOnlyBlanks(subject)) return Answer::failure(422, "Please enter a subject");
+    if (hasOnlyBlanks(message)) return Answer::failure(422, "Please enter description of your problem");
+    if (subject.size() > kMaxFeedbackText || message.size() > kMaxFeedbackText)
+      return Answer::failure(422, "The feedback is too long.");
+    auto id = context_.store.highestId("app-feedback") + 1;
+    Json entry{{"id", id}, {"subject", subject}, {"message", message}, {"created", context_.clock()}};
+    if (call.caller) entry["customer_id"] = *call.caller;
+    context_.store.putRecord("app-feedback", id, call.caller, entry);
+    return Answer::ok(Json{{"code", 200}, {"message", "Thank you for your feedback."}});
+  }
+
+private:
+  struct StoredPhoto {
+    std::optional<std::string> link;
+    std::string error;
+    explicit operator bool() const { return link.has_value(); }
+  };
+
+  // The service names the file; the client's file name and type are not trusted.
+  StoredPhoto storePhoto(const std::string& bytes) {
+    if (bytes.size() > kMaxProfilePhotoBytes) return {std::nullopt, "The photo must be at most 768 KB."};
+    auto kind = profilePhotoKind(bytes);
+    if (!kind) return {std::nullopt, "The photo must be a JPEG or PNG picture."};
+    auto name = randomHex(16) + "." + *kind;
+    auto partial = photoDir_ / (name + ".part");
+    {
+      std::ofstream out(partial, std::ios::binary);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      if (!out) return {std::nullopt, "The photo could not be kept."};
+    }
+    std::filesystem::rename(partial, photoDir_ / name);
+    return {kPhotoLinkPrefix + name, {}};
+  }
+
+  // Only a file this service named in its own folder.
+  void removePhotoFile(const std::string& link) {
+    if (!link.starts_with(kPhotoLinkPrefix)) return;
+    auto name = link.substr(std::string_view(kPhotoLinkPrefix).size());
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return;
+    std::error_code ignored;
+    std::filesystem::remove(photoDir_ / name, ignored);
+  }
+
+  ServiceContext& context_;
+  std::filesystem::path photoDir_;
+};
+
+}  // namespace
+
+std::optional<std::string> profilePhotoKind(std::string_view bytes) {
+  if (auto png = pngKind(bytes)) return png;
+  return jpegKind(bytes);
+}
+
+void registerProfileEndpoints(Router& router, ServiceContext& context, const std::filesystem::path& photoDir) {
+  auto profiles = std::make_shared<Profiles>(context, photoDir);
+  auto bind = [profiles](Answer (Profiles::*member)(Call&)) {
+    return [profiles, member](Call& call) { return ((*profiles).*member)(call); };
+  };
+  router.add("POST", api("users/{}/remove-image"), Access::Customer, bind(&Profiles::removeImage));
+  router.add("POST", api("users/{}"), Access::Customer, bind(&Profiles::update));
+  router.add("DELETE", api("users/{}"), Access::Customer, bind(&Profiles::deleteAccount));
+  router.add("POST", api("app-feedback"), Access::Anyone, bind(&Profiles::feedback));
+}
+
+}  // namespace standin

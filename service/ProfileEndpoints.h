@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "service/Router.h"
+#include "service/ServiceContext.h"
+
+namespace standin {
+
+// Where uploaded profile photos are served, and the largest one taken.
+inline constexpr std::string_view kProfilePhotoMount = "/media/profile-photos";
+inline constexpr std::size_t kMaxProfilePhotoBytes = 768 * 1024;
+
+// The picture kind of uploaded bytes, by their content alone ("jpg" or "png"); nothing for anything else,
+// a picture without a size, or one larger than 4096 pixels a side.
+std::optional<std::string> profilePhotoKind(std::string_view bytes);
+
+// The diner's own profile: the name, phone and photo save ("users/{id}", form or multipart), the photo
+// removal ("users/{id}/remove-image"), the account deletion (DELETE "users/{id}") and the app feedback
+// ("app-feedback/"). Photos are kept in `photoDir`, which is served under kProfilePhotoMount.
+void registerProfileEndpoints(Router& router, ServiceContext& context, const std::filesystem::path& photoDir);
+
+}  // namespace standin

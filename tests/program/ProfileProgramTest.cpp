@@ -1,0 +1,182 @@
+// The diner's own account in the real program against its embedded stand-in: a new name and photo saved from
+// edit profile reach the service and the account tab, settings open, sign-out returns to sign-in and signing in
+// again works; a second account deleted from settings leaves its session token refused.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "config/BuildConfig.h"
+#include "network/SessionTokens.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/security/FileKeychain.h"
+#include "platform/security/Keychain.h"
+#include "tests/program/AppProcess.h"
+#include "tests/program/DemoDiner.h"
+
+namespace yumbora {
+namespace profile_program_test {
+
+using platform::foundation::Json;
+using testing::AppProcess;
+
+struct TempFolder : testing::ProgramFolder {
+  TempFolder() : ProgramFolder("yumbora-profile-program-") {}
+};
+
+bool waitFor(AppProcess& app, const char* key, const std::string& value, bool gone = false, double seconds = 30) {
+  return testing::waitForElement(app, key, value, seconds, gone);
+}
+
+bool tap(AppProcess& app, const char* key, const std::string& value) {
+  auto answer = testing::tapSettled(app, key, value);
+  return answer && (*answer)["ok"] == true && answer->value("handled", false);
+}
+
+bool typeInto(AppProcess& app, const std::string& identifier, const std::string& text, bool clearFirst = false) {
+  bool ok = tap(app, "identifier", identifier);
+  if (clearFirst) ok = ok && app.command(Json{{"command", "clear"}}).has_value();
+  auto typed = app.command(Json{{"command", "type"}, {"text", text}});
+  // Clear of the pages' back buttons at the top.
+  app.command(Json{{"command", "tap"}, {"x", 195}, {"y", 790}});
+  return ok && typed && (*typed)["handled"] == true;
+}
+
+bool openPage(AppProcess& app, const std::string& page) {
+  auto answer = app.command(Json{{"command", "open-page"}, {"page", page}});
+  return answer && (*answer)["ok"] == true;
+}
+
+bool revealAndTap(AppProcess& app, const std::string& identifier) {
+  testing::revealInScroll(app, identifier, identifier);
+  return tap(app, "identifier", identifier);
+}
+
+// A diner of the seed signed in on `folder` as the sign-in screen leaves the device, with the diner's name
+// stored; the session token, so the test can ask the service with it afterwards.
+std::string signInOn(const TempFolder& folder, const std::string& username, const std::string& password,
+                     std::int64_t customerId, const std::string& firstName, const std::string& lastName,
+                     const std::string& phone) {
+  auto app = testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, "first.log");
+  auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+  EXPECT_TRUE(serviceUrl);
+  if (!serviceUrl) return {};
+  httplib::Client client(*serviceUrl);
+  client.set_read_timeout(90, 0);
+  auto result = client.Post(
+      std::string(config::apiPath()) + "users/login/",
+      httplib::Headers{{"package-name", "com.yumbora"}, {"device-type", "iOS"}},
+      httplib::Params{{"username", username}, {"password", password}, {"device_name", "iOS"}, {"role_id", "5"}});
+  EXPECT_TRUE(result && result->status == 200);
+  EXPECT_TRUE(testing::quitAndExit(*app));
+  if (!result || result->status != 200) return {};
+  auto token = result->get_header_value("x-token");
+  auto previous = platform::security::Keychain::replaceShared(
+      std::make_unique<platform::security::FileKeychain>(folder.path / "keychain"));
+  SessionTokens::setToken(token);
+  SessionTokens::setRefreshToken(result->get_header_value("x-refresh-token"));
+  platform::security::Keychain::replaceShared(std::move(previous));
+  platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
+  defaults.set("is_login", true);
+  defaults.set("is_welecome", true);
+  defaults.set("is_locationManage", true);
+  defaults.set("customer_id", customerId);
+  defaults.set("userData", Json{{"id", customerId},
+                                {"username", username},
+                                {"first_name", firstName},
+                                {"last_name", lastName},
+                                {"phone_number", phone},
+                                {"email_verify", 1},
+                                {"phone_verify", 1}});
+  defaults.set("selected_address", testing::demoDinerHomeAddress());
+  return token;
+}
+
+// A small PNG the photo library offers.
+std::filesystem::path writePicture(const TempFolder& folder) {
+  static const unsigned char png[] = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+      0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
+      0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x64, 0x60, 0xf8, 0x5f, 0x0f, 0x00, 0x02, 0x87, 0x01, 0x80,
+      0xeb, 0x47, 0xba, 0x92, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  auto path = folder.path / "picked.png";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
+  return path;
+}
+
+TEST(ProfileProgram, ANewNameAndPhotoReachTheServiceAndSigningOutAndInAgainWorks) {
+  TempFolder folder;
+  ASSERT_FALSE(signInOn(folder, "diner@yumbora.test", "demo-diner-1", 1, "Demo", "Diner", "07700900123").empty());
+  ::setenv("YUMBORA_PICKER_IMAGE", writePicture(folder).c_str(), 1);
+  auto app = testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, "second.log");
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+  ASSERT_TRUE(tap(*app, "identifier", "tab.ic_tabuser"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "ProfileViewNew"));
+  ASSERT_TRUE(waitFor(*app, "text", "Demo Diner"));
+
+  ASSERT_TRUE(openPage(*app, "editprofile"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "EditProfileView"));
+  ASSERT_TRUE(typeInto(*app, "editprofile.name", "Ann Smith", true));
+  ASSERT_TRUE(tap(*app, "identifier", "editprofile.save"));
+  ASSERT_TRUE(waitFor(*app, "text", "Successfully Update"));
+  ASSERT_TRUE(tap(*app, "text", "Ok"));
+  ASSERT_TRUE(tap(*app, "identifier", "editprofile.photo.edit"));
+  ASSERT_TRUE(tap(*app, "text", "Photo Library"));
+  ASSERT_TRUE(waitFor(*app, "text", "Successfully Update"));
+  ASSERT_TRUE(tap(*app, "text", "Ok"));
+  ASSERT_TRUE(tap(*app, "identifier", "header.back"));
+  ASSERT_TRUE(waitFor(*app, "text", "Ann Smith")) << "the tab shows the saved name";
+
+  ASSERT_TRUE(revealAndTap(*app, "account.row.settings"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "SettingView"));
+  ASSERT_TRUE(tap(*app, "identifier", "header.back"));
+  ASSERT_TRUE(revealAndTap(*app, "account.logout"));
+  ASSERT_TRUE(tap(*app, "text", "Yes,Logout"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
+
+  ASSERT_TRUE(typeInto(*app, "signin.email", "diner@yumbora.test"));
+  ASSERT_TRUE(typeInto(*app, "signin.password", "demo-diner-1"));
+  ASSERT_TRUE(tap(*app, "identifier", "signin.signIn"));
+  // The service hashes at full strength; what follows a sign-in depends on the routing, so the device is read.
+  ASSERT_TRUE(testing::settle(*app, 90));
+  ASSERT_TRUE(testing::quitAndExit(*app));
+
+  // Signed in again, the device holds what the service answered: the new name and the kept photo.
+  platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
+  EXPECT_TRUE(defaults.flag("is_login"));
+  auto user = defaults.dictionary("userData");
+  ASSERT_TRUE(user);
+  EXPECT_EQ((*user)["first_name"], "Ann");
+  EXPECT_EQ((*user)["last_name"], "Smith");
+  EXPECT_NE((*user).value("image_url", "").find("/media/profile-photos/"), std::string::npos) << user->dump();
+}
+
+TEST(ProfileProgram, ASecondAccountDeletedFromSettingsLeavesItsTokenRefused) {
+  TempFolder folder;
+  const auto token = signInOn(folder, "unverified@yumbora.test", "demo-diner-2", 2, "Nova", "Newcomer", "07700900456");
+  ASSERT_FALSE(token.empty());
+  auto app = testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, "second.log");
+  auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+  ASSERT_TRUE(serviceUrl);
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+  ASSERT_TRUE(openPage(*app, "settingview"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "SettingView"));
+  ASSERT_TRUE(tap(*app, "identifier", "settings.delete"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "UserAccountDeleteBottomSheetView"));
+  ASSERT_TRUE(tap(*app, "identifier", "delete.confirm"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
+
+  httplib::Client client(*serviceUrl);
+  auto me = client.Get(std::string(config::apiPath()) + "users/me/",
+                       httplib::Headers{{"package-name", "com.yumbora"}, {"device-type", "iOS"}, {"x-token", token}});
+  ASSERT_TRUE(me);
+  EXPECT_EQ(me->status, 401);
+  ASSERT_TRUE(testing::quitAndExit(*app));
+}
+
+}  // namespace profile_program_test
+}  // namespace yumbora
