@@ -29,6 +29,7 @@
 #include "service/ServiceContext.h"
 #include "service/SocialProviders.h"
 #include "service/Store.h"
+#include "service/TableBookingEndpoints.h"
 
 #ifndef YUMBORA_SERVICE_SEED_DIR
 #define YUMBORA_SERVICE_SEED_DIR "service/seed"
@@ -184,6 +185,7 @@ struct Service::Impl {
     registerAccountEndpoints(router, *context);
     registerSettingsEndpoints(router, *context);
     // Before the catalogue: its "restaurants/{}" would take "restaurants/time-slot".
+    registerTableBookingEndpoints(router, *context);
     registerBasketEndpoints(router, *context);
     registerCatalogueEndpoints(router, *context);
     registerCartEndpoints(router, *context);
