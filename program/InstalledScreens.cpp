@@ -9,6 +9,7 @@
 #include "basket/wallet/WalletScreens.h"
 #include "discovery/DiscoveryScreens.h"
 #include "orders/OrderScreens.h"
+#include "reservations/ReservationScreens.h"
 #include "restaurant/RestaurantScreens.h"
 
 namespace yumbora {
@@ -19,6 +20,7 @@ void installScreens() {
   addAddressScreens(directory);
   addDiscoveryScreens(directory);
   addOrderScreens(directory);
+  addReservationScreens(directory);
   addRestaurantScreens(directory);
   addBasketScreens(directory);
   addWalletScreens(directory);

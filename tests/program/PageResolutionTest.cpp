@@ -21,14 +21,11 @@ const std::set<std::string> kPendingPages = {
     "chatView",
     "webkitview",
     "usersreviewsView",
-    "qrview",
-    "reservationconfirmed",
     "editprofile",
     "settingview",
     "notificationSettingView",
     "aboutus",
     "help",
-    "reservationrestaurantview",
     "chathelp",
     "contactyumbora",
     "becomepartnerView",
@@ -37,7 +34,7 @@ const std::set<std::string> kPendingPages = {
 };
 
 // The tabs and sheets areas open in each other whose screens are still to come.
-const std::set<std::string> kPendingRoutes = {"ProfileViewNew", "ReviewWriteView", "TableReservationSubView",
+const std::set<std::string> kPendingRoutes = {"ProfileViewNew", "ReviewWriteView",
                                               "BusinessInfoSheetView"};
 
 template <class... Routes>
