@@ -104,7 +104,11 @@ AnyView ScanerViews::body() const {
   AnyView screen = GeometryReader([camera, dismiss, torch](const GeometryProxy& proxy) {
     const double side = proxy.size.height;
     return ZStack({.alignment = alignment::center},
-                  {AnyView(platform::media::CameraPreview(camera->preview, {side, side}, theme::backgroundColor())),
+                  {// The square preview is wider than the screen: the screen shows its middle, so the target and the
+                   // buttons keep to the screen.
+                   AnyView(platform::media::CameraPreview(camera->preview, {side, side}, theme::backgroundColor()))
+                       .frame(proxy.size.width, proxy.size.height)
+                       .clipped(),
                    RoundedRectangle(10, CornerStyle::Continuous)
                        .stroke(theme::mainColor(), 2)
                        .frame(220, 220)

@@ -21,7 +21,9 @@ def tables_scanner(app):
     app.shot("tables-table-selection")
     app.tap(identifier="dinein.floor.1st Floor")
     app.shot("tables-table-selection-other-floor")
-    app.tap(identifier="dinein.floor.2st Floor")
+    app.tap(identifier="dinein.floor.Ground Floor")
+    # The other floor's tab let go of the scanned table: it is chosen again.
+    app.tap(identifier="dinein.table.7")
     app.tap(identifier="dinein.selectTable")
     if not app.wait(identifier="PersonSelectionView"):
         return
@@ -93,6 +95,8 @@ def tables_my_reservations(app):
     if not app.wait(identifier="reservation.row.701"):
         return
     app.shot("tables-reservations-active")
+    app.send(command="scroll", identifier="reservation.row.701", dy=400)
+    app.settle()
     app.tap(identifier="row.cancel.701")
     if app.wait(identifier="CancelletionReaderSheetView"):
         app.shot("tables-cancel-sheet")

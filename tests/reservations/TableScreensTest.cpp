@@ -150,6 +150,33 @@ TEST_F(TableScreensTest, TheScannerReadsATableCodeFromAPictureIntoTheDineInSheet
   EXPECT_TRUE(showsText("Forno Rosso"));
 }
 
+TEST_F(TableScreensTest, TheScannersButtonsStayOnTheScreenAndTheTorchFollowsItsButton) {
+  show(AnyView(ScanerViews()));
+  ASSERT_TRUE(waitFor("QRScannerBottomSheet"));
+  // The square preview is wider than the screen: the target is on the screen's middle, the buttons on it.
+  struct Placed {
+    const char* identifier;
+    double middleX;
+  };
+  for (const auto& placed : {Placed{"scanner.target", 195}, Placed{"scanner.close", -1}, Placed{"scanner.torch", -1}}) {
+    const auto* node = host->findIdentifier(placed.identifier);
+    ASSERT_NE(node, nullptr) << placed.identifier;
+    const auto frame = node->drawnFrame();
+    EXPECT_GE(frame.minX(), 0) << placed.identifier;
+    EXPECT_LE(frame.maxX(), 390) << placed.identifier;
+    if (placed.middleX >= 0) EXPECT_NEAR((frame.minX() + frame.maxX()) / 2, placed.middleX, 1) << placed.identifier;
+  }
+  for (bool on : {true, false}) {
+    ASSERT_TRUE(host->tapIdentifier("scanner.torch"));
+    settle();
+    EXPECT_EQ(camera->isTorchOn(), on);
+  }
+  camera->setTorchRefused(true);
+  ASSERT_TRUE(host->tapIdentifier("scanner.torch"));
+  settle();
+  EXPECT_FALSE(camera->isTorchOn()) << "a camera without a torch leaves it off";
+}
+
 TEST_F(TableScreensTest, WithoutCameraPermissionTheScannerOffersTheSettings) {
   camera->setAuthorizationStatus(platform::media::CameraAuthorizationStatus::notDetermined);
   camera->setAnswerWhenAsked(false);
