@@ -215,5 +215,20 @@ TEST_F(TableScreensTest, ACancelledBookingShowsItsCancellationInItsRow) {
     if (booking["id"] == 701) EXPECT_EQ(booking["cancel_reason"], "Plans changed");
 }
 
+TEST_F(TableScreensTest, ClosingTheCancellationSheetLeavesTheRowAsItWas) {
+  signIn();
+  show(AnyView(ReservationRestaurantView()));
+  ASSERT_TRUE(waitFor("reservation.row.701"));
+  ASSERT_TRUE(tap("row.cancel.701"));
+  ASSERT_TRUE(waitFor("CancelletionReaderSheetView"));
+  ASSERT_TRUE(host->tapIdentifier("cancel.close"));
+  settle();
+  ASSERT_TRUE(waitUntil([&] { return !shows("CancelletionReaderSheetView"); }));
+  EXPECT_FALSE(showsText("Yumobra")) << "no alert";
+  EXPECT_TRUE(shows("row.cancel.701")) << "still on offer";
+  for (const auto& booking : storedBookings())
+    if (booking["id"] == 701) EXPECT_EQ(booking["status"], "Pending");
+}
+
 }  // namespace table_screens_test
 }  // namespace yumbora
