@@ -8,6 +8,7 @@
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/media/PictureCameraBackend.h"
 #include "platform/net/URLSession.h"
 #include "platform/notifications/Messaging.h"
 #include "platform/notifications/UserNotificationCenter.h"
@@ -172,6 +173,21 @@ std::optional<std::string> AppAutomation::answer(const std::string& line, Clock:
       for (PageCase kind : allPageCases()) known = known || pageCaseName(kind) == page->get<std::string>();
     if (!known) return failure(request, "\"page\" must name a page case.");
     platform::foundation::NotificationCenter::defaultCenter().post(kAutomationOpenPage, *page);
+    host_.settle();
+    return reply(request, true);
+  }
+  if (name == "camera") {
+    auto picture = request.find("picture");
+    if (picture == request.end() || !picture->is_string() || picture->get<std::string>().empty())
+      return failure(request, "\"picture\" must name a PNG or JPEG file.");
+    // The camera films the picture from now on; a V4L2 camera gives way to the picture camera.
+    auto backend = std::dynamic_pointer_cast<platform::media::PictureCameraBackend>(
+        platform::media::CameraBackend::currentShared());
+    if (!backend) {
+      backend = std::make_shared<platform::media::PictureCameraBackend>();
+      platform::media::CameraBackend::install(backend);
+    }
+    if (!backend->show(picture->get<std::string>())) return failure(request, "The picture cannot be read.");
     host_.settle();
     return reply(request, true);
   }

@@ -31,6 +31,7 @@ namespace yumbora {
 //   open-notification  opens the latest notification shown
 //   open-url           {"url"}: a URL handed back to the app -> "handled"
 //   open-page          {"page"}: pushes the page of that case ("myaddressbook"), with its default payload
+//   camera             {"picture": path}: the camera films that PNG or JPEG picture from now on
 //   quit               ends the run after answering
 //
 // Lines are answered in order, one answer line each; while a wait is under way later lines queue behind it.

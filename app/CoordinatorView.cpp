@@ -154,6 +154,10 @@ AnyView CoordinatorView::withObservers(AnyView stack) const {
       .onReceive(NotificationPublisher(NotificationName::orderReceiptClicked), onTap)
       .onReceive(NotificationPublisher(NotificationName::adminChatClicked), onTap)
       .onReceive(NotificationPublisher(NotificationName::restaurantChatClicked), onTap)
+      .onReceive(NotificationPublisher(NotificationName::reservationClicked),
+                 [navigation = coordinator.object()](const Notification&) {
+                   navigation->push(Page::plain(PageCase::reservationrestaurantview));
+                 })
       .onReceive(NotificationPublisher(kAutomationOpenPage),
                  [navigation = coordinator.object()](const Notification& n) {
                    for (PageCase kind : allPageCases())

@@ -101,6 +101,8 @@ void routePushTap(const Json& userInfo) {
     if (!restaurantId) return;
     post(NotificationName::restaurantChatClicked, nullptr,
          Json{{"order_id", members->orderId}, {"restaurant_id", *restaurantId}});
+  } else if (members->type == "booking") {
+    post(NotificationName::reservationClicked, members->orderId);
   } else if (members->type == "quillmerechat") {
     post(NotificationName::adminChatClicked);
   }

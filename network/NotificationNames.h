@@ -7,6 +7,8 @@ namespace yumbora::NotificationName {
 
 inline constexpr std::string_view orderNotification = "OrderNotification";
 inline constexpr std::string_view reservationNotification = "ReservationNotification";
+// A booking push the diner opened: the reservations list comes up.
+inline constexpr std::string_view reservationClicked = "ReservationClicked";
 inline constexpr std::string_view trackOrderClicked = "TrackOrderClicked";
 inline constexpr std::string_view orderReceiptClicked = "OrderReceiptClicked";
 inline constexpr std::string_view restaurantChatClicked = "RestaurantChatClicked";

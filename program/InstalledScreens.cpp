@@ -12,6 +12,7 @@
 #include "help/HelpScreens.h"
 #include "notifications/NotificationScreens.h"
 #include "orders/OrderScreens.h"
+#include "reservations/ReservationScreens.h"
 #include "restaurant/RestaurantScreens.h"
 
 namespace yumbora {
@@ -22,6 +23,7 @@ void installScreens() {
   addAddressScreens(directory);
   addDiscoveryScreens(directory);
   addOrderScreens(directory);
+  addReservationScreens(directory);
   addRestaurantScreens(directory);
   addBasketScreens(directory);
   addWalletScreens(directory);

@@ -32,6 +32,7 @@
 #include "service/SocialProviders.h"
 #include "service/Store.h"
 #include "service/SystemNotifications.h"
+#include "service/TableBookingEndpoints.h"
 
 #ifndef YUMBORA_SERVICE_SEED_DIR
 #define YUMBORA_SERVICE_SEED_DIR "service/seed"
@@ -192,6 +193,7 @@ struct Service::Impl {
     registerProfileEndpoints(router, *context, profilePhotoDir());
     registerSettingsEndpoints(router, *context);
     // Before the catalogue: its "restaurants/{}" would take "restaurants/time-slot".
+    registerTableBookingEndpoints(router, *context);
     registerBasketEndpoints(router, *context);
     registerCatalogueEndpoints(router, *context);
     registerCartEndpoints(router, *context);

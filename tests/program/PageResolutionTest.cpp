@@ -14,10 +14,6 @@ namespace page_resolution_test {
 const std::set<std::string> kPendingPages = {
     "chatView",
     "webkitview",
-    "qrview",
-    "reservationconfirmed",
-    "aboutus",
-    "reservationrestaurantview",
     "chathelp",
     "contactyumbora",
 };

@@ -1,0 +1,234 @@
+// The table screens against the stand-in: the booking form through every step, the scanner reading a table's
+// code from a real QR picture into the dine-in sheets, and the reservations list with a cancellation.
+#include <httplib.h>
+
+#include <memory>
+#include <string>
+
+#include "network/StoredValues.h"
+#include "platform/foundation/Date.h"
+#include "platform/media/ScriptedCameraBackend.h"
+#include "reservations/ReservationRestaurantView.h"
+#include "reservations/ScanerViews.h"
+#include "reservations/TableReservationSubView.h"
+#include "service/Database.h"
+#include "tests/support/QRCodePictures.h"
+#include "tests/support/ScreenTest.h"
+
+namespace yumbora {
+namespace table_screens_test {
+
+using platform::foundation::Json;
+using platform::ui::AnyView;
+using yumbora::testing::qr_code_pictures::qrFrame;
+
+class TableScreensTest : public testing::ScreenTest {
+protected:
+  TableScreensTest() : ScreenTest("yumbora-tables") {}
+
+  void SetUp() override {
+    ScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    camera = std::make_shared<platform::media::ScriptedCameraBackend>();
+    platform::media::CameraBackend::install(camera);
+  }
+  void TearDown() override {
+    platform::media::CameraBackend::install(nullptr);
+    ScreenTest::TearDown();
+  }
+
+  void configureService(standin::ServiceOptions& options) override { serviceData = options.dataDir; }
+  bool tap(const std::string& identifier) { return tapShown(identifier); }
+  // Signs in and keeps the diner's profile too, as the profile screen does once it has loaded it.
+  void signInWithProfile() {
+    auto user = sendSignIn(Json{
+        {"username", "diner@yumbora.test"}, {"password", "demo-diner-1"}, {"device_name", "iOS"}, {"role_id", "5"}});
+    ASSERT_TRUE(user);
+    storeSignedIn(*user);
+    StoredValues::setUserData(*user);
+  }
+
+  // The bookings the stand-in holds for the demo diner, newest last.
+  std::vector<Json> storedBookings() {
+    std::vector<Json> bookings;
+    standin::Database database(serviceData / "service.sqlite");
+    auto rows = database.prepare("SELECT body FROM records WHERE kind = 'booking' AND parent = 1 ORDER BY id");
+    while (rows.step()) bookings.push_back(Json::parse(rows.text(0), nullptr, false));
+    return bookings;
+  }
+
+  std::shared_ptr<platform::media::ScriptedCameraBackend> camera;
+  std::filesystem::path serviceData;
+};
+
+TEST_F(TableScreensTest, TheBookingFormGoesThroughEveryStepToReservationSent) {
+  signInWithProfile();
+  // Tomorrow, so the restaurant's whole day is on offer whenever the test runs.
+  platform::foundation::ScopedNow tomorrow(platform::foundation::Date::now().addingTimeInterval(24 * 3600));
+  show(AnyView(TableReservationSubView(0, 2, "Saffron Lane", OTPType::both)));
+  ASSERT_TRUE(waitFor("booking.step0"));
+  EXPECT_TRUE(showsText("Reserve a table"));
+
+  struct Step {
+    const char* tap;
+    const char* expect;
+  };
+  ASSERT_TRUE(tap("booking.continue"));
+  ASSERT_TRUE(waitFor("booking.step1"));
+  ASSERT_TRUE(waitFor("booking.section.Dinner"));
+  ASSERT_TRUE(tap("booking.continue"));
+  ASSERT_TRUE(waitForText("Please select Time")) << "no slot chosen yet";
+  ASSERT_TRUE(host->tapText("Ok"));
+  settle();
+  ASSERT_TRUE(tap("booking.slot.07:30 PM"));
+  for (const auto& step : {Step{"booking.continue", "booking.step2"}, Step{"booking.guests.plus", "booking.step2"},
+                           Step{"booking.continue", "booking.step3"}}) {
+    ASSERT_TRUE(tap(step.tap)) << step.tap;
+    ASSERT_TRUE(waitFor(step.expect)) << step.expect;
+  }
+  EXPECT_TRUE(waitForText("Preview"));
+  EXPECT_TRUE(showsText("Evening | 07:30 PM"));
+  EXPECT_TRUE(showsText("No!")) << "no instructions";
+  EXPECT_TRUE(showsText("Saffron Lane"));
+  EXPECT_TRUE(showsText("Demo Diner")) << "the details from the stored diner";
+
+  // Back to the details and straight back to the review, checked on the way.
+  ASSERT_TRUE(tap("review.edit.details"));
+  ASSERT_TRUE(waitFor("booking.step0"));
+  EXPECT_TRUE(showsText("Reserve a table"));
+  ASSERT_TRUE(tap("booking.continue"));
+  ASSERT_TRUE(waitFor("booking.step3"));
+
+  const auto before = storedBookings().size();
+  ASSERT_TRUE(tap("booking.continue"));
+  ASSERT_TRUE(waitFor("ConfirmedReservationView"));
+  EXPECT_TRUE(waitForText("Reservation Sent"));
+  auto bookings = storedBookings();
+  ASSERT_EQ(bookings.size(), before + 1);
+  EXPECT_EQ(bookings.back()["booking_time"], "07:30 PM");
+  EXPECT_EQ(bookings.back()["guest_count"], 2);
+  EXPECT_EQ(bookings.back()["status"], "Pending");
+  EXPECT_EQ(bookings.back()["restaurant_id"], "2");
+}
+
+TEST_F(TableScreensTest, ARestaurantThatTakesNoBookingsSaysSoAndTheReviewStays) {
+  signIn();
+  platform::foundation::ScopedNow tomorrow(platform::foundation::Date::now().addingTimeInterval(24 * 3600));
+  show(AnyView(TableReservationSubView(0, 1, "Trattoria Lumo", OTPType::both)));
+  ASSERT_TRUE(waitForText("Restaurant is not accpeting reservation at the moment."));
+  ASSERT_TRUE(host->tapText("Ok"));
+  settle();
+  EXPECT_TRUE(shows("booking.step0"));
+}
+
+TEST_F(TableScreensTest, TheScannerReadsATableCodeFromAPictureIntoTheDineInSheets) {
+  signIn();
+  show(AnyView(ScanerViews()));
+  ASSERT_TRUE(waitFor("QRScannerBottomSheet"));
+  ASSERT_EQ(camera->runningStreams(), 1u);
+
+  // A code that names no table is refused, and scanning starts again once the alert is read.
+  camera->show(qrFrame("https://example.com/menu"));
+  ASSERT_TRUE(waitForText("This QR code is not a table code. Please scan the code on your table."));
+  EXPECT_EQ(camera->runningStreams(), 0u);
+  ASSERT_TRUE(host->tapText("Ok"));
+  settle();
+  EXPECT_EQ(camera->runningStreams(), 1u);
+
+  camera->show(qrFrame("forno-rosso,12", 5, 390));
+  ASSERT_TRUE(waitFor("RestaurantTableSelectionView"));
+  EXPECT_EQ(camera->runningStreams(), 0u) << "the camera stops once a table is read";
+  EXPECT_TRUE(waitForText("Forno Rosso"));
+  EXPECT_TRUE(showsText("2st Floor"));
+  ASSERT_TRUE(tap("dinein.selectTable"));
+  ASSERT_TRUE(waitFor("PersonSelectionView"));
+  EXPECT_TRUE(showsText("12")) << "the scanned table, without a 0 in front";
+  ASSERT_TRUE(tap("dinein.persons.plus"));
+  ASSERT_TRUE(tap("dinein.confirm"));
+  ASSERT_TRUE(waitFor("ConfirmedReservationView"));
+  EXPECT_TRUE(waitForText("Reservation Sent"));
+  EXPECT_TRUE(showsText("Forno Rosso"));
+}
+
+TEST_F(TableScreensTest, TheScannersButtonsStayOnTheScreenAndTheTorchFollowsItsButton) {
+  show(AnyView(ScanerViews()));
+  ASSERT_TRUE(waitFor("QRScannerBottomSheet"));
+  // The square preview is wider than the screen: the target is on the screen's middle, the buttons on it.
+  struct Placed {
+    const char* identifier;
+    double middleX;
+  };
+  for (const auto& placed : {Placed{"scanner.target", 195}, Placed{"scanner.close", -1}, Placed{"scanner.torch", -1}}) {
+    const auto* node = host->findIdentifier(placed.identifier);
+    ASSERT_NE(node, nullptr) << placed.identifier;
+    const auto frame = node->drawnFrame();
+    EXPECT_GE(frame.minX(), 0) << placed.identifier;
+    EXPECT_LE(frame.maxX(), 390) << placed.identifier;
+    if (placed.middleX >= 0) EXPECT_NEAR((frame.minX() + frame.maxX()) / 2, placed.middleX, 1) << placed.identifier;
+  }
+  for (bool on : {true, false}) {
+    ASSERT_TRUE(host->tapIdentifier("scanner.torch"));
+    settle();
+    EXPECT_EQ(camera->isTorchOn(), on);
+  }
+  camera->setTorchRefused(true);
+  ASSERT_TRUE(host->tapIdentifier("scanner.torch"));
+  settle();
+  EXPECT_FALSE(camera->isTorchOn()) << "a camera without a torch leaves it off";
+}
+
+TEST_F(TableScreensTest, WithoutCameraPermissionTheScannerOffersTheSettings) {
+  camera->setAuthorizationStatus(platform::media::CameraAuthorizationStatus::notDetermined);
+  camera->setAnswerWhenAsked(false);
+  show(AnyView(ScanerViews()));
+  ASSERT_TRUE(waitForText("Please Provide Access to Camera for scanning codes"));
+  EXPECT_TRUE(showsText("Settings"));
+  EXPECT_TRUE(showsText("Cancel"));
+  EXPECT_EQ(camera->opens(), 0);
+}
+
+TEST_F(TableScreensTest, ACancelledBookingShowsItsCancellationInItsRow) {
+  signIn();
+  show(AnyView(ReservationRestaurantView()));
+  ASSERT_TRUE(waitFor("reservation.row.701"));
+  EXPECT_TRUE(waitForText("Please wait for the restaurant to confirm your booking."));
+  const auto cancels = countWithPrefix("row.cancel.");
+  ASSERT_TRUE(tap("row.cancel.701"));
+  ASSERT_TRUE(waitFor("CancelletionReaderSheetView"));
+  ASSERT_TRUE(host->tapIdentifier("cancel.submit"));
+  settle();
+  ASSERT_TRUE(waitForText("Please enter cancellation reason."));
+  ASSERT_TRUE(host->tapText("Ok"));
+  settle();
+  // The reason box's field is the last one drawn: the sheet is on top.
+  const auto fields = host->findAllType("TextField");
+  ASSERT_FALSE(fields.empty());
+  ASSERT_TRUE(host->tap(fields.back()));
+  ASSERT_TRUE(host->type("Plans changed"));
+  ASSERT_TRUE(host->tapIdentifier("cancel.submit"));
+  settle();
+  ASSERT_TRUE(waitUntil([&] { return !shows("CancelletionReaderSheetView"); }));
+  ASSERT_TRUE(waitForText("Your reservation has been cancelled"));
+  EXPECT_FALSE(shows("row.cancel.701")) << "no second Cancel";
+  EXPECT_EQ(countWithPrefix("row.cancel."), cancels - 1);
+  for (const auto& booking : storedBookings())
+    if (booking["id"] == 701) EXPECT_EQ(booking["cancel_reason"], "Plans changed");
+}
+
+TEST_F(TableScreensTest, ClosingTheCancellationSheetLeavesTheRowAsItWas) {
+  signIn();
+  show(AnyView(ReservationRestaurantView()));
+  ASSERT_TRUE(waitFor("reservation.row.701"));
+  ASSERT_TRUE(tap("row.cancel.701"));
+  ASSERT_TRUE(waitFor("CancelletionReaderSheetView"));
+  ASSERT_TRUE(host->tapIdentifier("cancel.close"));
+  settle();
+  ASSERT_TRUE(waitUntil([&] { return !shows("CancelletionReaderSheetView"); }));
+  EXPECT_FALSE(showsText("Yumobra")) << "no alert";
+  EXPECT_TRUE(shows("row.cancel.701")) << "still on offer";
+  for (const auto& booking : storedBookings())
+    if (booking["id"] == 701) EXPECT_EQ(booking["status"], "Pending");
+}
+
+}  // namespace table_screens_test
+}  // namespace yumbora
