@@ -11,11 +11,19 @@
 
 namespace standin {
 
+// A file part of a multipart request.
+struct UploadedFile {
+  std::string field;
+  std::string filename;
+  std::string content;
+};
+
 // One request as an endpoint sees it.
 struct Call {
   std::string method;
   std::vector<std::string> pathValues;     // the segments matched by "{}" in the route
   Params params;                           // the query of a GET, the form or multipart fields otherwise
+  std::vector<UploadedFile> files;         // the file parts of a multipart body
   std::optional<std::int64_t> caller;      // the signed-in customer, from the session token alone
   std::string baseUrl;                     // "http://127.0.0.1:PORT", for media addresses
   std::optional<TokenPair> issuedTokens;   // set by sign-in and sign-up

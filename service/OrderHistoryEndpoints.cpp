@@ -20,6 +20,11 @@ bool isFinishedHistoryOrder(const Json& order) {
                      [&](std::string_view known) { return account_data::equalsIgnoringCase(status, known); });
 }
 
+bool isCompletedHistoryOrder(const Json& order) {
+  auto status = order.value("status", std::string());
+  return account_data::equalsIgnoringCase(status, "Delivered") || account_data::equalsIgnoringCase(status, "Collected");
+}
+
 bool historyFlagSet(const Call& call, const char* name) {
   const auto* value = call.param(name);
   return value && *value == "1";
@@ -45,9 +50,12 @@ public:
     }
     const bool previous = historyFlagSet(call, "previous_status");
     const bool upcoming = historyFlagSet(call, "upcoming_status");
+    // "completed" 1: only the orders that reached the diner.
+    const bool completed = historyFlagSet(call, "completed");
     std::vector<Json> rows;
     for (auto& order : orders) {
       if (previous != upcoming && isFinishedHistoryOrder(order) != previous) continue;
+      if (completed && !isCompletedHistoryOrder(order)) continue;
       rows.push_back(std::move(order));
     }
     auto envelope = account_data::pageEnvelope(std::move(rows), account_data::pageRequest(call));

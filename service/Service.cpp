@@ -15,6 +15,8 @@
 
 #include "config/BuildConfig.h"
 #include "service/AnswerWriter.h"
+#include "service/ChatEndpoints.h"
+#include "service/ChatUploads.h"
 #include "service/DataLock.h"
 #include "service/Database.h"
 #include "service/Endpoints.h"
@@ -151,6 +153,7 @@ struct Service::Impl {
   DataLock dataLock;
   SealedAnswerCache answers;
   std::unique_ptr<RunningKitchen> kitchen;
+  std::unique_ptr<ChatUploads> chatUploads;
   std::thread thread;
   int port = 0;
 
@@ -192,6 +195,8 @@ struct Service::Impl {
     registerAddressBookEndpoints(router, *context);
     registerOrderProgressEndpoints(router, *context);
     registerFavouriteEndpoints(router, *context);
+    chatUploads = std::make_unique<ChatUploads>(options.dataDir / "chat-uploads", options.seedDir / "chat");
+    registerChatEndpoints(router, *context, *chatUploads);
     configureServer();
     if (options.kitchen) kitchen = std::make_unique<RunningKitchen>(*context, dataLock);
   }
@@ -214,6 +219,7 @@ struct Service::Impl {
     installPaymentEndpoints(server, *context, dataLock);
     if (providers) providers->install(server, outbox, options.testMode);
     installGeocodingService(server, *store, dataLock);
+    chatUploads->install(server);
     server.Get(".*", handler);
     server.Post(".*", handler);
     server.Delete(".*", handler);
@@ -295,6 +301,8 @@ struct Service::Impl {
     call.method = method;
     call.pathValues = std::move(match->values);
     call.params = std::move(*params);
+    for (const auto& [name, file] : request.files)
+      if (!file.filename.empty()) call.files.push_back({name, file.filename, file.content});
     call.baseUrl = baseUrl();
     call.client = request.remote_addr;
     call.sentTokens = sentTokens(request);
