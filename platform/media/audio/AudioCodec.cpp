@@ -180,6 +180,11 @@ std::optional<PCMSound> decodeOpened(FormatInput& input, int sampleRate, std::st
     if (sound.samples.size() == before) break;
   }
   if (sound.samples.empty()) return fail(error, "the file holds no sound"), std::nullopt;
+  // The encoder fills its last frame; the container knows where the sound ends.
+  if (input.context->duration != AV_NOPTS_VALUE && input.context->duration > 0) {
+    auto known = static_cast<std::size_t>(static_cast<double>(input.context->duration) / AV_TIME_BASE * sampleRate);
+    if (known > 0 && known < sound.samples.size()) sound.samples.resize(known);
+  }
   return sound;
 }
 
