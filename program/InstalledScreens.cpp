@@ -7,6 +7,7 @@
 #include "app/ScreenDirectory.h"
 #include "basket/BasketScreens.h"
 #include "basket/wallet/WalletScreens.h"
+#include "chat/ChatScreens.h"
 #include "discovery/DiscoveryScreens.h"
 #include "orders/OrderScreens.h"
 #include "restaurant/RestaurantScreens.h"
@@ -22,6 +23,7 @@ void installScreens() {
   addRestaurantScreens(directory);
   addBasketScreens(directory);
   addWalletScreens(directory);
+  addChatScreens(directory);
   configureDeviceLocation();
 }
 
