@@ -98,7 +98,8 @@ void ChatEngine::schedulePoll() {
   if (!options_.pollInterval || !shown_ || !sessionLive()) return;
   pollPending_ = true;
   std::weak_ptr<Alive> alive = alive_;
-  platform::foundation::RunLoop::main().postDelayed(
+  // A beat: polling goes on for as long as the chat is shown, it is no step the app has still to take.
+  platform::foundation::RunLoop::main().postBeat(
       *options_.pollInterval,
       [this, alive] {
         if (alive.expired()) return;

@@ -12,6 +12,7 @@ OrderHelpChatScreenState::OrderHelpChatScreenState(page::ChatView page, std::sha
       model(std::make_shared<ChatScreenModel>(chat.engine())),
       restaurantImage(page.restaurantLogo) {
   if (restaurantImage.empty() && page.orderDetails) restaurantImage = page.orderDetails->restaurant.logo;
+  forwarding = model->objectWillChange().connect([this] { sendWillChange(); });
   std::weak_ptr<ChatScreenModel> weak = model;
   chat.setEvents({[weak](bool, std::size_t) {
                     if (auto model = weak.lock()) model->changed();

@@ -19,6 +19,8 @@ public:
   OrderHelpChatScreenState(page::ChatView page, std::shared_ptr<ChatTransport> transport);
   OrderHelpChat chat;
   std::shared_ptr<ChatScreenModel> model;
+  // The screen draws again whenever its model announces a change.
+  platform::ui::Subscription forwarding;
   std::string restaurantImage;
 };
 

@@ -70,6 +70,7 @@ AnyView orderBoard(const std::shared_ptr<SupportChatScreenState>& screen) {
 
 SupportChatScreenState::SupportChatScreenState(bool isFromNotification, std::shared_ptr<ChatTransport> transport)
     : chat(isFromNotification, std::move(transport)), model(std::make_shared<ChatScreenModel>(chat.engine())) {
+  forwarding = model->objectWillChange().connect([this] { sendWillChange(); });
   std::weak_ptr<ChatScreenModel> weak = model;
   chat.changed = [weak] {
     if (auto model = weak.lock()) model->changed();

@@ -16,6 +16,8 @@ public:
   SupportChatScreenState(bool isFromNotification, std::shared_ptr<ChatTransport> transport);
   SupportChat chat;
   std::shared_ptr<ChatScreenModel> model;
+  // The screen draws again whenever its model announces a change.
+  platform::ui::Subscription forwarding;
   platform::ui::Published<bool> asksOrdersAgain{this, false};
 };
 
