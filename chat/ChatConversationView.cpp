@@ -4,6 +4,7 @@
 #include "platform/media/ImagePickerController.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/controls/Slider.h"
+#include "platform/ui/remote/RemoteImage.h"
 #include "ui/HeaderView.h"
 #include "ui/ImagePicker.h"
 #include "ui/Theme.h"
@@ -62,7 +63,7 @@ AnyView chatMessageCell(const std::shared_ptr<ChatScreenModel>& model, const Mes
   AnyView content;
   if (row->isAttach == 1) {
     AnyView picture = row->imgMessage ? AnyView(Image::bytes(row->imgMessage->source.bytes).resizable().scaledToFill())
-                                      : AnyView(Image::url(row->strMessage).resizable().scaledToFill());
+                                      : AnyView(remote::RemoteImage(row->strMessage).resizable().scaledToFill());
     content = picture.frame(200, 200)
                   .clipShape(RoundedRectangle(14, CornerStyle::Continuous))
                   .accessibilityIdentifier("chat.image." + std::to_string(index));
@@ -90,7 +91,8 @@ AnyView chatMessageCell(const std::shared_ptr<ChatScreenModel>& model, const Mes
     line.push_back(stack);
   } else {
     if (!otherPartyImage.empty())
-      line.push_back(AnyView(Image::url(otherPartyImage).resizable().scaledToFill()).frame(30, 30).clipShape(Circle()));
+      line.push_back(
+          AnyView(remote::RemoteImage(otherPartyImage).resizable().scaledToFill()).frame(30, 30).clipShape(Circle()));
     line.push_back(stack);
     line.push_back(Spacer(40));
   }

@@ -2,6 +2,7 @@
 
 #include "app/Coordinator.h"
 #include "app/Page.h"
+#include "platform/ui/remote/RemoteImage.h"
 #include "ui/HeaderView.h"
 #include "ui/SearchViews.h"
 #include "ui/Theme.h"
@@ -33,7 +34,9 @@ AnyView chatRow(const RestaurantChatList& chat, std::size_t index, std::function
   AnyView row =
       HStack(
           {.spacing = 12},
-          {AnyView(Image::url(chat.restaurant.logo).resizable().scaledToFill()).frame(48, 48).clipShape(Circle()),
+          {AnyView(remote::RemoteImage(chat.restaurant.logo).resizable().scaledToFill())
+               .frame(48, 48)
+               .clipShape(Circle()),
            AnyView(Text(chat.restaurant.restaurantName).font(theme::semiBold(16)).foregroundColor(theme::textColor()))
                .lineLimit(1),
            Spacer(), VStack({.alignment = Trailing, .spacing = 6}, std::move(trailing))})
@@ -114,7 +117,9 @@ AnyView SelectOrderView::body() const {
     AnyView row =
         HStack(
             {.spacing = 12},
-            {AnyView(Image::url(order.restaurant.logo).resizable().scaledToFill()).frame(44, 44).clipShape(Circle()),
+            {AnyView(remote::RemoteImage(order.restaurant.logo).resizable().scaledToFill())
+                 .frame(44, 44)
+                 .clipShape(Circle()),
              VStack({.alignment = Leading, .spacing = 4},
                     {AnyView(
                          Text("Order #" + order.orderNo).font(theme::semiBold(15)).foregroundColor(theme::textColor())),
