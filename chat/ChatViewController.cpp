@@ -38,7 +38,9 @@ AnyView ChatViewController::body() const {
   return chatConversation(model, {.title = "Chat",
                                   .identifier = "ChatVC",
                                   .otherPartyImage = screen->restaurantImage,
-                                  .back = [dismiss] { dismiss(); }})
+                                  .back = [dismiss] { dismiss(); },
+                                  .specialRow = {},
+                                  .showsInput = true})
       .onAppear([screen] {
         activeScreenName = "RestaurantChat";
         screen->chat.engine().appear();

@@ -3,13 +3,16 @@
 // One order-help conversation of the diner with a restaurant: the messages of the chat screens (the storyboard
 // one polls, the declarative one loads each time it is shown), the opening message about an order and re-sending.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "chat/ChatEngine.h"
 #include "models/OrderRecords.h"
+#include "platform/foundation/Date.h"
 
 namespace yumbora {
 

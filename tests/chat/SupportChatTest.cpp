@@ -88,8 +88,10 @@ TEST_F(SupportChatTest, TheGreetingLeadsToTheQuestionBoardAndAQuestionToTheOrder
   bool askedOrderQuestions = false;
   for (const auto& sent : transport->sent) {
     askedOrderQuestions = askedOrderQuestions || sent.request.endpoint == "chat/chat-order-question";
-    if (sent.request.method == "POST" && sent.request.parameters.value("message", "") == "Order #YB1 from Pizza Place")
+    if (sent.request.method == "POST" &&
+        sent.request.parameters.value("message", "") == "Order #YB1 from Pizza Place") {
       EXPECT_EQ(sent.request.parameters["order_id"], "5001") << "the order's id";
+    }
   }
   EXPECT_TRUE(askedOrderQuestions);
 }
