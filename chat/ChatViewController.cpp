@@ -7,8 +7,9 @@ namespace yumbora {
 
 using namespace platform::ui;
 
-OrderHelpChatScreenState::OrderHelpChatScreenState(page::ChatView page, std::shared_ptr<ChatTransport> transport)
-    : chat(OrderHelpChatOptions{page.restaurantId, page.orderDetails, page.orderId, true}, std::move(transport)),
+OrderHelpChatScreenState::OrderHelpChatScreenState(page::ChatView page, std::shared_ptr<ChatTransport> transport,
+                                                   bool polls)
+    : chat(OrderHelpChatOptions{page.restaurantId, page.orderDetails, page.orderId, polls}, std::move(transport)),
       model(std::make_shared<ChatScreenModel>(chat.engine())),
       restaurantImage(page.restaurantLogo) {
   if (restaurantImage.empty() && page.orderDetails) restaurantImage = page.orderDetails->restaurant.logo;

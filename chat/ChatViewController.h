@@ -16,7 +16,8 @@ namespace yumbora {
 
 class OrderHelpChatScreenState : public platform::ui::ObservableObject {
 public:
-  OrderHelpChatScreenState(page::ChatView page, std::shared_ptr<ChatTransport> transport);
+  // `polls` false: the chat loads each time it comes into view and does not poll.
+  OrderHelpChatScreenState(page::ChatView page, std::shared_ptr<ChatTransport> transport, bool polls = true);
   OrderHelpChat chat;
   std::shared_ptr<ChatScreenModel> model;
   // The screen draws again whenever its model announces a change.

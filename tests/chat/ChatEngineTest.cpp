@@ -300,5 +300,25 @@ TEST_F(ChatEngineTest, AnOrderHelpChatSendsItsOpeningMessageAfterTheFirstLoad) {
   }
 }
 
+TEST_F(ChatEngineTest, TheDeclarativeChatLoadsEachTimeItIsShownAndDoesNotPoll) {
+  OrderModel order;
+  order.id = 5046;
+  order.orderNo = "A12";
+  ChatEngineOptions base;
+  base.customerId = [] { return std::optional<std::int64_t>(1); };
+  base.sessionIsLive = [] { return true; };
+  auto scripted = std::make_shared<ScriptedChatTransport>();
+  OrderHelpChat chat({"13", order, std::nullopt, false}, scripted, base);
+  chat.engine().appear();
+  scripted->answer(0, Json::array({message(1, "earlier")}));
+  EXPECT_FALSE(chat.engine().isPolling());
+  RunLoop::main().runFor(5min);
+  EXPECT_EQ(scripted->count("GET"), 1u);
+  chat.engine().disappear();
+  chat.engine().appear();
+  EXPECT_EQ(scripted->count("GET"), 2u) << "shown again, it loads again";
+  EXPECT_EQ(scripted->sent.back().request.parameters["last_id"], 1);
+}
+
 }  // namespace chat_engine_test
 }  // namespace yumbora::testing
