@@ -181,7 +181,7 @@ AnyView CoordinatorView::withCovers(AnyView stack) const {
                                                                "order " + std::to_string(id.get()));
                        })
       .fullScreenCover(isAdminChat.binding(),
-                       [] { return ScreenDirectory::shared().make(Page::plain(PageCase::contactyumbora)); })
+                       [] { return ScreenDirectory::shared().make(Page::contactyumbora(true)); })
       .fullScreenCover(isRestaurantChat.binding(), [id, restaurant] {
         page::ChatView chat;
         chat.restaurantId = restaurant.get();

@@ -150,6 +150,9 @@ Page Page::accounthelp(std::vector<std::shared_ptr<QuestionModel>> question) {
   return Page(PageCase::accounthelp, page::Questions{std::move(question)});
 }
 Page Page::chatView(page::ChatView payload) { return Page(PageCase::chatView, std::move(payload)); }
+Page Page::contactyumbora(bool isFromNotification) {
+  return Page(PageCase::contactyumbora, page::ContactYumbora{isFromNotification});
+}
 Page Page::orderTrackVview(std::int64_t orderId, RestaurantDetailModel restaurantData, bool isOrderView) {
   return Page(PageCase::orderTrackVview, page::OrderTrack{orderId, std::move(restaurantData), isOrderView});
 }

@@ -146,6 +146,10 @@ struct RestaurantsListByCuisine {
 struct AddPhoneNumber {
   UserModel userData;
 };
+// The support chat opened for a tapped support-chat push (a plain page is not).
+struct ContactYumbora {
+  bool isFromNotification = false;
+};
 struct RestaurantList {
   std::string navigationTitle;
   bool isPopularRestarant = false;
@@ -160,7 +164,7 @@ using PagePayload =
     std::variant<std::monostate, page::BasketCheckoutView, page::Verification, page::MainView, page::ExploreMenu,
                  page::WriteReview, page::MyOrder, page::DineReceipt, page::Questions, page::ChatView, page::OrderTrack,
                  page::WebKit, page::UsersReviews, page::VerifyEmailAddressAndMobile, page::SearchRestaurants,
-                 page::RestaurantsListByCuisine, page::AddPhoneNumber, page::RestaurantList>;
+                 page::RestaurantsListByCuisine, page::AddPhoneNumber, page::RestaurantList, page::ContactYumbora>;
 
 // One navigation destination: a case and, for 20 of the 51 cases, its payload. Records travel by value, so a
 // pushed page keeps its own copies.
@@ -191,6 +195,7 @@ public:
                                   CuisineModel selectionCuisines);
   static Page addPhoneNumberView(UserModel userData);
   static Page restaurantList(page::RestaurantList payload);
+  static Page contactyumbora(bool isFromNotification);
   // One of the 31 cases without payload; a payload case made this way carries its default payload.
   static Page plain(PageCase kind);
   // The sign-in page, which the root falls back to (containers need a default value).

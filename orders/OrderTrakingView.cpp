@@ -94,8 +94,8 @@ void OrderTrakingView::openRestaurantMenu() const {
 void OrderTrakingView::openOrderHelpChat() const {
   const auto order = profileVM.object()->orderDetailModel.get();
   coordinator.object()->push(Page::chatView({.restaurantId = std::to_string(restaurant().id),
-                                             .restaurantLogo = "",
-                                             .orderId = rules::helpOrderId(order.orderNo),
+                                             .restaurantLogo = restaurant().logo,
+                                             .orderId = order.id,
                                              .orderDetails = order}));
 }
 

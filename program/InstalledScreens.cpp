@@ -8,6 +8,7 @@
 #include "app/ScreenDirectory.h"
 #include "basket/BasketScreens.h"
 #include "basket/wallet/WalletScreens.h"
+#include "chat/ChatScreens.h"
 #include "discovery/DiscoveryScreens.h"
 #include "help/HelpScreens.h"
 #include "notifications/NotificationScreens.h"
@@ -29,6 +30,7 @@ void installScreens() {
   addWalletScreens(directory);
   addHelpScreens(directory);
   addNotificationScreens(directory);
+  addChatScreens(directory);
   configureDeviceLocation();
   installSessionHooks();
 }

@@ -8,6 +8,7 @@
 #include "service/AccountDataSeed.h"
 #include "service/AddressData.h"
 #include "service/BasketSeeder.h"
+#include "service/ChatSeeder.h"
 #include "service/PasswordHash.h"
 #include "service/RecordKinds.h"
 #include "service/ShowcaseSeeder.h"
@@ -83,6 +84,7 @@ void Seeder::seed() {
     }
     seedAccountData(store_, folder_);
     seedAddressData(store_, folder_);
+    seedChatRecords(store_, folder_);
     store_.markSeeded();
     store_.commit();
   } catch (...) {

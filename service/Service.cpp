@@ -15,6 +15,8 @@
 
 #include "config/BuildConfig.h"
 #include "service/AnswerWriter.h"
+#include "service/ChatEndpoints.h"
+#include "service/ChatUploads.h"
 #include "service/DataLock.h"
 #include "service/Database.h"
 #include "service/Endpoints.h"
@@ -79,6 +81,8 @@ std::optional<Params> readParams(const httplib::Request& request, std::map<std::
   } else if (type.starts_with("multipart/form-data")) {
     for (const auto& [name, file] : request.files) {
       if (!file.filename.empty()) {
+        // One file a field: a second one under the same name is not read as either.
+        if (files.contains(name)) return std::nullopt;
         files[name] = UploadedFile{file.filename, file.content_type, file.content};
         continue;
       }
@@ -159,6 +163,7 @@ struct Service::Impl {
   DataLock dataLock;
   SealedAnswerCache answers;
   std::unique_ptr<RunningKitchen> kitchen;
+  std::unique_ptr<ChatUploads> chatUploads;
   std::thread thread;
   int port = 0;
 
@@ -203,6 +208,8 @@ struct Service::Impl {
     registerOrderProgressEndpoints(router, *context);
     registerFavouriteEndpoints(router, *context);
     registerSystemNotificationEndpoints(router, *context);
+    chatUploads = std::make_unique<ChatUploads>(options.dataDir / "chat-uploads", options.seedDir / "chat");
+    registerChatEndpoints(router, *context, *chatUploads);
     configureServer();
     if (options.kitchen) kitchen = std::make_unique<RunningKitchen>(*context, dataLock);
   }
@@ -228,6 +235,7 @@ struct Service::Impl {
     installPaymentEndpoints(server, *context, dataLock);
     if (providers) providers->install(server, outbox, options.testMode);
     installGeocodingService(server, *store, dataLock);
+    chatUploads->install(server);
     server.Get(".*", handler);
     server.Post(".*", handler);
     server.Delete(".*", handler);

@@ -11,14 +11,10 @@
 namespace yumbora {
 namespace page_resolution_test {
 
-const std::set<std::string> kPendingPages = {
-    "chatView",
-    "webkitview",
-    "chathelp",
-    "contactyumbora",
-};
+const std::set<std::string> kPendingPages = {"webkitview", "aboutus"};
 
 // The tabs and sheets areas open in each other whose screens are still to come.
+const std::set<std::string> kPendingRoutes = {"BusinessInfoSheetView"};
 
 template <class... Routes>
 std::set<std::string> unresolvedRoutes() {

@@ -1,0 +1,205 @@
+#include "chat/ChatConversationView.h"
+
+#include "chat/ChatDates.h"
+#include "platform/media/ImagePickerController.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/controls/Slider.h"
+#include "platform/ui/remote/RemoteImage.h"
+#include "ui/HeaderView.h"
+#include "ui/ImagePicker.h"
+#include "ui/Theme.h"
+
+namespace yumbora {
+
+using namespace platform::ui;
+
+namespace {
+
+Binding<std::string> textBinding(const std::shared_ptr<ChatScreenModel>& model) {
+  return Binding<std::string>([model] { return model->text.get(); },
+                              [model](std::string value) { model->text = std::move(value); });
+}
+
+Binding<bool> flag(const std::shared_ptr<ChatScreenModel>& model, Published<bool> ChatScreenModel::*member) {
+  return Binding<bool>([model, member] { return ((*model).*member).get(); },
+                       [model, member](bool value) { ((*model).*member) = value; });
+}
+
+AnyView bubble(AnyView content, bool mine) {
+  return content.padding(10)
+      .background(mine ? theme::mainColor() : Color::rgb(0.93, 0.93, 0.95))
+      .clipShape(RoundedRectangle(14, CornerStyle::Continuous));
+}
+
+AnyView voiceNoteCell(const std::shared_ptr<ChatScreenModel>& model, const MessageRow& row, bool mine,
+                      std::size_t index) {
+  auto& player = model->player();
+  const bool playing = row->isPlaying;
+  auto progress = player.progress(row);
+  auto tint = mine ? colors::white : theme::textColor();
+  AnyView playButton =
+      AnyView(Button(AnyView(Image(playing ? "ic_chat_pause" : "ic_chat_play").resizable().frame(18, 18))
+                         .padding(7)
+                         .background(mine ? Color::rgb(1, 1, 1, 0.25) : theme::mainColor())
+                         .clipShape(Circle()),
+                     [model, row] { model->player().toggle(row); }))
+          .accessibilityIdentifier("chat.play." + std::to_string(index));
+  AnyView slider = AnyView(Slider(Binding<double>([progress] { return progress; }, [](double) {}),
+                                  SliderOptions{.minimum = 0, .maximum = 100}))
+                       .tint(tint)
+                       .frame({.width = 130});
+  return bubble(HStack({.spacing = 8},
+                       {playButton, slider,
+                        AnyView(Text(player.timeText(row)).font(theme::medium(12)).foregroundColor(tint))}),
+                mine)
+      .accessibilityIdentifier("chat.voice." + std::to_string(index));
+}
+
+}  // namespace
+
+AnyView chatMessageCell(const std::shared_ptr<ChatScreenModel>& model, const MessageRow& row, std::size_t index,
+                        const std::string& otherPartyImage) {
+  const bool mine = row->isAdmin == 0;
+  AnyView content;
+  if (row->isAttach == 1) {
+    AnyView picture = row->imgMessage ? AnyView(Image::bytes(row->imgMessage->source.bytes).resizable().scaledToFill())
+                                      : AnyView(remote::RemoteImage(row->strMessage).resizable().scaledToFill());
+    content = picture.frame(200, 200)
+                  .clipShape(RoundedRectangle(14, CornerStyle::Continuous))
+                  .accessibilityIdentifier("chat.image." + std::to_string(index));
+  } else if (row->isAttach == 2 || row->audioFile) {
+    content = voiceNoteCell(model, row, mine, index);
+  } else {
+    // Chat text is plain text, whatever it holds.
+    content = bubble(AnyView(Text(row->strMessage)
+                                 .font(theme::regular(15))
+                                 .foregroundColor(mine ? colors::white : theme::textColor())
+                                 .multilineTextAlignment(TextAlignment::Leading)),
+                     mine)
+                  .accessibilityIdentifier("chat.text." + std::to_string(index));
+  }
+  std::vector<AnyView> column{
+      content, AnyView(Text(row->date).font(theme::regular(11)).foregroundColor(theme::subdarkTextColor()))};
+  AnyView stack = VStack({.alignment = mine ? Trailing : Leading, .spacing = 4}, std::move(column));
+  std::vector<AnyView> line;
+  if (mine) {
+    line.push_back(Spacer(40));
+    if (row->isFailed)
+      line.push_back(AnyView(Button(AnyView(Image("ic_chat_failed").resizable().frame(20, 20)), [model, row] {
+                       model->askResend(row);
+                     })).accessibilityIdentifier("chat.failed." + std::to_string(index)));
+    line.push_back(stack);
+  } else {
+    if (!otherPartyImage.empty())
+      line.push_back(
+          AnyView(remote::RemoteImage(otherPartyImage).resizable().scaledToFill()).frame(30, 30).clipShape(Circle()));
+    line.push_back(stack);
+    line.push_back(Spacer(40));
+  }
+  return HStack({.alignment = Bottom, .spacing = 6}, std::move(line)).padding(Horizontal, 12);
+}
+
+AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& model, const ChatConversationOptions& options) {
+  const auto& rows = model->engine().rows();
+  std::vector<AnyView> cells;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& row = rows[i];
+    if (options.specialRow && row->type != MessageType::kTextMessage) {
+      cells.push_back(options.specialRow(row));
+      continue;
+    }
+    cells.push_back(chatMessageCell(model, row, i, options.otherPartyImage));
+  }
+  AnyView list =
+      rows.empty() && model->engine().hasLoaded()
+          ? AnyView(VStack(
+                {Spacer(),
+                 AnyView(Text("No messages yet").font(theme::medium(16)).foregroundColor(theme::subdarkTextColor()))
+                     .accessibilityIdentifier("chat.empty"),
+                 Spacer()}))
+          : AnyView(ScrollView(VStack({.spacing = 12}, std::move(cells)).padding(Vertical, 12)));
+
+  AnyView input;
+  if (model->isRecording.get()) {
+    const double held = model->recordedSeconds();
+    input =
+        HStack({.spacing = 10},
+               {AnyView(Circle()).foregroundColor(Color::rgb(0.85, 0.19, 0.15)).frame(10, 10),
+                AnyView(Text(voiceNoteTimeText(held)).font(theme::semiBold(15)).foregroundColor(theme::textColor()))
+                    .accessibilityIdentifier("chat.record.time"),
+                AnyView(Text("< Slide to cancel").font(theme::regular(14)).foregroundColor(theme::subdarkTextColor()))
+                    .gesture(DragGesture().onEnded([model](const DragValue& drag) {
+                      if (drag.translation.x < -60) model->cancelRecording();
+                    }))
+                    .accessibilityIdentifier("chat.record.slide"),
+                AnyView(Button(AnyView(Text("Cancel").font(theme::medium(14)).foregroundColor(theme::mainColor())),
+                               [model] { model->cancelRecording(); }))
+                    .accessibilityIdentifier("chat.record.cancel"),
+                Spacer(),
+                AnyView(Button(AnyView(Image("ic_chat_send").resizable().frame(20, 20))
+                                   .padding(10)
+                                   .background(theme::mainColor())
+                                   .clipShape(Circle()),
+                               [model] { model->finishRecording(); }))
+                    .accessibilityIdentifier("chat.record.finish")})
+            .padding(12)
+            .accessibilityIdentifier("chat.record");
+  } else {
+    const bool hasText = !model->text.get().empty();
+    input = HStack({.alignment = Bottom, .spacing = 8},
+                   {AnyView(Button(AnyView(Image("ic_chat_attach").resizable().frame(24, 24)).padding(8),
+                                   [model] { model->showsAttachmentChoice = true; }))
+                        .accessibilityIdentifier("chat.attach"),
+                    AnyView(TextField("Type a message", textBinding(model), Axis::Vertical))
+                        .lineLimit(5)
+                        .font(theme::regular(15))
+                        .padding(10)
+                        .background(Color::rgb(0.95, 0.95, 0.96))
+                        .clipShape(RoundedRectangle(5))
+                        .accessibilityIdentifier("chat.input"),
+                    hasText ? AnyView(Button(AnyView(Image("ic_chat_send").resizable().frame(20, 20))
+                                                 .padding(10)
+                                                 .background(theme::mainColor())
+                                                 .clipShape(Circle()),
+                                             [model] { model->sendTypedText(); }))
+                                  .accessibilityIdentifier("chat.send")
+                            : AnyView(Button(AnyView(Image("ic_chat_mic").resizable().frame(20, 20))
+                                                 .padding(10)
+                                                 .background(theme::mainColor())
+                                                 .clipShape(Circle()),
+                                             [model] { model->startRecording(); }))
+                                  .disabled(!model->isRecordingAllowed.get())
+                                  .accessibilityIdentifier("chat.mic")})
+                .padding(12);
+  }
+
+  std::vector<AnyView> column{AnyView(HeaderView(HeaderTypes::normalWithLiner, options.title, options.back)), list};
+  if (options.showsInput) column.push_back(input.background(colors::white));
+  auto picked = Binding<std::optional<uikit::Image>>([model] { return model->pickedImage.get(); },
+                                                     [model](std::optional<uikit::Image> image) {
+                                                       if (image) model->sendPicture(*image);
+                                                       model->pickedImage = std::nullopt;
+                                                     });
+  using platform::media::ImagePickerSourceType;
+  std::vector<AlertButton> choices;
+  if (platform::media::ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::camera))
+    choices.push_back({"Take photo", ButtonRole::Default, [model] { model->showsCamera = true; }});
+  if (platform::media::ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::photoLibrary))
+    choices.push_back({"Photo library", ButtonRole::Default, [model] { model->showsLibrary = true; }});
+  choices.push_back({"Cancel", ButtonRole::Cancel, {}});
+  return VStack({.spacing = 0}, std::move(column))
+      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+      .background(AnyView(colors::white).ignoresSafeArea())
+      .confirmationDialog("", flag(model, &ChatScreenModel::showsAttachmentChoice), std::move(choices))
+      .sheet(flag(model, &ChatScreenModel::showsLibrary),
+             [picked] { return AnyView(ImagePicker(picked, ImagePickerSourceType::photoLibrary)); })
+      .sheet(flag(model, &ChatScreenModel::showsCamera),
+             [picked] { return AnyView(ImagePicker(picked, ImagePickerSourceType::camera)); })
+      .alert("Note", flag(model, &ChatScreenModel::asksResend),
+             {{"No", ButtonRole::Cancel, {}}, {"Yes", ButtonRole::Default, [model] { model->resend(); }}},
+             "Message failed to send do you want to resend message?")
+      .navigationBarHidden(true)
+      .accessibilityIdentifier(options.identifier);
+}
+
+}  // namespace yumbora

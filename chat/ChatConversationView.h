@@ -1,0 +1,33 @@
+#pragma once
+
+// The body both chat screens share: a header with the back button, the rows drawn by their kind and author,
+// and the input bar with the growing text field, the picture button and the record control with its strip.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "chat/ChatScreenModel.h"
+#include "platform/ui/core/AnyView.h"
+
+namespace yumbora {
+
+struct ChatConversationOptions {
+  std::string title;
+  std::string identifier;       // of the whole screen
+  std::string otherPartyImage;  // the restaurant's picture by its rows; empty: none
+  std::function<void()> back;
+  // Rows of a kind this screen draws itself (the support chat's boards); null: the shared cells.
+  std::function<platform::ui::AnyView(const MessageRow&)> specialRow;
+  bool showsInput = true;
+};
+
+platform::ui::AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& model,
+                                       const ChatConversationOptions& options);
+
+// One row: text, picture or voice note, the diner's on the right, the other party's on the left; a failed
+// row of the diner carries the re-send marker.
+platform::ui::AnyView chatMessageCell(const std::shared_ptr<ChatScreenModel>& model, const MessageRow& row,
+                                      std::size_t index, const std::string& otherPartyImage);
+
+}  // namespace yumbora

@@ -1,0 +1,164 @@
+#include "chat/ChatRestaurantViewController.h"
+
+#include "app/Coordinator.h"
+#include "app/Page.h"
+#include "platform/ui/remote/RemoteImage.h"
+#include "ui/HeaderView.h"
+#include "ui/SearchViews.h"
+#include "ui/Theme.h"
+
+namespace yumbora {
+
+using namespace platform::ui;
+
+namespace {
+
+template <class Model, class T>
+Binding<T> bound(const std::shared_ptr<Model>& model, Published<T> Model::*member) {
+  return Binding<T>([model, member] { return ((*model).*member).get(); },
+                    [model, member](T value) { ((*model).*member) = std::move(value); });
+}
+
+AnyView chatRow(const RestaurantChatList& chat, std::size_t index, std::function<void()> open) {
+  std::vector<AnyView> trailing;
+  if (auto date = chatListDateText(chat.created))
+    trailing.push_back(AnyView(Text(*date).font(theme::regular(12)).foregroundColor(theme::subdarkTextColor())));
+  if (chat.unreadCount != 0)
+    trailing.push_back(
+        AnyView(Text(std::to_string(chat.unreadCount)).font(theme::semiBold(12)).foregroundColor(colors::white))
+            .padding(Horizontal, 8)
+            .padding(Vertical, 3)
+            .background(theme::mainColor())
+            .clipShape(Capsule())
+            .accessibilityIdentifier("chatList.unread." + std::to_string(index)));
+  AnyView row =
+      HStack(
+          {.spacing = 12},
+          {AnyView(remote::RemoteImage(chat.restaurant.logo).resizable().scaledToFill())
+               .frame(48, 48)
+               .clipShape(Circle()),
+           AnyView(Text(chat.restaurant.restaurantName).font(theme::semiBold(16)).foregroundColor(theme::textColor()))
+               .lineLimit(1),
+           Spacer(), VStack({.alignment = Trailing, .spacing = 6}, std::move(trailing))})
+          .padding(Horizontal, 16)
+          .padding(Vertical, 10)
+          .contentShape(RoundedRectangle(0));
+  return AnyView(Button(row, std::move(open))).accessibilityIdentifier("chatList.row." + std::to_string(index));
+}
+
+}  // namespace
+
+AnyView ChatRestaurantViewController::body() const {
+  auto list = model.object();
+  auto dismiss = presentationMode.get();
+  auto coordinator = this->coordinator.object();
+  std::vector<AnyView> rows;
+  auto shown = list->shown();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const auto chat = shown[i];
+    rows.push_back(chatRow(chat, i, [coordinator, chat] {
+      if (!coordinator) return;
+      coordinator->push(Page::chatView({.restaurantId = chat.restaurantId,
+                                        .restaurantLogo = chat.restaurant.logo,
+                                        .orderId = chat.orderId,
+                                        .orderDetails = std::nullopt}));
+    }));
+  }
+  AnyView content =
+      shown.empty() && list->hasLoaded.get()
+          ? AnyView(
+                VStack({Spacer(),
+                        AnyView(Text("No chats yet").font(theme::medium(16)).foregroundColor(theme::subdarkTextColor()))
+                            .accessibilityIdentifier("chatList.empty"),
+                        Spacer()}))
+          : AnyView(ScrollView(VStack({.spacing = 0}, std::move(rows))));
+  auto picked = [coordinator](const OrderModel& order) {
+    if (!coordinator) return;
+    coordinator->push(Page::chatView({.restaurantId = std::to_string(order.restaurant.id),
+                                      .restaurantLogo = order.restaurant.logo,
+                                      .orderId = order.id,
+                                      .orderDetails = order}));
+  };
+  return VStack(
+             {.spacing = 0},
+             {AnyView(HeaderView(HeaderTypes::normalWithLiner, "Chat with restaurant", [dismiss] { dismiss(); })),
+              AnyView(SearchViews(bound(list, &RestaurantChatListModel::searchText), "Search restaurants",
+                                  theme::regular(15), {}, false, {}))
+                  .padding(Horizontal, 16)
+                  .padding(Vertical, 8)
+                  .accessibilityIdentifier("chatList.search"),
+              content,
+              AnyView(
+                  Button(AnyView(Text("Chat about an order").font(theme::semiBold(16)).foregroundColor(colors::white))
+                             .frame({.height = 48, .maxWidth = kInfinity})
+                             .background(theme::mainColor())
+                             .clipShape(RoundedRectangle(24, CornerStyle::Continuous)),
+                         [list] { list->showsOrderPicker = true; }))
+                  .padding(16)
+                  .accessibilityIdentifier("chatList.selectOrder")})
+      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+      .background(AnyView(colors::white).ignoresSafeArea())
+      .sheet(bound(list, &RestaurantChatListModel::showsOrderPicker),
+             [picked] { return AnyView(SelectOrderView(picked)); })
+      .onAppear([list] { list->loadChatList(); })
+      .navigationBarHidden(true)
+      .accessibilityIdentifier("RestaurantChatVC");
+}
+
+AnyView SelectOrderView::body() const {
+  auto orders = settingVM.object();
+  auto dismiss = mode.get();
+  auto chosen = orders->selected.get();
+  std::vector<AnyView> rows;
+  auto shown = orders->shown();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const auto order = shown[i];
+    const bool isChosen = chosen && chosen->id == order.id;
+    AnyView row =
+        HStack(
+            {.spacing = 12},
+            {AnyView(remote::RemoteImage(order.restaurant.logo).resizable().scaledToFill())
+                 .frame(44, 44)
+                 .clipShape(Circle()),
+             VStack({.alignment = Leading, .spacing = 4},
+                    {AnyView(
+                         Text("Order #" + order.orderNo).font(theme::semiBold(15)).foregroundColor(theme::textColor())),
+                     AnyView(Text(order.restaurant.restaurantName)
+                                 .font(theme::regular(13))
+                                 .foregroundColor(theme::subdarkTextColor()))}),
+             Spacer(),
+             AnyView(Circle())
+                 .foregroundColor(isChosen ? theme::mainColor() : Color::rgb(0.85, 0.85, 0.87))
+                 .frame(18, 18)})
+            .padding(12)
+            .contentShape(RoundedRectangle(0));
+    rows.push_back(AnyView(Button(row, [orders, order] {
+                     orders->selected = order;
+                   })).accessibilityIdentifier("selectOrder.row." + std::to_string(i)));
+  }
+  auto choose = didSelectOrder;
+  return VStack({.alignment = Leading, .spacing = 12},
+                {AnyView(Text("Select the recent order you wish to raise an issue about")
+                             .font(theme::semiBold(18))
+                             .foregroundColor(theme::textColor())),
+                 AnyView(SearchViews(bound(orders, &RecentOrdersModel::searchText), "Search for Orders",
+                                     theme::regular(15), {}, false, {})),
+                 AnyView(ScrollView(VStack({.spacing = 4}, std::move(rows)))),
+                 AnyView(Button(AnyView(Text("Select").font(theme::semiBold(16)).foregroundColor(colors::white))
+                                    .frame({.height = 48, .maxWidth = kInfinity})
+                                    .background(chosen ? theme::mainColor() : Color::rgb(0.8, 0.8, 0.82))
+                                    .clipShape(RoundedRectangle(24, CornerStyle::Continuous)),
+                                [choose, chosen, dismiss] {
+                                  if (!chosen) return;
+                                  dismiss();
+                                  if (choose) choose(*chosen);
+                                }))
+                     .disabled(!chosen)
+                     .accessibilityIdentifier("selectOrder.select")})
+      .padding(16)
+      .background(AnyView(colors::white).ignoresSafeArea())
+      .onAppear([orders] { orders->fetchOrders(); })
+      .accessibilityIdentifier("SelectOrderView");
+}
+
+}  // namespace yumbora

@@ -1,0 +1,99 @@
+#include "chat/ChatScreenModel.h"
+
+#include <chrono>
+
+#include "chat/ChatDates.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/media/ImageSquareScaling.h"
+
+namespace yumbora {
+
+using platform::foundation::RunLoop;
+
+ChatScreenModel::ChatScreenModel(ChatEngine& engine) : engine_(engine), player_([this] { changed(); }) {
+  recorder_.prepare([this, alive = std::weak_ptr<bool>(alive_)](bool allowed) {
+    if (!alive.expired()) isRecordingAllowed = allowed;
+  });
+}
+
+ChatScreenModel::~ChatScreenModel() { RunLoop::main().cancelDelayed(this); }
+
+void ChatScreenModel::changed() { revision = revision.get() + 1; }
+
+void ChatScreenModel::sendTypedText() {
+  auto typed = text.get();
+  if (typed.empty()) return;
+  engine_.sendText(typed, chatRowDateText(platform::foundation::Date::now()));
+  text = std::string();
+  if (afterDinerMessage) afterDinerMessage();
+  changed();
+}
+
+void ChatScreenModel::sendPicture(const platform::ui::uikit::Image& picture) {
+  auto square = platform::media::aspectFilledSquare(picture, 300);
+  if (!square || !square->source.bytes) return;
+  engine_.sendImage(*square->source.bytes, *square, chatRowDateText(platform::foundation::Date::now()));
+  if (afterDinerMessage) afterDinerMessage();
+  changed();
+}
+
+void ChatScreenModel::startRecording() {
+  if (isRecording.get() || !recorder_.start()) return;
+  player_.stop();
+  isRecording = true;
+  tickRecording();
+}
+
+void ChatScreenModel::tickRecording() {
+  RunLoop::main().cancelDelayed(this);
+  if (!recorder_.isRecording()) return;
+  RunLoop::main().postBeat(
+      std::chrono::milliseconds(100),
+      [this] {
+        changed();
+        tickRecording();
+      },
+      this);
+}
+
+void ChatScreenModel::cancelRecording() {
+  RunLoop::main().cancelDelayed(this);
+  recorder_.cancel();
+  isRecording = false;
+}
+
+void ChatScreenModel::finishRecording() {
+  RunLoop::main().cancelDelayed(this);
+  auto note = recorder_.finish(recorder_.currentTime());
+  isRecording = false;
+  if (!note) return;
+  engine_.sendVoiceNote(std::move(*note), chatRowDateText(platform::foundation::Date::now()));
+  recorder_.sent();
+  if (afterDinerMessage) afterDinerMessage();
+  changed();
+}
+
+void ChatScreenModel::askResend(const MessageRow& row) {
+  resendRow_ = row;
+  asksResend = true;
+}
+
+void ChatScreenModel::resend() {
+  if (!resendRow_) return;
+  if (resendHook) {
+    resendHook(resendRow_);
+  } else {
+    resendRow_->isFailed = false;
+    if (resendRow_->audioFile)
+      engine_.send(resendRow_, "", resendRow_->audioFile, 2);
+    else if (resendRow_->imgMessage && resendRow_->imgMessage->source.bytes)
+      engine_.send(resendRow_, "", *resendRow_->imgMessage->source.bytes, 1);
+    else
+      engine_.send(resendRow_, resendRow_->strMessage, std::nullopt, 0);
+  }
+  resendRow_.reset();
+  changed();
+}
+
+}  // namespace yumbora

@@ -1,0 +1,63 @@
+#pragma once
+
+// What a chat screen keeps while shown: its conversation, what the diner is typing, the voice note being
+// recorded or played, and the row whose re-send is being asked about.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "chat/ChatEngine.h"
+#include "chat/VoiceNotes.h"
+#include "platform/ui/state/ObservableObject.h"
+#include "platform/ui/uikit/Image.h"
+
+namespace yumbora {
+
+class ChatScreenModel : public platform::ui::ObservableObject {
+public:
+  explicit ChatScreenModel(ChatEngine& engine);
+  ~ChatScreenModel() override;
+
+  platform::ui::Published<int> revision{this, 0};
+  platform::ui::Published<std::string> text{this};
+  platform::ui::Published<bool> isRecording{this, false};
+  platform::ui::Published<bool> showsAttachmentChoice{this, false};
+  platform::ui::Published<bool> showsLibrary{this, false};
+  platform::ui::Published<bool> showsCamera{this, false};
+  platform::ui::Published<std::optional<platform::ui::uikit::Image>> pickedImage{this};
+  platform::ui::Published<bool> asksResend{this, false};
+  platform::ui::Published<bool> isRecordingAllowed{this, false};
+
+  ChatEngine& engine() { return engine_; }
+  VoiceNotePlayer& player() { return player_; }
+  double recordedSeconds() const { return recorder_.currentTime(); }
+
+  // Tells the screen to draw again.
+  void changed();
+
+  void sendTypedText();
+  // A picked picture: scaled to a 300-point square and sent as PNG.
+  void sendPicture(const platform::ui::uikit::Image& picture);
+  void startRecording();
+  void cancelRecording();
+  void finishRecording();
+  void askResend(const MessageRow& row);
+  // The row asked about; `resend` sends it (or the order-help chat's own re-send).
+  MessageRow resendCandidate() const { return resendRow_; }
+  void resend();
+  std::function<void(const MessageRow&)> resendHook;
+  // Sent rows of this device (the support chat adds its board after the greeting).
+  std::function<void()> afterDinerMessage;
+
+private:
+  void tickRecording();
+
+  ChatEngine& engine_;
+  VoiceNoteRecorder recorder_;
+  VoiceNotePlayer player_;
+  MessageRow resendRow_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace yumbora

@@ -1,0 +1,56 @@
+#include "chat/ChatViewController.h"
+
+#include "app/AppGlobals.h"
+#include "chat/ChatConversationView.h"
+
+namespace yumbora {
+
+using namespace platform::ui;
+
+OrderHelpChatScreenState::OrderHelpChatScreenState(page::ChatView page, std::shared_ptr<ChatTransport> transport,
+                                                   bool polls)
+    : chat(OrderHelpChatOptions{page.restaurantId, page.orderDetails, page.orderId, polls}, std::move(transport)),
+      model(std::make_shared<ChatScreenModel>(chat.engine())),
+      restaurantImage(page.restaurantLogo) {
+  if (restaurantImage.empty() && page.orderDetails) restaurantImage = page.orderDetails->restaurant.logo;
+  forwarding = model->objectWillChange().connect([this] { sendWillChange(); });
+  std::weak_ptr<ChatScreenModel> weak = model;
+  chat.setEvents({[weak](bool, std::size_t) {
+                    if (auto model = weak.lock()) model->changed();
+                  },
+                  [weak](const MessageRow&) {
+                    if (auto model = weak.lock()) model->changed();
+                  }});
+  model->resendHook = [this](const MessageRow& row) { chat.resend(row); };
+}
+
+ChatViewController::ChatViewController(page::ChatView page, bool isFromNotification,
+                                       std::shared_ptr<ChatTransport> transport)
+    : state([page = std::move(page), transport = std::move(transport)] {
+        return std::make_shared<OrderHelpChatScreenState>(page, transport);
+      }),
+      isFromNotification(isFromNotification) {}
+
+AnyView ChatViewController::body() const {
+  auto screen = state.object();
+  auto model = screen->model;
+  (void)model->revision.get();
+  auto dismiss = presentationMode.get();
+  return chatConversation(model, {.title = "Chat",
+                                  .identifier = "ChatVC",
+                                  .otherPartyImage = screen->restaurantImage,
+                                  .back = [dismiss] { dismiss(); },
+                                  .specialRow = {},
+                                  .showsInput = true})
+      .onAppear([screen] {
+        activeScreenName = "RestaurantChat";
+        screen->chat.engine().appear();
+      })
+      .onDisappear([screen] {
+        activeScreenName.clear();
+        screen->model->player().stop();
+        screen->chat.engine().disappear();
+      });
+}
+
+}  // namespace yumbora

@@ -1,0 +1,67 @@
+#pragma once
+
+// The diner's chats with restaurants, newest first, with their unread counts and a search by name; and the
+// diner's recent completed orders, from which a new chat about an order starts.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chat/ChatTransport.h"
+#include "models/ChatRecords.h"
+#include "models/OrderRecords.h"
+#include "platform/ui/state/ObservableObject.h"
+
+namespace yumbora {
+
+// The threads whose restaurant's name holds the query (spaces and dots around it dropped; case and accents
+// ignored). An empty query: nothing, the search is off.
+std::optional<std::vector<RestaurantChatList>> searchedChats(const std::vector<RestaurantChatList>& chats,
+                                                             const std::string& query);
+// "Friday 01st Mar" for a thread's "created"; nothing when its date part does not read.
+std::optional<std::string> chatListDateText(const std::string& created);
+
+class RestaurantChatListModel : public platform::ui::ObservableObject {
+public:
+  explicit RestaurantChatListModel(std::shared_ptr<ChatTransport> transport);
+
+  platform::ui::Published<std::vector<RestaurantChatList>> arrChatList{this};
+  platform::ui::Published<std::string> searchText{this};
+  platform::ui::Published<bool> isLoading{this, false};
+  platform::ui::Published<bool> hasLoaded{this, false};
+  platform::ui::Published<bool> showsOrderPicker{this, false};
+
+  void loadChatList();
+  std::vector<RestaurantChatList> shown() const;
+
+private:
+  std::shared_ptr<ChatTransport> transport_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// The order picker's orders: the recent ones that reached the diner.
+class RecentOrdersModel : public platform::ui::ObservableObject {
+public:
+  explicit RecentOrdersModel(std::shared_ptr<ChatTransport> transport, int perPage = 0);
+
+  platform::ui::Published<std::vector<OrderModel>> orders{this};
+  platform::ui::Published<bool> inProgress{this, false};
+  platform::ui::Published<bool> failed{this, false};
+  platform::ui::Published<std::string> searchText{this};
+  platform::ui::Published<std::optional<OrderModel>> selected{this};
+
+  void fetchOrders();
+  // The orders whose number or restaurant holds the search text.
+  std::vector<OrderModel> shown() const;
+
+private:
+  std::shared_ptr<ChatTransport> transport_;
+  int perPage_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// Decodes an orders answer's "data"; nothing when it is not a list of orders.
+std::optional<std::vector<OrderModel>> ordersFromAnswer(const std::optional<platform::foundation::Json>& answer);
+
+}  // namespace yumbora

@@ -1,0 +1,59 @@
+#include "platform/media/audio/AudioOutput.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform::media {
+
+namespace {
+
+bool audioUp() {
+  if (SDL_WasInit(SDL_INIT_AUDIO)) return true;
+  return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioOutput> AudioOutput::makeDefault() {
+  const char* choice = std::getenv("YUMBORA_AUDIO_OUTPUT");
+  if ((!choice || std::strcmp(choice, "sink") != 0) && DeviceAudioOutput::available())
+    return std::make_shared<DeviceAudioOutput>();
+  return std::make_shared<ClockSink>();
+}
+
+DeviceAudioOutput::~DeviceAudioOutput() { stop(); }
+
+bool DeviceAudioOutput::available() { return audioUp() && SDL_GetNumAudioDevices(0) > 0; }
+
+void DeviceAudioOutput::play(const PCMSound& sound, std::size_t from, float volume) {
+  if (!audioUp()) return;
+  if (!device_ || sampleRate_ != sound.sampleRate) {
+    stop();
+    SDL_AudioSpec wanted{};
+    wanted.freq = sound.sampleRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 1;
+    wanted.samples = 1024;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (!device_) return;
+    sampleRate_ = sound.sampleRate;
+  }
+  SDL_ClearQueuedAudio(device_);
+  if (from < sound.samples.size()) {
+    std::vector<float> scaled(sound.samples.begin() + static_cast<std::ptrdiff_t>(from), sound.samples.end());
+    for (auto& sample : scaled) sample *= volume;
+    SDL_QueueAudio(device_, scaled.data(), static_cast<std::uint32_t>(scaled.size() * sizeof(float)));
+  }
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+void DeviceAudioOutput::stop() {
+  if (!device_) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+}
+
+}  // namespace platform::media

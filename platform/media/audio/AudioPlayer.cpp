@@ -1,0 +1,77 @@
+#include "platform/media/audio/AudioPlayer.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/foundation/RunLoop.h"
+
+namespace platform::media {
+
+std::unique_ptr<AudioPlayer> AudioPlayer::fromData(std::span<const std::uint8_t> bytes, std::string* error,
+                                                   std::shared_ptr<AudioOutput> output) {
+  auto sound = decodeSound(bytes, kPlaybackRate, error);
+  if (!sound) return nullptr;
+  return std::unique_ptr<AudioPlayer>(
+      new AudioPlayer(std::move(*sound), output ? output : std::make_shared<ClockSink>()));
+}
+
+AudioPlayer::AudioPlayer(PCMSound sound, std::shared_ptr<AudioOutput> output)
+    : sound_(std::move(sound)), output_(std::move(output)) {}
+
+AudioPlayer::~AudioPlayer() {
+  foundation::RunLoop::main().cancelDelayed(this);
+  output_->stop();
+}
+
+double AudioPlayer::currentTime() const {
+  double played = offset_;
+  if (startedAt_) played += std::chrono::duration<double>(foundation::RunLoop::main().now() - *startedAt_).count();
+  return std::clamp(played, 0.0, duration());
+}
+
+void AudioPlayer::setCurrentTime(double seconds) {
+  const bool playing = isPlaying();
+  if (playing) pause();
+  offset_ = std::clamp(seconds, 0.0, duration());
+  if (playing) play();
+}
+
+bool AudioPlayer::play() {
+  if (isPlaying()) return true;
+  if (offset_ >= duration()) offset_ = 0;
+  startedAt_ = foundation::RunLoop::main().now();
+  output_->play(sound_, static_cast<std::size_t>(offset_ * sound_.sampleRate), std::clamp(volume, 0.0f, 1.0f));
+  scheduleEnd();
+  return true;
+}
+
+void AudioPlayer::pause() {
+  if (!isPlaying()) return;
+  offset_ = currentTime();
+  startedAt_.reset();
+  foundation::RunLoop::main().cancelDelayed(this);
+  output_->stop();
+}
+
+void AudioPlayer::stop() { pause(); }
+
+void AudioPlayer::scheduleEnd() {
+  foundation::RunLoop::main().cancelDelayed(this);
+  auto remaining = std::chrono::duration<double>(duration() - offset_);
+  std::weak_ptr<bool> alive = alive_;
+  foundation::RunLoop::main().postDelayed(
+      std::chrono::duration_cast<foundation::Duration>(remaining),
+      [this, alive] {
+        if (!alive.expired()) finish();
+      },
+      this);
+}
+
+void AudioPlayer::finish() {
+  startedAt_.reset();
+  offset_ = 0;
+  output_->stop();
+  if (didFinishPlaying) didFinishPlaying(*this, true);
+}
+
+}  // namespace platform::media

@@ -1,0 +1,69 @@
+# The chats: the list of restaurant chats with its search and order picker, the order-help chat with every
+# kind of row (a failed one too), recording and cancelling a voice note, and the support chat's boards.
+os.environ.setdefault("YUMBORA_PICKER_IMAGE", os.path.join(ROOT, "service", "seed", "chat", "seed-dish-photo.png"))
+os.environ.setdefault("YUMBORA_MICROPHONE", "fixture")
+os.environ.setdefault("YUMBORA_AUDIO_OUTPUT", "sink")
+
+
+def chat_list_and_picker(app):
+    app.send(command="open-page", page="chathelp")
+    if app.wait(identifier="chatList.row.0", timeout=30):
+        app.shot("chat-list")
+    type_into(app, "chatList.search", "baan")
+    app.shot("chat-list-search")
+    app.tap(identifier="chatList.selectOrder")
+    if app.wait(identifier="selectOrder.row.0", timeout=30):
+        app.shot("chat-order-picker")
+        app.tap(identifier="selectOrder.row.0")
+        app.shot("chat-order-picker-chosen")
+
+
+def order_help_chat(app):
+    app.send(command="open-page", page="chathelp")
+    app.wait(identifier="chatList.row.0", timeout=30)
+    app.tap(identifier="chatList.row.0")
+    if app.wait(identifier="chat.voice.3", timeout=30):
+        app.shot("chat-order-help-rows")
+    type_into(app, "chat.input", "The naan is missing")
+    app.tap(identifier="chat.send")
+    app.wait(text="The naan is missing")
+    app.shot("chat-order-help-sent")
+    app.tap(identifier="chat.mic")
+    if app.wait(text="00:01", timeout=10):
+        app.shot("chat-recording")
+    app.tap(identifier="chat.record.cancel")
+    app.settle()
+    app.shot("chat-recording-cancelled")
+    app.tap(identifier="chat.attach")
+    app.shot("chat-attachment-choice")
+    # A send the service refuses stands as a failed row.
+    app.service_post("/test-mode/script", {"endpoint": "order-help/", "status": 500, "body": "{\"message\":\"down\"}"})
+    app.tap(text="Cancel")
+    type_into(app, "chat.input", "Hello?")
+    app.tap(identifier="chat.send")
+    app.settle()
+    app.shot("chat-order-help-failed")
+
+
+def support_chat(app):
+    app.send(command="open-page", page="contactyumbora")
+    if app.wait(text="Hi there! What can we help you with today?", timeout=30):
+        app.shot("chat-support-greeting")
+    type_into(app, "chat.input", "Hello")
+    app.tap(identifier="chat.send")
+    if app.wait(identifier="support.questionBoard"):
+        app.shot("chat-support-question-board")
+    app.tap(identifier="support.question.0")
+    if app.wait(identifier="support.orderBoard", timeout=30):
+        app.shot("chat-support-order-board")
+    app.tap(identifier="support.otherOrder")
+    app.settle()
+    app.shot("chat-support-order-board-expanded")
+    app.tap(identifier="support.order.0")
+    if app.wait(text="What went wrong with this order?", timeout=30):
+        app.shot("chat-support-order-questions")
+
+
+TOUR.append(("chat list", SIGNED_IN, chat_list_and_picker))
+TOUR.append(("chat order help", SIGNED_IN, order_help_chat))
+TOUR.append(("chat support", SIGNED_IN, support_chat))

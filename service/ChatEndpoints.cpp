@@ -1,0 +1,298 @@
+#include "service/ChatEndpoints.h"
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+
+#include "service/AccountDataEndpoints.h"
+#include "service/Endpoints.h"
+
+namespace standin {
+
+namespace {
+
+const char* const kChatMissing = "We could not find that chat.";
+
+// "2026-12-17T17:40:00.000000Z": the stamp carries its zone.
+std::string chatStamp(std::int64_t seconds) {
+  std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  gmtime_r(&time, &parts);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000000Z", &parts);
+  return text;
+}
+
+std::optional<std::int64_t> idParam(const Call& call, const char* name) {
+  const auto* text = call.param(name);
+  return text ? parseId(*text) : std::nullopt;
+}
+
+std::int64_t intOf(const Json& record, const char* key) { return record.value(key, std::int64_t{0}); }
+
+// A message as the app reads it.
+Json answeredMessage(const Json& record, const std::string& baseUrl) {
+  auto attachment = record.value("attachment", std::string());
+  return Json{{"id", intOf(record, "id")},
+              {"message", record.value("message", std::string())},
+              {"admin", intOf(record, "admin")},
+              {"created", record.value("created", std::string())},
+              {"is_attach", intOf(record, "is_attach")},
+              {"image_url", attachment.empty() ? std::string() : ChatUploads::address(baseUrl, attachment)},
+              {"order_id", intOf(record, "order_id")}};
+}
+
+std::vector<Json> sortedById(std::vector<Json> rows) {
+  std::sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) { return intOf(a, "id") < intOf(b, "id"); });
+  return rows;
+}
+
+Json chatPush(const char* type, const std::string& title, const std::string& body, std::int64_t orderId,
+              std::int64_t restaurantId) {
+  Json data{{"order_id", std::to_string(orderId)}, {"type", type}};
+  if (restaurantId != 0) data["restaurant_id"] = std::to_string(restaurantId);
+  return Json{{"aps", {{"alert", {{"title", title}, {"body", body}}}, {"sound", "default"}}}, {"data", data.dump()}};
+}
+
+class ChatService {
+public:
+  ChatService(ServiceContext& context, ChatUploads& uploads) : context_(context), uploads_(uploads) {}
+
+  // GET order-help/: one restaurant's messages after "last_id", or ("restaurant_group" 1) the thread list.
+  Answer orderHelpMessages(Call& call) {
+    if (auto refusal = refuseForeignCustomer(call)) return *refusal;
+    const auto* group = call.param("restaurant_group");
+    if (group && *group == "1") return threadList(call);
+    auto restaurantId = idParam(call, "restaurant_id");
+    if (!restaurantId || !mayWriteTo(*call.caller, *restaurantId)) return Answer::failure(404, kChatMissing);
+    const auto after = idParam(call, "last_id").value_or(0);
+    Json answer = Json::array();
+    for (auto& record : sortedById(context_.store.recordsOf(kOrderHelpMessageKind, *call.caller))) {
+      if (intOf(record, "restaurant_id") != *restaurantId) continue;
+      if (intOf(record, "admin") == 1 && intOf(record, "read") == 0) {
+        record["read"] = 1;
+        context_.store.putRecord(kOrderHelpMessageKind, intOf(record, "id"), *call.caller, record);
+      }
+      if (intOf(record, "id") > after) answer.push_back(answeredMessage(record, call.baseUrl));
+    }
+    return Answer::ok(std::move(answer));
+  }
+
+  // POST order-help/: one message of the diner to a restaurant about one of the diner's orders.
+  Answer postOrderHelp(Call& call) {
+    if (auto refusal = refuseForeignCustomer(call)) return *refusal;
+    auto restaurantId = idParam(call, "restaurant_id");
+    if (!restaurantId || !mayWriteTo(*call.caller, *restaurantId)) return Answer::failure(404, kChatMissing);
+    std::int64_t orderId = 0;
+    if (const auto* orderText = call.param("order_id"); orderText && !orderText->empty() && *orderText != "0") {
+      auto order = callersOrder(*call.caller, *orderText);
+      if (!order || intOf(*order, "restaurant_id") != *restaurantId) return Answer::failure(404, kChatMissing);
+      orderId = intOf(*order, "id");
+    } else {
+      orderId = latestOrderWith(*call.caller, *restaurantId);
+    }
+    Json record{{"restaurant_id", *restaurantId}, {"order_id", orderId}};
+    if (auto refusal = fillMessage(call, record)) return *refusal;
+    return Answer::ok(store(kOrderHelpMessageKind, *call.caller, std::move(record), call.baseUrl));
+  }
+
+  // GET chat/: the support conversation after "last_id".
+  Answer supportMessages(Call& call) {
+    if (auto refusal = refuseForeignUser(call)) return *refusal;
+    const auto after = idParam(call, "last_id").value_or(0);
+    Json answer = Json::array();
+    for (auto& record : sortedById(context_.store.recordsOf(kSupportMessageKind, *call.caller)))
+      if (intOf(record, "id") > after) answer.push_back(answeredMessage(record, call.baseUrl));
+    return Answer::ok(std::move(answer));
+  }
+
+  // POST chat/: one message of the diner to support, about one of the diner's orders when "order_id" names one.
+  Answer postSupport(Call& call) {
+    if (auto refusal = refuseForeignUser(call)) return *refusal;
+    std::int64_t orderId = 0;
+    if (const auto* orderText = call.param("order_id"); orderText && !orderText->empty() && *orderText != "0") {
+      auto order = callersOrder(*call.caller, *orderText);
+      if (!order) return Answer::failure(404, "We could not find that order.");
+      orderId = intOf(*order, "id");
+    }
+    Json record{{"order_id", orderId}};
+    if (auto refusal = fillMessage(call, record)) return *refusal;
+    return Answer::ok(store(kSupportMessageKind, *call.caller, std::move(record), call.baseUrl));
+  }
+
+  Answer generalQuestion(Call& call) {
+    const auto* id = call.param("id");
+    if (id && !id->empty() && *id != "0" && (!parseId(*id) || *parseId(*id) != *call.caller))
+      return Answer::failure(403, "This account is not yours.");
+    return questionBoard("chat_general_question");
+  }
+
+  Answer orderQuestions(Call&) { return questionBoard("chat_order_question"); }
+
+  // A restaurant's or support's answer, with its push (test mode).
+  Answer reply(Call& call) {
+    auto customerId = idParam(call, "customer_id");
+    const auto* message = call.param("message");
+    if (!customerId || !message || message->empty())
+      return Answer::failure(400, "A reply needs a \"customer_id\" and a \"message\".");
+    auto customer = context_.store.customer(*customerId);
+    if (!customer) return Answer::failure(404, "No such account.");
+    auto restaurantId = idParam(call, "restaurant_id").value_or(0);
+    const bool support = restaurantId == 0;
+    Json record{{"message", *message}, {"admin", 1}, {"is_attach", 0}, {"attachment", ""}, {"read", 0}};
+    std::int64_t orderId = 0;
+    if (support) {
+      orderId = idParam(call, "order_id").value_or(0);
+    } else {
+      orderId = latestOrderWith(*customerId, restaurantId);
+      record["restaurant_id"] = restaurantId;
+    }
+    record["order_id"] = orderId;
+    auto stored = store(support ? kSupportMessageKind : kOrderHelpMessageKind, *customerId, record, call.baseUrl);
+    auto token = customer->record.value("device_id", std::string());
+    bool pushed = false;
+    if (!token.empty()) {
+      auto restaurant = support ? std::nullopt : context_.store.record("restaurant", restaurantId);
+      auto title = support
+                       ? std::string("Yumbora support")
+                       : (restaurant ? restaurant->value("restaurant_name", std::string()) : std::string("Restaurant"));
+      pushed = context_.pushes
+                   .send(token,
+                         chatPush(support ? "quillmerechat" : "restaurantchat", title, *message, orderId, restaurantId))
+                   .has_value();
+    }
+    stored["pushed"] = pushed;
+    return Answer::ok(std::move(stored));
+  }
+
+private:
+  // "user_id" of the support chat names the caller, or nobody.
+  std::optional<Answer> refuseForeignUser(const Call& call) {
+    const auto* named = call.param("user_id");
+    if (!named || named->empty() || *named == "0") return std::nullopt;
+    auto id = parseId(*named);
+    if (!id || *id != *call.caller) return Answer::failure(403, "This account is not yours.");
+    return std::nullopt;
+  }
+
+  std::optional<Json> callersOrder(std::int64_t customer, const std::string& idText) {
+    auto id = parseId(idText);
+    auto order = id ? context_.store.record("order", *id) : std::nullopt;
+    if (!order || intOf(*order, "customer_id") != customer) return std::nullopt;
+    return order;
+  }
+
+  std::int64_t latestOrderWith(std::int64_t customer, std::int64_t restaurantId) {
+    auto orders = context_.store.recordsOf("order", customer);
+    account_data::sortNewestFirst(orders, "created");
+    for (const auto& order : orders)
+      if (intOf(order, "restaurant_id") == restaurantId) return intOf(order, "id");
+    return 0;
+  }
+
+  // A diner writes to a restaurant they ordered from or already talk with.
+  bool mayWriteTo(std::int64_t customer, std::int64_t restaurantId) {
+    if (latestOrderWith(customer, restaurantId) != 0) return true;
+    for (const auto& record : context_.store.recordsOf(kOrderHelpMessageKind, customer))
+      if (intOf(record, "restaurant_id") == restaurantId) return true;
+    return false;
+  }
+
+  // The text and the attachment of a diner's message; the author is the diner whatever "admin" says.
+  std::optional<Answer> fillMessage(const Call& call, Json& record) {
+    const auto* message = call.param("message");
+    std::string text = message ? *message : std::string();
+    if (text.size() > kMaxChatMessageBytes) return Answer::failure(422, "The message is too long.");
+    const auto* kindText = call.param("is_attach");
+    std::int64_t kind = 0;
+    if (kindText && !kindText->empty()) {
+      auto parsed = parseId(*kindText);
+      if (!parsed || *parsed > 2) return Answer::failure(422, "The attachment kind is not known.");
+      kind = *parsed;
+    }
+    const auto attached = call.files.find("attach");
+    const UploadedFile* file = attached == call.files.end() ? nullptr : &attached->second;
+    std::string attachment;
+    if (kind == 0) {
+      if (file) return Answer::failure(422, "The attachment kind does not match the file.");
+      if (text.empty()) return Answer::failure(422, "The message is empty.");
+    } else {
+      if (!file || file->content.empty()) return Answer::failure(422, "The attachment is missing.");
+      if (file->content.size() > kMaxChatAttachmentBytes) return Answer::failure(422, "The attachment is too large.");
+      auto type = chatFileType(file->content);
+      auto expected = kind == 1 ? ChatAttachmentKind::Image : ChatAttachmentKind::Audio;
+      if (!type || type->kind != expected) return Answer::failure(422, "The attachment kind does not match the file.");
+      attachment = uploads_.keep(file->content, *type);
+    }
+    record["message"] = text;
+    record["admin"] = 0;
+    record["is_attach"] = kind;
+    record["attachment"] = attachment;
+    record["read"] = 1;
+    return std::nullopt;
+  }
+
+  Json store(const char* kind, std::int64_t customer, Json record, const std::string& baseUrl) {
+    auto id = account_data::nextRecordId(context_.store, kind);
+    record["id"] = id;
+    record["customer_id"] = customer;
+    record["created"] = chatStamp(context_.clock());
+    context_.store.putRecord(kind, id, customer, record);
+    return answeredMessage(record, baseUrl);
+  }
+
+  Answer threadList(const Call& call) {
+    std::map<std::int64_t, Json> threads;  // by restaurant
+    for (const auto& record : sortedById(context_.store.recordsOf(kOrderHelpMessageKind, *call.caller))) {
+      auto restaurantId = intOf(record, "restaurant_id");
+      auto& thread = threads[restaurantId];
+      auto unread = thread.is_null() ? 0 : intOf(thread, "unread_count_restaurant");
+      if (intOf(record, "admin") == 1 && intOf(record, "read") == 0) ++unread;
+      thread = Json{{"id", intOf(record, "id")},
+                    {"restaurant_id", std::to_string(restaurantId)},
+                    {"order_id", intOf(record, "order_id")},
+                    {"created", record.value("created", std::string())},
+                    {"unread_count_restaurant", unread}};
+    }
+    std::vector<Json> rows;
+    for (auto& [restaurantId, thread] : threads) {
+      auto restaurant = context_.store.record("restaurant", restaurantId);
+      if (!restaurant) continue;
+      restaurant->erase("restaurant_timing");
+      thread["restaurant"] = std::move(*restaurant);
+      rows.push_back(std::move(thread));
+    }
+    account_data::sortNewestFirst(rows, "created");
+    Json answer = Json::array();
+    for (auto& row : rows) answer.push_back(std::move(row));
+    return Answer::ok(std::move(answer));
+  }
+
+  Answer questionBoard(const char* key) {
+    auto board = context_.store.setting(key);
+    return Answer::ok(board && board->is_array() ? *board : Json::array());
+  }
+
+  ServiceContext& context_;
+  ChatUploads& uploads_;
+};
+
+}  // namespace
+
+void registerChatEndpoints(Router& router, ServiceContext& context, ChatUploads& uploads) {
+  auto chats = std::make_shared<ChatService>(context, uploads);
+  auto bind = [chats](Answer (ChatService::*member)(Call&)) {
+    return [chats, member](Call& call) { return ((*chats).*member)(call); };
+  };
+  // Reading a restaurant's messages marks them read.
+  router.add("GET", api("order-help"), Access::Customer, bind(&ChatService::orderHelpMessages), Effect::Changes);
+  router.add("POST", api("order-help"), Access::Customer, bind(&ChatService::postOrderHelp));
+  router.add("GET", api("chat/chat-order-question"), Access::Customer, bind(&ChatService::orderQuestions));
+  router.add("POST", api("chat/chat-general-question"), Access::Customer, bind(&ChatService::generalQuestion),
+             Effect::Reads);
+  router.add("GET", api("chat"), Access::Customer, bind(&ChatService::supportMessages));
+  router.add("POST", api("chat"), Access::Customer, bind(&ChatService::postSupport));
+  if (context.testMode) router.add("POST", "/test-mode/chat/reply", Access::Anyone, bind(&ChatService::reply));
+}
+
+}  // namespace standin

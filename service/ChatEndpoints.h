@@ -1,0 +1,22 @@
+#pragma once
+
+// The diner's chats: with a restaurant about an order ("order-help/") and with support ("chat/").
+
+#include "service/ChatUploads.h"
+#include "service/Router.h"
+#include "service/ServiceContext.h"
+
+namespace standin {
+
+// The longest message text, in bytes.
+inline constexpr std::size_t kMaxChatMessageBytes = 2000;
+
+// In test mode also "/test-mode/chat/reply": a restaurant ("restaurant_id") or support (none) answers the
+// customer ("customer_id") with "message", and the customer's device is sent the chat push.
+void registerChatEndpoints(Router& router, ServiceContext& context, ChatUploads& uploads);
+
+// The message record kinds, kept under the customer.
+inline constexpr const char* kOrderHelpMessageKind = "order_help_message";
+inline constexpr const char* kSupportMessageKind = "support_message";
+
+}  // namespace standin

@@ -1,0 +1,93 @@
+#include "service/ChatUploads.h"
+
+#include <httplib.h>
+#include <openssl/rand.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace standin {
+
+namespace {
+
+bool startsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
+
+// A served name: letters, digits and "-" before one of the four extensions.
+bool isServedName(std::string_view name) {
+  auto dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || name.size() > 80) return false;
+  auto extension = name.substr(dot);
+  if (extension != ".png" && extension != ".jpeg" && extension != ".m4a" && extension != ".mp3") return false;
+  for (char c : name.substr(0, dot))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  return true;
+}
+
+std::optional<std::string> readWhole(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::optional<ChatFileType> chatFileType(std::string_view bytes) {
+  if (startsWith(bytes, "\x89PNG\r\n\x1a\n")) return ChatFileType{ChatAttachmentKind::Image, ".png", "image/png"};
+  if (startsWith(bytes, "\xff\xd8\xff")) return ChatFileType{ChatAttachmentKind::Image, ".jpeg", "image/jpeg"};
+  if (bytes.size() >= 12 && bytes.substr(4, 4) == "ftyp")
+    return ChatFileType{ChatAttachmentKind::Audio, ".m4a", "audio/mp4"};
+  if (startsWith(bytes, "ID3") || (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xff &&
+                                   (static_cast<unsigned char>(bytes[1]) & 0xe0) == 0xe0))
+    return ChatFileType{ChatAttachmentKind::Audio, ".mp3", "audio/mpeg"};
+  return std::nullopt;
+}
+
+ChatUploads::ChatUploads(std::filesystem::path folder, std::filesystem::path seedFolder)
+    : folder_(std::move(folder)), seedFolder_(std::move(seedFolder)) {}
+
+std::string ChatUploads::keep(std::string_view bytes, const ChatFileType& type) {
+  unsigned char random[16];
+  if (RAND_bytes(random, sizeof random) != 1) throw std::runtime_error("no random name for an upload");
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string name;
+  for (unsigned char byte : random) {
+    name.push_back(digits[byte >> 4]);
+    name.push_back(digits[byte & 15]);
+  }
+  name += type.extension;
+  std::filesystem::create_directories(folder_);
+  auto path = folder_ / name;
+  std::ofstream file(path, std::ios::binary);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!file.flush()) throw std::runtime_error("an upload could not be written");
+  return name;
+}
+
+std::string ChatUploads::address(const std::string& baseUrl, const std::string& name) {
+  return baseUrl + "/chat-uploads/" + name;
+}
+
+void ChatUploads::install(httplib::Server& server) const {
+  server.Get(R"(/chat-uploads/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
+    const std::string name = request.matches[1];
+    std::optional<std::string> bytes;
+    if (isServedName(name)) {
+      bytes = readWhole(folder_ / name);
+      if (!bytes && !seedFolder_.empty()) bytes = readWhole(seedFolder_ / name);
+    }
+    auto type = bytes ? chatFileType(*bytes) : std::nullopt;
+    if (!type) {
+      response.status = 404;
+      response.set_content(R"({"message":"Not found."})", "application/json");
+      return;
+    }
+    response.set_header("X-Content-Type-Options", "nosniff");
+    response.set_header("Content-Disposition", "attachment");
+    response.set_content(std::move(*bytes), type->mimeType);
+  });
+}
+
+}  // namespace standin

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/media/audio/AudioCodec.h"
+#include "platform/media/audio/AudioPlayer.h"
+#include "platform/media/audio/AudioRecorder.h"
+#include "platform/media/audio/AudioSession.h"
+#include "platform/media/audio/Microphone.h"
+
+namespace platform::media {
+namespace audio_test {
+
+using namespace std::chrono_literals;
+using foundation::RunLoop;
+
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+double loudness(const std::vector<float>& samples) {
+  double sum = 0;
+  for (float s : samples) sum += double(s) * s;
+  return samples.empty() ? 0 : std::sqrt(sum / samples.size());
+}
+
+struct AudioTest : ::testing::Test {
+  std::filesystem::path folder;
+
+  void SetUp() override {
+    RunLoop::main().bindToCurrentThread();
+    RunLoop::main().useVirtualClock();
+    std::random_device random;
+    folder = std::filesystem::temp_directory_path() / ("yumbora-audio-" + std::to_string(random()));
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override {
+    RunLoop::main().runUntilIdle();
+    RunLoop::main().useSteadyClock();
+    std::filesystem::remove_all(folder);
+    AudioSession::shared().reset();
+  }
+
+  std::filesystem::path record(std::chrono::milliseconds hold, const std::string& name = "recording.m4a") {
+    AudioRecorder recorder(folder / name, {}, std::make_shared<FixtureMicrophone>(FixtureMicrophone::defaultFile()));
+    bool finished = false, succeeded = false;
+    recorder.didFinishRecording = [&](AudioRecorder&, bool success) {
+      finished = true;
+      succeeded = success;
+    };
+    EXPECT_TRUE(recorder.record());
+    RunLoop::main().runFor(hold);
+    EXPECT_NEAR(recorder.currentTime(), std::chrono::duration<double>(hold).count(), 1e-6);
+    recorder.stop();
+    EXPECT_TRUE(finished && succeeded);
+    return recorder.url();
+  }
+};
+
+TEST_F(AudioTest, ARecordingFromTheMicrophoneIsAnM4AOfTheHeldLength) {
+  for (auto hold : {1500ms, 4000ms, 9000ms, 65000ms}) {
+    SCOPED_TRACE(hold.count());
+    auto file = record(hold);
+    auto probe = probeSoundFile(file);
+    ASSERT_TRUE(probe);
+    EXPECT_NE(probe->formatName.find("m4a"), std::string::npos) << probe->formatName;
+    EXPECT_EQ(probe->codecName, "aac");
+    EXPECT_EQ(probe->sampleRate, 12000);
+    EXPECT_EQ(probe->channels, 1);
+    const double held = std::chrono::duration<double>(hold).count();
+    EXPECT_NEAR(probe->duration, held, held * 0.05);
+    auto bytes = readBytes(file);
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 8), "ftyp");
+    auto decoded = decodeSound(bytes, 12000, nullptr);
+    ASSERT_TRUE(decoded);
+    EXPECT_GT(loudness(decoded->samples), 0.01) << "the spoken fixture is heard, not silence";
+  }
+}
+
+TEST_F(AudioTest, ACancelledRecordingLeavesNoFile) {
+  AudioRecorder recorder(folder / "recording.m4a", {},
+                         std::make_shared<FixtureMicrophone>(FixtureMicrophone::defaultFile()));
+  ASSERT_TRUE(recorder.record());
+  RunLoop::main().runFor(2s);
+  recorder.deleteRecording();
+  EXPECT_FALSE(recorder.isRecording());
+  EXPECT_FALSE(std::filesystem::exists(recorder.url()));
+  // And a recording that was written goes when deleted.
+  auto file = record(2s);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  AudioRecorder again(file, {}, nullptr);
+  EXPECT_TRUE(again.deleteRecording());
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(AudioTest, APlayerFromMemoryTellsTheTimeAndTheEnd) {
+  auto bytes = readBytes(record(6s));
+  std::string error;
+  auto player = AudioPlayer::fromData(bytes, &error, std::make_shared<ClockSink>());
+  ASSERT_TRUE(player) << error;
+  EXPECT_NEAR(player->duration(), 6.0, 0.3);
+  EXPECT_EQ(player->volume, 1.0f);
+  int finished = 0;
+  player->didFinishPlaying = [&](AudioPlayer&, bool) { ++finished; };
+
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    std::chrono::milliseconds then;
+    double at;
+    bool playing;
+  };
+  const std::vector<Step> steps{
+      {"plays", [&] { player->play(); }, 1500ms, 1.5, true},
+      {"pauses", [&] { player->pause(); }, 2000ms, 1.5, false},
+      {"resumes", [&] { player->play(); }, 1000ms, 2.5, true},
+      {"seeks", [&] { player->setCurrentTime(4.0); }, 500ms, 4.5, true},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    RunLoop::main().runFor(step.then);
+    EXPECT_NEAR(player->currentTime(), step.at, 1e-3) << step.name;
+    EXPECT_EQ(player->isPlaying(), step.playing) << step.name;
+  }
+  EXPECT_EQ(finished, 0);
+  RunLoop::main().runFor(3s);
+  EXPECT_EQ(finished, 1) << "the end is told once";
+  EXPECT_FALSE(player->isPlaying());
+}
+
+TEST_F(AudioTest, BytesThatAreNoSoundMakeNoPlayer) {
+  for (const std::string& junk : {std::string(), std::string("not a sound at all"), std::string(4096, '\0')}) {
+    std::vector<std::uint8_t> bytes(junk.begin(), junk.end());
+    std::string error;
+    EXPECT_FALSE(AudioPlayer::fromData(bytes, &error, std::make_shared<ClockSink>())) << junk.size();
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST_F(AudioTest, TheMicrophoneQuestionIsAnsweredOnceAndCanBeScripted) {
+  struct Case {
+    std::optional<bool> scripted;
+    bool granted;
+  };
+  for (const auto& c : std::vector<Case>{{std::nullopt, true}, {false, false}, {true, true}}) {
+    AudioSession::shared().reset();
+    AudioSession::shared().scriptRecordPermission(c.scripted);
+    std::optional<bool> answer;
+    AudioSession::shared().requestRecordPermission([&](bool granted) { answer = granted; });
+    EXPECT_FALSE(answer) << "the answer comes on the main queue";
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(answer, c.granted);
+    EXPECT_EQ(AudioSession::shared().recordPermission(),
+              c.granted ? RecordPermission::Granted : RecordPermission::Denied);
+  }
+}
+
+}  // namespace audio_test
+}  // namespace platform::media
