@@ -19,6 +19,7 @@
 #include "service/Database.h"
 #include "service/Endpoints.h"
 #include "service/GeocodingService.h"
+#include "service/ProductSite.h"
 #include "service/JsonBody.h"
 #include "service/NeighbourServices.h"
 #include "service/OrderProgress.h"
@@ -214,6 +215,7 @@ struct Service::Impl {
     installPaymentEndpoints(server, *context, dataLock);
     if (providers) providers->install(server, outbox, options.testMode);
     installGeocodingService(server, *store, dataLock);
+    installProductSite(server);
     server.Get(".*", handler);
     server.Post(".*", handler);
     server.Delete(".*", handler);
