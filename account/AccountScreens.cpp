@@ -1,5 +1,6 @@
 #include "account/AccountScreens.h"
 
+#include "account/AboutUsView.h"
 #include "account/AddPhoneNumberView.h"
 #include "account/ForgotPasswordView.h"
 #include "account/IntroView.h"
@@ -8,6 +9,7 @@
 #include "account/SignUpView.h"
 #include "account/VerificationView.h"
 #include "account/VerifyEmailAddressAndMobileView.h"
+#include "account/WebPageView.h"
 #include "app/SignInDelegate.h"
 
 namespace yumbora {
@@ -46,6 +48,9 @@ void addAccountScreens(ScreenDirectory& directory) {
     return AnyView(AddPhoneNumberView(payloadOf<page::AddPhoneNumber>(page).userData));
   });
   directory.addPage(PageCase::intro, [](const Page&) { return AnyView(IntroView()); });
+  directory.addPage(PageCase::webkitview,
+                    [](const Page& page) { return AnyView(WebPageView(payloadOf<page::WebKit>(page).url, true)); });
+  directory.addPage(PageCase::aboutus, [](const Page&) { return AnyView(AboutUsView()); });
   directory.add<route::SignIn>([](const route::SignIn& signIn) {
     if (!signIn.delegate) return AnyView(SignInView());
     return AnyView(SignInView(signIn.delegate));

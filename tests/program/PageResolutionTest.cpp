@@ -19,14 +19,12 @@ const std::set<std::string> kPendingPages = {
     "orderhelp",
     "accounthelp",
     "chatView",
-    "webkitview",
     "usersreviewsView",
     "qrview",
     "reservationconfirmed",
     "editprofile",
     "settingview",
     "notificationSettingView",
-    "aboutus",
     "help",
     "reservationrestaurantview",
     "chathelp",
@@ -37,8 +35,7 @@ const std::set<std::string> kPendingPages = {
 };
 
 // The tabs and sheets areas open in each other whose screens are still to come.
-const std::set<std::string> kPendingRoutes = {"ProfileViewNew", "ReviewWriteView", "TableReservationSubView",
-                                              "BusinessInfoSheetView"};
+const std::set<std::string> kPendingRoutes = {"ProfileViewNew", "ReviewWriteView", "TableReservationSubView"};
 
 template <class... Routes>
 std::set<std::string> unresolvedRoutes() {
