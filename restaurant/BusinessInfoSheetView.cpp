@@ -88,6 +88,11 @@ std::string joinedCuisines(const std::vector<std::string>& names) {
   return text;
 }
 
+// A rounded outline drawn over a box; touches pass through it to the box's controls.
+AnyView outline(const Color& color, double lineWidth) {
+  return RoundedRectangle(8, CornerStyle::Continuous).stroke(color, lineWidth).allowsHitTesting(false);
+}
+
 bool isWebAddress(const std::string& text) { return text.starts_with("https://") || text.starts_with("http://"); }
 
 }  // namespace
@@ -201,7 +206,7 @@ AnyView BusinessInfoSheetView::reviewsSection() const {
             .padding(10)
             .frame({.width = kInfoReviewCardWidth, .alignment = alignment::topLeading})
             .background(colors::white)
-            .overlay(RoundedRectangle(8, CornerStyle::Continuous).stroke(theme::darkTextColor().opacity(0.3), 1))
+            .overlay(outline(theme::darkTextColor().opacity(0.3), 1))
             .accessibilityIdentifier("info.review." + std::to_string(review.id)));
   }
   auto allReviews = isNavigationAllReviews;
@@ -226,12 +231,10 @@ AnyView BusinessInfoSheetView::reviewsSection() const {
                                                       .showUnderLine = true,
                                                       .action = [allReviews] { allReviews.set(true); }})
                                       .accessibilityIdentifier("info.allReviews")}));
-  return Group({infoHeading("Reviews"),
-                VStack({.alignment = Leading, .spacing = 10}, std::move(box))
-                    .frame({.maxWidth = kInfinity, .alignment = alignment::topLeading})
-                    .padding(10)
-                    .overlay(RoundedRectangle(8, CornerStyle::Continuous)
-                                 .stroke(Paint(theme::darkTextColor().opacity(0.7)), StrokeStyle{.lineWidth = 2}))});
+  return Group({infoHeading("Reviews"), VStack({.alignment = Leading, .spacing = 10}, std::move(box))
+                                            .frame({.maxWidth = kInfinity, .alignment = alignment::topLeading})
+                                            .padding(10)
+                                            .overlay(outline(theme::darkTextColor().opacity(0.7), 2))});
 }
 
 AnyView BusinessInfoSheetView::hygieneSection() const {
@@ -243,7 +246,9 @@ AnyView BusinessInfoSheetView::hygieneSection() const {
         .interactionEnabled = false,
     };
     content = AnyView(platform::web::WebView(rating, "", isLoading.binding(), options))
+                  .allowsHitTesting(false)
                   .frame(200, 120)
+                  .clipped()
                   .accessibilityIdentifier("info.hygiene.page");
   } else {
     content = AnyView(TextX{.text = rating, .textColor = theme::textColor(), .font = theme::medium(15)})
@@ -262,25 +267,24 @@ AnyView BusinessInfoSheetView::locationSection() const {
                         .renderingMode(RenderingMode::Template)
                         .foregroundColor(theme::mainColor())
                         .frame(20, 25)});
-  return Group(
-      {infoHeading("Location"),
-       AnyView(platform::maps::Map(region.binding(), std::move(pins)))
-           .frame({.maxWidth = kInfinity})
-           .frame({.height = kInfoMapHeight})
-           .clipShape(RoundedRectangle(8, CornerStyle::Continuous))
-           .overlay(RoundedRectangle(8, CornerStyle::Continuous).stroke(theme::darkTextColor().opacity(0.3), 1))
-           .accessibilityIdentifier("info.map"),
-       HStack({Spacer(), AnyView(ButtonTextX{.text = "Get Directions",
-                                             .textColor = theme::mainColor(),
-                                             .font = theme::semiBold(15),
-                                             .showUnderLine = true,
-                                             .action =
-                                                 [restaurant] {
-                                                   auto& opener = platform::services::ExternalOpener::shared();
-                                                   opener.open(
-                                                       restaurantDirectionsAddress(opener.mapsSite(), restaurant));
-                                                 }})
-                             .accessibilityIdentifier("info.directions")})});
+  return Group({infoHeading("Location"),
+                AnyView(platform::maps::Map(region.binding(), std::move(pins)))
+                    .frame({.maxWidth = kInfinity})
+                    .frame({.height = kInfoMapHeight})
+                    .clipShape(RoundedRectangle(8, CornerStyle::Continuous))
+                    .overlay(outline(theme::darkTextColor().opacity(0.3), 1))
+                    .accessibilityIdentifier("info.map"),
+                HStack({Spacer(), AnyView(ButtonTextX{.text = "Get Directions",
+                                                      .textColor = theme::mainColor(),
+                                                      .font = theme::semiBold(15),
+                                                      .showUnderLine = true,
+                                                      .action =
+                                                          [restaurant] {
+                                                            auto& opener = platform::services::ExternalOpener::shared();
+                                                            opener.open(restaurantDirectionsAddress(opener.mapsSite(),
+                                                                                                    restaurant));
+                                                          }})
+                                      .accessibilityIdentifier("info.directions")})});
 }
 
 AnyView BusinessInfoSheetView::cuisinesSection() const {

@@ -100,11 +100,16 @@ AnyView WebView::body() const {
     AnyView shown = HtmlDocumentView(document, onLink)
                         .id(static_cast<long long>(model->pictureRevision.get()))
                         .accessibilityIdentifier("web.document");
-    content = options.interactionEnabled
-                  ? ScrollView(shown)
-                  : shown.frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::topLeading})
-                        .clipped()
-                        .allowsHitTesting(false);
+    content = options.interactionEnabled ? ScrollView(shown)
+                                         // Only what fits is shown: the page is never taller than the view.
+                                         : shown
+                                               .frame({.minWidth = 0,
+                                                       .maxWidth = kInfinity,
+                                                       .minHeight = 0,
+                                                       .maxHeight = kInfinity,
+                                                       .alignment = alignment::topLeading})
+                                               .clipped()
+                                               .allowsHitTesting(false);
   } else {
     content = AnyView(colors::white);
   }

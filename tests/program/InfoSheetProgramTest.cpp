@@ -74,7 +74,7 @@ TEST_F(InfoSheetProgram, TheMenusInformationSheetShowsEveryBlockItsCollectionHou
   if (shows(*app, "UsersReviewsView")) {
     ASSERT_TRUE(tap(*app, "header.back"));
   } else {
-    ASSERT_TRUE(waitFor(*app, "identifier", "unavailable.usersreviewsView"));
+    ASSERT_TRUE(waitFor(*app, "identifier", "unavailable.UsersReviewsView"));
     ASSERT_TRUE(tap(*app, "unavailable.back"));
   }
   EXPECT_TRUE(waitFor(*app, "identifier", "info.allReviews"));

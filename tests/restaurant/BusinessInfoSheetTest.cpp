@@ -235,6 +235,11 @@ TEST_F(BusinessInfoSheet, EveryBlockIsThereWithTheHygieneBadgeLoadedFromTheSite)
   ASSERT_TRUE(waitUntil([&] { return shows("web.document") && platform::net::URLSession::requestsUnderWay() == 0; }));
   EXPECT_FALSE(shows("web.failure"));
   EXPECT_EQ(shownText("info.delivery.time.Monday"), "11:00 AM - 02:30 PM, 05:00 PM - 10:00 PM");
+  // "See all reviews" covers the sheet with the reviews list, and its way back returns to the sheet.
+  ASSERT_TRUE(tapShown("info.allReviews"));
+  ASSERT_TRUE(waitFor("unavailable.UsersReviewsView"));
+  ASSERT_TRUE(host->tapIdentifier("unavailable.back"));
+  EXPECT_TRUE(waitUntil([&] { return !shows("unavailable.UsersReviewsView") && shows("info.allReviews"); }));
 }
 
 TEST_F(BusinessInfoSheet, TheHygieneBlockIsAPageATextOrNothing) {
