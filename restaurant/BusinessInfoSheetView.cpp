@@ -230,6 +230,7 @@ AnyView BusinessInfoSheetView::reviewsSection() const {
                                                       .font = theme::semiBold(15),
                                                       .showUnderLine = true,
                                                       .action = [allReviews] { allReviews.set(true); }})
+                                      .frame({.height = 30})
                                       .accessibilityIdentifier("info.allReviews")}));
   return Group({infoHeading("Reviews"), VStack({.alignment = Leading, .spacing = 10}, std::move(box))
                                             .frame({.maxWidth = kInfinity, .alignment = alignment::topLeading})
@@ -284,6 +285,7 @@ AnyView BusinessInfoSheetView::locationSection() const {
                                                             opener.open(restaurantDirectionsAddress(opener.mapsSite(),
                                                                                                     restaurant));
                                                           }})
+                                      .frame({.height = 30})
                                       .accessibilityIdentifier("info.directions")})});
 }
 
@@ -299,8 +301,16 @@ AnyView BusinessInfoSheetView::weekdayPage(const std::string& name) const {
   std::vector<AnyView> days;
   for (std::size_t i = 0; i < shown.texts.size(); ++i) {
     const std::string day = OpeningTimeRows::kDayNames[i];
-    days.push_back(HStack({Text(day).font(theme::medium(15)).foregroundColor(shown.titleColors[i]), Spacer(),
-                           AnyView(Text(shown.texts[i]).font(theme::medium(15)).foregroundColor(shown.timeColors[i]))
+    // The name in a column of its own; long hours wrap under each other at the right.
+    days.push_back(HStack({.alignment = Top, .spacing = 8},
+                          {AnyView(Text(day).font(theme::medium(15)).foregroundColor(shown.titleColors[i]))
+                               .frame({.width = 95, .alignment = alignment::leading}),
+                           AnyView(TextX{.text = shown.texts[i],
+                                         .textColor = shown.timeColors[i],
+                                         .alignment = TextAlignment::Trailing,
+                                         .font = theme::medium(15)})
+                               .fixedSize(false, true)
+                               .frame({.maxWidth = kInfinity, .alignment = alignment::trailing})
                                .accessibilityIdentifier("info." + name + ".time." + day)}));
   }
   return VStack({.alignment = Leading, .spacing = 10}, std::move(days))
@@ -323,10 +333,9 @@ AnyView BusinessInfoSheetView::openingTimesSection() const {
         .frame({.maxWidth = kInfinity});
   };
   AnyView switcher = HStack({tab("Delivery", true), tab("Collection", false)}).padding(Bottom, 10);
-  AnyView pages = HStack({.alignment = Top, .spacing = 20}, {weekdayPage("delivery"), weekdayPage("collection")})
-                      .offset(offset.get())
+  // One page of rows, the chosen set's; a swipe across it turns to the other set as the switch does.
+  AnyView pages = weekdayPage(deliver ? "delivery" : "collection")
                       .frame({.width = width - 20, .alignment = alignment::leading})
-                      .clipped()
                       .contentShape(Rectangle())
                       .gesture(DragGesture().onEnded(std::function<void(const DragValue&)>(
                           [self](const DragValue& value) { self.swipe(value.translation.x); })))
