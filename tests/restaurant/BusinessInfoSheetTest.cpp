@@ -138,9 +138,8 @@ TEST(OpeningTimeRows, TodaysRowIsGreenOnTheDevicesCalendarInAnyLanguage) {
   for (int day : {0, 4}) writeDay(restaurant, day, {"11:00 AM", "02:00 PM", "", "", "open"});
   restaurant.tuesdayFirstOpentime = "09:00 AM";
   restaurant.tuesdayFirstClosetime = "05:00 PM";
-  const Color closed = colors::red;
   for (const auto& c : cases) {
-    platform::foundation::ScopedNow now(platform::foundation::Date(c.moment));
+    platform::foundation::ScopedNow now{platform::foundation::Date(c.moment)};
     platform::foundation::ScopedDeviceRegion region(c.locale, c.zone);
     auto rows = OpeningTimeRows::empty(colors::gray);
     rows.fill(deliveryWeek(restaurant), todaysWeekdayName());
@@ -149,7 +148,6 @@ TEST(OpeningTimeRows, TodaysRowIsGreenOnTheDevicesCalendarInAnyLanguage) {
       EXPECT_EQ(rows.timeColors[i], expected) << c.what << ", day " << i;
       EXPECT_EQ(rows.titleColors[i], expected) << c.what << ", day " << i;
     }
-    (void)closed;
   }
 }
 
@@ -226,7 +224,7 @@ protected:
 };
 
 TEST_F(BusinessInfoSheet, EveryBlockIsThereWithTheHygieneBadgeLoadedFromTheSite) {
-  platform::foundation::ScopedNow now(platform::foundation::Date(kMondayNoon));
+  platform::foundation::ScopedNow now{platform::foundation::Date(kMondayNoon)};
   showSheet(restaurant(service->baseUrl() + "/site/hygiene-rating/4"));
   for (const char* block : {"info.rating", "info.review.7", "info.allReviews", "info.hygiene.page", "info.map",
                             "info.directions", "info.cuisines", "info.delivery", "info.collection", "info.weekdays"})
