@@ -1,5 +1,6 @@
 #include "account/AccountScreens.h"
 
+#include "account/AboutUsView.h"
 #include "account/AddPhoneNumberView.h"
 #include "account/EditProfileView.h"
 #include "account/ForgotPasswordView.h"
@@ -11,6 +12,7 @@
 #include "account/SignUpView.h"
 #include "account/VerificationView.h"
 #include "account/VerifyEmailAddressAndMobileView.h"
+#include "account/WebPageView.h"
 #include "app/SignInDelegate.h"
 
 namespace yumbora {
@@ -52,6 +54,9 @@ void addAccountScreens(ScreenDirectory& directory) {
   directory.add<route::AccountTab>([](const route::AccountTab&) { return AnyView(ProfileViewNew()); });
   directory.addPage(PageCase::editprofile, [](const Page&) { return AnyView(EditProfileView()); });
   directory.addPage(PageCase::settingview, [](const Page&) { return AnyView(SettingView()); });
+  directory.addPage(PageCase::webkitview,
+                    [](const Page& page) { return AnyView(WebPageView(payloadOf<page::WebKit>(page).url, true)); });
+  directory.addPage(PageCase::aboutus, [](const Page&) { return AnyView(AboutUsView()); });
   directory.add<route::SignIn>([](const route::SignIn& signIn) {
     if (!signIn.delegate) return AnyView(SignInView());
     return AnyView(SignInView(signIn.delegate));

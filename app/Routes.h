@@ -4,11 +4,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/SignInDelegate.h"
+#include "models/ListingRecords.h"
 #include "models/MenuRecords.h"
 #include "models/OrderRecords.h"
 #include "models/RestaurantRecords.h"
+#include "models/ReviewRecords.h"
 
 // The entries one area opens in another, or the shell in an area, that are not pages of the navigation path:
 // tabs, sheets and covers. Each carries its own inputs; the area that owns the screen adds it to the screen
@@ -54,6 +57,9 @@ struct ReservationSheet {
 struct BusinessInfoSheet {
   static constexpr const char* screenName = "BusinessInfoSheetView";
   RestaurantDetailModel restaurant;
+  std::vector<ReviewModel> reviews;
+  // The cuisines the app knows, whose names the sheet shows for the restaurant's cuisine ids.
+  std::vector<CuisineModel> cuisines;
 };
 
 // The sheet that picks the delivery address; the choice becomes the stored delivery address, which the screen

@@ -45,6 +45,8 @@ std::string_view remoteConfigRoot();
 std::string_view storeLookupRoot();
 std::string_view signInProviderRoot();
 std::string_view geocoderRoot();
+// The product's web site: an https address without a trailing "/".
+std::string_view productWebSiteURL();
 std::string_view aboutUsPage();
 std::string_view termsPage();
 std::string_view privacyPage();

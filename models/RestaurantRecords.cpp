@@ -80,11 +80,12 @@ YUMBORA_DEFINE_RECORD(CustomerModel, text("name", &CustomerModel::name, 1), inte
 
 // Rows in declared order, except that the pass-on members read last
 // ("promotions", "offer_texts", "cuisine_list") come after "business": the
-// nested reads run "restaurant_timing", "allergies", "business",
+// nested reads run "allergies", "business",
 // "promotions", "offer_texts", "cuisine_list", which decides the error
 // reported when several are broken.
 YUMBORA_DEFINE_RECORD(RestaurantDetailModel, text("image_type", &RestaurantDetailModel::imageType, 10),
-                      record("restaurant_timing", &RestaurantDetailModel::pickTimeList, Nested::Pass, 4),
+                      // Collection times that are not an object ("", [1]) read as none, as a missing member does.
+                      record("restaurant_timing", &RestaurantDetailModel::pickTimeList, Nested::Drop, 4),
                       text("contact_address", &RestaurantDetailModel::address, 14),
                       text("currency", &RestaurantDetailModel::currency, 33),
                       text("food_rating", &RestaurantDetailModel::foodRating, 46),

@@ -20,6 +20,7 @@
 #include "app/ProgramOptions.h"
 #include "app/YumboraApp.h"
 #include "network/AppConstants.h"
+#include "network/ProductWebSite.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -188,6 +189,8 @@ int main(int argc, char** argv) {
     std::cerr << ("yumbora: embedded service on " + service->baseUrl() + "\n") << std::flush;
   }
   yumbora::AppConstants::setServiceRoot(options.serviceUrl ? *options.serviceUrl : service->baseUrl());
+  // The embedded stand-in serves the product site's pages too.
+  if (service && !options.serviceUrl) yumbora::ProductWebSite::setURL(service->baseUrl() + "/site");
   yumbora::applyOutsideServices(outside, service ? service->baseUrl() : *options.serviceUrl);
   yumbora::installPushExtension(options.testMode, service ? service->baseUrl() : std::string());
 

@@ -1,16 +1,15 @@
 #include <array>
 #include <string_view>
 
-#include "platform/foundation/Date.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Text.h"
 #include "restaurant/ExploreMenuViewModel.h"
+#include "restaurant/OpeningTimeRows.h"
 
 namespace yumbora {
 
 namespace {
 
-struct OpeningDay {
+struct MenuOpeningDay {
   std::string_view name;
   const std::string RestaurantDetailModel::*firstOpen;
   const std::string RestaurantDetailModel::*firstClose;
@@ -21,7 +20,7 @@ struct OpeningDay {
 };
 
 using R = RestaurantDetailModel;
-constexpr std::array<OpeningDay, 7> kOpeningDays{{
+constexpr std::array<MenuOpeningDay, 7> kOpeningDays{{
     {"monday", &R::mondayFirstOpentime, &R::mondayFirstClosetime, &R::mondaySecondOpentime, &R::mondaySecondClosetime,
      &R::mondayStatus, false},
     {"tuesday", &R::tuesdayFirstOpentime, &R::tuesdayFirstClosetime, &R::tuesdaySecondOpentime,
@@ -38,16 +37,13 @@ constexpr std::array<OpeningDay, 7> kOpeningDays{{
      &R::sundayStatus, false},
 }};
 
-// The service sends "12:00 PM" for no time.
-bool isUnsetTime(const std::string& time) { return time.empty() || time == "12:00 PM"; }
-
-std::string hoursLineOf(const RestaurantDetailModel& restaurant, const OpeningDay& day) {
+std::string hoursLineOf(const RestaurantDetailModel& restaurant, const MenuOpeningDay& day) {
   const auto& fo = restaurant.*day.firstOpen;
   const auto& fc = restaurant.*day.firstClose;
   const auto& so = restaurant.*day.secondOpen;
   const auto& sc = restaurant.*day.secondClose;
-  bool firstUnset = isUnsetTime(fo) && isUnsetTime(fc);
-  bool secondUnset = isUnsetTime(so) && isUnsetTime(sc);
+  bool firstUnset = isUnsetOpeningTime(fo) && isUnsetOpeningTime(fc);
+  bool secondUnset = isUnsetOpeningTime(so) && isUnsetOpeningTime(sc);
   auto first = fo + " - " + fc;
   auto second = so + " - " + sc;
   if (day.secondPeriodFirst) {
@@ -63,8 +59,7 @@ std::string hoursLineOf(const RestaurantDetailModel& restaurant, const OpeningDa
 }  // namespace
 
 void ExploreMenuViewModel::updateOpeningState() {
-  platform::foundation::DateFormatter formatter("EEEE");
-  auto today = platform::foundation::text::lowercased(formatter.string(platform::foundation::Date::now()));
+  auto today = todaysWeekdayName();
   for (const auto& day : kOpeningDays) {
     if (day.name != today) continue;
     const auto& restaurant = restanrantData.get();

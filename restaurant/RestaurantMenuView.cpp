@@ -266,8 +266,9 @@ AnyView RestaurantMenuView::withPresentations(AnyView screenView) const {
 
   screenView = screenView.sheet(
       businessInfoSheet.binding(),
-      [menuRestaurant] {
-        return ScreenDirectory::shared().make(route::BusinessInfoSheet{.restaurant = menuRestaurant});
+      [menuRestaurant, menu] {
+        return ScreenDirectory::shared().make(route::BusinessInfoSheet{
+            .restaurant = menuRestaurant, .reviews = menu->arrReviews.get(), .cuisines = menu->arrCusines.get()});
       },
       SheetOptions{.detents = {Detent::height(800)}, .cornerRadius = 24});
 

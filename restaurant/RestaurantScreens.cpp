@@ -2,6 +2,7 @@
 
 #include "app/ScreenDirectory.h"
 #include "restaurant/AddonsSheetView.h"
+#include "restaurant/BusinessInfoSheetView.h"
 #include "restaurant/RestaurantMenuView.h"
 
 namespace yumbora {
@@ -15,6 +16,9 @@ void addRestaurantScreens(ScreenDirectory& directory) {
                                                   .distance = payload->distance,
                                                   .deliveryCharges = payload->deliveryCharge,
                                                   .isFromLoadMore = payload->isFromLoadMore}));
+  });
+  directory.add<route::BusinessInfoSheet>([](const route::BusinessInfoSheet& sheet) {
+    return AnyView(BusinessInfoSheetView(sheet.restaurant, sheet.reviews, sheet.cuisines));
   });
   directory.add<route::AddonsSheet>([](const route::AddonsSheet& sheet) {
     return AnyView(AddonsSheetView(sheet.restaurant, sheet.item, sheet.added));

@@ -15,13 +15,15 @@ namespace {
 
 constexpr double kNearbyMiles = 10.0;
 
-// The cuisine ids a restaurant lists ("3,12"); pieces that are not whole numbers are skipped.
+// The cuisine ids a restaurant lists ("3,12" or "3, 12"); pieces that are not whole numbers are skipped.
 bool servesCuisine(const Json& restaurant, std::int64_t cuisine) {
   const std::string listed = restaurant.value("restaurant_cuisine", "");
   std::string_view text = listed;
   while (!text.empty()) {
     auto comma = text.find(',');
     auto piece = text.substr(0, comma);
+    while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
+    while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
     if (auto id = parseId(piece); id && *id == cuisine) return true;
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);

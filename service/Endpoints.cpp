@@ -54,6 +54,14 @@ void resolveMediaLinks(Json& json, const std::string& baseUrl) {
       for (auto& [key, member] : value->items()) {
         if (member.is_structured()) {
           pending.push_back(&member);
+        } else if (member.is_string() && key == "food_rating") {
+          // The hygiene badge is a page of the product site the service serves.
+          static constexpr std::string_view site = "{site}";
+          const auto& text = member.get_ref<const std::string&>();
+          if (!text.starts_with(site)) continue;
+          auto path = text.substr(site.size());
+          bool leaves = path.find("..") != std::string::npos || path.find('%') != std::string::npos;
+          member = leaves ? std::string() : baseUrl + "/site" + path;
         } else if (member.is_string() && isPictureField(key)) {
           const auto& text = member.get_ref<const std::string&>();
           if (!text.starts_with(prefix)) continue;

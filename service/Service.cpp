@@ -21,6 +21,7 @@
 #include "service/Database.h"
 #include "service/Endpoints.h"
 #include "service/GeocodingService.h"
+#include "service/ProductSite.h"
 #include "service/JsonBody.h"
 #include "service/NeighbourServices.h"
 #include "service/OrderProgress.h"
@@ -236,6 +237,7 @@ struct Service::Impl {
     if (providers) providers->install(server, outbox, options.testMode);
     installGeocodingService(server, *store, dataLock);
     chatUploads->install(server);
+    installProductSite(server);
     server.Get(".*", handler);
     server.Post(".*", handler);
     server.Delete(".*", handler);

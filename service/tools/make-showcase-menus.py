@@ -300,12 +300,14 @@ def make_restaurant(template, entry):
         "restaurant_cuisine": "2" if rid == 9001 else "5", "cuisine_list": ["Indian", "Curry"] if rid == 9001 else ["Grill"],
         "business": {**template["business"], "id": rid},
         "total_reviews": 5 if rid == 9001 else 0, "average_rating": 4.2 if rid == 9001 else 0.0,
-        "food_rating": "4.2" if rid == 9001 else "0.0",
+        "food_rating": "{site}/hygiene-rating/4" if rid == 9001 else "0.0",
     })
     for day in DAYS:
         shut = day in closed_days
         record[f"{day}_status"] = "close" if shut else "open"
         record["restaurant_timing"][f"pick_{day}_status"] = "close" if shut else "open"
+        if rid == 9001:  # collection ends earlier at lunchtime than delivery
+            record["restaurant_timing"][f"pick_{day}_first_closetime"] = "02:00 PM"
         if rid == 9003:  # late opening only
             record[f"{day}_first_opentime"] = "12:00 PM"
             record[f"{day}_first_closetime"] = "12:00 PM"

@@ -15,8 +15,6 @@ TEST(RestaurantDetailModel, NestedMembersPassDropOrDefault) {
   runDecodeCases<Restaurant>({
       // pass on: a broken member fails the restaurant
       {R"({"business": "none"})", true},
-      {R"({"restaurant_timing": ""})", true},
-      {R"({"restaurant_timing": [1]})", true},
       {R"({"promotions": [{"image_url": "a"}, 5]})", true},
       {R"({"promotions": {}})", true},
       {R"({"offer_texts": [null]})", true},
@@ -29,6 +27,9 @@ TEST(RestaurantDetailModel, NestedMembersPassDropOrDefault) {
          EXPECT_EQ(r.business.connectStripePublicKey, "");
        }},
       {R"({"restaurant_timing": []})", false, [](const Restaurant& r) { EXPECT_EQ(r.pickTimeList.mondayStatus, ""); }},
+      // collection times that are no object read as none
+      {R"({"restaurant_timing": ""})", false, [](const Restaurant& r) { EXPECT_EQ(r.pickTimeList.mondayStatus, ""); }},
+      {R"({"restaurant_timing": [1]})", false, [](const Restaurant& r) { EXPECT_EQ(r.pickTimeList.mondayStatus, ""); }},
       // drop: the member takes its default and the restaurant decodes
       {R"({"table": [], "epos_customer": ""})", false,
        [](const Restaurant& r) {

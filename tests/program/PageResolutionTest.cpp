@@ -1,5 +1,5 @@
-// With every area's screens installed, every page opens a screen of its own, except the pages whose areas are
-// still to come. A page that gains its screen leaves the pending list; a page that loses it fails here.
+// With every area's screens installed, every page and every route between areas opens a screen of its own: none
+// falls back to the page that says a screen is not available yet.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,11 +11,6 @@
 namespace yumbora {
 namespace page_resolution_test {
 
-const std::set<std::string> kPendingPages = {"webkitview", "aboutus"};
-
-// The tabs and sheets areas open in each other whose screens are still to come.
-const std::set<std::string> kPendingRoutes = {"BusinessInfoSheetView"};
-
 template <class... Routes>
 std::set<std::string> unresolvedRoutes() {
   std::set<std::string> names;
@@ -23,7 +18,7 @@ std::set<std::string> unresolvedRoutes() {
   return names;
 }
 
-TEST(PageResolutionTest, EveryPageAndRouteOpensAnInstalledScreenExceptThePendingOnes) {
+TEST(PageResolutionTest, EveryPageAndRouteOpensAnInstalledScreen) {
   installScreens();
   std::set<std::string> unresolved;
   for (PageCase kind : allPageCases()) {
@@ -31,11 +26,11 @@ TEST(PageResolutionTest, EveryPageAndRouteOpensAnInstalledScreenExceptThePending
     if (kind == PageCase::MainView) continue;
     if (!ScreenDirectory::shared().has(kind)) unresolved.insert(std::string(pageCaseName(kind)));
   }
-  EXPECT_EQ(unresolved, kPendingPages);
+  EXPECT_EQ(unresolved, std::set<std::string>{});
   EXPECT_EQ((unresolvedRoutes<route::HomeTab, route::ExploreTab, route::AccountTab, route::SignIn, route::ReviewSheet,
                               route::ReservationSheet, route::BusinessInfoSheet, route::ChangeAddressSheet,
                               route::AddonsSheet>()),
-            kPendingRoutes);
+            std::set<std::string>{});
 }
 
 }  // namespace page_resolution_test

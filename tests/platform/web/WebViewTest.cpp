@@ -1,0 +1,215 @@
+// The web view showing the stand-in's product site: pages drawn as the references show them, links followed
+// inside the site or handed out, failures shown with their message, and scripts never run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/URLSession.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/views/TextStyle.h"
+#include "platform/web/WebView.h"
+#include "service/Service.h"
+#include "tests/platform/foundation/TemporaryFolder.h"
+#include "tests/support/HostQueries.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace platform::web {
+namespace web_view_test {
+
+using namespace platform::ui;
+
+class WebViewTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    foundation::RunLoop::main().bindToCurrentThread();
+    standin::ServiceOptions options;
+    options.dataDir = folder.path() / "service";
+    options.testMode = true;
+    options.passwordIterations = 1000;
+    service = std::make_unique<standin::Service>(std::move(options));
+    service->start();
+    ResourceCatalog::install();
+    installPngWriting();
+    host = std::make_unique<TestHost>();
+  }
+  void TearDown() override {
+    host.reset();
+    service.reset();
+    AssetCatalog::install(nullptr);
+    ImageProvider::install(nullptr);
+  }
+
+  std::string site() const { return service->baseUrl() + "/site"; }
+  WebViewOptions options(bool interactive = true) {
+    return WebViewOptions{.policy = {{site()}},
+                          .interactionEnabled = interactive,
+                          .openOutside = [this](const std::string& address) { openedOutside.push_back(address); }};
+  }
+  // Shows `address` in a web view the size of the window, its loading flag first set as every caller sets it;
+  // each change of the flag is written down.
+  void showPage(const std::string& address, WebViewOptions with, const std::string& html = "") {
+    loading = true;
+    flagChanges.clear();
+    Binding<bool> flag([this] { return loading; },
+                       [this](bool value) {
+                         loading = value;
+                         flagChanges.push_back(value);
+                       });
+    // A new identity each time, so each page is a web view of its own.
+    host->show(AnyView(WebView(address, html, flag, std::move(with))).id(++shownPages));
+  }
+  bool waitUntil(const std::function<bool()>& done) {
+    return yumbora::testing::waitOnHost(*host, done, std::chrono::seconds(15));
+  }
+  // Nothing left to come: no page or picture on its way, nothing queued.
+  bool settled() {
+    return !loading && net::URLSession::requestsUnderWay() == 0 && foundation::RunLoop::main().pendingWork() == 0;
+  }
+  bool showsDocument() const { return host->findIdentifier("web.document") != nullptr; }
+  std::string documentDescription() const {
+    auto* node = host->findType("WebDocument");
+    return node && node->primitive() ? node->primitive()->describe(*node) : "";
+  }
+
+  TemporaryFolder folder;
+  std::unique_ptr<standin::Service> service;
+  std::unique_ptr<TestHost> host;
+  bool loading = true;
+  long long shownPages = 0;
+  std::vector<bool> flagChanges;
+  std::vector<std::string> openedOutside;
+};
+
+TEST_F(WebViewTest, TheSitesPagesAreDrawnWithTheirHeadingsListsLinksAndPicture) {
+  struct Case {
+    const char* path;
+    const char* title;
+    const char* reference;
+  };
+  const std::vector<Case> cases{{"", "About Yumbora", "about-us.png"},
+                                {"/privacy-policy", "Privacy Policy", "privacy-policy.png"}};
+  for (const auto& c : cases) {
+    showPage(site() + c.path, options());
+    ASSERT_TRUE(waitUntil([&] { return showsDocument() && settled(); })) << c.path;
+    EXPECT_EQ(documentDescription(), std::string("title=") + c.title);
+    EXPECT_EQ(flagChanges.back(), false);
+    yumbora::testing::expectMatchesReference(
+        *host, 1, yumbora::testing::referenceFolder("platform/web/reference") / c.reference, "web-");
+  }
+}
+
+TEST_F(WebViewTest, ALinkInsideTheSiteIsFollowedWithTheLoadingFlagUpUntilItsPageIsIn) {
+  showPage(site(), options());
+  ASSERT_TRUE(waitUntil([&] { return showsDocument() && settled(); }));
+  flagChanges.clear();
+  ASSERT_TRUE(host->tapIdentifier("Privacy Policy"));
+  ASSERT_TRUE(waitUntil([&] { return documentDescription() == "title=Privacy Policy" && settled(); }));
+  EXPECT_EQ(flagChanges, (std::vector<bool>{true, false}));
+  // A relative link of the next page leads back.
+  ASSERT_TRUE(host->tapIdentifier("Back to About Yumbora"));
+  ASSERT_TRUE(waitUntil([&] { return documentDescription() == "title=About Yumbora" && settled(); }));
+  EXPECT_TRUE(openedOutside.empty());
+}
+
+TEST_F(WebViewTest, LinksOffTheSiteGoToTheOpenerOrNowhereAndThePageStays) {
+  struct Case {
+    const char* link;
+    std::vector<std::string> opened;
+  };
+  const std::vector<Case> cases{
+      {"Partner with us", {"https://partners.yumbora-kitchens.test/join"}}, {"Say hello", {}},  // javascript:
+  };
+  for (const auto& c : cases) {
+    showPage(site(), options());
+    ASSERT_TRUE(waitUntil([&] { return showsDocument() && settled(); }));
+    openedOutside.clear();
+    flagChanges.clear();
+    ASSERT_TRUE(host->tapIdentifier(c.link)) << c.link;
+    waitUntil([&] { return settled(); });
+    EXPECT_EQ(openedOutside, c.opened) << c.link;
+    EXPECT_EQ(documentDescription(), "title=About Yumbora") << c.link;
+    EXPECT_TRUE(flagChanges.empty()) << c.link;
+  }
+}
+
+TEST_F(WebViewTest, APageThatFailsToLoadSaysSoAndTheLoadingFlagClears) {
+  struct Case {
+    std::string address;
+    std::string message;
+  };
+  // Port 1 on loopback: nobody answers there.
+  const std::vector<Case> cases{
+      {site() + "/no-such-page", "The page could not be loaded (HTTP 404)."},
+      {"http://127.0.0.1:1/site", "The page could not be loaded: "},
+  };
+  for (const auto& c : cases) {
+    auto with = options();
+    with.policy.allowedOrigins.push_back("http://127.0.0.1:1");
+    showPage(c.address, with);
+    ASSERT_TRUE(waitUntil([&] { return host->findIdentifier("web.failure") != nullptr && settled(); })) << c.address;
+    EXPECT_TRUE(host->findText("This page could not be loaded.")) << c.address;
+    bool detailShown = !host->findAll([&](const Node& n) {
+                              auto text = plainTextOf(n.primitive());
+                              return text.rfind(c.message, 0) == 0;
+                            })
+                            .empty();
+    EXPECT_TRUE(detailShown) << c.message;
+    EXPECT_FALSE(loading);
+    EXPECT_FALSE(showsDocument());
+  }
+}
+
+TEST_F(WebViewTest, AnAddressThatMayNotLoadEndsTheLoadAtOnceWithoutAPage) {
+  for (const char* address : {"", "not an address", "file:///etc/hostname", "javascript:alert(1)"}) {
+    showPage(address, options());
+    ASSERT_TRUE(waitUntil([&] { return settled(); })) << address;
+    EXPECT_FALSE(loading) << address;
+    EXPECT_FALSE(showsDocument()) << address;
+    EXPECT_TRUE(openedOutside.empty()) << address;
+  }
+}
+
+TEST_F(WebViewTest, AScriptInAPageNeverRuns) {
+  // The home page's script would rename the page and go elsewhere; the badge's would replace its content.
+  showPage(site(), options());
+  ASSERT_TRUE(waitUntil([&] { return showsDocument() && settled(); }));
+  EXPECT_EQ(documentDescription(), "title=About Yumbora");
+  EXPECT_TRUE(openedOutside.empty());
+
+  const std::string html =
+      "<html><head><title>Quiet</title></head><body><p id=\"p\">Plain text</p>"
+      "<script>document.getElementById('p').innerHTML = 'scripted'; document.title = 'Loud';</script>"
+      "<a href=\"javascript:document.title='Clicked'\">Run</a></body></html>";
+  showPage(site(), options(), html);
+  ASSERT_TRUE(waitUntil([&] { return showsDocument() && settled(); }));
+  EXPECT_EQ(documentDescription(), "title=Quiet");
+  ASSERT_TRUE(host->tapIdentifier("Run"));
+  waitUntil([&] { return settled(); });
+  EXPECT_EQ(documentDescription(), "title=Quiet");
+  EXPECT_TRUE(openedOutside.empty());
+}
+
+TEST_F(WebViewTest, AHygieneBadgeShownWithoutInteractionTakesNoTaps) {
+  showPage(site() + "/hygiene-rating/4", options(false));
+  ASSERT_TRUE(waitUntil([&] { return showsDocument() && settled(); }));
+  EXPECT_EQ(documentDescription(), "title=Food hygiene rating 4");
+  EXPECT_FALSE(host->tapIdentifier("Find out more"));
+  EXPECT_TRUE(openedOutside.empty());
+}
+
+TEST(HtmlDocument, TheVisibleTextLeavesOutScriptsStylesAndTheHead) {
+  HtmlDocument document(
+      "<html><head><title>T</title><style>p { color: red; }</style></head><body><h1>Heading</h1>"
+      "<ul><li>One</li><li>Two</li></ul><script>var hidden = 1;</script><p>End</p></body></html>",
+      "http://127.0.0.1/site");
+  document.layout(390);
+  EXPECT_EQ(document.visibleText(), "Heading\nOne\nTwo\nEnd\n");
+  EXPECT_GT(document.height(), 0);
+}
+
+}  // namespace web_view_test
+}  // namespace platform::web

@@ -1,0 +1,108 @@
+// A restaurant's information sheet and the in-app web pages in the real program, driven through its automation
+// input against the embedded stand-in, which also serves the product site and the hygiene badges.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "tests/program/AppProcess.h"
+#include "tests/program/DemoDiner.h"
+
+namespace yumbora {
+namespace info_sheet_program_test {
+
+using platform::foundation::Json;
+using testing::AppProcess;
+
+class InfoSheetProgram : public ::testing::Test {
+protected:
+  // A diner past onboarding, signed in, with a delivery address near the showcase restaurants.
+  void SetUp() override {
+    auto app = start("setup.log");
+    auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+    auto token = app->awaitErrorLine("FCM registration token: ");
+    ASSERT_TRUE(serviceUrl && token);
+    testing::signInAsTheDemoDiner(folder.path, *serviceUrl, *token, testing::demoDinerHomeAddress());
+    ASSERT_TRUE(testing::quitAndExit(*app));
+  }
+
+  std::unique_ptr<AppProcess> start(const std::string& log) {
+    return testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, log);
+  }
+  static bool ok(const std::optional<Json>& answer) { return answer && (*answer)["ok"] == true; }
+  static bool waitFor(AppProcess& app, const char* key, const std::string& value, bool gone = false,
+                      double seconds = 30) {
+    return testing::waitForElement(app, key, value, seconds, gone);
+  }
+  static bool tap(AppProcess& app, const std::string& identifier) {
+    auto answer = testing::tapSettled(app, "identifier", identifier);
+    return ok(answer) && (*answer)["handled"] == true;
+  }
+  static bool shows(AppProcess& app, const std::string& identifier) {
+    auto answer = app.command(Json{{"command", "find"}, {"identifier", identifier}});
+    return answer && (*answer)["found"] == true;
+  }
+
+  testing::ProgramFolder folder{"yumbora-info-sheet-program-"};
+};
+
+TEST_F(InfoSheetProgram, TheMenusInformationSheetShowsEveryBlockItsCollectionHoursAndAllReviews) {
+  auto app = start("info.log");
+  ASSERT_TRUE(waitFor(*app, "identifier", "home.all", false, 40));
+  ASSERT_TRUE(testing::revealInScroll(*app, "restaurant.card.9001", "home.content"));
+  ASSERT_TRUE(tap(*app, "restaurant.card.9001"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "menu.name"));
+  ASSERT_TRUE(tap(*app, "menu.info"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "BusinessInfoSheetView"));
+
+  // Every block, the hygiene badge loaded from the site the stand-in serves.
+  for (const char* block : {"info.rating", "info.allReviews", "info.hygiene.page", "info.map", "info.directions"})
+    EXPECT_TRUE(waitFor(*app, "identifier", block)) << block;
+  EXPECT_TRUE(waitFor(*app, "identifier", "web.document")) << "the hygiene badge page";
+  EXPECT_TRUE(waitFor(*app, "text", "Indian")) << "the restaurant's cuisine named";
+  ASSERT_TRUE(testing::revealInScroll(*app, "info.collection", "info.content"));
+  EXPECT_TRUE(waitFor(*app, "text", "11:00 AM - 02:30 PM, 05:00 PM - 10:00 PM")) << "delivery hours first";
+
+  // Collection: the collection hours, which close earlier at lunchtime.
+  ASSERT_TRUE(tap(*app, "info.collection"));
+  EXPECT_TRUE(waitFor(*app, "text", "11:00 AM - 02:00 PM, 05:00 PM - 11:00 PM"));
+
+  // All reviews, and back to the sheet.
+  ASSERT_TRUE(testing::revealInScroll(*app, "info.allReviews", "info.content"));
+  ASSERT_TRUE(tap(*app, "info.allReviews"));
+  ASSERT_TRUE(testing::settle(*app));
+  if (shows(*app, "UsersReviewsView")) {
+    ASSERT_TRUE(tap(*app, "header.back"));
+  } else {
+    ASSERT_TRUE(waitFor(*app, "identifier", "unavailable.UsersReviewsView"));
+    ASSERT_TRUE(tap(*app, "unavailable.back"));
+  }
+  EXPECT_TRUE(waitFor(*app, "identifier", "info.allReviews"));
+  ASSERT_TRUE(tap(*app, "info.close"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "BusinessInfoSheetView", true));
+  EXPECT_TRUE(waitFor(*app, "identifier", "menu.name"));
+  ASSERT_TRUE(testing::quitAndExit(*app));
+}
+
+TEST_F(InfoSheetProgram, TheAboutUsPageOpensTheSitesPagesInsideTheAppAndGoesBack) {
+  auto app = start("about.log");
+  ASSERT_TRUE(waitFor(*app, "identifier", "home.all", false, 40));
+  ASSERT_TRUE(ok(app->command(Json{{"command", "open-page"}, {"page", "aboutus"}})));
+  ASSERT_TRUE(waitFor(*app, "identifier", "AboutUsView"));
+  ASSERT_TRUE(tap(*app, "aboutUs.row.Privacy Policy"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "WebKitView"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "web.document"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "account.progress", true)) << "the overlay ends with the load";
+  EXPECT_TRUE(waitFor(*app, "identifier", "Back to About Yumbora")) << "the privacy page's own link";
+  // A link inside the site is followed.
+  ASSERT_TRUE(tap(*app, "Back to About Yumbora"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "Partner with us")) << "the site's home page";
+  ASSERT_TRUE(tap(*app, "webPage.back"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "AboutUsView"));
+  ASSERT_TRUE(tap(*app, "header.back"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "AboutUsView", true));
+  ASSERT_TRUE(testing::quitAndExit(*app));
+}
+
+}  // namespace info_sheet_program_test
+}  // namespace yumbora
