@@ -169,26 +169,38 @@ AnyView CoordinatorView::withObservers(AnyView stack) const {
 AnyView CoordinatorView::withCovers(AnyView stack) const {
   auto id = orderId;
   auto restaurant = resId;
+  auto model = coordinator.object();
+  auto track = isOrderTrack, receipt = isOrderReceipt, restaurantChat = isRestaurantChat, adminChat = isAdminChat;
+  // A cover's screen opens pages as the pages under it do; a page pushed from a cover closes the cover, so the
+  // diner sees the page, and Back leads where the cover was opened.
+  auto covered = [model](AnyView screen) { return screen.environmentObject(model); };
   return stack
       .fullScreenCover(isOrderTrack.binding(),
-                       [id] {
-                         return ScreenDirectory::shared().make(Page::orderTrackVview(id.get(), {}, false),
-                                                               "order " + std::to_string(id.get()));
+                       [id, covered] {
+                         return covered(ScreenDirectory::shared().make(Page::orderTrackVview(id.get(), {}, false),
+                                                                       "order " + std::to_string(id.get())));
                        })
       .fullScreenCover(isOrderReceipt.binding(),
-                       [id] {
-                         return ScreenDirectory::shared().make(Page::dinereceipt({}, id.get()),
-                                                               "order " + std::to_string(id.get()));
+                       [id, covered] {
+                         return covered(ScreenDirectory::shared().make(Page::dinereceipt({}, id.get()),
+                                                                       "order " + std::to_string(id.get())));
                        })
       .fullScreenCover(isAdminChat.binding(),
-                       [] { return ScreenDirectory::shared().make(Page::contactyumbora(true)); })
-      .fullScreenCover(isRestaurantChat.binding(), [id, restaurant] {
-        page::ChatView chat;
-        chat.restaurantId = restaurant.get();
-        chat.orderId = id.get();
-        return ScreenDirectory::shared().make(Page::chatView(chat),
-                                              "order " + std::to_string(id.get()) + ", restaurant " + restaurant.get());
-      });
+                       [covered] { return covered(ScreenDirectory::shared().make(Page::contactyumbora(true))); })
+      .fullScreenCover(
+          isRestaurantChat.binding(),
+          [id, restaurant, covered] {
+            page::ChatView chat;
+            chat.restaurantId = restaurant.get();
+            chat.orderId = id.get();
+            return covered(ScreenDirectory::shared().make(
+                Page::chatView(chat), "order " + std::to_string(id.get()) + ", restaurant " + restaurant.get()));
+          })
+      .onChange(model->path.get().size(), std::function<void(const std::size_t&)>(
+                                              [track, receipt, restaurantChat, adminChat](const std::size_t&) {
+                                                for (auto shown : {track, receipt, restaurantChat, adminChat})
+                                                  if (shown.get()) shown.set(false);
+                                              }));
 }
 
 }  // namespace yumbora

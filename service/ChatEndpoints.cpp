@@ -6,6 +6,7 @@
 
 #include "service/AccountDataEndpoints.h"
 #include "service/Endpoints.h"
+#include "service/SystemNotifications.h"
 
 namespace standin {
 
@@ -149,13 +150,14 @@ public:
     }
     record["order_id"] = orderId;
     auto stored = store(support ? kSupportMessageKind : kOrderHelpMessageKind, *customerId, record, call.baseUrl);
+    auto restaurant = support ? std::nullopt : context_.store.record("restaurant", restaurantId);
+    auto title = support
+                     ? std::string("Yumbora support")
+                     : (restaurant ? restaurant->value("restaurant_name", std::string()) : std::string("Restaurant"));
+    noteConversationMessage(context_, *customerId, restaurantId, support ? std::string() : title, orderId, support);
     auto token = customer->record.value("device_id", std::string());
     bool pushed = false;
     if (!token.empty()) {
-      auto restaurant = support ? std::nullopt : context_.store.record("restaurant", restaurantId);
-      auto title = support
-                       ? std::string("Yumbora support")
-                       : (restaurant ? restaurant->value("restaurant_name", std::string()) : std::string("Restaurant"));
       pushed = context_.pushes
                    .send(token,
                          chatPush(support ? "quillmerechat" : "restaurantchat", title, *message, orderId, restaurantId))

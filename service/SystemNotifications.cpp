@@ -71,7 +71,7 @@ std::string orderNotificationTitle(std::string_view status) {
 
 std::string bookingNotificationTitle(std::string_view status) {
   if (isOneOf(status, {"pending", "placed"})) return "Your Reservation has been placed";
-  if (isOneOf(status, {"accepted", "confirmed"})) return "Your Reservation is Accepted";
+  if (isOneOf(status, {"accepted", "approved", "confirmed"})) return "Your Reservation is Accepted";
   if (isOneOf(status, {"rejected", "declined", "cancel", "cancelled"})) return "Your Reservation is Declined";
   return "Reservation Update";
 }

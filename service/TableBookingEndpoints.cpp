@@ -10,6 +10,7 @@
 #include "service/Endpoints.h"
 #include "service/LondonTime.h"
 #include "service/StatusPushes.h"
+#include "service/SystemNotifications.h"
 #include "service/TableBookingEndpoints.h"
 
 namespace standin {
@@ -218,6 +219,7 @@ public:
     (*booking)["updated"] = stampWithFraction(context_.clock());
     const auto customer = number(*booking, "customer_id");
     context_.store.putRecord("booking", *id, customer, *booking);
+    noteBookingStatus(context_, *booking, *status);
     const bool pushed = pushBookingStatus(context_, customer, *id, *status);
     return Answer::ok(Json{{"id", *id}, {"status", *status}, {"pushed", pushed}});
   }

@@ -75,8 +75,7 @@ TEST(ChatProgram, TheOrderHelpChatOpensFromItsPushSendsEveryKindOfMessageAndHear
   ASSERT_TRUE(app);
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
 
-  // The chat about the order under way at Spice Route, opened from the restaurant's chat push. (Tracking's Help
-  // cannot be reached here: the tracking cover a push opens has no navigation to push the chat onto.)
+  // The chat about the order under way at Spice Route, opened from the restaurant's chat push.
   auto tapped = app->command(
       Json{{"command", "push"},
            {"payload", {{"data", {{"order_id", "5046"}, {"type", "restaurantchat"}, {"restaurant_id", "13"}}}}},
@@ -121,6 +120,30 @@ TEST(ChatProgram, TheOrderHelpChatOpensFromItsPushSendsEveryKindOfMessageAndHear
   auto pushed =
       app->command(Json{{"command", "wait"}, {"notification", true}, {"timeout", 30}}, std::chrono::seconds(60));
   EXPECT_TRUE(pushed && (*pushed)["ok"] == true);
+  EXPECT_TRUE(testing::quitAndExit(*app));
+}
+
+// Tracking opened from an order push is a cover; its Help opens the order's chat in place of the cover, and Back
+// leaves the chat for the tab shell.
+TEST(ChatProgram, TrackingsHelpOpensTheOrdersChatOverTheCoverItWasIn) {
+  TempFolder folder;
+  std::string serviceUrl;
+  auto app = signedInApp(folder, serviceUrl);
+  ASSERT_TRUE(app);
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+  auto tapped = app->command(
+      Json{{"command", "push"},
+           {"payload", {{"data", {{"order_id", "5046"}, {"type", "order"}, {"order_status", "Accepted"}}}}},
+           {"tap", true}});
+  ASSERT_TRUE(tapped && (*tapped)["ok"] == true);
+  ASSERT_TRUE(waitFor(*app, "identifier", "OrderTrakingView"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "tracking.restaurantName"));
+  ASSERT_TRUE(testing::revealInScroll(*app, "tracking.help", "tracking.restaurantName"));
+  ASSERT_TRUE(tap(*app, "tracking.help"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "ChatVC"));
+  EXPECT_TRUE(testing::waitForElement(*app, "identifier", "OrderTrakingView", 20, true)) << "the cover closed";
+  EXPECT_TRUE(waitFor(*app, "text", "Sorry about that! We are looking into it now.")) << "the order's own chat";
+  ASSERT_TRUE(testing::settle(*app, 60));
   EXPECT_TRUE(testing::quitAndExit(*app));
 }
 

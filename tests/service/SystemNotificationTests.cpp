@@ -100,6 +100,30 @@ TEST_F(SystemNotificationTest, StatusChangesWriteEntriesAndOrderPushesNameTheRes
   EXPECT_TRUE(picture->body.starts_with("\x89PNG")) << "the restaurant's picture is served";
 }
 
+// A restaurant's or support's reply and a restaurant's answer to a booking write the diner an entry each.
+TEST_F(SystemNotificationTest, RepliesAndBookingAnswersWriteEntries) {
+  ASSERT_EQ(
+      postForm("/test-mode/chat/reply",
+               httplib::Params{{"customer_id", std::to_string(diner)}, {"restaurant_id", "13"}, {"message", "Hi"}})
+          .status,
+      200);
+  now += 60;
+  ASSERT_EQ(
+      postForm("/test-mode/chat/reply", httplib::Params{{"customer_id", std::to_string(diner)}, {"message", "Hello"}})
+          .status,
+      200);
+  now += 60;
+  ASSERT_EQ(
+      postForm("/test-mode/booking-status", httplib::Params{{"booking_id", "701"}, {"status", "Approved"}}).status,
+      200);
+  auto list = notifications().json;
+  ASSERT_GE(list.size(), 3u);
+  EXPECT_EQ(list[1].value("title", ""), "New Message from Support");
+  EXPECT_EQ(list[2].value("title", ""), "New Chat Message");
+  EXPECT_EQ(list[2].value("restaurant_id", std::int64_t{0}), 13);
+  EXPECT_EQ(list[0].value("title", ""), "Your Reservation is Accepted");
+}
+
 TEST_F(SystemNotificationTest, PreferencesTakeAChannelCodeFromZeroToSevenAndIgnoreTheRole) {
   const std::vector<const char*> keys{"order_place", "order_accept", "order_reject",    "order_delivered",
                                       "book_table",  "book_status",  "important_update"};
