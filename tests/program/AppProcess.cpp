@@ -183,10 +183,15 @@ bool quitAndExit(AppProcess& app) {
   return answer && (*answer)["ok"] == true && app.waitForExit() == 0;
 }
 
+// The headless window's height in points.
+constexpr double kWindowHeight = 844;
+
 bool revealInScroll(AppProcess& app, const std::string& identifier, const std::string& inside) {
   using platform::foundation::Json;
+  bool moved = true;
   auto scroll = [&](double dy) {
     auto answer = app.command(Json{{"command", "scroll"}, {"identifier", inside}, {"dy", dy}});
+    moved = answer && (*answer)["moved"] == true;
     return answer && (*answer)["ok"] == true;
   };
   for (int step = 0; step < 40; ++step) {
@@ -201,6 +206,9 @@ bool revealInScroll(AppProcess& app, const std::string& identifier, const std::s
     double middle = frame["y"].get<double>() + frame["height"].get<double>() / 2;
     if (middle > 250 && middle < 520) return true;
     if (!scroll(middle - 400)) return false;
+    // At an end of the list the element comes no nearer the middle: shown whole is enough.
+    if (!moved)
+      return frame["y"].get<double>() >= 0 && frame["y"].get<double>() + frame["height"].get<double>() <= kWindowHeight;
   }
   return false;
 }

@@ -120,7 +120,7 @@ TEST_F(SystemNotificationTest, RepliesAndBookingAnswersWriteEntries) {
   ASSERT_GE(list.size(), 3u);
   EXPECT_EQ(list[1].value("title", ""), "New Message from Support");
   EXPECT_EQ(list[2].value("title", ""), "New Chat Message");
-  EXPECT_EQ(list[2].value("restaurant_id", std::int64_t{0}), 13);
+  EXPECT_EQ(list[2].value("restaurantId", std::int64_t{0}), 13);
   EXPECT_EQ(list[0].value("title", ""), "Your Reservation is Accepted");
 }
 
