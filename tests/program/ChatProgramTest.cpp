@@ -51,13 +51,22 @@ std::unique_ptr<AppProcess> signedInApp(const TempFolder& folder, std::string& s
     auto first = startChatApp(folder, "first.log");
     auto url = first->awaitErrorLine("yumbora: embedded service on ");
     auto token = first->awaitErrorLine("FCM registration token: ");
-    if (!url || !token) return nullptr;
+    if (!url || !token) {
+      std::cerr << "the first run named " << (url ? "no push token" : "no service") << '\n';
+      return nullptr;
+    }
     testing::signInAsTheDemoDiner(folder.path, *url, *token, kChatHome);
-    if (!testing::quitAndExit(*first)) return nullptr;
+    if (!testing::quitAndExit(*first)) {
+      std::cerr << "the first run did not end when asked\n";
+      return nullptr;
+    }
   }
   auto app = startChatApp(folder, "second.log");
   auto url = app->awaitErrorLine("yumbora: embedded service on ");
-  if (!url) return nullptr;
+  if (!url) {
+    std::cerr << "the second run named no service\n";
+    return nullptr;
+  }
   serviceUrl = *url;
   return app;
 }
