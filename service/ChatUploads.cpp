@@ -1,11 +1,12 @@
 #include "service/ChatUploads.h"
 
 #include <httplib.h>
-#include <openssl/rand.h>
 
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "service/PasswordHash.h"
 
 namespace standin {
 
@@ -49,15 +50,7 @@ ChatUploads::ChatUploads(std::filesystem::path folder, std::filesystem::path see
     : folder_(std::move(folder)), seedFolder_(std::move(seedFolder)) {}
 
 std::string ChatUploads::keep(std::string_view bytes, const ChatFileType& type) {
-  unsigned char random[16];
-  if (RAND_bytes(random, sizeof random) != 1) throw std::runtime_error("no random name for an upload");
-  static constexpr char digits[] = "0123456789abcdef";
-  std::string name;
-  for (unsigned char byte : random) {
-    name.push_back(digits[byte >> 4]);
-    name.push_back(digits[byte & 15]);
-  }
-  name += type.extension;
+  const std::string name = randomHex(16) + type.extension;
   std::filesystem::create_directories(folder_);
   auto path = folder_ / name;
   std::ofstream file(path, std::ios::binary);
