@@ -11,7 +11,7 @@ void CartManager::fetchCheckoutList() {
   parameters["restaurant_id"] = restaurant.get().id;
   parameters["nopaginate"] = "1";
   sendEngineRequest<std::vector<CheckOutListModel>>(
-      parameters, {}, AppConstants::apiBase() + "checkout-list", HTTPMethod::GET, alive_,
+      parameters, {}, AppConstants::apiBase() + "checkout-list", HTTPMethod::GET, anchor_.ref(),
       [this](std::optional<std::vector<CheckOutListModel>> list, auto, bool) {
         if (!list) return;
         arrMainCheckout = std::move(*list);
@@ -42,7 +42,7 @@ void CartManager::fetchDeliverableAddress(std::shared_ptr<CheckoutScreen> screen
   parameters["status"] = "1";
   platform::foundation::logLine("*****Addess Find*****");
   sendEngineRequest<std::vector<std::shared_ptr<AddressModel>>>(
-      parameters, {}, AppConstants::apiBase() + "address-book/", HTTPMethod::GET, alive_,
+      parameters, {}, AppConstants::apiBase() + "address-book/", HTTPMethod::GET, anchor_.ref(),
       [this, chosenId = chosen->id, screen](std::optional<std::vector<std::shared_ptr<AddressModel>>> list, auto,
                                             bool) {
         std::shared_ptr<AddressModel> match;

@@ -20,6 +20,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WeakReference.h"
 #include "platform/ui/state/ObservableObject.h"
 
 namespace yumbora {
@@ -223,7 +224,8 @@ private:
   bool mirrorPending_ = false;
   int mirrorFailures_ = 0;
   platform::foundation::DelayedTask mirrorRetry_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Last, so it dies first: answers arriving after the engine has gone are dropped.
+  platform::foundation::WeakAnchor<CartManager> anchor_{this};
 };
 
 }  // namespace yumbora

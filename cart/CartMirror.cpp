@@ -24,10 +24,10 @@ void CartManager::sendMirror() {
   if (!customer) return;
   mirrorInFlight_ = true;
   mirrorPending_ = false;
-  std::weak_ptr<bool> alive = alive_;
+  auto engine = anchor_.ref();
   if (arrCartItem.empty()) {
     sendEngineRequest<GenericModel>(
-        Json::object(), {}, AppConstants::cartDeleteAllURL(), HTTPMethod::DELETE, alive,
+        Json::object(), {}, AppConstants::cartDeleteAllURL(), HTTPMethod::DELETE, engine,
         [this](std::optional<GenericModel> record, auto, bool ok) {
           platform::foundation::logLine("Status Code: " + std::to_string(record ? record->code : 0));
           mirrorAnswered(ok && record.has_value());
@@ -44,7 +44,7 @@ void CartManager::sendMirror() {
   parameters["customer_id"] = *customer;
   parameters["carts"] = percentEncodedCartsText(lines);
   sendEngineRequest<std::vector<std::shared_ptr<UserCartModel>>>(
-      parameters, {}, AppConstants::cartBulkURL(), HTTPMethod::POST, alive,
+      parameters, {}, AppConstants::cartBulkURL(), HTTPMethod::POST, engine,
       [this](std::optional<std::vector<std::shared_ptr<UserCartModel>>> record, auto, bool ok) {
         platform::foundation::logLine("Status Code: " + (record ? std::to_string(record->size()) + " lines" : ""));
         mirrorAnswered(ok && record.has_value());
@@ -63,9 +63,9 @@ void CartManager::mirrorAnswered(bool delivered) {
   }
   // The basket on the device stands; the service gets the latest one a little later.
   if (++mirrorFailures_ >= kMirrorAttempts) return;
-  std::weak_ptr<bool> alive = alive_;
-  mirrorRetry_ = platform::foundation::RunLoop::main().postDelayed(kMirrorRetryDelay, [this, alive] {
-    if (alive.expired() || mirrorInFlight_) return;
+  auto engine = anchor_.ref();
+  mirrorRetry_ = platform::foundation::RunLoop::main().postDelayed(kMirrorRetryDelay, [this, engine] {
+    if (!engine || mirrorInFlight_) return;
     sendMirror();
   });
 }

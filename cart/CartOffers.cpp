@@ -1,5 +1,6 @@
 #include "cart/CartManager.h"
 #include "cart/EngineRequest.h"
+#include "models/MoneyText.h"
 #include "network/AppConstants.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Format.h"
@@ -19,7 +20,7 @@ void CartManager::fetchOfferList(std::function<void()> completion) {
   parameters["nopaginate"] = "1";
   parameters["restaurant_id"] = restaurant.get().id;
   sendEngineRequest<OfferAllModel>(
-      parameters, {}, AppConstants::offerAllURL(), HTTPMethod::GET, alive_,
+      parameters, {}, AppConstants::offerAllURL(), HTTPMethod::GET, anchor_.ref(),
       [this, completion = std::move(completion)](std::optional<OfferAllModel> record, auto, bool) {
         if (record) {
           arrVoucherList = record->userVouchers;
@@ -34,7 +35,7 @@ void CartManager::findVoucher(const std::string& code, MessageCompletion complet
   parameters["restaurant_id"] = restaurant.get().id;
   parameters["delivery_date"] = platform::foundation::DateFormatter("yyyy-MM-dd").string(deliveryDate);
   sendEngineRequest<VoucherModel>(
-      parameters, {code}, AppConstants::apiBase() + "vouchers/find/", HTTPMethod::POST, alive_,
+      parameters, {code}, AppConstants::apiBase() + "vouchers/find/", HTTPMethod::POST, anchor_.ref(),
       [this, completion = std::move(completion)](std::optional<VoucherModel> voucher, auto, bool) {
         if (!voucher) return completion("Invalid voucher!!");
         checkVoucherOffer(true, *voucher, completion);
@@ -56,8 +57,7 @@ std::optional<std::string> CartManager::voucherRefusal(const VoucherModel& vouch
     if (voucher.day.find(weekday) == std::string::npos) refuse("Voucher not applicable for selected date.");
   }
   if (subTotal < voucher.minimumValue)
-    refuse(platform::foundation::format("This Voucher Code is applicable on %@%.2f Minimum order.", "\u00A3",
-                                        voucher.minimumValue));
+    refuse("This Voucher Code is applicable on " + moneyText(voucher.minimumValue) + " Minimum order.");
   if (voucher.offerValue > 0 && lowerMode(voucher.offerMode) == "price" && subTotal < voucher.offerValue)
     refuse(
         "Your order total is below the minimum amount required to use this voucher. Please increase your order total "
@@ -100,7 +100,7 @@ void CartManager::checkVoucherOffer(bool fromVoucherLookup, std::optional<Vouche
     return;
   }
   sendEngineRequest<OfferCheckModel>(
-      buildOrderParameters(false), {}, AppConstants::apiBase() + "order/offer-check/", HTTPMethod::POST, alive_,
+      buildOrderParameters(false), {}, AppConstants::apiBase() + "order/offer-check/", HTTPMethod::POST, anchor_.ref(),
       [this, fromVoucherLookup, pending, completion](std::optional<OfferCheckModel> answer, auto, bool) {
         onOfferCheckAnswer(std::move(answer), fromVoucherLookup, pending, completion);
       });

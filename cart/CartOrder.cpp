@@ -1,6 +1,7 @@
 #include "cart/CartLineEntries.h"
 #include "cart/CartManager.h"
 #include "cart/EngineRequest.h"
+#include "models/MoneyText.h"
 #include "network/AppConstants.h"
 #include "network/DictionaryHelpers.h"
 #include "network/StoredKeys.h"
@@ -167,13 +168,12 @@ void CartManager::placeOrder(OrderAction completion) {
   }
   const auto& r = restaurant.get();
   if (method == "Stripe" && r.cardMinOrder > 0 && subTotal < r.cardMinOrder)
-    return completion(refusedOrder(format("Restaurant minimum order for card is %@%.2f", "\u00A3", r.cardMinOrder)));
+    return completion(refusedOrder("Restaurant minimum order for card is " + moneyText(r.cardMinOrder)));
   if (method == "Paypal" && r.paypalMinOrder > 0 && subTotal < r.paypalMinOrder)
-    return completion(
-        refusedOrder(format("Restaurant minimum order for paypal is %@%.2f", "\u00A3", r.paypalMinOrder)));
+    return completion(refusedOrder("Restaurant minimum order for paypal is " + moneyText(r.paypalMinOrder)));
   orderAction = std::move(completion);
   sendEngineRequest<OrderModel>(
-      buildOrderParameters(true), {}, AppConstants::apiBase() + "orders/", HTTPMethod::POST, alive_,
+      buildOrderParameters(true), {}, AppConstants::apiBase() + "orders/", HTTPMethod::POST, anchor_.ref(),
       [this](std::optional<OrderModel> order, auto, bool) { onPlaceOrderResponse(std::move(order)); });
 }
 
@@ -203,7 +203,7 @@ void CartManager::createPaymentIntent() {
   if (!selectedCard->stripeCustomerId.empty()) parameters["stripe_customer_id"] = selectedCard->stripeCustomerId;
   parameters["service_type"] = "connect";
   sendEngineRequest<GenericModel>(
-      parameters, {}, AppConstants::paymentIntentURL(), HTTPMethod::POST, alive_,
+      parameters, {}, AppConstants::paymentIntentURL(), HTTPMethod::POST, anchor_.ref(),
       [this](auto, std::optional<Json> answer, bool) { confirmCardPayment(std::move(answer)); });
 }
 
@@ -224,7 +224,8 @@ void CartManager::createApplePayIntent(std::function<void(bool, std::string)> co
   parameters["restaurant_id"] = restaurant.get().id;
   if (auto customer = StoredValues::customerId()) parameters["customer_id"] = *customer;
   parameters["order_id"] = orderData ? orderData->id : 0;
-  sendEngineRequest<GenericModel>(parameters, {}, AppConstants::applePaymentIntentURL(), HTTPMethod::POST, alive_,
+  sendEngineRequest<GenericModel>(parameters, {}, AppConstants::applePaymentIntentURL(), HTTPMethod::POST,
+                                  anchor_.ref(),
                                   [completion = std::move(completion)](auto, std::optional<Json> answer, bool) {
                                     std::optional<std::string> secret;
                                     if (answer && answer->is_object())

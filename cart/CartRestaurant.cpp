@@ -22,7 +22,8 @@ void CartManager::fetchRestaurantDetails(MessageCompletion completion) {
     parameters["customer_id"] = StoredValues::customerId().value_or(0);
   sendEngineRequest<RestaurantDetailModel>(
       parameters, {std::to_string(restaurant.get().id)}, AppConstants::apiBase() + "restaurants/", HTTPMethod::GET,
-      alive_, [this, completion = std::move(completion)](std::optional<RestaurantDetailModel> record, auto, bool) {
+      anchor_.ref(),
+      [this, completion = std::move(completion)](std::optional<RestaurantDetailModel> record, auto, bool) {
         applyRestaurantDetails(std::move(record), completion);
       });
 }
@@ -52,7 +53,7 @@ void CartManager::applyRestaurantDetails(std::optional<RestaurantDetailModel> re
   parameters["nopaginate"] = "1";
   parameters["restaurant_id"] = restaurant.get().id;
   sendEngineRequest<std::vector<std::shared_ptr<CategoryModels>>>(
-      parameters, {}, AppConstants::apiBase() + "categories/", HTTPMethod::GET, alive_,
+      parameters, {}, AppConstants::apiBase() + "categories/", HTTPMethod::GET, anchor_.ref(),
       [this, completion](std::optional<std::vector<std::shared_ptr<CategoryModels>>> categories, auto, bool) {
         applyCategorySuggestions(std::move(categories), completion);
       });

@@ -67,7 +67,7 @@ void CartManager::fetchTimeSlots() {
   parameters["date"] = DateFormatter("dd-MM-yyyy").string(Date::now());
   parameters["restaurant_id"] = restaurant.get().id;
   sendEngineRequest<std::shared_ptr<OrderTimesModel>>(
-      parameters, {}, AppConstants::timeSlotURL(), HTTPMethod::GET, alive_,
+      parameters, {}, AppConstants::timeSlotURL(), HTTPMethod::GET, anchor_.ref(),
       [this](std::optional<std::shared_ptr<OrderTimesModel>> record, auto, bool) {
         if (!record || !*record) return;
         OrderTimeSlot = *record;
