@@ -5,6 +5,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/render/AssetCatalog.h"
 #include "platform/ui/text/Font.h"
+#include "platform/ui/views/Shapes.h"
 
 namespace yumbora::theme {
 
@@ -39,5 +40,14 @@ inline platform::ui::Color dartTextNew() { return platform::ui::namedColor(color
 inline platform::ui::Color darkRed() { return platform::ui::namedColor(colorName::kDarkRed); }
 inline platform::ui::Color appGreenColor() { return platform::ui::namedColor(colorName::kAppGreen); }
 inline platform::ui::Color offerTextColor() { return platform::ui::namedColor(colorName::kOfferText); }
+
+// A card (a picture, a block of content) is cut to a rounded rectangle; a chip and a pill button to a
+// capsule-like one.
+inline platform::ui::ShapeSpec cardShape() {
+  return platform::ui::RoundedRectangle(12, platform::ui::CornerStyle::Continuous);
+}
+inline platform::ui::ShapeSpec chipShape() {
+  return platform::ui::RoundedRectangle(25, platform::ui::CornerStyle::Continuous);
+}
 
 }  // namespace yumbora::theme

@@ -12,6 +12,7 @@
 #include "platform/ui/host/TestHost.h"
 #include "tests/ui/ControlDrawing.h"
 #include "ui/Buttons.h"
+#include "ui/Chip.h"
 #include "ui/Decorations.h"
 #include "ui/HeaderView.h"
 #include "ui/NotFoundView.h"
@@ -99,12 +100,33 @@ AnyView emptyState() {
                       "Your orders will show here once you have placed one");
 }
 
+// A chip unselected and selected with the default colours, then an outline-only one in both states.
+AnyView chips() {
+  auto label = [](const std::string& text) {
+    return AnyView(Text(text).font(kLabelFont)).padding(EdgeInsets{10, 20, 10, 20});
+  };
+  return VStack({.spacing = 12},
+                {HStack({.spacing = 8},
+                        {Chip{.label = label("Vegan")}, Chip{.label = label("Halal"), .isSelected = true}}),
+                 HStack({.spacing = 8},
+                        {Chip{.label = label("1 Mile"), .fill = colors::clear, .selectedFill = colors::clear},
+                         Chip{.label = label("2 Mile"),
+                              .isSelected = true,
+                              .fill = colors::clear,
+                              .selectedFill = colors::clear}})})
+      .padding(12);
+}
+
 using yumbora::testing::ControlSample;
 
 const ControlSample kSamples[] = {
-    {"buttons", {300, 200}, buttons},         {"steppers-stars-segments", {300, 200}, steppersAndStars},
-    {"headers", {390, 330}, headers},         {"inputs", {320, 280}, inputs},
-    {"decorations", {300, 330}, decorations}, {"empty-state", {390, 480}, emptyState},
+    {"buttons", {300, 200}, buttons},
+    {"steppers-stars-segments", {300, 200}, steppersAndStars},
+    {"headers", {390, 330}, headers},
+    {"inputs", {320, 280}, inputs},
+    {"decorations", {300, 330}, decorations},
+    {"empty-state", {390, 480}, emptyState},
+    {"chips", {300, 140}, chips},
 };
 
 class ControlReference : public yumbora::testing::ReferenceDrawingTest<ControlSample> {};
