@@ -14,6 +14,7 @@
 #include "platform/ui/uikit/HostedInput.h"
 #include "platform/ui/uikit/KeyboardManager.h"
 #include "platform/ui/uikit/Representable.h"
+#include "platform/ui/uikit/TextField.h"
 #include "platform/ui/views/Controls.h"
 #include "platform/ui/views/Modifiers.h"
 #include "platform/ui/views/ScrollView.h"
@@ -307,22 +308,47 @@ bool TestHost::hasDragGestureAt(Point point) const {
   return false;
 }
 
+namespace {
+// A place the focus stops at: a declarative field, or a text field of an imperative view a representable
+// shows.
+struct FocusStop {
+  Node* field = nullptr;
+  uikit::TextField* imperative = nullptr;
+  bool operator==(const FocusStop&) const = default;
+};
+
+void collectFocusStops(Node* node, std::vector<FocusStop>& out) {
+  if (!node->allowsHitTesting()) return;
+  const bool enabled = node->environment().isEnabled;
+  if (enabled && dynamic_cast<const TextFieldView*>(node->primitive())) out.push_back({node, nullptr});
+  if (enabled && uikit::showsImperativeView(*node))
+    for (uikit::TextField* field : uikit::imperativeFields(*node)) out.push_back({nullptr, field});
+  for (auto& child : node->children()) collectFocusStops(child.get(), out);
+}
+}  // namespace
+
 bool TestHost::moveFocus(bool forward) {
   settle();
-  auto fields = findAll([](const Node& n) {
-    return dynamic_cast<const TextFieldView*>(n.primitive()) && n.environment().isEnabled && reachableByTouch(&n);
-  });
-  if (fields.empty()) return false;
-  auto at = std::find(fields.begin(), fields.end(), tree_.focusedNode());
+  std::vector<FocusStop> stops;
+  if (tree_.root()) collectFocusStops(tree_.root(), stops);
+  if (stops.empty()) return false;
+  const FocusStop current{tree_.focusedNode(),
+                          tree_.focusedNode() ? nullptr : uikit::focusedImperativeField(tree_.root())};
+  auto at = std::find(stops.begin(), stops.end(), current);
   std::size_t next = 0;
-  if (at == fields.end())
-    next = forward ? 0 : fields.size() - 1;
+  if (at == stops.end())
+    next = forward ? 0 : stops.size() - 1;
   else
-    next = (std::size_t(at - fields.begin()) + (forward ? 1 : fields.size() - 1)) % fields.size();
-  if (fields[next] == tree_.focusedNode()) return false;
-  focus(fields[next]);
-  settle();
-  return true;
+    next = (std::size_t(at - stops.begin()) + (forward ? 1 : stops.size() - 1)) % stops.size();
+  if (stops[next] == current) return false;
+  if (stops[next].field) {
+    focus(stops[next].field);
+    settle();
+    return true;
+  }
+  if (!stops[next].imperative->becomeFirstResponder()) return false;
+  tree_.setFocus(nullptr);
+  return hostedChanged(true);
 }
 
 bool TestHost::scroll(const Node* element, Point delta) {

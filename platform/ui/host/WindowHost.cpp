@@ -168,9 +168,10 @@ void WindowHost::released(Point at) {
   press_ = Press::None;
   // A scroll view that moved with the pointer had the whole drag; otherwise it goes where a touch drag would
   // (a drag gesture, a pull to refresh, the sheet it began on).
-  if (press == Press::Pending)
+  if (press == Press::Pending) {
     host_->tap(pressPoint_);
-  else if (press == Press::Gesture || !pressScrolled_)
+    placeCaretAt(pressPoint_);
+  } else if (press == Press::Gesture || !pressScrolled_)
     host_->drag(pressPoint_, at);
 }
 
@@ -348,6 +349,33 @@ void WindowHost::backspace() {
   }
 }
 
+namespace {
+// The one line a declarative field shows, laid out as it is drawn.
+std::shared_ptr<const TextLayout> fieldLayout(const Node& field, const TextFieldView& view) {
+  ParagraphStyle style = paragraphStyle(field.environment());
+  style.lineLimit = 1;
+  return TextLayout::make(AttributedText(view.displayedText()), style, field.drawnFrame().width());
+}
+}  // namespace
+
+void WindowHost::placeCaretAt(Point at) {
+  Node* field = host_->focusedField();
+  auto* view = field ? dynamic_cast<const TextFieldView*>(field->primitive()) : nullptr;
+  FieldEditing* current = view ? editing() : nullptr;
+  const Rect frame = field ? field->drawnFrame() : Rect{};
+  if (!current || !frame.contains(at)) return;
+  auto layout = fieldLayout(*field, *view);
+  const std::string shown = view->displayedText();
+  const Point inLayout = at - frame.origin - layout->drawOffset();
+  int index = 0, trailing = 0;
+  pango_layout_xy_to_index(layout->pangoLayout(), int(inLayout.x * PANGO_SCALE), 0, &index, &trailing);
+  // Past the middle of a character the caret goes after it.
+  std::size_t caret = platform::foundation::text::characterCount(std::string_view(shown).substr(0, std::size_t(index)));
+  caret = std::min(caret + std::size_t(trailing > 0 ? 1 : 0), platform::foundation::text::characterCount(shown));
+  current->caret = current->anchor = caret;
+  presentedFrame_ = -1;
+}
+
 void WindowHost::drawCaret(DisplayList& list) {
   Node* field = host_->focusedField();
   auto* view = field ? dynamic_cast<const TextFieldView*>(field->primitive()) : nullptr;
@@ -357,7 +385,7 @@ void WindowHost::drawCaret(DisplayList& list) {
   style.lineLimit = 1;
   const Rect frame = field->drawnFrame();
   const std::string shown = view->displayedText();
-  auto layout = TextLayout::make(AttributedText(shown), style, frame.width());
+  auto layout = fieldLayout(*field, *view);
   auto xAt = [&](std::size_t characters, PangoRectangle& at) {
     const std::size_t bytes = platform::foundation::text::prefix(shown, characters).size();
     pango_layout_index_to_pos(layout->pangoLayout(), int(bytes), &at);

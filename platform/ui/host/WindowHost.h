@@ -86,6 +86,8 @@ private:
   bool editKey(const SDL_Keysym& key);
   void typeText(const std::string& text);
   void backspace();
+  // A click in the focused field puts the caret between the characters nearest it.
+  void placeCaretAt(Point at);
   // The caret and selection drawn over the frame.
   void drawCaret(DisplayList& list);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/core/CoveredPage.h"
 #include "platform/ui/core/FillingPrimitive.h"
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/Primitive.h"
@@ -102,7 +103,8 @@ public:
     if (showsBar()) views.push_back(bar());
     return views;
   }
-  bool showsBar() const { return !bar_.hidden && (index_ > 0 || !bar_.title.empty()); }
+  // A bar with nothing to show (no title, no back button) takes no room: the page's own header is at the top.
+  bool showsBar() const { return !bar_.hidden && (!bar_.title.empty() || (index_ > 0 && !bar_.backButtonHidden)); }
   AnyView bar() const {
     std::weak_ptr<Navigation> nav = navigation_;
     AnyView back = index_ > 0 && !bar_.backButtonHidden ? Button(Text("Back").foregroundColor(colors::accent),
@@ -123,6 +125,7 @@ public:
   }
   void adjustEnvironment(EnvironmentValues& e) const override {
     e.custom[kPageKey] = index_;
+    if (!isTop_) markCoveredPage(e);
     if (index_ == 0) return;
     // Dismiss from a pushed page pops it (and anything above it).
     std::weak_ptr<Navigation> nav = navigation_;

@@ -191,4 +191,20 @@ bool submitImperative(Node* root) {
   return false;
 }
 
+namespace {
+void typeableFields(View& v, std::vector<TextField*>& out) {
+  if (!visible(v) || !v.isUserInteractionEnabled()) return;
+  if (auto* field = dynamic_cast<TextField*>(&v); field && field->isEnabled()) out.push_back(field);
+  for (const auto& sub : v.subviews()) typeableFields(*sub, out);
+}
+}  // namespace
+
+std::vector<TextField*> imperativeFields(const Node& node) {
+  std::vector<TextField*> out;
+  if (auto view = representedView(node)) typeableFields(*view, out);
+  return out;
+}
+
+TextField* focusedImperativeField(Node* root) { return dynamic_cast<TextField*>(focusedInput(root)); }
+
 }  // namespace platform::ui::uikit

@@ -2,11 +2,14 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Geometry.h"
 #include "platform/ui/core/Node.h"
 
 namespace platform::ui::uikit {
+
+class TextField;
 
 // A drawn point in the layout space of `node`'s frame: the inverse of the ancestors' drawing transforms
 // (offsets, scroll positions), outermost first, as hit testing applies them.
@@ -49,5 +52,11 @@ bool deleteBackwardImperative(Node* root);
 bool clearImperative(Node* root);
 // Return: a text field tells its delegate; a text view takes a line break.
 bool submitImperative(Node* root);
+
+// The text fields the representable `node` shows that a diner could type into (visible, enabled, taking
+// touches), in drawing order.
+std::vector<TextField*> imperativeFields(const Node& node);
+// The imperative text field with the focus, when a representable under `root` shows it.
+TextField* focusedImperativeField(Node* root);
 
 }  // namespace platform::ui::uikit

@@ -1,5 +1,6 @@
 #include "platform/ui/uikit/Representable.h"
 
+#include "platform/ui/core/CoveredPage.h"
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/Primitive.h"
 #include "platform/ui/core/ViewTree.h"
@@ -13,7 +14,21 @@ struct Represented {
   RepresentableContext context;
   std::shared_ptr<ViewController> controller;
   std::shared_ptr<View> view;
+  // Whether the controller was told it appeared (and not since that it disappeared).
+  bool onScreen = false;
 };
+
+// Tells the controller it appears or disappears, once the reconciliation under way has finished.
+void transitionLater(Node& node, Represented& state, bool appearing) {
+  state.onScreen = appearing;
+  std::weak_ptr<ViewController> weak = state.controller;
+  node.tree().enqueue([weak, appearing] {
+    if (auto c = weak.lock()) {
+      c->beginAppearanceTransition(appearing, false);
+      c->endAppearanceTransition();
+    }
+  });
+}
 
 std::shared_ptr<Represented> stateOf(const Node& node) {
   auto* s = node.primitiveState().find<std::shared_ptr<Represented>>();
@@ -43,14 +58,8 @@ public:
         if (!state->controller) return;
         if (auto container = containerController(node.environment())) container->addChild(state->controller);
         state->view = state->controller->viewPointer();
-        std::weak_ptr<ViewController> weak = state->controller;
         // Appearing waits until the reconciliation that made the controller has finished.
-        node.tree().enqueue([weak] {
-          if (auto c = weak.lock()) {
-            c->beginAppearanceTransition(true, false);
-            c->endAppearanceTransition();
-          }
-        });
+        if (!isOnCoveredPage(node.environment())) transitionLater(node, *state, true);
       } else if (spec_.makeView) {
         state->view = spec_.makeView(state->context);
       }
@@ -63,6 +72,9 @@ public:
       return;
     }
     state->context.environment = node.environment();
+    // A page pushed over the controller's page takes it off screen; popping that page brings it back.
+    if (state->controller && isOnCoveredPage(node.environment()) == state->onScreen)
+      transitionLater(node, *state, !state->onScreen);
     if (state->controller && spec_.updateController) spec_.updateController(*state->controller, state->context);
     if (!state->controller && state->view && spec_.updateView) spec_.updateView(*state->view, state->context);
   }
@@ -75,8 +87,10 @@ public:
       state->view->setShownInWindow(false);
     }
     if (auto c = state->controller) {
-      c->beginAppearanceTransition(false, false);
-      c->endAppearanceTransition();
+      if (state->onScreen) {
+        c->beginAppearanceTransition(false, false);
+        c->endAppearanceTransition();
+      }
       if (spec_.dismantleController) spec_.dismantleController(*c, state->context.coordinator);
       c->removeFromParent();
     } else if (state->view && spec_.dismantleView) {

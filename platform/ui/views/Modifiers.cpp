@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/ui/core/AnyView.h"
+#include "platform/ui/core/CoveredPage.h"
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/Primitive.h"
 #include "platform/ui/core/ViewTree.h"
@@ -458,7 +459,8 @@ public:
   LifecycleView(AnyView child, std::function<void()> appear, std::function<void()> disappear)
       : Wrapper(std::move(child)), appear_(std::move(appear)), disappear_(std::move(disappear)) {}
   std::string typeName() const override { return appear_ ? "OnAppear" : "OnDisappear"; }
-  // Whether the view has appeared: at once, or inside a lazy container when first placed in view.
+  // Whether the view is in view: from its mount, or inside a lazy container once first placed in view; not
+  // while a page covers it.
   static bool& appeared(Node& node) { return node.primitiveState().get<bool>(); }
   // Inside a lazy container it appears once placed in view.
   bool placesByPosition(const Node& node) const override {
@@ -466,21 +468,37 @@ public:
     return node.environment().insideLazyContainer && !(shown && *shown);
   }
   void didMount(Node& node) const override {
-    if (node.environment().insideLazyContainer) return;
-    appeared(node) = true;
-    if (appear_) node.tree().enqueue(appear_);
+    if (node.environment().insideLazyContainer || isOnCoveredPage(node.environment())) return;
+    setAppeared(node, true);
+  }
+  // A page pushed over this view's page takes it off screen; popping that page brings it back (a lazy
+  // container's view comes back once placed in view).
+  void didUpdate(Node& node, const Primitive* previous) const override {
+    if (!previous) return;
+    const bool covered = isOnCoveredPage(node.environment());
+    if (covered && appeared(node))
+      setAppeared(node, false);
+    else if (!covered && !appeared(node) && !node.environment().insideLazyContainer)
+      setAppeared(node, true);
   }
   void place(Rect b, Node& node) const override {
     Wrapper::place(b, node);
-    if (appeared(node) || !node.environment().insideLazyContainer || !inView(node, b)) return;
-    appeared(node) = true;
-    if (appear_) node.tree().enqueue(appear_);
+    if (appeared(node) || !node.environment().insideLazyContainer || isOnCoveredPage(node.environment()) ||
+        !inView(node, b))
+      return;
+    setAppeared(node, true);
   }
   void willUnmount(Node& node) const override {
     if (appeared(node) && disappear_) node.tree().enqueue(disappear_);
   }
 
 private:
+  void setAppeared(Node& node, bool shown) const {
+    appeared(node) = shown;
+    const auto& action = shown ? appear_ : disappear_;
+    if (action) node.tree().enqueue(action);
+  }
+
   std::function<void()> appear_, disappear_;
 };
 

@@ -17,7 +17,10 @@ ProposedSize ScrollViewImpl::contentOffer(ProposedSize p) const {
 
 Size ScrollViewImpl::sizeThatFits(ProposedSize p, Node& node) const {
   Size content = node.child(0).measure(contentOffer(p));
-  return p.replacingUnspecified(content);
+  Size size = p.replacingUnspecified(content);
+  // A row that scrolls sideways is as tall as its content, so a stack gives the rest to the views beside it.
+  if (isHorizontal() && !isVertical()) size.height = content.height;
+  return size;
 }
 
 ScrollViewImpl::Offset ScrollViewImpl::scrollState(const Node& node) {

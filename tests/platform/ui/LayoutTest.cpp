@@ -239,6 +239,33 @@ TEST(ScrollViewLayout, ContentHeightAndScrolling) {
   EXPECT_DOUBLE_EQ(ScrollViewImpl::scrollState(*scroll).offset.y, state.contentSize.height - 844);
 }
 
+TEST(ScrollViewLayout, ASidewaysRowInAColumnIsAsTallAsItsContent) {
+  auto row = [] {
+    return ScrollView({.axes = ScrollAxes::Horizontal},
+                      HStack({box("tab1", 120, 37), box("tab2", 120, 37), box("tab3", 120, 37), box("tab4", 120, 37)}))
+        .accessibilityIdentifier("row");
+  };
+  auto list = [] { return ScrollView({box("rows", {}, 2000)}).accessibilityIdentifier("list"); };
+  struct Case {
+    const char* name;
+    AnyView column;
+    double rowHeight;
+    std::optional<double> listHeight;
+  };
+  const Case cases[] = {
+      {"above a list, which takes the rest", VStack({.spacing = 0}, {row(), list()}), 37, 844 - 37},
+      {"above a spacer", VStack({.spacing = 0}, {row(), Spacer()}), 37, std::nullopt},
+      {"below a list", VStack({.spacing = 0}, {list(), row()}), 37, 844 - 37},
+  };
+  for (const auto& c : cases) {
+    Window w;
+    w.show(c.column);
+    EXPECT_DOUBLE_EQ(w.frameOf("row").height(), c.rowHeight) << c.name;
+    EXPECT_DOUBLE_EQ(w.frameOf("row").width(), 390) << c.name << ": the row spans the column";
+    if (c.listHeight) EXPECT_DOUBLE_EQ(w.frameOf("list").height(), *c.listHeight) << c.name;
+  }
+}
+
 TEST(ScrollViewLayout, RowsFarOutsideTheViewAreNotDrawn) {
   TestHost host({390, 844}, EdgeInsets{});
   host.show(ScrollView({ForEach(100, [](int i) { return box("row" + std::to_string(i), {}, 100); })}));

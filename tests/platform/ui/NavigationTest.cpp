@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +9,8 @@
 #include "platform/ui/UI.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/navigation/Navigation.h"
+#include "platform/ui/uikit/Representable.h"
+#include "platform/ui/uikit/ViewController.h"
 
 namespace platform::ui {
 namespace navigation_test {
@@ -221,6 +225,114 @@ TEST(Navigation, PagesSetTheirBarTitleHiddenBarAndBackButton) {
   ASSERT_TRUE(host.tapIdentifier("navigation.back"));
   EXPECT_NE(host.findText("Go"), nullptr);
   EXPECT_EQ(nav->screenCount(), 1u);
+}
+
+TEST(Navigation, ABarWithNothingToShowTakesNoRoom) {
+  struct Case {
+    const char* title;
+    bool backButtonHidden;
+    double barHeight;
+  };
+  const Case cases[] = {
+      {"", true, 0},           // the page draws its own header: nothing above it
+      {"", false, 44},         // the back button needs the bar
+      {"Checkout", true, 44},  // so does a title
+  };
+  for (const auto& c : cases) {
+    struct Screen : View<Screen> {
+      Case shown;
+      State<std::vector<int>> path{{1}};
+      AnyView body() const {
+        auto c = shown;
+        return NavigationStack<int>(path.binding(), Text("Root"), [c](const int&) {
+          return navigationTitle(navigationBarBackButtonHidden(Text("Page").frame({.maxWidth = kInfinity,
+                                                                                   .maxHeight = kInfinity,
+                                                                                   .alignment = alignment::topLeading}),
+                                                               c.backButtonHidden),
+                                 c.title);
+        });
+      }
+    };
+    Screen screen;
+    screen.shown = c;
+    TestHost host{AnyView(screen)};
+    ASSERT_NE(host.findText("Page"), nullptr);
+    // Below the status bar, and below the bar when there is one.
+    EXPECT_EQ(host.findText("Page")->frame().minY(), kSafeAreaTop + c.barHeight) << "title \"" << c.title << "\"";
+  }
+}
+
+// A controller that logs its appearance, on the second page.
+struct LoggingController : uikit::ViewController {
+  explicit LoggingController(std::shared_ptr<std::vector<std::string>> l) : log(std::move(l)) {}
+  std::string className() const override { return "LoggingController"; }
+  void viewWillAppear(bool) override { log->push_back("controller appears"); }
+  void viewDidDisappear(bool) override { log->push_back("controller disappears"); }
+  std::shared_ptr<std::vector<std::string>> log;
+};
+
+struct LoggingBridge : uikit::ViewControllerRepresentable<LoggingBridge> {
+  std::shared_ptr<std::vector<std::string>> log;
+  std::shared_ptr<LoggingController> makeUIViewController(Context&) const {
+    return std::make_shared<LoggingController>(log);
+  }
+  void updateUIViewController(LoggingController&, Context&) const {}
+};
+
+// Each page logs when it comes into view and when it leaves it.
+struct LoggedStack : View<LoggedStack> {
+  std::shared_ptr<std::vector<std::string>> log;
+  State<std::vector<int>> path{};
+  AnyView logged(const std::string& name, AnyView content) const {
+    auto l = log;
+    return content.onAppear([l, name] { l->push_back(name + " appears"); }).onDisappear([l, name] {
+      l->push_back(name + " disappears");
+    });
+  }
+  AnyView body() const {
+    auto self = *this;
+    return NavigationStack<int>(path.binding(), logged("root", Text("Root")), [self](const int& v) {
+      if (v == 2) return self.logged("page 2", AnyView(LoggingBridge{.log = self.log}).frame(200, 200));
+      return self.logged("page " + std::to_string(v), Text("Page " + std::to_string(v)));
+    });
+  }
+};
+
+TEST(Navigation, ACoveredPageDisappearsAndAppearsAgainWhenUncovered) {
+  auto log = std::make_shared<std::vector<std::string>>();
+  LoggedStack screen;
+  screen.log = log;
+  TestHost host{AnyView(screen)};
+  EXPECT_EQ(*log, std::vector<std::string>{"root appears"});
+  auto nav = *stackNode(host)->primitiveState().find<std::shared_ptr<Navigation>>();
+  struct Step {
+    const char* what;
+    std::function<void(Navigation&)> act;
+    std::vector<std::string> logged;
+  };
+  const Step steps[] = {
+      {"push 1", [](Navigation& n) { n.push(std::any(1)); }, {"root disappears", "page 1 appears"}},
+      {"push 2",
+       [](Navigation& n) { n.push(std::any(2)); },
+       {"page 1 disappears", "page 2 appears", "controller appears"}},
+      {"push 3",
+       [](Navigation& n) { n.push(std::any(3)); },
+       {"page 2 disappears", "controller disappears", "page 3 appears"}},
+      {"pop 3", [](Navigation& n) { n.popTo(2); }, {"page 3 disappears", "page 2 appears", "controller appears"}},
+      // Page 1 left the view when it was covered; going away under a page it says nothing more.
+      {"pop to the root",
+       [](Navigation& n) { n.popTo(0); },
+       {"page 2 disappears", "controller disappears", "root appears"}},
+  };
+  for (const auto& step : steps) {
+    log->clear();
+    step.act(*nav);
+    host.settle();
+    auto got = *log, want = step.logged;
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want) << step.what;
+  }
 }
 
 }  // namespace navigation_test
