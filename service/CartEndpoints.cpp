@@ -21,20 +21,23 @@ void registerCartEndpoints(Router& router, ServiceContext& context) {
     return Answer::ok(lines && lines->is_array() ? *lines : Json::array());
   });
   // The whole basket of the app replaces the one kept here.
-  router.add("POST", api("cart/cart-bulk"), Access::Customer, [&context](Call& call) {
-    if (auto refusal = refuseForeignCustomer(call)) return *refusal;
-    const auto* carts = call.param("carts");
-    auto lines = carts ? order_pricing::readCarts(*carts) : std::nullopt;
-    if (!lines) return Answer::failure(400, "The basket could not be read.");
-    Json kept = Json::array();
-    for (auto& line : *lines) {
-      if (!line.is_object()) return Answer::failure(400, "The basket could not be read.");
-      line.erase("customer_id");
-      kept.push_back(std::move(line));
-    }
-    context.store.putSetting(cartKey(*call.caller), kept);
-    return Answer::ok(kept);
-  });
+  router.add(
+      "POST", api("cart/cart-bulk"), Access::Customer,
+      [&context](Call& call) {
+        if (auto refusal = refuseForeignCustomer(call)) return *refusal;
+        const auto* carts = call.param("carts");
+        auto lines = carts ? order_pricing::readCarts(*carts) : std::nullopt;
+        if (!lines) return Answer::failure(400, "The basket could not be read.");
+        Json kept = Json::array();
+        for (auto& line : *lines) {
+          if (!line.is_object()) return Answer::failure(400, "The basket could not be read.");
+          line.erase("customer_id");
+          kept.push_back(std::move(line));
+        }
+        context.store.putSetting(cartKey(*call.caller), kept);
+        return Answer::ok(kept);
+      },
+      std::nullopt, kBasketBodyBytes);
   router.add("DELETE", api("cart/delete-all"), Access::Customer, [&context](Call& call) {
     context.store.putSetting(cartKey(*call.caller), Json::array());
     return Answer::ok(Json{{"code", 200}, {"message", "The basket is empty."}});

@@ -288,12 +288,13 @@ void registerChatEndpoints(Router& router, ServiceContext& context, ChatUploads&
   };
   // Reading a restaurant's messages marks them read.
   router.add("GET", api("order-help"), Access::Customer, bind(&ChatService::orderHelpMessages), Effect::Changes);
-  router.add("POST", api("order-help"), Access::Customer, bind(&ChatService::postOrderHelp));
+  router.add("POST", api("order-help"), Access::Customer, bind(&ChatService::postOrderHelp), std::nullopt,
+             kUploadBodyBytes);
   router.add("GET", api("chat/chat-order-question"), Access::Customer, bind(&ChatService::orderQuestions));
   router.add("POST", api("chat/chat-general-question"), Access::Customer, bind(&ChatService::generalQuestion),
              Effect::Reads);
   router.add("GET", api("chat"), Access::Customer, bind(&ChatService::supportMessages));
-  router.add("POST", api("chat"), Access::Customer, bind(&ChatService::postSupport));
+  router.add("POST", api("chat"), Access::Customer, bind(&ChatService::postSupport), std::nullopt, kUploadBodyBytes);
   if (context.testMode) router.add("POST", "/test-mode/chat/reply", Access::Anyone, bind(&ChatService::reply));
 }
 

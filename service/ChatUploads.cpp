@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "service/PasswordHash.h"
+#include "service/PictureCheck.h"
 
 namespace standin {
 
@@ -36,8 +37,9 @@ std::optional<std::string> readWhole(const std::filesystem::path& path) {
 }  // namespace
 
 std::optional<ChatFileType> chatFileType(std::string_view bytes) {
-  if (startsWith(bytes, "\x89PNG\r\n\x1a\n")) return ChatFileType{ChatAttachmentKind::Image, ".png", "image/png"};
-  if (startsWith(bytes, "\xff\xd8\xff")) return ChatFileType{ChatAttachmentKind::Image, ".jpeg", "image/jpeg"};
+  if (auto picture = checkedPicture(bytes))
+    return ChatFileType{ChatAttachmentKind::Image, std::string_view(picture->extension) == "png" ? ".png" : ".jpeg",
+                        picture->mimeType};
   if (bytes.size() >= 12 && bytes.substr(4, 4) == "ftyp")
     return ChatFileType{ChatAttachmentKind::Audio, ".m4a", "audio/mp4"};
   if (startsWith(bytes, "ID3") || (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xff &&

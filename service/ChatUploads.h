@@ -17,7 +17,8 @@ namespace standin {
 
 enum class ChatAttachmentKind { Image, Audio };
 
-// What the bytes are, read from their first bytes: PNG or JPEG pictures, AAC in MP4 or MP3 sound.
+// What the bytes are: PNG or JPEG pictures that pass checkedPicture, or (by their first bytes) AAC in MP4 or
+// MP3 sound.
 struct ChatFileType {
   ChatAttachmentKind kind;
   const char* extension;  // ".png", ".jpeg", ".m4a", ".mp3"

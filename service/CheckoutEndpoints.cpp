@@ -116,18 +116,21 @@ void registerCheckoutEndpoints(Router& router, ServiceContext& context) {
     return Answer::ok(*voucher);
   });
   // The offers the basket earns, worked out as an order would be.
-  router.add("POST", api("order/offer-check"), Access::Anyone, [&context](Call& call) {
-    auto priced = order_pricing::price(context.store, call, call.caller, context.clock());
-    if (auto* refused = std::get_if<Answer>(&priced)) return *refused;
-    const auto& order = std::get<PricedOrder>(priced);
-    return Answer::ok(Json{{"offer_amount", order.offerDiscount},
-                           {"offer_percentage", order.offerPercentage},
-                           {"order_point", order.points},
-                           {"rewardPoint", 0.0},
-                           {"rewardPercentage", 0.0},
-                           {"applied_offers", Json::array()},
-                           {"eligible_offers", order.eligibleFreeLines}});
-  });
+  router.add(
+      "POST", api("order/offer-check"), Access::Anyone,
+      [&context](Call& call) {
+        auto priced = order_pricing::price(context.store, call, call.caller, context.clock());
+        if (auto* refused = std::get_if<Answer>(&priced)) return *refused;
+        const auto& order = std::get<PricedOrder>(priced);
+        return Answer::ok(Json{{"offer_amount", order.offerDiscount},
+                               {"offer_percentage", order.offerPercentage},
+                               {"order_point", order.points},
+                               {"rewardPoint", 0.0},
+                               {"rewardPercentage", 0.0},
+                               {"applied_offers", Json::array()},
+                               {"eligible_offers", order.eligibleFreeLines}});
+      },
+      std::nullopt, kBasketBodyBytes);
 }
 
 }  // namespace standin

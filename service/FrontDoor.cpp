@@ -45,6 +45,8 @@ std::string statusText(int status) {
       return "Bad Request";
     case 408:
       return "Request Timeout";
+    case 413:
+      return "Content Too Large";
     case 431:
       return "Request Header Fields Too Large";
     case 503:

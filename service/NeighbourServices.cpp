@@ -62,7 +62,18 @@ std::optional<std::int64_t> queryNumber(const httplib::Params& query, const char
 
 }  // namespace
 
-void NeighbourServices::install(httplib::Server& server, bool testMode) {
+void NeighbourServices::install(httplib::Server& server, bool testMode, const std::string& pushServerKey) {
+  server.Post("/push/v1/send", [this, pushServerKey](const httplib::Request& request, httplib::Response& response) {
+    if (request.get_header_value("Authorization") != "Bearer " + pushServerKey)
+      return refuse(response, 401, "The push server key is missing or wrong.");
+    auto body = jsonBody(request);
+    auto token = body ? textMember(*body, "token") : std::nullopt;
+    if (!token || !body->contains("payload") || !(*body)["payload"].is_object())
+      return refuse(response, 400, "A push needs a \"token\" and a \"payload\" object.");
+    auto sent = pushes.send(*token, (*body)["payload"]);
+    if (!sent) return refuse(response, 404, "Unknown token.");
+    writeJson(response, 200, Json{{"id", *sent}});
+  });
   server.Post("/push/v1/register", [this](const httplib::Request& request, httplib::Response& response) {
     auto body = jsonBody(request);
     auto installation = body ? textMember(*body, "installation_id") : std::nullopt;

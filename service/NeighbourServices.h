@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "service/FrontDoor.h"
@@ -23,6 +24,8 @@ namespace standin {
 //   GET  /remote-config/v1/template                                  -> {"version","values"}
 //   GET  /remote-config/v1/listen?after=&wait=                       -> {"version"} | 204
 //   GET  /lookup?bundleId=                                           -> {"resultCount","results"}
+// An ordering service, with "Authorization: Bearer <the push server key>", also:
+//   POST /push/v1/send                 {"token", "payload"}                 -> {"id"} | 404 for an unknown token
 // In test mode also:
 //   POST /test-mode/push/send          {"token"?, "payload"}  to one token, or to every registered one
 //   POST /test-mode/push/rotate        {"token"}
@@ -36,7 +39,7 @@ struct NeighbourServices {
 
   // Registers the routes; call before the server's catch-all routes. The polls answer at once with what
   // there is: the waiting is the front door's (`longPoll`).
-  void install(httplib::Server& server, bool testMode);
+  void install(httplib::Server& server, bool testMode, const std::string& pushServerKey);
   // The wait of a poll or a listen request, and what ends it early; nothing for any other request.
   std::optional<FrontDoor::LongPoll> longPoll(std::string_view method, std::string_view target);
   // `wake` is called whenever something a long poll waits for happens.

@@ -1,5 +1,7 @@
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "service/AddressData.h"
 #include "service/BasketEndpoints.h"
@@ -7,6 +9,7 @@
 #include "service/OrderLedger.h"
 #include "service/OrderPricing.h"
 #include "service/PasswordHash.h"
+#include "service/PostcodeTable.h"
 #include "service/SystemNotifications.h"
 
 namespace standin {
@@ -57,12 +60,14 @@ std::string placementKey(const Call& call, const PricedOrder& priced, const std:
 
 // A diner's own voucher is spent by the order that takes it; an earlier unpaid order that had it is
 // given up, so one voucher never pays off two orders.
-void spendVoucher(Store& store, const PricedOrder& priced, std::int64_t orderId) {
+void spendVoucher(ServiceContext& context, const PricedOrder& priced, std::int64_t orderId) {
+  auto& store = context.store;
   if (!priced.voucherOwned || priced.voucherId == 0) return;
   auto voucher = store.record("voucher", priced.voucherId);
   if (!voucher) return;
   if (priced.voucherTakenFrom != 0 && priced.voucherTakenFrom != orderId)
-    order_ledger::abandonUnpaidOrder(store, priced.voucherTakenFrom);
+    for (const auto& intent : order_ledger::abandonUnpaidOrder(store, priced.voucherTakenFrom))
+      if (context.paysOutside()) context.outside->cancelIntent(intent);
   (*voucher)["used"] = true;
   (*voucher)["order_id"] = orderId;
   auto owner = voucher->value("customer_id", std::int64_t{0});
@@ -90,13 +95,56 @@ std::optional<Answer> refusedPayment(ServiceContext& context, const Call& call, 
   return std::nullopt;
 }
 
-// A delivery to a place the app names (its address's position) must lie within the restaurant's area.
+// The words of a text, upper-cased, one space between each.
+std::vector<std::string> addressWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text + " ") {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+  }
+  return words;
+}
+
+bool isLiveAddress(const Json& address) {
+  auto status = address.find("status");
+  if (status == address.end()) return true;
+  return !(status->is_number_integer() && status->get<std::int64_t>() == 0) && !(status->is_string() && *status == "0");
+}
+
+// Where a delivery goes: the position the app sends; without one, the caller's saved address the order's
+// address text names, or the demo postcode that text ends with. Nothing when it cannot be placed.
+std::optional<std::pair<double, double>> destinationOf(Store& store, const Call& call) {
+  if (auto sent = addressPosition(store, Json{{"latitude", orderParam(call, "destination_latitude")},
+                                              {"longitude", orderParam(call, "destination_longitude")}}))
+    return sent;
+  const auto words = addressWords(orderParam(call, "address"));
+  if (words.empty()) return std::nullopt;
+  for (const auto& saved : store.recordsOf(kAddressKind, *call.caller))
+    if (isLiveAddress(saved) && addressWords(saved.value("address", "") + " " + saved.value("zipcode", "")) == words)
+      return addressPosition(store, saved);
+  // A postcode is written in one word or two.
+  PostcodeTable postcodes(store);
+  for (std::size_t count : {2u, 1u}) {
+    if (words.size() < count) continue;
+    std::string candidate;
+    for (auto word = words.end() - static_cast<std::ptrdiff_t>(count); word != words.end(); ++word) candidate += *word;
+    if (!PostcodeTable::isWellFormed(candidate)) continue;
+    if (auto found = postcodes.find(candidate))
+      return addressPosition(store, Json{{"zipcode", found->value("post_code", "")}});
+  }
+  return std::nullopt;
+}
+
+// A delivery must go to a place the service can find, within the restaurant's area.
 std::optional<Answer> refusedDestination(ServiceContext& context, const Call& call, const PricedOrder& priced) {
   if (priced.orderType != "delivery") return std::nullopt;
-  auto lat = orderParam(call, "destination_latitude");
-  auto lng = orderParam(call, "destination_longitude");
-  if (lat.empty() && lng.empty()) return std::nullopt;
-  auto position = addressPosition(context.store, Json{{"latitude", lat}, {"longitude", lng}});
+  auto position = destinationOf(context.store, call);
+  if (!position) return Answer::failure(400, "We could not find where this address is.");
   auto status = deliveryStatus(context.store, priced.restaurant.value("id", std::int64_t{0}), position);
   if (status && *status == kDeliveryAvailable) return std::nullopt;
   return Answer::failure(400, "This address is outside the restaurant's delivery area.");
@@ -164,46 +212,49 @@ Json orderRecord(const Call& call, const PricedOrder& priced, const std::string&
 
 void registerOrderEndpoints(Router& router, ServiceContext& context) {
   // Places the caller's basket as an order, priced by the service; the sent total must agree to the penny.
-  router.add("POST", api("orders"), Access::Customer, [&context](Call& call) {
-    if (auto refusal = refuseForeignCustomer(call)) return *refusal;
-    auto priced = order_pricing::price(context.store, call, call.caller, context.clock());
-    if (auto* refused = std::get_if<Answer>(&priced)) return *refused;
-    auto& order = std::get<PricedOrder>(priced);
-    auto method = order_pricing::canonicalMethod(orderParam(call, "payment_method"));
-    if (auto refused = refusedPayment(context, call, order, method)) return *refused;
-    if (auto refused = refusedDestination(context, call, order)) return *refused;
-    char* end = nullptr;
-    auto sentText = orderParam(call, "order_grand_total");
-    double sent = std::strtod(sentText.c_str(), &end);
-    if (sentText.empty() || end != sentText.c_str() + sentText.size() || !std::isfinite(sent) ||
-        std::llabs(pence(sent) - pence(order.grandTotal)) > 1)
-      return Answer::failure(400, "The order total does not match the basket.");
+  router.add(
+      "POST", api("orders"), Access::Customer,
+      [&context](Call& call) {
+        if (auto refusal = refuseForeignCustomer(call)) return *refusal;
+        auto priced = order_pricing::price(context.store, call, call.caller, context.clock());
+        if (auto* refused = std::get_if<Answer>(&priced)) return *refused;
+        auto& order = std::get<PricedOrder>(priced);
+        auto method = order_pricing::canonicalMethod(orderParam(call, "payment_method"));
+        if (auto refused = refusedPayment(context, call, order, method)) return *refused;
+        if (auto refused = refusedDestination(context, call, order)) return *refused;
+        char* end = nullptr;
+        auto sentText = orderParam(call, "order_grand_total");
+        double sent = std::strtod(sentText.c_str(), &end);
+        if (sentText.empty() || end != sentText.c_str() + sentText.size() || !std::isfinite(sent) ||
+            std::llabs(pence(sent) - pence(order.grandTotal)) > 1)
+          return Answer::failure(400, "The order total does not match the basket.");
 
-    double due = order.grandTotal + order.charity;
-    if (method == "Wallet") {
-      auto customer = context.store.customer(*call.caller);
-      double balance = customer ? customer->record.value("wallet_amount", 0.0) : 0.0;
-      if (pence(balance) < pence(due)) return Answer::failure(400, "There is not enough credit in your wallet.");
-      customer->record["wallet_amount"] = static_cast<double>(pence(balance) - pence(due)) / 100;
-      context.store.saveCustomerRecord(*call.caller, customer->record);
-    }
-    auto key = placementKey(call, order, method);
-    std::optional<Json> existing;
-    if (method == "Stripe" || method == "Apple Pay")
-      existing = unpaidOrderOfBasket(context.store, *call.caller, key, method, pence(due));
-    auto id = existing ? existing->at("id").get<std::int64_t>() : freshOrderId(context.store);
-    auto record = orderRecord(call, order, method, key, id, context.clock());
-    if (existing) record["created"] = (*existing)["created"];
-    order_ledger::saveOrder(context.store, record);
-    if (!existing) noteOrderStatus(context, record, record.value("status", std::string("Pending")));
-    spendVoucher(context.store, order, id);
-    context.store.putSetting("cart:" + std::to_string(*call.caller), Json::array());
-    Json answer = record;
-    answer.erase("basket_key");
-    answer.erase("amount_due");
-    answer.erase("customer_id");
-    return Answer::ok(answer);
-  });
+        double due = order.grandTotal + order.charity;
+        if (method == "Wallet") {
+          auto customer = context.store.customer(*call.caller);
+          double balance = customer ? customer->record.value("wallet_amount", 0.0) : 0.0;
+          if (pence(balance) < pence(due)) return Answer::failure(400, "There is not enough credit in your wallet.");
+          customer->record["wallet_amount"] = static_cast<double>(pence(balance) - pence(due)) / 100;
+          context.store.saveCustomerRecord(*call.caller, customer->record);
+        }
+        auto key = placementKey(call, order, method);
+        std::optional<Json> existing;
+        if (method == "Stripe" || method == "Apple Pay")
+          existing = unpaidOrderOfBasket(context.store, *call.caller, key, method, pence(due));
+        auto id = existing ? existing->at("id").get<std::int64_t>() : freshOrderId(context.store);
+        auto record = orderRecord(call, order, method, key, id, context.clock());
+        if (existing) record["created"] = (*existing)["created"];
+        order_ledger::saveOrder(context.store, record);
+        if (!existing) noteOrderStatus(context, record, record.value("status", std::string("Pending")));
+        spendVoucher(context, order, id);
+        context.store.putSetting("cart:" + std::to_string(*call.caller), Json::array());
+        Json answer = record;
+        answer.erase("basket_key");
+        answer.erase("amount_due");
+        answer.erase("customer_id");
+        return Answer::ok(answer);
+      },
+      std::nullopt, kBasketBodyBytes);
 }
 
 }  // namespace standin

@@ -1,5 +1,7 @@
 #include "service/OrderLedger.h"
 
+#include "service/PaymentLedger.h"
+
 namespace standin::order_ledger {
 
 std::optional<Json> orderOf(Store& store, std::int64_t customerId, std::int64_t orderId) {
@@ -36,18 +38,42 @@ void settleOrderPaid(Store& store, const Json& intent) {
   saveOrder(store, *order);
 }
 
-void abandonUnpaidOrder(Store& store, std::int64_t orderId) {
+bool settleIntentMadeOutside(Store& store, const Json& told) {
+  if (!told.is_object() || told.value("status", "") != "succeeded" || !told.contains("id") || !told["id"].is_string())
+    return false;
+  auto intent = store.recordWith("payment_intent", Store::Lookup::StripeId, told["id"].get<std::string>());
+  if (!intent || !intent->value("outside", false)) return false;
+  auto metadata = told.value("metadata", Json::object());
+  if (!metadata.is_object() ||
+      metadata.value("customer_id", "") != std::to_string(intent->value("customer_id", std::int64_t{0})) ||
+      told.value("amount", std::int64_t{-1}) != intent->value("amount", std::int64_t{-2}))
+    return false;
+  if (intent->value("status", "") != "succeeded") {
+    // A payment taken is recorded whatever this service thought of the intent; the order is paid only when
+    // it owes that amount and is still to be paid.
+    (*intent)["status"] = "succeeded";
+    payment_ledger::saveIntent(store, *intent);
+    settleOrderPaid(store, *intent);
+  }
+  return true;
+}
+
+std::vector<std::string> abandonUnpaidOrder(Store& store, std::int64_t orderId) {
+  std::vector<std::string> canceled;
   auto order = store.record("order", orderId);
-  if (!order || order->value("paid", false)) return;
+  if (!order || order->value("paid", false)) return canceled;
   (*order)["status"] = "Cancelled";
   (*order)["abandoned"] = true;
   saveOrder(store, *order);
   auto customer = order->value("customer_id", std::int64_t{0});
   for (auto& intent : store.recordsOf("payment_intent", customer)) {
     if (intent.value("order_id", std::int64_t{0}) != orderId || intent.value("status", "") == "succeeded") continue;
+    if (intent.value("status", "") == "canceled") continue;
     intent["status"] = "canceled";
     store.putRecord("payment_intent", intent.at("id").get<std::int64_t>(), customer, intent);
+    canceled.push_back(intent.value("stripe_id", ""));
   }
+  return canceled;
 }
 
 }  // namespace standin::order_ledger

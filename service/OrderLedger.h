@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "service/Answer.h"
 #include "service/Store.h"
@@ -23,8 +24,13 @@ void saveOrder(Store& store, const Json& order);
 std::optional<std::string> refusedSettlement(Store& store, const Json& intent);
 // Marks the order of a succeeded intent paid, once.
 void settleOrderPaid(Store& store, const Json& intent);
+// What an outside payment service says of an intent it made for this service (read back from it, never
+// taken from the news alone): the intent's record takes a "succeeded" status, and its order is paid when it
+// owes that amount. False when the intent is none of this service's, or the service says otherwise.
+bool settleIntentMadeOutside(Store& store, const Json& told);
 // Gives up an unpaid order (another order took its place): it and its open intents can no longer be paid.
-void abandonUnpaidOrder(Store& store, std::int64_t orderId);
+// Gives the ids of the intents it canceled.
+std::vector<std::string> abandonUnpaidOrder(Store& store, std::int64_t orderId);
 
 }  // namespace order_ledger
 

@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <mutex>
+#include <shared_mutex>
 
 #include "config/BuildConfig.h"
 #include "service/FormBody.h"
 #include "service/OrderLedger.h"
+#include "service/OutgoingCalls.h"
 #include "service/PaymentLedger.h"
 
 namespace standin {
@@ -20,7 +22,14 @@ struct PaymentCall {
   Params params;
   std::vector<std::string> pathValues;
   std::string baseUrl;
+  bool bySecretKey = false;  // an ordering service's call, not the app's
+  // Intents an ordering service made that this call paid: told to the event addresses once it is written.
+  std::vector<std::string> succeeded;
 };
+
+// Who may make a call: the app (the publishable key), an ordering service (the secret key), either, or
+// anyone (the bank's page a browser opens).
+enum class PaymentKey { Publishable, Secret, Either, None };
 
 using PaymentHandlerFn = std::function<std::pair<int, Json>(PaymentCall&)>;
 
@@ -97,8 +106,15 @@ std::optional<Json> namedIntent(ServiceContext& context, PaymentCall& call) {
 }
 
 // Pays the intent, or (its order paid already, given up or owing another amount) cancels it and gives
-// the refusal.
-std::optional<std::pair<int, Json>> succeed(ServiceContext& context, Json& intent) {
+// the refusal. An intent an ordering service made is that service's to settle: it is told.
+std::optional<std::pair<int, Json>> succeed(ServiceContext& context, PaymentCall& call, Json& intent) {
+  if (intent.value("outside", false)) {
+    intent["status"] = "succeeded";
+    intent.erase("check");
+    ledger::saveIntent(context.store, intent);
+    call.succeeded.push_back(intent.value("stripe_id", ""));
+    return std::nullopt;
+  }
   if (auto refused = order_ledger::refusedSettlement(context.store, intent)) {
     intent["status"] = "canceled";
     intent.erase("check");
@@ -156,7 +172,7 @@ std::pair<int, Json> confirmIntent(ServiceContext& context, PaymentCall& call) {
     (*intent)["status"] = "requires_action";
     (*intent)["check"] = behaviour;
     ledger::saveIntent(context.store, *intent);
-  } else if (auto refused = succeed(context, *intent)) {
+  } else if (auto refused = succeed(context, call, *intent)) {
     return *refused;
   }
   return {200, ledger::publicIntent(*intent, call.baseUrl)};
@@ -169,7 +185,7 @@ std::pair<int, Json> answerCheck(ServiceContext& context, PaymentCall& call) {
     return refusal(400, "This payment intent waits for no check.", "payment_intent_unexpected_state");
   auto answer = paymentParam(call.params, "answer");
   if (answer == "approve") {
-    if (auto refused = succeed(context, *intent)) return *refused;
+    if (auto refused = succeed(context, call, *intent)) return *refused;
   } else if (answer == "refuse") {
     (*intent)["status"] = "requires_payment_method";
     intent->erase("check");
@@ -180,31 +196,155 @@ std::pair<int, Json> answerCheck(ServiceContext& context, PaymentCall& call) {
   return {200, ledger::publicIntent(*intent, call.baseUrl)};
 }
 
-std::pair<int, Json> showIntent(ServiceContext& context, PaymentCall& call) {
-  auto intent = namedIntent(context, call);
-  if (!intent) return refusal(404, "No such payment intent.", "resource_missing");
-  return {200, ledger::publicIntent(*intent, call.baseUrl)};
+// The intent named by the path; an ordering service needs no client secret for it.
+std::optional<Json> intentOfCall(ServiceContext& context, PaymentCall& call) {
+  if (!call.bySecretKey) return namedIntent(context, call);
+  return context.store.recordWith("payment_intent", Store::Lookup::StripeId, call.pathValues.at(0));
 }
 
-bool carriesPublishableKey(const httplib::Request& request) {
-  auto expected = "Bearer " + std::string(yumbora::config::paymentPublishableKey());
-  return request.has_header("Authorization") && request.get_header_value("Authorization") == expected;
+Json intentWithMetadata(const Json& intent, const PaymentCall& call) {
+  auto answer = ledger::publicIntent(intent, call.baseUrl);
+  if (call.bySecretKey && intent.contains("metadata")) answer["metadata"] = intent["metadata"];
+  return answer;
+}
+
+std::pair<int, Json> showIntent(ServiceContext& context, PaymentCall& call) {
+  auto intent = intentOfCall(context, call);
+  if (!intent) return refusal(404, "No such payment intent.", "resource_missing");
+  return {200, intentWithMetadata(*intent, call)};
+}
+
+// An intent for an ordering service's customer: "amount" in pence, "payment_method" (or none yet) and the
+// "metadata[...]" it names its customer, order and kind of payment by.
+std::pair<int, Json> makeOutsideIntent(ServiceContext& context, PaymentCall& call) {
+  auto amount = paymentParam(call.params, "amount");
+  if (!allDecimalDigits(amount) || amount.size() > 7 || std::stoll(amount) == 0)
+    return refusal(400, "An intent needs an \"amount\" in pence.", "parameter_invalid");
+  if (auto currency = paymentParam(call.params, "currency"); currency != "gbp")
+    return refusal(400, "The currency is \"gbp\".", "parameter_invalid");
+  auto customer = paymentParam(call.params, "metadata[customer_id]");
+  auto order = paymentParam(call.params, "metadata[order_id]");
+  auto kind = paymentParam(call.params, "metadata[kind]");
+  if (!allDecimalDigits(customer) || customer.size() > 15 || !allDecimalDigits(order) || order.size() > 15 ||
+      (kind != "card" && kind != "wallet_pay"))
+    return refusal(400, "The intent's metadata names its customer, order and kind.", "parameter_invalid");
+  auto customerId = std::stoll(customer);
+  auto intent = ledger::addIntent(context.store, customerId, std::stoll(amount),
+                                  paymentParam(call.params, "payment_method"), 0, kind);
+  intent["outside"] = true;
+  intent["metadata"] = Json{{"customer_id", customer}, {"order_id", order}, {"kind", kind}};
+  ledger::saveIntent(context.store, intent);
+  return {200, intentWithMetadata(intent, call)};
+}
+
+std::pair<int, Json> cancelOutsideIntent(ServiceContext& context, PaymentCall& call) {
+  auto intent = intentOfCall(context, call);
+  if (!intent || !intent->value("outside", false)) return refusal(404, "No such payment intent.", "resource_missing");
+  if (intent->value("status", "") == "succeeded")
+    return refusal(400, "A succeeded payment intent cannot be canceled.", "payment_intent_unexpected_state");
+  (*intent)["status"] = "canceled";
+  intent->erase("check");
+  ledger::saveIntent(context.store, *intent);
+  return {200, intentWithMetadata(*intent, call)};
+}
+
+Json methodWithCustomer(const Json& method) {
+  auto answer = ledger::publicMethod(method);
+  auto owner = method.value("customer_id", std::int64_t{0});
+  answer["customer"] = owner ? Json(std::to_string(owner)) : Json();
+  return answer;
+}
+
+std::pair<int, Json> showMethod(ServiceContext& context, PaymentCall& call) {
+  auto method = ledger::method(context.store, call.pathValues.at(0));
+  if (!method) return refusal(404, "No such payment method.", "resource_missing");
+  return {200, methodWithCustomer(*method)};
+}
+
+// Claims a method for an ordering service's customer; one another customer holds stays theirs.
+std::pair<int, Json> attachMethod(ServiceContext& context, PaymentCall& call) {
+  auto method = ledger::method(context.store, call.pathValues.at(0));
+  if (!method) return refusal(404, "No such payment method.", "resource_missing");
+  auto customer = paymentParam(call.params, "customer");
+  if (!allDecimalDigits(customer) || customer.size() > 15)
+    return refusal(400, "A method is attached to a \"customer\".", "parameter_invalid");
+  auto customerId = std::stoll(customer);
+  auto owner = method->value("customer_id", std::int64_t{0});
+  if (owner != 0 && owner != customerId)
+    return refusal(400, "This payment method belongs to another customer.", "payment_method_unexpected_state");
+  (*method)["customer_id"] = customerId;
+  context.store.putRecord("payment_method", method->at("id").get<std::int64_t>(), std::nullopt, *method);
+  return {200, methodWithCustomer(*method)};
+}
+
+constexpr const char* kEventAddressesSetting = "payment_event_addresses";
+
+// Where an ordering service is told of its intents: an address on this machine, at most a few of them.
+std::pair<int, Json> addEventAddress(ServiceContext& context, PaymentCall& call) {
+  auto url = paymentParam(call.params, "url");
+  if (!url.starts_with("http://127.0.0.1:") || url.size() > 200 || url.find_first_of(" \r\n") != std::string::npos)
+    return refusal(400, "Events go to an http://127.0.0.1 address.", "url_invalid");
+  auto addresses = context.store.setting(kEventAddressesSetting).value_or(Json::array());
+  if (!addresses.is_array()) addresses = Json::array();
+  bool known = false;
+  for (const auto& address : addresses) known = known || address == url;
+  if (!known) {
+    if (addresses.size() >= 8) addresses.erase(addresses.begin());
+    addresses.push_back(url);
+    context.store.putSetting(kEventAddressesSetting, addresses);
+  }
+  return {200, Json{{"object", "webhook_endpoint"}, {"url", url}}};
+}
+
+bool carriesKey(const httplib::Request& request, const std::string& key) {
+  return request.has_header("Authorization") && request.get_header_value("Authorization") == "Bearer " + key;
+}
+
+// Tells each event address of the intents the call paid, once what it wrote is written. An address that
+// does not take it now is told again from the queue.
+void tellSucceeded(ServiceContext& context, DataLock& dataLock, OutgoingCalls& calls,
+                   const std::vector<std::string>& succeeded) {
+  if (succeeded.empty()) return;
+  Json addresses;
+  {
+    std::shared_lock lock(dataLock);
+    addresses = context.store.setting(kEventAddressesSetting).value_or(Json::array());
+  }
+  if (!addresses.is_array()) return;
+  for (const auto& id : succeeded)
+    for (const auto& address : addresses) {
+      if (!address.is_string()) continue;
+      auto url = address.get<std::string>();
+      auto pathAt = url.find('/', std::string_view("http://").size());
+      OutgoingCalls::Call event{url.substr(0, pathAt),
+                                pathAt == std::string::npos ? "/" : url.substr(pathAt),
+                                {},
+                                Json{{"type", "payment_intent.succeeded"}, {"data", {{"object", {{"id", id}}}}}}.dump(),
+                                "application/json"};
+      if (!OutgoingCalls::sendNow(event)) calls.post(std::move(event));
+    }
 }
 
 }  // namespace
 
-void installPaymentEndpoints(httplib::Server& server, ServiceContext& context, DataLock& dataLock) {
-  auto route = [&server, &dataLock, &context](const char* method, const char* pattern, bool needsKey,
-                                              PaymentHandlerFn handler) {
-    auto serve = [&dataLock, &context, needsKey, handler](const httplib::Request& request,
-                                                          httplib::Response& response) {
+void installPaymentEndpoints(httplib::Server& server, ServiceContext& context, DataLock& dataLock,
+                             const std::string& secretKey, OutgoingCalls& calls) {
+  auto route = [&server, &dataLock, &context, &calls, secretKey](const char* method, const char* pattern,
+                                                                 PaymentKey key, PaymentHandlerFn handler) {
+    auto serve = [&dataLock, &context, &calls, secretKey, key, handler](const httplib::Request& request,
+                                                                        httplib::Response& response) {
       auto write = [&response](int status, const Json& body) {
         response.status = status;
         response.set_content(body.dump(), "application/json");
       };
-      if (needsKey && !carriesPublishableKey(request))
-        return write(401, ledger::paymentError("Invalid API Key provided.", "invalid_api_key"));
       PaymentCall call;
+      call.bySecretKey = carriesKey(request, secretKey);
+      bool publishable = carriesKey(request, std::string(yumbora::config::paymentPublishableKey()));
+      bool allowed = key == PaymentKey::None || (key == PaymentKey::Publishable && publishable) ||
+                     (key == PaymentKey::Secret && call.bySecretKey) ||
+                     (key == PaymentKey::Either && (publishable || call.bySecretKey));
+      if (!allowed) return write(401, ledger::paymentError("Invalid API Key provided.", "invalid_api_key"));
+      if (key != PaymentKey::Secret && key != PaymentKey::Either) call.bySecretKey = false;
       for (const auto& [name, value] : request.params) call.params[name] = value;
       if (request.method != "GET" && !request.body.empty()) {
         auto form = parseFormBody(request.body);
@@ -219,6 +359,7 @@ void installPaymentEndpoints(httplib::Server& server, ServiceContext& context, D
         auto [status, body] = handler(call);
         transaction.commit();
         lock.unlock();
+        tellSucceeded(context, dataLock, calls, call.succeeded);
         write(status, body);
       } catch (const std::exception&) {
         write(500, ledger::paymentError("Something went wrong.", "api_error"));
@@ -229,26 +370,37 @@ void installPaymentEndpoints(httplib::Server& server, ServiceContext& context, D
     else
       server.Post(pattern, serve);
   };
-  route("POST", "/payments/v1/payment_methods", true,
+  route("POST", "/payments/v1/payment_methods", PaymentKey::Publishable,
         [&context](PaymentCall& call) { return createMethod(context, call); });
-  route("GET", R"(/payments/v1/payment_intents/([A-Za-z0-9_]+))", true,
+  route("GET", R"(/payments/v1/payment_methods/([A-Za-z0-9_]+))", PaymentKey::Secret,
+        [&context](PaymentCall& call) { return showMethod(context, call); });
+  route("POST", R"(/payments/v1/payment_methods/([A-Za-z0-9_]+)/attach)", PaymentKey::Secret,
+        [&context](PaymentCall& call) { return attachMethod(context, call); });
+  route("POST", "/payments/v1/payment_intents", PaymentKey::Secret,
+        [&context](PaymentCall& call) { return makeOutsideIntent(context, call); });
+  route("GET", R"(/payments/v1/payment_intents/([A-Za-z0-9_]+))", PaymentKey::Either,
         [&context](PaymentCall& call) { return showIntent(context, call); });
-  route("POST", R"(/payments/v1/payment_intents/([A-Za-z0-9_]+)/confirm)", true,
+  route("POST", R"(/payments/v1/payment_intents/([A-Za-z0-9_]+)/confirm)", PaymentKey::Publishable,
         [&context](PaymentCall& call) { return confirmIntent(context, call); });
-  route("POST", R"(/payments/v1/payment_intents/([A-Za-z0-9_]+)/bank_check)", true,
+  route("POST", R"(/payments/v1/payment_intents/([A-Za-z0-9_]+)/bank_check)", PaymentKey::Publishable,
         [&context](PaymentCall& call) { return answerCheck(context, call); });
+  route("POST", R"(/payments/v1/payment_intents/([A-Za-z0-9_]+)/cancel)", PaymentKey::Secret,
+        [&context](PaymentCall& call) { return cancelOutsideIntent(context, call); });
+  route("POST", "/payments/v1/webhook_endpoints", PaymentKey::Secret,
+        [&context](PaymentCall& call) { return addEventAddress(context, call); });
   if (context.testMode) {
     // An intent as the ordering service would make it, for tests of the payment client alone.
-    route("POST", "/test-mode/payments/intent", false, [&context](PaymentCall& call) -> std::pair<int, Json> {
-      auto amount = smallNumber(call.params, "amount");
-      if (!amount) return refusal(400, "An intent needs an \"amount\" in pence.", "parameter_invalid");
-      auto intent =
-          ledger::addIntent(context.store, 0, *amount, paymentParam(call.params, "payment_method"), 0, "card");
-      return {200, ledger::publicIntent(intent, call.baseUrl)};
-    });
+    route("POST", "/test-mode/payments/intent", PaymentKey::None,
+          [&context](PaymentCall& call) -> std::pair<int, Json> {
+            auto amount = smallNumber(call.params, "amount");
+            if (!amount) return refusal(400, "An intent needs an \"amount\" in pence.", "parameter_invalid");
+            auto intent =
+                ledger::addIntent(context.store, 0, *amount, paymentParam(call.params, "payment_method"), 0, "card");
+            return {200, ledger::publicIntent(intent, call.baseUrl)};
+          });
   }
   // The bank's own page: reached by the diner's browser, without the app's key.
-  route("GET", R"(/payments/v1/bank_page/([A-Za-z0-9_]+))", false,
+  route("GET", R"(/payments/v1/bank_page/([A-Za-z0-9_]+))", PaymentKey::None,
         [&context](PaymentCall& call) { return answerCheck(context, call); });
 }
 

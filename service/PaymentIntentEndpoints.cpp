@@ -1,4 +1,5 @@
 #include <cmath>
+#include <variant>
 
 #include "service/BasketEndpoints.h"
 #include "service/Endpoints.h"
@@ -38,6 +39,49 @@ std::optional<Json> callersCard(ServiceContext& context, std::int64_t caller, co
   for (auto& card : context.store.recordsOf("card", caller))
     if (card.value("stripe_token_id", "") == token && !card.value("deleted", false)) return card;
   return std::nullopt;
+}
+
+// An intent made at the outside payment service, with the data lock released while it is made, and its
+// record here; nothing when the service could not make it.
+std::optional<Json> intentMadeOutside(ServiceContext& context, Call& call, std::int64_t amount,
+                                      const std::string& method, std::int64_t orderId, const std::string& kind) {
+  std::optional<Json> made;
+  call.outsideDataLock([&] { made = context.outside->makeIntent(*call.caller, amount, method, orderId, kind); });
+  if (!made) return std::nullopt;
+  return payment_ledger::addIntent(
+      context.store, *call.caller, amount, method, orderId, kind,
+      payment_ledger::MadeElsewhere{(*made)["id"].get<std::string>(), (*made)["client_secret"].get<std::string>()});
+}
+
+Answer unreachablePayments() {
+  return Answer::failure(502, "The payment service could not be reached. Please try again.");
+}
+
+// At an outside payment service an intent keeps the method it was made with: paying an order again makes a
+// new one, and the order's open ones are given up there and here.
+std::variant<Json, Answer> outsideIntentForOrder(ServiceContext& context, Call& call, const Json& order,
+                                                 const std::string& method, const std::string& kind) {
+  auto orderId = order.at("id").get<std::int64_t>();
+  for (auto intent : payment_ledger::intentsOfOrder(context.store, *call.caller, orderId)) {
+    auto status = intent.value("status", "");
+    if (status == "succeeded" || status == "canceled") continue;
+    intent["status"] = "canceled";
+    payment_ledger::saveIntent(context.store, intent);
+    context.outside->cancelIntent(intent.value("stripe_id", ""));
+  }
+  auto due = order.value("amount_due", std::int64_t{0});
+  auto intent = intentMadeOutside(context, call, due, method, orderId, kind);
+  if (!intent) return unreachablePayments();
+  // The order may have changed while the intent was made.
+  auto now = order_ledger::orderOf(context.store, *call.caller, orderId);
+  if (!now || now->value("paid", false) || now->value("abandoned", false) ||
+      now->value("amount_due", std::int64_t{-1}) != due) {
+    (*intent)["status"] = "canceled";
+    payment_ledger::saveIntent(context.store, *intent);
+    context.outside->cancelIntent(intent->value("stripe_id", ""));
+    return Answer::failure(400, "This order can no longer be paid.");
+  }
+  return *intent;
 }
 
 // The order's open intent of this kind, made anew when there is none.
@@ -96,10 +140,19 @@ void registerPaymentIntentEndpoints(Router& router, ServiceContext& context) {
       auto amount = poundsParam(call, "amount");
       if (!amount || *amount <= 0 || *amount > kLargestTopUp)
         return Answer::failure(400, "The amount must be above 0 and at most 1000.");
+      if (context.paysOutside()) {
+        auto intent = intentMadeOutside(context, call, toPence(*amount), *token, 0, "card");
+        return intent ? intentAnswer(*intent) : unreachablePayments();
+      }
       return intentAnswer(payment_ledger::addIntent(context.store, *call.caller, toPence(*amount), *token, 0, "card"));
     }
     auto order = orderToPay(context, call, "Stripe");
     if (auto* refused = std::get_if<Answer>(&order)) return *refused;
+    if (context.paysOutside()) {
+      auto intent = outsideIntentForOrder(context, call, std::get<Json>(order), *token, "card");
+      if (auto* refused = std::get_if<Answer>(&intent)) return *refused;
+      return intentAnswer(std::get<Json>(intent));
+    }
     return intentAnswer(intentForOrder(context, *call.caller, std::get<Json>(order), *token, "card"));
   });
   router.add("POST", api("cards/apple-payment-intent"), Access::Customer, [&context](Call& call) {
@@ -107,6 +160,11 @@ void registerPaymentIntentEndpoints(Router& router, ServiceContext& context) {
     if (auto refused = refusedFlood(context, *call.caller)) return *refused;
     auto order = orderToPay(context, call, "Apple Pay");
     if (auto* refused = std::get_if<Answer>(&order)) return *refused;
+    if (context.paysOutside()) {
+      auto intent = outsideIntentForOrder(context, call, std::get<Json>(order), "", "wallet_pay");
+      if (auto* refused = std::get_if<Answer>(&intent)) return *refused;
+      return intentAnswer(std::get<Json>(intent));
+    }
     return intentAnswer(intentForOrder(context, *call.caller, std::get<Json>(order), "", "wallet_pay"));
   });
 }

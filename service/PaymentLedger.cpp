@@ -76,7 +76,7 @@ std::optional<Json> method(Store& store, const std::string& stripeId) {
 }
 
 Json addIntent(Store& store, std::int64_t customerId, std::int64_t amountPence, const std::string& paymentMethod,
-               std::int64_t orderId, const std::string& kind) {
+               std::int64_t orderId, const std::string& kind, const std::optional<MadeElsewhere>& elsewhere) {
   if (customerId != 0) {
     std::vector<Json> open;
     for (auto& record : store.recordsOf(kIntentKind, customerId)) {
@@ -106,6 +106,11 @@ Json addIntent(Store& store, std::int64_t customerId, std::int64_t amountPence, 
               {"kind", kind},
               {"return_url", ""},
               {"created_seq", std::chrono::system_clock::now().time_since_epoch().count()}};
+  if (elsewhere) {
+    intent["stripe_id"] = elsewhere->stripeId;
+    intent["client_secret"] = elsewhere->clientSecret;
+    intent["outside"] = true;
+  }
   store.putRecord(kIntentKind, id, customerId, intent);
   return intent;
 }

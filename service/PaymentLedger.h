@@ -29,9 +29,17 @@ std::optional<Json> method(Store& store, const std::string& stripeId);
 // Open intents (not succeeded or canceled) a diner may have; a new one cancels the oldest beyond it.
 constexpr std::size_t kOpenIntentsPerDiner = 10;
 
-// A new intent; `paymentMethod` empty for one that waits for its method (wallet pay).
+// The ids an outside payment service gave an intent it made.
+struct MadeElsewhere {
+  std::string stripeId;
+  std::string clientSecret;
+};
+
+// A new intent; `paymentMethod` empty for one that waits for its method (wallet pay). With `elsewhere`, the
+// record of an intent an outside payment service made ("outside": true): its status changes only by what
+// that service tells.
 Json addIntent(Store& store, std::int64_t customerId, std::int64_t amountPence, const std::string& paymentMethod,
-               std::int64_t orderId, const std::string& kind);
+               std::int64_t orderId, const std::string& kind, const std::optional<MadeElsewhere>& elsewhere = {});
 std::optional<Json> intentBySecret(Store& store, const std::string& clientSecret);
 // The intent of `customerId` with this "pi_..." id; nothing for another customer's.
 std::optional<Json> intentOf(Store& store, std::int64_t customerId, const std::string& stripeId);

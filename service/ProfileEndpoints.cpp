@@ -6,56 +6,14 @@
 
 #include "service/Endpoints.h"
 #include "service/PasswordHash.h"
+#include "service/PictureCheck.h"
 
 namespace standin {
 
 namespace {
 
-constexpr std::uint32_t kMaxPhotoSide = 4096;
 constexpr std::size_t kMaxFeedbackText = 5000;
 const char* const kPhotoLinkPrefix = "{media}/profile-photos/";
-
-std::uint32_t bigEndian(std::string_view bytes, std::size_t at, int width) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < width; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
-
-// A PNG opens with its signature and then the IHDR chunk that gives the size.
-std::optional<std::string> pngKind(std::string_view bytes) {
-  static constexpr std::string_view signature("\x89PNG\r\n\x1a\n", 8);
-  if (bytes.size() < 33 || !bytes.starts_with(signature) || bytes.substr(12, 4) != "IHDR") return std::nullopt;
-  auto width = bigEndian(bytes, 16, 4), height = bigEndian(bytes, 20, 4);
-  if (width == 0 || height == 0 || width > kMaxPhotoSide || height > kMaxPhotoSide) return std::nullopt;
-  if (bytes.find("IEND") == std::string_view::npos) return std::nullopt;
-  return "png";
-}
-
-// A JPEG opens with SOI, ends with EOI and holds a start-of-frame segment that gives the size.
-std::optional<std::string> jpegKind(std::string_view bytes) {
-  if (bytes.size() < 4 || bytes.substr(0, 3) != "\xFF\xD8\xFF" || !bytes.ends_with("\xFF\xD9")) return std::nullopt;
-  std::size_t at = 2;
-  while (at + 4 <= bytes.size()) {
-    if (static_cast<unsigned char>(bytes[at]) != 0xFF) return std::nullopt;
-    auto marker = static_cast<unsigned char>(bytes[at + 1]);
-    if (marker == 0xFF) {
-      ++at;
-      continue;
-    }
-    auto length = bigEndian(bytes, at + 2, 2);
-    if (length < 2 || at + 2 + length > bytes.size()) return std::nullopt;
-    bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) {
-      if (length < 7) return std::nullopt;
-      auto height = bigEndian(bytes, at + 5, 2), width = bigEndian(bytes, at + 7, 2);
-      if (width == 0 || height == 0 || width > kMaxPhotoSide || height > kMaxPhotoSide) return std::nullopt;
-      return "jpg";
-    }
-    if (marker == 0xDA) return std::nullopt;  // scan data before any frame
-    at += 2 + length;
-  }
-  return std::nullopt;
-}
 
 std::string text(const Call& call, const std::string& name) {
   const auto* value = call.param(name);
@@ -183,8 +141,9 @@ private:
 }  // namespace
 
 std::optional<std::string> profilePhotoKind(std::string_view bytes) {
-  if (auto png = pngKind(bytes)) return png;
-  return jpegKind(bytes);
+  auto picture = checkedPicture(bytes);
+  if (!picture) return std::nullopt;
+  return picture->extension;
 }
 
 void registerProfileEndpoints(Router& router, ServiceContext& context, const std::filesystem::path& photoDir) {
@@ -193,7 +152,7 @@ void registerProfileEndpoints(Router& router, ServiceContext& context, const std
     return [profiles, member](Call& call) { return ((*profiles).*member)(call); };
   };
   router.add("POST", api("users/{}/remove-image"), Access::Customer, bind(&Profiles::removeImage));
-  router.add("POST", api("users/{}"), Access::Customer, bind(&Profiles::update));
+  router.add("POST", api("users/{}"), Access::Customer, bind(&Profiles::update), std::nullopt, kUploadBodyBytes);
   router.add("DELETE", api("users/{}"), Access::Customer, bind(&Profiles::deleteAccount));
   router.add("POST", api("app-feedback"), Access::Anyone, bind(&Profiles::feedback));
 }

@@ -15,8 +15,8 @@ namespace standin {
 inline constexpr std::string_view kProfilePhotoMount = "/media/profile-photos";
 inline constexpr std::size_t kMaxProfilePhotoBytes = 768 * 1024;
 
-// The picture kind of uploaded bytes, by their content alone ("jpg" or "png"); nothing for anything else,
-// a picture without a size, or one larger than 4096 pixels a side.
+// The picture kind of uploaded bytes, by their content alone ("jpg" or "png"); nothing for anything else
+// (see checkedPicture).
 std::optional<std::string> profilePhotoKind(std::string_view bytes);
 
 // The diner's own profile: the name, phone and photo save ("users/{id}", form or multipart), the photo

@@ -42,8 +42,14 @@ std::optional<std::size_t> decimal(std::string_view text) {
 }
 
 std::size_t bodyLimit(std::string_view requestLine, std::string_view contentType, const RequestLimits& limits) {
+  auto space = requestLine.find(' ');
+  auto address = space == std::string_view::npos ? std::string_view() : requestLine.substr(space + 1);
+  if (limits.routeLimit) {
+    auto end = address.find(' ');
+    auto target = end == std::string_view::npos ? address : address.substr(0, end);
+    return std::min(limits.routeLimit(requestLine.substr(0, space), target), limits.maxBodyBytes);
+  }
   // Scripts set over HTTP in test mode may carry large answers.
-  auto address = requestLine.substr(requestLine.find(' ') + 1);
   if (address.starts_with("/test-mode/")) return limits.maxBodyBytes;
   if (startsWithIgnoringCase(contentType, "application/x-www-form-urlencoded") ||
       startsWithIgnoringCase(contentType, "application/json"))
@@ -103,7 +109,7 @@ RequestHead RequestHead::inspect(std::string_view bytes, const RequestLimits& li
     start = end + 1;
   }
   head.bodyBytes = contentLength.value_or(0);
-  if (head.bodyBytes > bodyLimit(requestLine, contentType, limits)) return refused(400, std::string(kTooLarge));
+  if (head.bodyBytes > bodyLimit(requestLine, contentType, limits)) return refused(413, std::string(kTooLarge));
   head.state = State::Complete;
   return head;
 }

@@ -1,19 +1,24 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace standin {
 
+// The most body bytes the route of a request takes, from its method and its address (query and all).
+using BodyLimit = std::function<std::size_t(std::string_view method, std::string_view target)>;
+
 // Limits a request must keep before any of it reaches an endpoint.
 struct RequestLimits {
   std::size_t maxHeadBytes = 16 * 1024;     // request line and header lines together
   std::size_t maxRequestLine = 8 * 1024;    // method, address and version
   std::size_t maxHeaderCount = 64;          // header lines
-  std::size_t maxTextBodyBytes = 8 * 1024;  // form and JSON bodies
-  std::size_t maxBodyBytes = 1 << 20;       // multipart and every other body
+  std::size_t maxTextBodyBytes = 8 * 1024;  // form and JSON bodies, when no route limit is given
+  std::size_t maxBodyBytes = 1 << 20;       // multipart and every other body; no route limit goes beyond it
+  BodyLimit routeLimit;                     // empty: the limits above by the body's type
 };
 
 // What the first bytes of a request say about it, read before its body:
@@ -24,7 +29,7 @@ struct RequestHead {
   enum class State { Incomplete, Complete, Refused };
 
   State state = State::Incomplete;
-  int status = 0;             // for Refused: 400 or 431
+  int status = 0;             // for Refused: 400, 413 (a body over its limit) or 431
   std::string message;        // for Refused
   std::size_t headBytes = 0;  // for Complete: up to and including the blank line
   std::size_t bodyBytes = 0;  // for Complete: the Content-Length

@@ -15,9 +15,9 @@ std::vector<std::string> Router::split(std::string_view path) {
 }
 
 void Router::add(std::string method, std::string_view pattern, Access access, Handler handler,
-                 std::optional<Effect> effect) {
+                 std::optional<Effect> effect, std::size_t maxBodyBytes) {
   auto kind = effect.value_or(method == "GET" ? Effect::Reads : Effect::Changes);
-  routes_.push_back({std::move(method), split(pattern), access, std::move(handler), kind});
+  routes_.push_back({std::move(method), split(pattern), access, std::move(handler), kind, maxBodyBytes});
 }
 
 bool Router::matches(const Route& route, const std::vector<std::string>& segments, std::vector<std::string>* values) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +24,13 @@ enum class Effect { Changes, Reads, CacheableRead };
 
 using Handler = std::function<Answer(Call&)>;
 
+// The most body bytes a route takes unless it says otherwise: a form or JSON body of a few fields.
+inline constexpr std::size_t kDefaultBodyBytes = 8 * 1024;
+// A basket of many lines, each with its choices, percent-encoded in a form.
+inline constexpr std::size_t kBasketBodyBytes = 256 * 1024;
+// A picture or a voice note with the fields around it.
+inline constexpr std::size_t kUploadBodyBytes = 1 << 20;
+
 // Maps a method and a path to an endpoint. Patterns are full paths whose
 // segments are literal or "{}" (any one segment); a trailing "/" is ignored on
 // both sides, so "users/login/" and "users/login" are one route.
@@ -34,6 +42,7 @@ public:
     Access access;
     Handler handler;
     Effect effect = Effect::Changes;
+    std::size_t maxBodyBytes = kDefaultBodyBytes;
   };
 
   struct Match {
@@ -41,9 +50,10 @@ public:
     std::vector<std::string> values;
   };
 
-  // A GET route only reads unless it says otherwise.
+  // A GET route only reads unless it says otherwise; a body takes at most kDefaultBodyBytes unless the
+  // route says otherwise.
   void add(std::string method, std::string_view pattern, Access access, Handler handler,
-           std::optional<Effect> effect = std::nullopt);
+           std::optional<Effect> effect = std::nullopt, std::size_t maxBodyBytes = kDefaultBodyBytes);
   std::optional<Match> find(std::string_view method, std::string_view path) const;
   // True when some route has this path under another method.
   bool knowsPath(std::string_view path) const;

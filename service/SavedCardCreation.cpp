@@ -33,16 +33,43 @@ std::optional<Json> callersLiveCard(Store& store, const std::string& token, std:
   return std::nullopt;
 }
 
+// The method as the outside payment service holds it, in the form of this service's own records; read with
+// the data lock released.
+std::optional<Json> outsideMethod(ServiceContext& context, Call& call, const std::string& token) {
+  std::optional<Json> held;
+  call.outsideDataLock([&] { held = context.outside->paymentMethod(token); });
+  if (!held || !held->contains("card") || !(*held)["card"].is_object()) return std::nullopt;
+  const auto& card = (*held)["card"];
+  auto owner = held->value("customer", Json());
+  std::int64_t customer = 0;
+  if (owner.is_string()) customer = parseId(owner.get<std::string>()).value_or(-1);
+  return Json{{"type", held->value("type", "")},
+              {"brand", card.value("brand", "")},
+              {"last4", card.value("last4", "")},
+              {"exp_month", card.value("exp_month", std::int64_t{0})},
+              {"exp_year", card.value("exp_year", std::int64_t{0})},
+              {"customer_id", customer}};
+}
+
 Answer saveCard(ServiceContext& context, Call& call) {
   if (auto refusal = refuseForeignCustomer(call)) return *refusal;
   const std::int64_t caller = *call.caller;
   const auto* token = call.param("stripe_token_id");
-  auto method = token && !token->empty() ? payment_ledger::method(context.store, *token) : std::nullopt;
+  std::optional<Json> method;
+  if (token && !token->empty())
+    method =
+        context.paysOutside() ? outsideMethod(context, call, *token) : payment_ledger::method(context.store, *token);
   // A method the payment service never made, a wallet's, or one claimed by another diner: not the caller's.
   if (!method || method->value("type", "") != "card" || method->value("customer_id", caller) != caller ||
       savedByAnotherDiner(context.store, *token, caller))
     return Answer::failure(404, "We could not find that payment method.");
   if (auto existing = callersLiveCard(context.store, *token, caller)) return Answer::ok(maskedCard(*existing));
+  if (context.paysOutside()) {
+    bool claimed = false;
+    call.outsideDataLock([&] { claimed = context.outside->claimMethod(*token, caller); });
+    if (!claimed || savedByAnotherDiner(context.store, *token, caller))
+      return Answer::failure(404, "We could not find that payment method.");
+  }
 
   const auto* holder = call.param("customer_name");
   const auto id = account_data::nextRecordId(context.store, "card");
@@ -58,8 +85,10 @@ Answer saveCard(ServiceContext& context, Call& call) {
             {"service_type", "connect"},
             {"isDefeaultCard", 0}};
   context.store.putRecord("card", id, caller, card);
-  (*method)["customer_id"] = caller;
-  context.store.putRecord("payment_method", method->at("id").get<std::int64_t>(), std::nullopt, *method);
+  if (!context.paysOutside()) {
+    (*method)["customer_id"] = caller;
+    context.store.putRecord("payment_method", method->at("id").get<std::int64_t>(), std::nullopt, *method);
+  }
   return Answer::ok(maskedCard(card));
 }
 

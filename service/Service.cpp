@@ -21,13 +21,14 @@
 #include "service/Database.h"
 #include "service/Endpoints.h"
 #include "service/GeocodingService.h"
-#include "service/ProductSite.h"
 #include "service/JsonBody.h"
 #include "service/NeighbourServices.h"
+#include "service/OrderLedger.h"
 #include "service/OrderProgress.h"
 #include "service/PaymentEndpoints.h"
-#include "service/PushPictures.h"
+#include "service/ProductSite.h"
 #include "service/ProfileEndpoints.h"
+#include "service/PushPictures.h"
 #include "service/Router.h"
 #include "service/SavedCardCreation.h"
 #include "service/Seeder.h"
@@ -165,6 +166,8 @@ struct Service::Impl {
   SealedAnswerCache answers;
   std::unique_ptr<RunningKitchen> kitchen;
   std::unique_ptr<ChatUploads> chatUploads;
+  std::unique_ptr<OutsideServices> outsideServices;
+  OutgoingCalls outgoing;
   std::thread thread;
   int port = 0;
 
@@ -195,6 +198,10 @@ struct Service::Impl {
     context = std::make_unique<ServiceContext>(
         ServiceContext{*store, *sessions, outbox, options.clock, options.passwordIterations, *attempts, keyedHash,
                        options.socialTokenCheck, neighbours.pushes, options.testMode});
+    if (!options.outside.payment.empty() || !options.outside.push.empty()) {
+      outsideServices = std::make_unique<OutsideServices>(options.outside);
+      context->outside = outsideServices.get();
+    }
     registerAccountEndpoints(router, *context);
     registerProfileEndpoints(router, *context, profilePhotoDir());
     registerSettingsEndpoints(router, *context);
@@ -230,10 +237,16 @@ struct Service::Impl {
         scriptFromHttp(request, response);
       });
     }
-    neighbours.install(server, options.testMode);
-    installPushPictureServices(server, neighbours.pushes, [this] { return baseUrl(); }, options.mediaDir,
-                               options.testMode);
-    installPaymentEndpoints(server, *context, dataLock);
+    neighbours.install(server, options.testMode, options.outside.pushServerKey);
+    installPushPictureServices(
+        server, neighbours.pushes, [this] { return baseUrl(); }, options.mediaDir, options.testMode);
+    // Paying at an outside payment service, this service stands in for none: it is told of its intents.
+    if (context->paysOutside())
+      server.Post("/payment-events", [this](const httplib::Request& request, httplib::Response& response) {
+        paymentEvent(request, response);
+      });
+    else
+      installPaymentEndpoints(server, *context, dataLock, options.outside.paymentSecretKey, outgoing);
     if (providers) providers->install(server, outbox, options.testMode);
     installGeocodingService(server, *store, dataLock);
     chatUploads->install(server);
@@ -246,8 +259,10 @@ struct Service::Impl {
         httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
           if (!response.body.empty() || response.content_length_ > 0)
             return httplib::Server::HandlerResponse::Unhandled;
-          // Bodies over the limit (413) and over-long addresses (414) are bad requests here.
-          if (response.status == 413 || response.status == 414) {
+          // Over-long addresses (414) are bad requests here.
+          if (response.status == 413) {
+            writePlain(response, 413, "The request is too large.");
+          } else if (response.status == 414) {
             writePlain(response, 400, "The request is too large.");
           } else if (response.status == 404) {
             writePlain(response, 404, "Not found.");
@@ -259,6 +274,29 @@ struct Service::Impl {
     server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
       writePlain(response, 500, "Something went wrong.");
     });
+  }
+
+  // News of an intent from the outside payment service. It proves nothing by itself: the intent is read back
+  // from the payment service, and settled by what that says.
+  void paymentEvent(const httplib::Request& request, httplib::Response& response) {
+    auto event = parseJsonBody(request.body);
+    std::string id;
+    if (event && event->is_object() && event->contains("data") && (*event)["data"].is_object()) {
+      const auto& data = (*event)["data"];
+      if (data.contains("object") && data["object"].is_object() && data["object"].contains("id") &&
+          data["object"]["id"].is_string())
+        id = data["object"]["id"].get<std::string>();
+    }
+    if (id.empty()) return writePlain(response, 400, "An event names its intent.");
+    auto told = outsideServices->intent(id);
+    if (!told) return writePlain(response, 503, "The payment service could not be reached.");
+    {
+      std::unique_lock lock(dataLock);
+      Store::Transaction transaction(*store);
+      order_ledger::settleIntentMadeOutside(*store, *told);
+      transaction.commit();
+    }
+    writePlain(response, 200, "Received.");
   }
 
   void scriptFromHttp(const httplib::Request& request, httplib::Response& response) {
@@ -419,8 +457,20 @@ struct Service::Impl {
   // Uploaded profile photos, kept beside the data rather than among the seed's pictures.
   std::filesystem::path profilePhotoDir() const { return options.dataDir / "profile-photos"; }
 
+  // What a request's route takes: its own limit; a test-mode script the service's largest; any other
+  // address (the neighbouring services' routes among them) a few fields.
+  std::size_t bodyLimitOf(std::string_view method, std::string_view target) const {
+    auto path = target.substr(0, target.find('?'));
+    if (path.starts_with("/test-mode/")) return options.maxBodyBytes;
+    auto match = router.find(method == "HEAD" ? "GET" : method, path);
+    return match ? match->route->maxBodyBytes : kDefaultBodyBytes;
+  }
+
   void bind() {
     open();
+    options.connections.limits.routeLimit = [this](std::string_view method, std::string_view target) {
+      return bodyLimitOf(method, target);
+    };
     door = std::make_unique<FrontDoor>(
         options.connections,
         [this](httplib::Stream& stream, bool closeConnection, bool& connectionClosed) {
@@ -429,6 +479,7 @@ struct Service::Impl {
         [this](std::string_view method, std::string_view target) { return neighbours.longPoll(method, target); });
     port = door->bind(options.port);
     neighbours.pushes.setMediaRoot(baseUrl() + "/media");
+    if (outsideServices) outsideServices->setEventAddress(baseUrl() + "/payment-events");
     neighbours.setWake([door = door.get()] { door->wake(); });
   }
 };
@@ -441,6 +492,9 @@ void Service::start() {
   impl_->bind();
   // The port is bound and listening already: connections wait for run().
   impl_->thread = std::thread([this] { impl_->door->run(); });
+  // Until the payment service can be reached, each new intent tries again.
+  if (impl_->context->paysOutside() && !impl_->outsideServices->registerEvents())
+    std::cerr << "yumbora-service: the payment service did not take this service's event address yet" << std::endl;
 }
 
 void Service::wait() {

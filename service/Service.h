@@ -7,6 +7,7 @@
 
 #include "service/FrontDoor.h"
 #include "service/Outbox.h"
+#include "service/OutsideServices.h"
 #include "service/PasswordHash.h"
 #include "service/ServiceContext.h"
 #include "service/Sessions.h"
@@ -30,7 +31,11 @@ struct ServiceOptions {
   FrontDoorOptions connections;                        // request limits, deadlines, workers
   SocialTokenCheck socialTokenCheck;                   // checks the providers' sign-in tokens, once there are any
   bool socialProviders = false;  // also stands in for the sign-in providers, whose tokens then prove social sign-ins
-  bool kitchen = false;                                // the demo kitchen moves every placed order on by itself
+  bool kitchen = false;          // the demo kitchen moves every placed order on by itself
+  // The payment service and push channel to reach outside this service, as a real ordering service does;
+  // an empty address: this service stands in for it. The keys are also those this service takes when it
+  // stands in for them.
+  OutsideAddresses outside;
 };
 
 // The stand-in service on loopback (127.0.0.1).

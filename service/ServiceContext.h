@@ -7,6 +7,7 @@
 #include "service/Attempts.h"
 #include "service/KeyedHash.h"
 #include "service/Outbox.h"
+#include "service/OutsideServices.h"
 #include "service/PushChannel.h"
 #include "service/Router.h"
 #include "service/Sessions.h"
@@ -36,6 +37,11 @@ struct ServiceContext {
   // Where order and booking status pushes go.
   PushChannel& pushes;
   bool testMode = false;
+  // The payment service and push channel this service reaches outside itself; none: it stands in for them.
+  OutsideServices* outside = nullptr;
+
+  bool paysOutside() const { return outside && outside->paysOutside(); }
+  bool pushesOutside() const { return outside && outside->pushesOutside(); }
 };
 
 // Each registers one family of endpoints on the router.

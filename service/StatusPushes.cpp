@@ -43,13 +43,22 @@ bool pushOrderStatus(ServiceContext& context, std::int64_t customerId, std::int6
   auto payload = PushChannel::orderStatusPayload(orderId, status);
   if (auto picture = restaurantPictureOf(context, orderId); !picture.empty())
     payload = withPushPicture(std::move(payload), picture);
+  if (context.pushesOutside()) {
+    context.outside->sendPush(*token, payload);
+    return true;
+  }
   return context.pushes.send(*token, std::move(payload)).has_value();
 }
 
 bool pushBookingStatus(ServiceContext& context, std::int64_t customerId, std::int64_t bookingId,
                        std::string_view status) {
   auto token = deviceTokenOf(context, customerId);
-  return token && context.pushes.sendBookingStatus(*token, bookingId, status);
+  if (!token) return false;
+  if (context.pushesOutside()) {
+    context.outside->sendPush(*token, PushChannel::bookingStatusPayload(bookingId, status));
+    return true;
+  }
+  return context.pushes.sendBookingStatus(*token, bookingId, status);
 }
 
 }  // namespace standin

@@ -1,6 +1,9 @@
 // yumbora-service: the stand-in restaurant-ordering service on loopback.
 //   yumbora-service --port 8780 --data DIR [--media DIR] [--seed DIR] [--test-mode]
-// --port 0 picks a free port; the chosen port is printed either way.
+//                   [--payment-service URL] [--push-service URL]
+// --port 0 picks a free port; the chosen port is printed either way. --payment-service and --push-service
+// name the outside services to reach instead of standing in for them; the keys shown to them (and taken
+// when standing in) come from YUMBORA_PAYMENT_SECRET_KEY and YUMBORA_PUSH_SERVER_KEY, else the test values.
 // SIGTERM and SIGINT stop it cleanly: the requests under way are answered.
 #include <signal.h>
 
@@ -13,7 +16,8 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: yumbora-service --port PORT --data DIR [--media DIR] [--seed DIR] [--test-mode]\n";
+  std::cerr << "usage: yumbora-service --port PORT --data DIR [--media DIR] [--seed DIR] [--test-mode]\n"
+               "                       [--payment-service URL] [--push-service URL]\n";
   return 2;
 }
 
@@ -37,6 +41,10 @@ int main(int argc, char** argv) {
       options.mediaDir = argv[++i];
     } else if (arg == "--seed" && hasValue) {
       options.seedDir = argv[++i];
+    } else if (arg == "--payment-service" && hasValue) {
+      options.outside.payment = argv[++i];
+    } else if (arg == "--push-service" && hasValue) {
+      options.outside.push = argv[++i];
     } else if (arg == "--test-mode") {
       options.testMode = true;
     } else {
@@ -44,6 +52,8 @@ int main(int argc, char** argv) {
     }
   }
   if (options.dataDir.empty()) return usage();
+  if (const char* key = std::getenv("YUMBORA_PAYMENT_SECRET_KEY"); key && *key) options.outside.paymentSecretKey = key;
+  if (const char* key = std::getenv("YUMBORA_PUSH_SERVER_KEY"); key && *key) options.outside.pushServerKey = key;
   // Blocked before any thread starts, so every thread leaves them to sigwait.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);

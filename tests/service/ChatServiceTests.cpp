@@ -1,13 +1,16 @@
 #include <httplib.h>
 
 #include "ServiceFixture.h"
+#include "service/AnswerCipher.h"
 #include "service/ChatEndpoints.h"
 #include "service/NeighbourServices.h"
 
 namespace standin::testing {
 namespace chat_service_tests {
 
-const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+// A whole picture of one pixel: a picture's first bytes alone are not a picture.
+const std::string kPng =
+    *base64Decode("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==");
 const std::string kM4a(
     "\0\0\0\x1c"
     "ftypM4A \0\0\0\0",
@@ -145,6 +148,10 @@ TEST_F(ChatServiceTest, SendingToARestaurantIsCheckedAgainstTheDinersOwnOrdersAn
       {"a script sent as a picture",
        {{"restaurant_id", "13"}, {"is_attach", "1"}},
        Attachment{"<script>alert(1)</script>", "a.png", "image/png"},
+       422},
+      {"a picture's first bytes alone",
+       {{"restaurant_id", "13"}, {"is_attach", "1"}},
+       Attachment{kPng.substr(0, 16), "a.png", "image/png"},
        422},
       {"a picture over the cap",
        {{"restaurant_id", "13"}, {"is_attach", "1"}},

@@ -36,9 +36,10 @@ std::string nested(std::size_t depth) {
 }
 
 TEST_F(HostileClientTest, DeeplyNestedBodiesAreRefusedWithoutHarm) {
-  for (std::size_t depth : {40u, 20'000u}) {
+  // 20,000 levels are more than a sign-in's body may carry at all.
+  for (auto [depth, status] : {std::pair{40u, 400}, std::pair{20'000u, 413}}) {
     auto reply = toReply(client->Post(api("users/login/"), nested(depth), "application/json"));
-    EXPECT_EQ(reply.status, 400) << depth;
+    EXPECT_EQ(reply.status, status) << depth;
     EXPECT_FALSE(reply.message().empty());
     client = std::make_unique<httplib::Client>("127.0.0.1", service->port());
   }
@@ -81,6 +82,7 @@ TEST_F(HostileClientTest, TheBodyLengthMustBeOneClearNumberWithinTheLimit) {
   struct Case {
     const char* what;
     std::string request;
+    int status = 400;
   };
   for (const auto& c : std::vector<Case>{
            {"two lengths",
@@ -88,10 +90,10 @@ TEST_F(HostileClientTest, TheBodyLengthMustBeOneClearNumberWithinTheLimit) {
            {"not a number", "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: 3x\r\n\r\na=b"},
            {"negative", "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n"},
            {"chunked", "POST " + path + " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"},
-           {"JSON over the text limit", post(path, "application/json", std::string(9000, ' ') + "{}")},
+           {"JSON over the route's limit", post(path, "application/json", std::string(9000, ' ') + "{}"), 413},
        }) {
     auto answer = exchange(c.request);
-    EXPECT_EQ(RawConnection::status(answer), 400) << c.what << ": " << answer.substr(0, 80);
+    EXPECT_EQ(RawConnection::status(answer), c.status) << c.what << ": " << answer.substr(0, 80);
   }
   EXPECT_TRUE(stillServes());
 }
@@ -102,7 +104,7 @@ TEST_F(HostileClientTest, TheLimitIsCheckedBeforeContinuing) {
   tooLarge.send("POST " + path +
                 " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                 "Content-Length: 50000000\r\nExpect: 100-continue\r\n\r\n");
-  EXPECT_EQ(RawConnection::status(tooLarge.receive("\r\n\r\n")), 400) << "refused, not continued";
+  EXPECT_EQ(RawConnection::status(tooLarge.receive("\r\n\r\n")), 413) << "refused, not continued";
 
   RawConnection fits(service->port());
   std::string body = "username=diner%40yumbora.test&password=demo-diner-1&role_id=5";

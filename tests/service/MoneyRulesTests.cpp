@@ -1,5 +1,7 @@
 // Money that cannot be cheated: an order is paid only by an intent for what it owes, only with the
 // diner's own method; vouchers are spent once and only on the days they are for.
+#include <fstream>
+
 #include "ServiceFixture.h"
 #include "config/BuildConfig.h"
 
@@ -46,6 +48,14 @@ struct MoneyRulesTest : ServiceTest {
     auto result = client->Post("/payments/v1/payment_intents/" + intent.second + "/confirm", paymentKey(), form);
     if (!result) return {0, Json()};
     return {result->status, Json::parse(result->body, nullptr, false)};
+  }
+
+  // A cash delivery of the Lasagne to `address`, as the app writes it (street, then postcode), with no
+  // position unless `latitude` is given.
+  static httplib::Params delivery(const std::string& address, const std::string& latitude = "") {
+    httplib::Params extra{{"order_type", "delivery"}, {"address", address}, {"flat_no", "12"}};
+    if (!latitude.empty()) extra.emplace("destination_latitude", latitude);
+    return order("cod", "0", extra);
   }
 
   std::string newCardMethod() {
@@ -165,6 +175,74 @@ TEST_F(MoneyRulesTest, AVoucherIsSpentOnceAndOnlyOnDaysItIsFor) {
             "This voucher has expired.");
 }
 
+TEST_F(MoneyRulesTest, AFirstOrderVoucherIsForADinerWithNoOrderYet) {
+  // HELLO5: 5.00 off over 15.00 on a first order, the newcomer's own. The demo diner has orders already.
+  ASSERT_EQ(signIn().status, 200);
+  EXPECT_EQ(postForm(api("orders/"), order("cod", "26.50", {{"voucher_code", "HELLO5"}})).message(),
+            "Invalid voucher!!")
+      << "another diner's";
+  ASSERT_EQ(signIn("unverified@yumbora.test", "demo-diner-2").status, 200);
+  auto offer =
+      postForm(api("order/offer-check/"),
+               httplib::Params{
+                   {"restaurant_id", "1"}, {"order_type", "pickup"}, {"carts", lasagne()}, {"voucher_code", "HELLO5"}});
+  EXPECT_EQ(offer.status, 200) << offer.raw;
+
+  // A first order placed without it leaves it for no other.
+  auto cash = postForm(api("orders/"), order("cod", "26.50"));
+  ASSERT_EQ(cash.status, 200) << cash.raw;
+  EXPECT_EQ(postForm(api("orders/"), order("cod", "26.50", {{"voucher_code", "HELLO5"}})).message(),
+            "This voucher is for a first order only.");
+}
+
+TEST_F(MoneyRulesTest, AFirstOrderVoucherPaysForTheFirstOrder) {
+  ASSERT_EQ(signIn("unverified@yumbora.test", "demo-diner-2").status, 200);
+  auto placed = postForm(api("orders/"), order("cod", "26.50", {{"voucher_code", "HELLO5"}}));
+  ASSERT_EQ(placed.status, 200) << placed.raw;
+  EXPECT_EQ(placed.json.value("voucher_amount", 0.0), 5.0);
+  EXPECT_EQ(postForm(api("orders/"), order("cod", "26.50", {{"voucher_code", "HELLO5"}})).status, 400)
+      << "and once only";
+}
+
+TEST_F(MoneyRulesTest, AHiddenDishCannotBeOrdered) {
+  // The seed with the Garlic Bread (menu 1 of restaurant 1) taken off the menu, on fresh data.
+  TempFolder seed, fresh;
+  std::filesystem::copy(Service::defaultSeedDir(), seed.path(), std::filesystem::copy_options::recursive);
+  {
+    std::ifstream in(seed.path() / "menu.json");
+    auto menu = Json::parse(in);
+    for (auto& dish : menu)
+      if (dish["id"] == 1) dish["delete_status"] = "1";
+    std::ofstream(seed.path() / "menu.json") << menu.dump();
+  }
+  service.reset();
+  auto o = options();
+  o.dataDir = fresh.path();
+  o.seedDir = seed.path();
+  startService(o);
+  ASSERT_EQ(signIn().status, 200);
+
+  auto basket = [](std::initializer_list<int> dishes) {
+    auto lines = Json::array();
+    for (int dish : dishes)
+      lines.push_back(Json{{"menu_id", dish}, {"restaurant_id", 1}, {"subaddons_name", ""}, {"quantity", 2}});
+    return lines.dump();
+  };
+  struct Case {
+    const char* path;
+    std::string carts;
+  } cases[] = {
+      {"orders/", basket({1})},
+      {"orders/", basket({6, 1})},
+      {"order/offer-check/", basket({1})},
+  };
+  for (const auto& c : cases) {
+    auto reply = postForm(api(c.path), order("cod", "26.50", {{"carts", c.carts}}));
+    EXPECT_EQ(reply.message(), "An item of the basket is not on this restaurant's menu.") << c.path << " " << c.carts;
+  }
+  EXPECT_EQ(postForm(api("orders/"), order("cod", "26.50")).status, 200) << "the dishes still shown are ordered";
+}
+
 TEST_F(MoneyRulesTest, AnOfferForOneWeekdayNeedsADateOnThatDay) {
   // Restaurant 1 takes 15% off 15.00 or more on Tuesdays; its offers of any day start at 20.00.
   auto offer = [this](const std::string& date) {
@@ -193,6 +271,17 @@ TEST_F(MoneyRulesTest, OrdersTheRestaurantCannotTakeAreRefused) {
        order("cod", "0",
              {{"order_type", "delivery"}, {"destination_latitude", "55.95"}, {"destination_longitude", "-3.19"}}),
        "This address is outside the restaurant's delivery area."},
+      // Without a position the address text places the delivery. Past the area check only the total
+      // (sent as 0) is wrong.
+      {"a saved address near by", delivery("Market Street YB1 2AB"), "The order total does not match the basket."},
+      {"a saved address written otherwise", delivery(" market street,  yb1 2ab "),
+       "The order total does not match the basket."},
+      {"a saved address 8 miles away", delivery("Moorside Lane YB9 1QR"),
+       "This address is outside the restaurant's delivery area."},
+      {"a demo postcode near by", delivery("3 Station Approach YB14ST"), "The order total does not match the basket."},
+      {"a postcode nobody knows", delivery("1 Nowhere Road ZZ9 9ZZ"), "We could not find where this address is."},
+      {"no address at all", delivery(" "), "We could not find where this address is."},
+      {"a position that is no number", delivery("1 Nowhere Road", "north"), "We could not find where this address is."},
   };
   for (const auto& c : cases) {
     auto reply = postForm(api("orders/"), c.params);

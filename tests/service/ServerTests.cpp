@@ -33,21 +33,22 @@ TEST_F(ServerTest, RefusesMalformedAndOversizedRequestsAndKeepsServing) {
   struct Case {
     const char* what;
     std::string body;
+    int status = 400;
   };
   for (const auto& c : std::vector<Case>{{"broken escape", "username=a%2&password=b"},
                                          {"escape without digits", "username=%zz"},
                                          {"pair without =", "username"},
                                          {"empty name", "=value"},
                                          {"not UTF-8", "username=%ff%fe"},
-                                         {"oversized form", "username=" + std::string(9000, 'a')}}) {
+                                         {"oversized form", "username=" + std::string(9000, 'a'), 413}}) {
     auto reply = postForm(api("users/login/"), c.body);
-    EXPECT_EQ(reply.status, 400) << c.what;
+    EXPECT_EQ(reply.status, c.status) << c.what;
     EXPECT_FALSE(reply.message().empty()) << c.what;
     EXPECT_EQ(get(api("site-settings/")).status, 200) << "still serving after " << c.what;
   }
 
   auto huge = toReply(client->Post(api("users/login/"), std::string(2 << 20, '{'), "application/json"));
-  EXPECT_EQ(huge.status, 400);
+  EXPECT_EQ(huge.status, 413);
   client = std::make_unique<httplib::Client>("127.0.0.1", service->port());
   EXPECT_EQ(get(api("site-settings/")).status, 200);
 

@@ -172,7 +172,8 @@ TEST_F(SharedLimitsTest, BodiesStillArrivingAreBoundedPerClientAndInAll) {
   startService(o);
   auto halfSent = [this](int address) {
     int fd = connectFrom(address, service->port());
-    std::string head = "POST " + api("users/update-profile/") +
+    // A profile update takes a photo: its route takes a body this large.
+    std::string head = "POST " + api("users/1") +
                        " HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: " +
                        std::to_string(1 << 20) + "\r\n\r\n";
     sendAll(fd, head + std::string(1000, 'x'));
@@ -190,6 +191,40 @@ TEST_F(SharedLimitsTest, BodiesStillArrivingAreBoundedPerClientAndInAll) {
   }
   EXPECT_TRUE(stillServes()) << "a request sent whole needs no room";
   for (int fd : held) ::close(fd);
+}
+
+TEST_F(SharedLimitsTest, EachRouteTakesABodyOnlyUpToItsOwnLimit) {
+  startService();
+  // Announced with "Expect: 100-continue": the service answers from the head alone, before any body byte.
+  struct Case {
+    const char* method;
+    std::string path;
+    const char* type;
+    std::size_t length;
+    int status;  // 100: the body is awaited
+  } cases[] = {
+      {"POST", api("users/login/"), "multipart/form-data; boundary=b", 100'000, 413},
+      {"POST", api("users/login/"), "application/x-www-form-urlencoded", 8 * 1024, 100},
+      {"POST", api("users/1"), "multipart/form-data; boundary=b", 900'000, 100},
+      {"POST", api("chat/"), "multipart/form-data; boundary=b", 1 << 20, 100},
+      {"POST", api("chat/"), "multipart/form-data; boundary=b", (1 << 20) + 1, 413},
+      {"POST", api("orders/"), "application/x-www-form-urlencoded", 200'000, 100},
+      {"POST", api("orders/"), "multipart/form-data; boundary=b", 300'000, 413},
+      {"PUT", api("orders/"), "multipart/form-data; boundary=b", 200'000, 413},
+      {"GET", api("site-settings/?x=1"), "multipart/form-data; boundary=b", 100'000, 413},
+      {"POST", "/test-mode/script", "application/json", 1 << 20, 100},
+      {"POST", "/push/v1/register", "application/json", 100'000, 413},
+      {"POST", "/payments/v1/payment_methods", "application/x-www-form-urlencoded", 100'000, 413},
+      {"POST", api("no/such/route"), "multipart/form-data; boundary=b", 100'000, 413},
+  };
+  for (const auto& c : cases) {
+    RawConnection connection(service->port());
+    connection.send(std::string(c.method) + " " + c.path + " HTTP/1.1\r\nHost: x\r\nContent-Type: " + c.type +
+                    "\r\nContent-Length: " + std::to_string(c.length) + "\r\nExpect: 100-continue\r\n\r\n");
+    auto answer = connection.receive("\r\n\r\n");
+    EXPECT_EQ(RawConnection::status(answer), c.status) << c.method << " " << c.path << " " << c.length;
+  }
+  EXPECT_TRUE(stillServes());
 }
 
 TEST_F(SharedLimitsTest, PushRegistrationsFromOneAddressAreBounded) {
