@@ -92,22 +92,49 @@ int readGif(GifFileType* file, GifByteType* into, int length) {
   return static_cast<int>(taken);
 }
 
+bool insideCanvas(const GifImageDesc& frame, const GifFileType& file) {
+  return frame.Left >= 0 && frame.Top >= 0 && frame.Width > 0 && frame.Height > 0 &&
+         frame.Left + frame.Width <= file.SWidth && frame.Top + frame.Height <= file.SHeight;
+}
+
+// Reads the frames one at a time into one row, each frame's rectangle and the whole animation checked
+// before its pixels are read, so a picture holds at most one row in memory whatever it claims.
+bool gifFramesFit(GifFileType* file, const PictureLimits& limits) {
+  const std::int64_t canvas = std::int64_t(file->SWidth) * file->SHeight;
+  std::size_t frames = 0;
+  std::vector<GifPixelType> row;
+  while (true) {
+    GifRecordType record;
+    if (DGifGetRecordType(file, &record) != GIF_OK) return false;
+    if (record == TERMINATE_RECORD_TYPE) return frames > 0;
+    if (record == EXTENSION_RECORD_TYPE) {
+      int code = 0;
+      GifByteType* block = nullptr;
+      if (DGifGetExtension(file, &code, &block) != GIF_OK) return false;
+      while (block)
+        if (DGifGetExtensionNext(file, &block) != GIF_OK) return false;
+      continue;
+    }
+    if (record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(file) != GIF_OK) return false;
+    ++frames;
+    // Every frame is shown on the whole canvas, as the app's own decoder keeps them.
+    if (frames > limits.maximumFrames || !insideCanvas(file->Image, *file) ||
+        (frames > 1 && std::int64_t(frames) * canvas > limits.maximumAnimationPixels))
+      return false;
+    row.resize(static_cast<std::size_t>(file->Image.Width));
+    for (int y = 0; y < file->Image.Height; ++y)
+      if (DGifGetLine(file, row.data(), file->Image.Width) != GIF_OK) return false;
+  }
+}
+
 std::optional<CheckedPicture> checkGif(std::span<const std::uint8_t> bytes, const PictureLimits& limits) {
   GifSource source{bytes};
   int error = 0;
   GifFileType* file = DGifOpen(&source, readGif, &error);
   if (!file) return std::nullopt;
   std::optional<CheckedPicture> picture;
-  if (withinLimits(file->SWidth, file->SHeight, limits) && DGifSlurp(file) == GIF_OK && file->ImageCount > 0 &&
-      static_cast<std::size_t>(file->ImageCount) <= limits.maximumFrames) {
-    bool framesInside = true;
-    for (int index = 0; index < file->ImageCount; ++index) {
-      const auto& frame = file->SavedImages[index].ImageDesc;
-      framesInside = framesInside && frame.Left >= 0 && frame.Top >= 0 && frame.Width > 0 && frame.Height > 0 &&
-                     frame.Left + frame.Width <= file->SWidth && frame.Top + frame.Height <= file->SHeight;
-    }
-    if (framesInside) picture = CheckedPicture{"com.compuserve.gif", ".gif", file->SWidth, file->SHeight};
-  }
+  if (withinLimits(file->SWidth, file->SHeight, limits) && gifFramesFit(file, limits))
+    picture = CheckedPicture{"com.compuserve.gif", ".gif", file->SWidth, file->SHeight};
   DGifCloseFile(file, &error);
   return picture;
 }

@@ -12,6 +12,8 @@ namespace lumipush {
 struct PictureLimits {
   int maximumSide = 8192;
   std::int64_t maximumPixels = 4096 * 4096;
+  // An animation's frames, each counted as the whole canvas.
+  std::int64_t maximumAnimationPixels = 8 * 1024 * 1024;
   std::size_t maximumFrames = 300;
 };
 

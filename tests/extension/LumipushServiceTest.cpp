@@ -212,6 +212,7 @@ TEST(LumipushPictureLimits, AreTheUILayersLimits) {
   const PictureLimits extension;
   EXPECT_EQ(extension.maximumSide, ui.maximumSide);
   EXPECT_EQ(extension.maximumPixels, ui.maximumPixels);
+  EXPECT_EQ(extension.maximumAnimationPixels, ui.maximumAnimationPixels);
   EXPECT_EQ(extension.maximumFrames, ui.maximumFrames);
 }
 
