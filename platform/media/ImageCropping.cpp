@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <span>
 #include <vector>
 
-#include "platform/ui/render/ImageData.h"
+#include "platform/media/PictureReading.h"
 
 namespace platform::media {
 
@@ -23,9 +22,7 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 }  // namespace
 
 std::optional<ui::uikit::Image> croppedImage(const ui::uikit::Image& image, ui::Rect crop) {
-  const auto& bytes = image.source.bytes;
-  if (image.source.kind != ui::ImageSource::Kind::Bytes || !bytes) return std::nullopt;
-  auto decoded = ui::ImageData::decode(std::span<const std::uint8_t>(*bytes));
+  auto decoded = decodedPicture(image);
   if (!decoded) return std::nullopt;
   const ui::Size whole = decoded->size();
   const double left = std::max(0.0, crop.minX()), top = std::max(0.0, crop.minY());

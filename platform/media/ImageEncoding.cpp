@@ -9,9 +9,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
-#include <span>
 
-#include "platform/ui/render/ImageData.h"
+#include "platform/media/PictureReading.h"
 
 namespace platform::media {
 
@@ -21,9 +20,7 @@ using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy
 
 // The picture drawn at its own pixel size onto premultiplied ARGB32, over `background` when one is given.
 std::optional<Surface> rasterise(const ui::uikit::Image& image, bool opaqueWhite) {
-  const auto& bytes = image.source.bytes;
-  if (image.source.kind != ui::ImageSource::Kind::Bytes || !bytes) return std::nullopt;
-  auto decoded = ui::ImageData::decode(std::span<const std::uint8_t>(*bytes));
+  auto decoded = decodedPicture(image);
   if (!decoded) return std::nullopt;
   const int width = static_cast<int>(std::lround(decoded->size().width));
   const int height = static_cast<int>(std::lround(decoded->size().height));

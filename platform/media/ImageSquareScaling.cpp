@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <span>
 #include <vector>
 
-#include "platform/ui/render/ImageData.h"
+#include "platform/media/PictureReading.h"
 
 namespace platform::media {
 
@@ -23,9 +22,8 @@ cairo_status_t appendSquareBytes(void* closure, const unsigned char* data, unsig
 }  // namespace
 
 std::optional<ui::uikit::Image> aspectFilledSquare(const ui::uikit::Image& image, double side) {
-  const auto& bytes = image.source.bytes;
-  if (image.source.kind != ui::ImageSource::Kind::Bytes || !bytes || side < 1) return std::nullopt;
-  auto decoded = ui::ImageData::decode(std::span<const std::uint8_t>(*bytes));
+  if (side < 1) return std::nullopt;
+  auto decoded = decodedPicture(image);
   if (!decoded) return std::nullopt;
   const ui::Size whole = decoded->size();
   if (whole.width <= 0 || whole.height <= 0) return std::nullopt;

@@ -1,17 +1,13 @@
 #include "platform/media/PictureCameraBackend.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/render/RasterDecoder.h"
+#include "platform/media/PictureReading.h"
 
 namespace platform::media {
 
 namespace {
-
-constexpr std::uintmax_t kMaximumPictureFileBytes = 64u << 20;
 
 const CameraDevice& pictureCamera() {
   static const CameraDevice device{
@@ -22,14 +18,9 @@ const CameraDevice& pictureCamera() {
 }  // namespace
 
 std::optional<CameraFrame> cameraFrameFromFile(const std::filesystem::path& path) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (error || size == 0 || size > kMaximumPictureFileBytes) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto raster = ui::decodeRaster(bytes);
-  if (!raster || raster->frames.empty()) return std::nullopt;
-  return CameraFrame(raster->frames.front().surface);
+  auto picture = readPictureFile(path);
+  if (!picture) return std::nullopt;
+  return CameraFrame(picture->firstFrame);
 }
 
 struct PictureCameraBackend::Stream final : CameraStream {

@@ -11,7 +11,12 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/FileImagePickerBackend.h"
 #include "platform/media/ImageCropping.h"
+#include "platform/media/ImageEncoding.h"
+#include "platform/media/PickerCamera.h"
+#include "platform/media/PictureCameraBackend.h"
+#include "platform/media/ScriptedCameraBackend.h"
 #include "platform/media/ScriptedImagePickerBackend.h"
+#include "platform/ui/render/ImageData.h"
 #include "tests/platform/media/PickerTestImages.h"
 
 namespace platform::media {
@@ -126,9 +131,13 @@ TEST_F(PickerFixture, UnavailableSourceReportsACancelOnceShown) {
   EXPECT_TRUE(picker->isFinished());
 }
 
+// The machine's picker over a picture file; the machine has no camera until a test installs one.
 class FilePicker : public PickerFixture {
 protected:
   FilePicker() {
+    auto cameraless = std::make_shared<ScriptedCameraBackend>();
+    cameraless->setDevices({});
+    CameraBackend::install(cameraless);
     path = std::filesystem::temp_directory_path() /
            ("yumbora-picker-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".png");
     const Image picture = halvesPicture(60, 20);
@@ -136,7 +145,10 @@ protected:
     out.write(reinterpret_cast<const char*>(picture.source.bytes->data()),
               static_cast<std::streamsize>(picture.source.bytes->size()));
   }
-  ~FilePicker() override { std::filesystem::remove(path); }
+  ~FilePicker() override {
+    CameraBackend::install(nullptr);
+    std::filesystem::remove(path);
+  }
   std::filesystem::path path;
 };
 
@@ -178,6 +190,105 @@ INSTANTIATE_TEST_SUITE_P(
                       CancelCase{"MissingFile", ImagePickerSourceType::photoLibrary, false, true},
                       CancelCase{"FileIsNoPicture", ImagePickerSourceType::photoLibrary, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The machine picker's camera source takes its picture from the camera layer, on the run loop's virtual clock.
+class PickerCameraSource : public FilePicker {
+protected:
+  PickerCameraSource() { foundation::RunLoop::main().useVirtualClock(); }
+  ~PickerCameraSource() override {
+    ImagePickerBackend::install(nullptr);
+    CameraBackend::install(nullptr);
+    foundation::RunLoop::main().runUntilIdle();
+    foundation::RunLoop::main().useSteadyClock();
+  }
+  void useMachinePicker() { ImagePickerBackend::install(std::make_shared<FileImagePickerBackend>(path)); }
+};
+
+TEST_F(PickerCameraSource, TakesThePictureTheCameraFilmsAndThatPictureEncodes) {
+  auto camera = std::make_shared<PictureCameraBackend>();
+  // The library's file is the other half of the picture, so a pick from it would show.
+  std::filesystem::path filmed = path;
+  filmed += ".filmed.png";
+  {
+    const Image picture = halvesPicture(20, 60);
+    std::ofstream out(filmed, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(picture.source.bytes->data()),
+              static_cast<std::streamsize>(picture.source.bytes->size()));
+  }
+  ASSERT_TRUE(camera->show(filmed));
+  std::filesystem::remove(filmed);
+  CameraBackend::install(camera);
+  useMachinePicker();
+  ASSERT_TRUE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::camera));
+
+  auto picker = show(ImagePickerSourceType::camera, true);
+  foundation::RunLoop::main().runUntilIdle();
+  ASSERT_EQ(delegate.finishes, 1);
+  EXPECT_EQ(*entry<Rect>(*delegate.info, ImagePickerInfoKey::cropRect), (Rect{{0, 20}, {20, 20}}));
+  const Image* edited = entry<Image>(*delegate.info, ImagePickerInfoKey::editedImage);
+  ASSERT_NE(edited, nullptr);
+  EXPECT_EQ(pixel(*edited, 2, 10), kRed);
+  EXPECT_EQ(pixel(*edited, 17, 10), kBlue);
+
+  // The camera's own picture carries pixels, not file bytes; the encoders take it all the same.
+  const Image* original = entry<Image>(*delegate.info, ImagePickerInfoKey::originalImage);
+  ASSERT_NE(original, nullptr);
+  EXPECT_EQ(original->size, (ui::Size{20, 60}));
+  auto jpeg = jpegData(*original, 0.1);
+  ASSERT_TRUE(jpeg.has_value());
+  auto decoded = ui::ImageData::decode(*jpeg);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->size(), (ui::Size{20, 60}));
+  auto png = pngData(*original);
+  ASSERT_TRUE(png.has_value());
+  const Image reread = Image::fromBytes(std::make_shared<std::vector<std::uint8_t>>(*png), {20, 60});
+  EXPECT_EQ(pixel(reread, 3, 30), kRed);
+  EXPECT_EQ(pixel(reread, 16, 30), kBlue);
+}
+
+struct CameraCase {
+  const char* name;
+  CameraAuthorizationStatus status;
+  std::optional<bool> answerWhenAsked;
+  bool opens;
+  bool films;
+  bool picks;
+};
+
+class PickerCameraCases : public PickerCameraSource, public ::testing::WithParamInterface<CameraCase> {};
+
+TEST_P(PickerCameraCases, PickOnlyWhatAnAllowedCameraFilmsAndLeaveNoCameraRunning) {
+  const CameraCase& c = GetParam();
+  auto camera = std::make_shared<ScriptedCameraBackend>();
+  camera->setAuthorizationStatus(c.status);
+  camera->setAnswerWhenAsked(c.answerWhenAsked);
+  if (!c.opens) camera->setOpenFailure("The camera is busy.");
+  CameraBackend::install(camera);
+  useMachinePicker();
+  auto picker = show(ImagePickerSourceType::camera, true);
+  auto frame = cameraFrameFromFile(path);
+  ASSERT_TRUE(frame);
+  if (c.films) camera->show(*frame);
+  foundation::RunLoop::main().runUntilIdle();
+  foundation::RunLoop::main().runFor(PickerCamera::kFirstFrameDeadline);
+  EXPECT_EQ(delegate.finishes, c.picks ? 1 : 0);
+  EXPECT_EQ(delegate.cancels, c.picks ? 0 : 1);
+  EXPECT_EQ(camera->runningStreams(), 0u);
+  if (c.picks && delegate.info)
+    EXPECT_EQ(entry<Image>(*delegate.info, ImagePickerInfoKey::originalImage)->size, (ui::Size{60, 20}));
+}
+
+using Status = CameraAuthorizationStatus;
+INSTANTIATE_TEST_SUITE_P(Permissions, PickerCameraCases,
+                         ::testing::Values(CameraCase{"Allowed", Status::authorized, true, true, true, true},
+                                           CameraCase{"AskedAndAllowed", Status::notDetermined, true, true, true, true},
+                                           CameraCase{"AskedAndRefused", Status::notDetermined, false, true, true,
+                                                      false},
+                                           CameraCase{"Denied", Status::denied, true, true, true, false},
+                                           CameraCase{"Restricted", Status::restricted, true, true, true, false},
+                                           CameraCase{"WillNotOpen", Status::authorized, true, false, true, false},
+                                           CameraCase{"FilmsNothing", Status::authorized, true, true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PickerFixture, WithoutADelegateACancelClosesThePickerItself) {
   auto backend = std::make_shared<ScriptedImagePickerBackend>();

@@ -1,0 +1,34 @@
+#pragma once
+
+// Pictures as the media code reads them: the pixels of a picture a view holds (its bytes, or the pixels a camera
+// frame already carries), and picture files read whole.
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/render/ImageData.h"
+#include "platform/ui/uikit/Image.h"
+
+namespace platform::media {
+
+// The picture decoded: what it already carries decoded, else its bytes decoded. Null for a picture that is not
+// bytes (an asset, a symbol, an address) or bytes that are no picture.
+std::shared_ptr<const ui::ImageData> decodedPicture(const ui::uikit::Image& image);
+
+// A PNG, JPEG or GIF file: its bytes and its first picture as premultiplied ARGB32.
+struct PictureFile {
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  std::shared_ptr<cairo_surface_t> firstFrame;
+  int width = 0;
+  int height = 0;
+};
+
+// Nothing for a missing or empty file, one over 64 MB, or one that is no such picture.
+std::optional<PictureFile> readPictureFile(const std::filesystem::path& path);
+
+}  // namespace platform::media
