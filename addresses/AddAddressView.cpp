@@ -6,6 +6,7 @@
 #include "addresses/LocationManager.h"
 #include "network/StoredValues.h"
 #include "ui/Buttons.h"
+#include "ui/Chip.h"
 #include "ui/SearchViews.h"
 #include "ui/TextFieldX.h"
 #include "ui/TextX.h"
@@ -23,16 +24,13 @@ struct AddressFormCheck {
 };
 
 AnyView titleChip(const std::string& title, bool selected, std::function<void()> choose) {
-  return AnyView(Text(title)
-                     .font(theme::regular(14))
-                     .foregroundColor(selected ? theme::mainColor() : colors::black)
-                     .padding(Vertical, 10)
-                     .padding(Horizontal)
-                     .onTapGesture(std::move(choose)))
-      .background(RoundedRectangle(25, CornerStyle::Continuous).fill(selected ? theme::darkRed() : colors::white))
-      .overlay(RoundedRectangle(25, CornerStyle::Continuous)
-                   .stroke(selected ? theme::mainColor() : theme::darkTextColor(), 1)
-                   .allowsHitTesting(false))
+  return AnyView(Chip{.label = AnyView(Text(title)
+                                           .font(theme::regular(14))
+                                           .foregroundColor(selected ? theme::mainColor() : colors::black)
+                                           .padding(Vertical, 10)
+                                           .padding(Horizontal)
+                                           .onTapGesture(std::move(choose))),
+                      .isSelected = selected})
       .accessibilityIdentifier("addAddress.title." + title);
 }
 

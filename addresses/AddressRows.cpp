@@ -73,9 +73,7 @@ AnyView AddressRowView::body() const {
       .background(isSelection ? theme::darkRed() : colors::white)
       .clipShape(RoundedRectangle(10, CornerStyle::Continuous))
       .shadow(colors::gray.opacity(0.3), 3)
-      .overlay(RoundedRectangle(12, CornerStyle::Continuous)
-                   .stroke(theme::mainColor(), isSelection ? 1 : 0)
-                   .allowsHitTesting(false))
+      .overlay(theme::cardShape().stroke(theme::mainColor(), isSelection ? 1 : 0).allowsHitTesting(false))
       .padding(1)
       .navigationBarBackButtonHidden(true)
       .accessibilityIdentifier("addressRow." + std::to_string(record.id));

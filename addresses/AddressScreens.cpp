@@ -2,6 +2,7 @@
 
 #include "addresses/ChangeAddressBottomView.h"
 #include "addresses/ChangePostcodeView.h"
+#include "addresses/DeliveryAddressView.h"
 #include "addresses/MyAddressView.h"
 #include "addresses/PostcodeView.h"
 #include "addresses/SearchPostcodeView.h"
@@ -19,6 +20,18 @@ struct StoreChosenDeliveryAddress : ChangeAddressBottomViewDelegate {
   }
 };
 
+// The checkout's picker tells its choice to the screen that opened it.
+struct TellChosenDeliveryAddress : DeliveryAddressViewDelegate {
+  explicit TellChosenDeliveryAddress(std::function<void(const AddressModel&)> chosen) : chosen(std::move(chosen)) {}
+  void didSelectDeliveryAddress(const std::shared_ptr<AddressModel>& address) override {
+    if (address && chosen) chosen(*address);
+  }
+  std::function<void(const AddressModel&)> chosen;
+};
+
+// What the picker shows as the chosen recent address; checkout has no recent addresses.
+constexpr const char* kCheckoutHasNoRecentAddress = "Choose a delivery address";
+
 }  // namespace
 
 void addAddressScreens(ScreenDirectory& directory) {
@@ -29,6 +42,10 @@ void addAddressScreens(ScreenDirectory& directory) {
   directory.addPage(PageCase::myaddressbook, [](const Page&) { return AnyView(MyAddressView{}); });
   directory.add<route::ChangeAddressSheet>([](const route::ChangeAddressSheet&) {
     return AnyView(ChangeAddressBottomView(std::make_shared<StoreChosenDeliveryAddress>(), ""));
+  });
+  directory.add<route::DeliveryAddressSheet>([](const route::DeliveryAddressSheet& sheet) {
+    return AnyView(DeliveryAddressView(std::make_shared<TellChosenDeliveryAddress>(sheet.chosen),
+                                       sheet.selectionAddress, "", kCheckoutHasNoRecentAddress, {}, true, false));
   });
 }
 

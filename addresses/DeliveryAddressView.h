@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "account/ProfileViewModels.h"
+#include "app/ProfileViewModels.h"
 #include "models/AddressRecords.h"
 #include "platform/ui/UI.h"
 

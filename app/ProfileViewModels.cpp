@@ -1,4 +1,4 @@
-#include "account/ProfileViewModels.h"
+#include "app/ProfileViewModels.h"
 
 #include "cart/CartManager.h"
 #include "network/StoredValues.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "account/ProfileViewModelsRecords.h"
+#include "app/ProfileViewModelsRecords.h"
 #include "models/AccountRecords.h"
 #include "models/AddressRecords.h"
 #include "models/DineInRecords.h"

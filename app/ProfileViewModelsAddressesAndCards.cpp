@@ -1,5 +1,5 @@
 // The saved delivery addresses and the saved cards.
-#include "account/ProfileViewModelsRequests.h"
+#include "app/ProfileViewModelsRequests.h"
 #include "network/AppConstants.h"
 #include "network/StoredValues.h"
 

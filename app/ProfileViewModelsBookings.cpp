@@ -1,5 +1,5 @@
 // Table bookings: pages of the upcoming and previous tabs, one booking, cancelling and the rebook check.
-#include "account/ProfileViewModelsRequests.h"
+#include "app/ProfileViewModelsRequests.h"
 #include "network/AppConstants.h"
 #include "network/StoredKeys.h"
 #include "platform/foundation/Text.h"

@@ -1,5 +1,5 @@
 // Help topics, FAQs and the road distance to a restaurant.
-#include "account/ProfileViewModelsRequests.h"
+#include "app/ProfileViewModelsRequests.h"
 #include "network/AppConstants.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Format.h"

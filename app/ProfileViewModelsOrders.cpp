@@ -1,7 +1,7 @@
 // Orders page by page, one order's detail, dine-in orders and reviews.
 #include <cmath>
 
-#include "account/ProfileViewModelsRequests.h"
+#include "app/ProfileViewModelsRequests.h"
 #include "network/AppConstants.h"
 
 namespace yumbora {

@@ -1,17 +1,11 @@
 // The payment section of an order's receipt.
-#include "account/ProfileViewModels.h"
-#include "platform/foundation/Format.h"
+#include "app/ProfileViewModels.h"
+#include "models/MoneyText.h"
 #include "platform/foundation/Text.h"
 
 namespace yumbora {
 
 namespace {
-
-constexpr const char* kReceiptCurrencySymbol = "£";
-
-std::string receiptMoneyText(double amount) {
-  return platform::foundation::format("%@%.2f", kReceiptCurrencySymbol, amount);
-}
 
 std::string cardBrandImageName(const std::string& lowerCasedBrand) {
   if (lowerCasedBrand == "visa") return "visa-card-icon";
@@ -25,7 +19,7 @@ std::string cardBrandImageName(const std::string& lowerCasedBrand) {
 void ProfileViewModels::buildReceipt() {
   const OrderModel& order = *orderDetailModel;
   const double credit = order.walletAmount;
-  const std::string amountText = receiptMoneyText(order.GrandTotal + order.charity);
+  const std::string amountText = moneyText(order.GrandTotal + order.charity);
   const std::string method = platform::foundation::text::lowercased(order.paymentMethod);
 
   if (method == "stripe") {
@@ -47,7 +41,7 @@ void ProfileViewModels::buildReceipt() {
 
   if (credit != 0) {
     isShowWalletView = true;
-    lblWalletAmt = platform::foundation::format("Yumbora Credit Amount: %@%.2f", kReceiptCurrencySymbol, credit);
+    lblWalletAmt = "Yumbora Credit Amount: " + moneyText(credit);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "account/ProfileViewModelsRecords.h"
+#include "app/ProfileViewModelsRecords.h"
 
 #include "models/FieldTable.h"
 

@@ -3,7 +3,7 @@
 // How the account view model sends a request: the definition of ProfileViewModels::send, included by the
 // files that implement its request methods.
 
-#include "account/ProfileViewModels.h"
+#include "app/ProfileViewModels.h"
 #include "network/APIManager.h"
 #include "network/RequestBuilding.h"
 #include "platform/foundation/DispatchQueue.h"

@@ -1,6 +1,6 @@
 // The wallet top-up: a payment intent from the service, its confirmation and next action with the payment
 // client, then the credit recorded by the service.
-#include "account/ProfileViewModelsRequests.h"
+#include "app/ProfileViewModelsRequests.h"
 #include "app/UserViewModel.h"
 #include "network/AppConstants.h"
 #include "network/DictionaryHelpers.h"

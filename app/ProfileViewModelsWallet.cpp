@@ -1,5 +1,5 @@
 // Wallet history, referrals and the loyalty sentence.
-#include "account/ProfileViewModelsRequests.h"
+#include "app/ProfileViewModelsRequests.h"
 #include "network/AppConstants.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Format.h"

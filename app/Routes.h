@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/SignInDelegate.h"
+#include "models/AddressRecords.h"
 #include "models/ListingRecords.h"
 #include "models/MenuRecords.h"
 #include "models/OrderRecords.h"
@@ -66,6 +67,14 @@ struct BusinessInfoSheet {
 // that opened it reads when the sheet closes.
 struct ChangeAddressSheet {
   static constexpr const char* screenName = "ChangeAddressBottomView";
+};
+
+// The delivery address picker of checkout: the saved addresses the basket's restaurant delivers to can be
+// chosen, `chosen` is told the one the diner took (it is also the stored delivery address by then).
+struct DeliveryAddressSheet {
+  static constexpr const char* screenName = "DeliveryAddressView";
+  std::shared_ptr<AddressModel> selectionAddress;
+  std::function<void(const AddressModel&)> chosen;
 };
 
 // The sheet that configures one menu item (variant, add-ons, quantity) and puts it into the basket as a line

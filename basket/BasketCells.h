@@ -6,6 +6,7 @@
 #include "platform/ui/uikit/CollectionViewCell.h"
 #include "platform/ui/uikit/ImageView.h"
 #include "platform/ui/uikit/Label.h"
+#include "platform/ui/uikit/Outlet.h"
 #include "platform/ui/uikit/ScrollView.h"
 #include "platform/ui/uikit/TableViewCell.h"
 #include "ui/UIViewX.h"
@@ -18,8 +19,8 @@ public:
   PricingCellView();
   std::string className() const override { return "PricingCellView"; }
   void layoutSubviews() override;
-  std::weak_ptr<platform::ui::uikit::Label> lblPriceTitle;
-  std::weak_ptr<platform::ui::uikit::Label> lblAmount;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblPriceTitle;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblAmount;
 };
 
 // One driver-tip chip.
@@ -27,8 +28,8 @@ class TipCellView : public platform::ui::uikit::CollectionViewCell {
 public:
   TipCellView();
   std::string className() const override { return "TipCellView"; }
-  std::weak_ptr<platform::ui::uikit::Label> lblPriceTitle;
-  std::weak_ptr<UIViewX> viewForBG;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblPriceTitle;
+  platform::ui::uikit::Outlet<UIViewX> viewForBG;
 };
 
 // A basket line, a taken free line or a suggested item.
@@ -39,16 +40,16 @@ public:
   std::string className() const override { return "CartCellView"; }
   void prepareForReuse() override;
 
-  std::weak_ptr<platform::ui::uikit::ImageView> imgItem;
-  std::weak_ptr<platform::ui::uikit::Label> lblItemName;
-  std::weak_ptr<platform::ui::uikit::Label> lblAddons;
-  std::weak_ptr<platform::ui::uikit::Label> lblQuantity;
-  std::weak_ptr<platform::ui::uikit::Label> lblPrice;
-  std::weak_ptr<platform::ui::uikit::Button> btnMinus;
-  std::weak_ptr<platform::ui::uikit::Button> btnPlus;
-  std::weak_ptr<platform::ui::uikit::Button> btnDelete;
-  std::weak_ptr<platform::ui::uikit::ScrollView> scrollView;
-  std::weak_ptr<platform::ui::uikit::View> viewForQuentity;
+  platform::ui::uikit::Outlet<platform::ui::uikit::ImageView> imgItem;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblItemName;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblAddons;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblQuantity;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblPrice;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Button> btnMinus;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Button> btnPlus;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Button> btnDelete;
+  platform::ui::uikit::Outlet<platform::ui::uikit::ScrollView> scrollView;
+  platform::ui::uikit::Outlet<platform::ui::uikit::View> viewForQuentity;
 
 private:
   std::shared_ptr<platform::ui::uikit::ScrollView> scroll_;
@@ -60,7 +61,7 @@ class CartHeaderView : public platform::ui::uikit::TableViewCell {
 public:
   explicit CartHeaderView(bool offer = false);
   std::string className() const override { return "CartHeaderView"; }
-  std::weak_ptr<platform::ui::uikit::Button> btnClaim;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Button> btnClaim;
 };
 
 // Money in pounds, "£ 12.50", and a discount, "-£ 2.00".

@@ -33,11 +33,6 @@ namespace {
 
 bool basketSignedIn() { return platform::foundation::UserDefaults::standard().flag(StoredKey::isLogin); }
 
-template <class T>
-void withOutlet(const std::weak_ptr<T>& outlet, const std::function<void(T&)>& change) {
-  if (auto view = outlet.lock()) change(*view);
-}
-
 }  // namespace
 
 CartViewController::CartViewController() = default;
@@ -63,12 +58,12 @@ void CartViewController::setCart() {
   });
   logLine(std::string("new isSetCartCalled==>") + (isSetCartCalled ? "true" : "false"));
 
-  withOutlet<uikit::View>(EmptyView, [](uikit::View& v) { v.setHidden(false); });
-  withOutlet<uikit::Label>(lblRestaurantName, [](uikit::Label& l) { l.setText("Checkout"); });
+  EmptyView->setHidden(false);
+  lblRestaurantName->setText("Checkout");
   viewModel = &CartManager::shared();
   auto spinner = activityIndicator.lock();
   if (!viewModel->arrCartItem.empty()) {
-    withOutlet<uikit::Label>(lblRestaurantName, [this](uikit::Label& l) { l.setText(restaurantName()); });
+    lblRestaurantName->setText(restaurantName());
     viewModel->arrOfferCart.clear();
     viewModel->selectedVoucher.reset();
     if (spinner) {
@@ -83,13 +78,13 @@ void CartViewController::setCart() {
         presentBasketAlert(*self, "Yumbora", *message);
       } else {
         self->checkRestaurantAvailability();
-        withOutlet<uikit::TableView>(self->tblCart, [](uikit::TableView& t) { t.reloadData(); });
+        self->tblCart->reloadData();
       }
       if (auto spinning = self->activityIndicator.lock()) {
         spinning->stopAnimating();
         if (auto* cover = spinning->superview()) cover->setHidden(true);
       }
-      withOutlet<uikit::View>(self->EmptyView, [](uikit::View& v) { v.setHidden(true); });
+      self->EmptyView->setHidden(true);
     });
   } else if (spinner) {
     if (auto* cover = spinner->superview()) cover->setHidden(true);
@@ -117,34 +112,25 @@ void CartViewController::checkRestaurantAvailability() {
               "Unfortunately, " + restaurantName() + " is not accepting online order at the moment.", {"OK"}, {leave});
     return;
   }
-  withOutlet<uikit::Label>(lblDeliveryUnavailble,
-                           [this](uikit::Label& l) { l.setHidden(!viewModel->isDeliveryClosed); });
-  withOutlet<uikit::Label>(lblCollectionUnavailble,
-                           [this](uikit::Label& l) { l.setHidden(!viewModel->isCollectionClosed); });
+  lblDeliveryUnavailble->setHidden(!viewModel->isDeliveryClosed);
+  lblCollectionUnavailble->setHidden(!viewModel->isCollectionClosed);
   updateOrderTypeUI();
 }
 
 void CartViewController::updateOrderTypeUI() {
   const bool delivery = viewModel->isDeliverySelected;
   const Color main = theme::mainColor();
-  withOutlet<uikit::Label>(lblCollection, [&](uikit::Label& l) { l.setTextColor(delivery ? main : colors::white); });
-  withOutlet<uikit::ImageView>(imgCollection,
-                               [&](uikit::ImageView& i) { i.setTintColor(delivery ? main : colors::white); });
-  withOutlet<uikit::View>(viewForCollection,
-                          [&](uikit::View& v) { v.setBackgroundColor(delivery ? colors::white : main); });
-  withOutlet<uikit::Label>(lblDelivery, [&](uikit::Label& l) { l.setTextColor(delivery ? colors::white : main); });
-  withOutlet<uikit::ImageView>(imgDelivery,
-                               [&](uikit::ImageView& i) { i.setTintColor(delivery ? colors::white : main); });
-  withOutlet<uikit::View>(viewForDelivery,
-                          [&](uikit::View& v) { v.setBackgroundColor(delivery ? main : colors::white); });
-  withOutlet<uikit::Label>(lblOrderType,
-                           [&](uikit::Label& l) { l.setText(delivery ? "Delivery Time" : "Collection Time"); });
-  withOutlet<uikit::Label>(lblMinOrder, [&](uikit::Label& l) {
-    if (delivery) l.setText(viewModel->minimumOrderText());
-    if (auto* box = l.superview()) box->setHidden(!delivery);
-  });
-  withOutlet<uikit::Label>(lblOrderTime, [&](uikit::Label& l) { l.setText(viewModel->estimatedTimeText()); });
-  withOutlet<uikit::Label>(lblDeliveryAddress, [&](uikit::Label& l) { l.setText(viewModel->orderTimeText()); });
+  lblCollection->setTextColor(delivery ? main : colors::white);
+  imgCollection->setTintColor(delivery ? main : colors::white);
+  viewForCollection->setBackgroundColor(delivery ? colors::white : main);
+  lblDelivery->setTextColor(delivery ? colors::white : main);
+  imgDelivery->setTintColor(delivery ? colors::white : main);
+  viewForDelivery->setBackgroundColor(delivery ? main : colors::white);
+  lblOrderType->setText(delivery ? "Delivery Time" : "Collection Time");
+  if (delivery) lblMinOrder->setText(viewModel->minimumOrderText());
+  if (auto* box = lblMinOrder->superview()) box->setHidden(!delivery);
+  lblOrderTime->setText(viewModel->estimatedTimeText());
+  lblDeliveryAddress->setText(viewModel->orderTimeText());
 }
 
 void CartViewController::btnOrderTypeAction(uikit::Control& sender) {
@@ -164,75 +150,62 @@ void CartViewController::btnOrderTypeAction(uikit::Control& sender) {
     }
   }
   updateOrderTypeUI();
-  withOutlet<uikit::TableView>(tblCart, [](uikit::TableView& t) { t.reloadData(); });
+  tblCart->reloadData();
 }
 
 void CartViewController::refreshCart() {
   if (!viewModel->arrCartItem.empty()) {
-    withOutlet<uikit::View>(viewFooter, [this](uikit::View& footer) {
-      footer.setFrame({{0, 0}, {view().frame().width(), 30.0 * double(viewModel->arrPrices.size()) + 159}});
-    });
-    withOutlet<uikit::TableView>(tblCart, [](uikit::TableView& t) { t.reloadData(); });
-    withOutlet<uikit::TableView>(tblPricing, [](uikit::TableView& t) { t.reloadData(); });
+    viewFooter->setFrame({{0, 0}, {view().frame().width(), 30.0 * double(viewModel->arrPrices.size()) + 159}});
+    tblCart->reloadData();
+    tblPricing->reloadData();
     const std::string total = viewModel->grandTotalText();
-    withOutlet<uikit::Label>(lblGrandTotal, [&](uikit::Label& l) { l.setText(total); });
-    withOutlet<uikit::Label>(lblCheckoutTotal, [&](uikit::Label& l) { l.setText(total); });
-    withOutlet<uikit::Label>(lblCartCount,
-                             [&](uikit::Label& l) { l.setText(std::to_string(viewModel->totalCartCount.get())); });
-    withOutlet<uikit::Label>(lblDeliveryAddress, [&](uikit::Label& l) { l.setText(viewModel->orderTimeText()); });
+    lblGrandTotal->setText(total);
+    lblCheckoutTotal->setText(total);
+    lblCartCount->setText(std::to_string(viewModel->totalCartCount.get()));
+    lblDeliveryAddress->setText(viewModel->orderTimeText());
     return;
   }
   if (isFromMenu)
     goBack();
   else
-    withOutlet<uikit::View>(EmptyView, [](uikit::View& v) { v.setHidden(false); });
+    EmptyView->setHidden(false);
 }
 
 void CartViewController::checkForLogin() {
   const bool signedIn = basketSignedIn();
-  withOutlet<uikit::Label>(lblCheckout,
-                           [&](uikit::Label& l) { l.setText(signedIn ? "Checkout" : "Login to continue"); });
-  withOutlet<uikit::Label>(lblCheckoutTotal, [&](uikit::Label& l) {
-    if (auto* box = l.superview()) box->setHidden(!signedIn);
-  });
+  lblCheckout->setText(signedIn ? "Checkout" : "Login to continue");
+  if (auto* box = lblCheckoutTotal->superview()) box->setHidden(!signedIn);
   if (signedIn) viewModel->recalculateCart();
 }
 
 void CartViewController::didSignIn(bool) { checkForLogin(); }
 
-std::size_t CartViewController::numberOfSections(uikit::TableView& table) {
-  return &table == tblCart.lock().get() ? 5 : 1;
-}
+std::size_t CartViewController::numberOfSections(uikit::TableView& table) { return &table == tblCart.get() ? 5 : 1; }
 
 std::size_t CartViewController::numberOfRows(uikit::TableView& table, std::size_t section) {
-  if (&table == tblCart.lock().get())
-    return std::size_t(std::max<std::int64_t>(0, viewModel->numberOfRows(int(section))));
+  if (&table == tblCart.get()) return std::size_t(std::max<std::int64_t>(0, viewModel->numberOfRows(int(section))));
   return viewModel->arrPrices.size();
 }
 
 // The heading rows ("You may also like", the free-products offer) are as tall as their contents; item rows
 // take the table's row height.
 std::optional<double> CartViewController::heightForRow(uikit::TableView& table, IndexPath indexPath) {
-  if (&table != tblCart.lock().get()) return std::nullopt;
+  if (&table != tblCart.get()) return std::nullopt;
   if (indexPath.section == 2) return 44.0;
   if (indexPath.section == 4) return 56.0;
   return std::nullopt;
 }
 
 std::shared_ptr<uikit::TableViewCell> CartViewController::cellForRow(uikit::TableView& table, IndexPath indexPath) {
-  if (&table == tblCart.lock().get()) return cartCell(table, indexPath);
+  if (&table == tblCart.get()) return cartCell(table, indexPath);
   auto cell = std::dynamic_pointer_cast<PricingCellView>(table.dequeueReusableCell("PricingCellView", indexPath));
   if (!cell) return std::make_shared<uikit::TableViewCell>();
   const PriceModel& row = viewModel->arrPrices.at(indexPath.row);
   const Color color = row.isDiscount ? theme::appGreenColor() : basketLightGray();
-  withOutlet<uikit::Label>(cell->lblPriceTitle, [&](uikit::Label& l) {
-    l.setText(row.name);
-    l.setTextColor(color);
-  });
-  withOutlet<uikit::Label>(cell->lblAmount, [&](uikit::Label& l) {
-    l.setText(basketMoneyText(row.price, row.isDiscount));
-    l.setTextColor(color);
-  });
+  cell->lblPriceTitle->setText(row.name);
+  cell->lblPriceTitle->setTextColor(color);
+  cell->lblAmount->setText(basketMoneyText(row.price, row.isDiscount));
+  cell->lblAmount->setTextColor(color);
   return cell;
 }
 
@@ -244,63 +217,53 @@ std::shared_ptr<uikit::TableViewCell> CartViewController::cartCell(uikit::TableV
   if (indexPath.section == 2 || indexPath.section == 4) {
     auto header = std::dynamic_pointer_cast<CartHeaderView>(made);
     if (!header) return std::make_shared<uikit::TableViewCell>();
-    withOutlet<uikit::Button>(header->btnClaim, [this](uikit::Button& b) {
-      b.removeTarget(this, "", uikit::ControlEvent::TouchUpInside);
-      b.addTarget(
-          this, "btnClaimFreeProduct:", [this](uikit::Control& c) { btnClaimFreeProduct(c); },
-          uikit::ControlEvent::TouchUpInside);
-    });
+    // Only the free-products header has the claim button; "You may also like" is a title alone.
+    if (!header->btnClaim) return header;
+    header->btnClaim->removeTarget(this, "", uikit::ControlEvent::TouchUpInside);
+    header->btnClaim->addTarget(
+        this, "btnClaimFreeProduct:", [this](uikit::Control& c) { btnClaimFreeProduct(c); },
+        uikit::ControlEvent::TouchUpInside);
     return header;
   }
   auto cell = std::dynamic_pointer_cast<CartCellView>(made);
   if (!cell) return std::make_shared<uikit::TableViewCell>();
-  const auto setLabel = [](const std::weak_ptr<uikit::Label>& outlet, const std::string& text) {
-    withOutlet<uikit::Label>(outlet, [&](uikit::Label& l) { l.setText(text); });
-  };
   if (indexPath.section == 3) {
     const auto content = viewModel->suggestionRowContent(indexPath.row);
-    setLabel(cell->lblItemName, content.name);
-    withOutlet<uikit::Label>(cell->lblPrice, [&](uikit::Label& l) {
-      if (content.discountPercentage > 0) {
-        l.setAttributedText(AttributedText(std::vector<TextRun>{
-            TextRun{.text = content.price, .color = theme::subdarkTextColor(), .strikethrough = true},
-            TextRun{.text = " " + content.discountedPrice}}));
-      } else {
-        l.setAttributedText(AttributedText(content.price));
-      }
-    });
+    cell->lblItemName->setText(content.name);
+    if (content.discountPercentage > 0) {
+      cell->lblPrice->setAttributedText(AttributedText(std::vector<TextRun>{
+          TextRun{.text = content.price, .color = theme::subdarkTextColor(), .strikethrough = true},
+          TextRun{.text = " " + content.discountedPrice}}));
+    } else {
+      cell->lblPrice->setAttributedText(AttributedText(content.price));
+    }
     return cell;
   }
   const auto content = viewModel->cartRowContent(int(indexPath.section), indexPath.row);
-  setLabel(cell->lblItemName, content.name);
-  setLabel(cell->lblPrice, content.price);
-  setLabel(cell->lblQuantity, content.quantity);
+  cell->lblItemName->setText(content.name);
+  cell->lblPrice->setText(content.price);
+  cell->lblQuantity->setText(content.quantity);
   if (indexPath.section == 1) return cell;
-  setLabel(cell->lblAddons, content.addOns);
-  withOutlet<uikit::ImageView>(cell->imgItem, [](uikit::ImageView& i) {
-    if (auto* box = i.superview()) box->setHidden(true);
-  });
+  cell->lblAddons->setText(content.addOns);
+  if (auto* box = cell->imgItem->superview()) box->setHidden(true);
   const int tag = int(indexPath.row);
-  const auto wire = [this, tag](const std::weak_ptr<uikit::Button>& outlet, const char* selector,
+  const auto wire = [this, tag](const uikit::Outlet<uikit::Button>& outlet, const char* selector,
                                 void (CartViewController::*action)(uikit::Control&)) {
-    withOutlet<uikit::Button>(outlet, [&](uikit::Button& b) {
-      b.setTag(tag);
-      b.removeTarget(this, "", uikit::ControlEvent::TouchUpInside);
-      b.addTarget(
-          this, selector, [this, action](uikit::Control& c) { (this->*action)(c); },
-          uikit::ControlEvent::TouchUpInside);
-    });
+    outlet->setTag(tag);
+    outlet->removeTarget(this, "", uikit::ControlEvent::TouchUpInside);
+    outlet->addTarget(
+        this, selector, [this, action](uikit::Control& c) { (this->*action)(c); }, uikit::ControlEvent::TouchUpInside);
   };
   wire(cell->btnPlus, "btnItemPlusAction:", &CartViewController::btnItemPlusAction);
   wire(cell->btnMinus, "btnItemMinusAction:", &CartViewController::btnItemMinusAction);
   wire(cell->btnDelete, "btnItemDeleteAction:", &CartViewController::btnItemDeleteAction);
-  withOutlet<uikit::Button>(cell->btnMinus, [&](uikit::Button& b) { b.setSelected(content.singleQuantity); });
+  cell->btnMinus->setSelected(content.singleQuantity);
   return cell;
 }
 
 void CartViewController::btnItemPlusAction(uikit::Control& sender) {
   viewModel->increaseQuantity(std::size_t(sender.tag()));
-  withOutlet<uikit::TableView>(tblCart, [](uikit::TableView& t) { t.reloadData(); });
+  tblCart->reloadData();
 }
 
 void CartViewController::btnItemMinusAction(uikit::Control& sender) {
@@ -308,12 +271,12 @@ void CartViewController::btnItemMinusAction(uikit::Control& sender) {
     viewModel->removeCartItem(std::size_t(sender.tag()));
   else
     viewModel->decreaseQuantity(std::size_t(sender.tag()));
-  withOutlet<uikit::TableView>(tblCart, [](uikit::TableView& t) { t.reloadData(); });
+  tblCart->reloadData();
 }
 
 void CartViewController::btnItemDeleteAction(uikit::Control& sender) {
   viewModel->removeCartItem(std::size_t(sender.tag()));
-  withOutlet<uikit::TableView>(tblCart, [](uikit::TableView& t) { t.reloadData(); });
+  tblCart->reloadData();
 }
 
 void CartViewController::refilterSuggestions() {
@@ -327,7 +290,7 @@ void CartViewController::refilterSuggestions() {
 }
 
 void CartViewController::didSelectRow(uikit::TableView& table, IndexPath indexPath) {
-  if (&table != tblCart.lock().get() || indexPath.section != 3) return;
+  if (&table != tblCart.get() || indexPath.section != 3) return;
   if (indexPath.row >= viewModel->arrSuggestion.size()) return;
   auto item = viewModel->arrSuggestion[indexPath.row];
   const bool configurable =
@@ -346,8 +309,7 @@ void CartViewController::presentAddonsSheet(std::shared_ptr<RestaurantMenuModel>
   route::AddonsSheet sheet{.item = std::move(item), .added = [weak](const RestaurantMenuModel&) {
                              if (auto alive = std::dynamic_pointer_cast<CartViewController>(weak.lock())) {
                                alive->refilterSuggestions();
-                               withOutlet<uikit::TableView>(alive->tblCart,
-                                                            [](uikit::TableView& t) { t.reloadData(); });
+                               alive->tblCart->reloadData();
                              }
                            }};
   presentBasketSheet(*this, ScreenDirectory::shared().make(sheet), environment);

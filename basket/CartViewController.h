@@ -10,6 +10,7 @@
 #include "platform/ui/uikit/Button.h"
 #include "platform/ui/uikit/ImageView.h"
 #include "platform/ui/uikit/Label.h"
+#include "platform/ui/uikit/Outlet.h"
 #include "platform/ui/uikit/TableView.h"
 #include "platform/ui/uikit/ViewController.h"
 
@@ -25,31 +26,31 @@ public:
   CartViewController();
   std::string className() const override { return "CartViewController"; }
 
-  std::weak_ptr<platform::ui::uikit::Button> btnback;
-  std::weak_ptr<platform::ui::uikit::TableView> tblCart;
-  std::weak_ptr<platform::ui::uikit::View> viewForCartHeader;
-  std::weak_ptr<platform::ui::uikit::Label> lblGrandTotal;
-  std::weak_ptr<platform::ui::uikit::Label> lblCheckoutTotal;
-  std::weak_ptr<platform::ui::uikit::Label> lblCheckout;
-  std::weak_ptr<platform::ui::uikit::Label> lblCartCount;
-  std::weak_ptr<platform::ui::uikit::Label> lblDelivery;
-  std::weak_ptr<platform::ui::uikit::Label> lblCollection;
-  std::weak_ptr<platform::ui::uikit::Label> lblDeliveryUnavailble;
-  std::weak_ptr<platform::ui::uikit::Label> lblCollectionUnavailble;
-  std::weak_ptr<platform::ui::uikit::Label> lblDeliveryAddress;
-  std::weak_ptr<platform::ui::uikit::Label> lblRestaurantName;
-  std::weak_ptr<platform::ui::uikit::Label> lblOrderType;
-  std::weak_ptr<platform::ui::uikit::Label> lblOrderTime;
-  std::weak_ptr<platform::ui::uikit::Label> lblMinOrder;
-  std::weak_ptr<platform::ui::uikit::View> EmptyView;
-  std::weak_ptr<platform::ui::uikit::View> viewForDelivery;
-  std::weak_ptr<platform::ui::uikit::View> viewForCollection;
-  std::weak_ptr<platform::ui::uikit::View> viewForDeliveryDate;
-  std::weak_ptr<platform::ui::uikit::View> viewFooter;
-  std::weak_ptr<platform::ui::uikit::TableView> tblPricing;
-  std::weak_ptr<platform::ui::uikit::ImageView> imgDelivery;
-  std::weak_ptr<platform::ui::uikit::ImageView> imgCollection;
-  std::weak_ptr<platform::ui::uikit::ActivityIndicator> activityIndicator;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Button> btnback;
+  platform::ui::uikit::Outlet<platform::ui::uikit::TableView> tblCart;
+  platform::ui::uikit::Outlet<platform::ui::uikit::View> viewForCartHeader;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblGrandTotal;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblCheckoutTotal;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblCheckout;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblCartCount;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblDelivery;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblCollection;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblDeliveryUnavailble;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblCollectionUnavailble;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblDeliveryAddress;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblRestaurantName;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblOrderType;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblOrderTime;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblMinOrder;
+  platform::ui::uikit::Outlet<platform::ui::uikit::View> EmptyView;
+  platform::ui::uikit::Outlet<platform::ui::uikit::View> viewForDelivery;
+  platform::ui::uikit::Outlet<platform::ui::uikit::View> viewForCollection;
+  platform::ui::uikit::Outlet<platform::ui::uikit::View> viewForDeliveryDate;
+  platform::ui::uikit::Outlet<platform::ui::uikit::View> viewFooter;
+  platform::ui::uikit::Outlet<platform::ui::uikit::TableView> tblPricing;
+  platform::ui::uikit::Outlet<platform::ui::uikit::ImageView> imgDelivery;
+  platform::ui::uikit::Outlet<platform::ui::uikit::ImageView> imgCollection;
+  platform::ui::uikit::Outlet<platform::ui::uikit::ActivityIndicator> activityIndicator;
 
   CartManager* viewModel = &CartManager::shared();
   std::function<void()> backAction;

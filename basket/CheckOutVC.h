@@ -17,6 +17,7 @@
 #include "platform/ui/uikit/CollectionView.h"
 #include "platform/ui/uikit/ImageView.h"
 #include "platform/ui/uikit/Label.h"
+#include "platform/ui/uikit/Outlet.h"
 #include "platform/ui/uikit/ScrollView.h"
 #include "platform/ui/uikit/TableView.h"
 #include "platform/ui/uikit/TextField.h"
@@ -40,43 +41,43 @@ public:
   ~CheckOutVC() override;
   std::string className() const override { return "CheckOutVC"; }
 
-  std::weak_ptr<platform::ui::uikit::Button> btnPlaceOrder;
-  std::weak_ptr<platform::ui::uikit::Button> btnBack;
-  std::weak_ptr<platform::ui::uikit::Label> lblRestaurantName;
-  std::weak_ptr<platform::ui::uikit::Label> lblCustomerName;
-  std::weak_ptr<platform::ui::uikit::Label> lblCustomerPhone;
-  std::weak_ptr<platform::ui::uikit::Label> lblAddress;
-  std::weak_ptr<platform::ui::uikit::Label> lblOrderNote;
-  std::weak_ptr<platform::ui::uikit::Label> lblCharityMessage;
-  std::weak_ptr<platform::ui::uikit::Label> lblPointMessage;
-  std::weak_ptr<platform::ui::uikit::Label> lblVoucherApply;
-  std::weak_ptr<platform::ui::uikit::Label> lblPaymentMethod;
-  std::weak_ptr<platform::ui::uikit::Label> lblCardNumber;
-  std::weak_ptr<platform::ui::uikit::Label> lblGrandTotal;
-  std::weak_ptr<platform::ui::uikit::Label> lblPaymentTitle;
-  std::weak_ptr<platform::ui::uikit::Label> lblEarnPoint;
-  std::weak_ptr<platform::ui::uikit::TextField> txtVoucherCode;
-  std::weak_ptr<platform::ui::uikit::TextField> txtDriverTip;
-  std::weak_ptr<platform::ui::uikit::Button> btnVoucherApply;
-  std::weak_ptr<platform::ui::uikit::Button> btnVoucherList;
-  std::weak_ptr<platform::ui::uikit::Button> btnCharity;
-  std::weak_ptr<platform::ui::uikit::Button> btnRedeemPoint;
-  std::weak_ptr<platform::ui::uikit::Button> btnDriverTip;
-  std::weak_ptr<platform::ui::uikit::View> viewForPayment;
-  std::weak_ptr<platform::ui::uikit::View> viewForCharity;
-  std::weak_ptr<platform::ui::uikit::View> viewForRedeemPoint;
-  std::weak_ptr<platform::ui::uikit::View> viewForDriverTip;
-  std::weak_ptr<platform::ui::uikit::View> viewForCustomTip;
-  std::weak_ptr<platform::ui::uikit::View> viewForDelivery;
-  std::weak_ptr<platform::ui::uikit::TableView> tblPricing;
-  std::weak_ptr<platform::ui::uikit::CollectionView> collectionTip;
-  std::weak_ptr<platform::ui::uikit::ImageView> imgPaymentMethod;
-  std::weak_ptr<platform::ui::uikit::ImageView> imgVoucherApply;
-  std::weak_ptr<platform::ui::uikit::ImageView> imgPayment;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Button> btnPlaceOrder;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Button> btnBack;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblRestaurantName;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblCustomerName;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblCustomerPhone;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblAddress;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblOrderNote;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblCharityMessage;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblPointMessage;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblVoucherApply;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblPaymentMethod;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblCardNumber;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblGrandTotal;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblPaymentTitle;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblEarnPoint;
+  platform::ui::uikit::Outlet<platform::ui::uikit::TextField> txtVoucherCode;
+  platform::ui::uikit::Outlet<platform::ui::uikit::TextField> txtDriverTip;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Button> btnVoucherApply;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Button> btnVoucherList;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Button> btnCharity;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Button> btnRedeemPoint;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Button> btnDriverTip;
+  platform::ui::uikit::Outlet<platform::ui::uikit::View> viewForPayment;
+  platform::ui::uikit::Outlet<platform::ui::uikit::View> viewForCharity;
+  platform::ui::uikit::Outlet<platform::ui::uikit::View> viewForRedeemPoint;
+  platform::ui::uikit::Outlet<platform::ui::uikit::View> viewForDriverTip;
+  platform::ui::uikit::Outlet<platform::ui::uikit::View> viewForCustomTip;
+  platform::ui::uikit::Outlet<platform::ui::uikit::View> viewForDelivery;
+  platform::ui::uikit::Outlet<platform::ui::uikit::TableView> tblPricing;
+  platform::ui::uikit::Outlet<platform::ui::uikit::CollectionView> collectionTip;
+  platform::ui::uikit::Outlet<platform::ui::uikit::ImageView> imgPaymentMethod;
+  platform::ui::uikit::Outlet<platform::ui::uikit::ImageView> imgVoucherApply;
+  platform::ui::uikit::Outlet<platform::ui::uikit::ImageView> imgPayment;
   // The height of the price table (the layout's height constraint).
   double constPricingHeight = 0;
   // The scrolled content whose sections stack top to bottom, hidden ones taking no room.
-  std::weak_ptr<platform::ui::uikit::ScrollView> scrollContent;
+  platform::ui::uikit::Outlet<platform::ui::uikit::ScrollView> scrollContent;
 
   CartManager* viewModel = &CartManager::shared();
   std::function<void()> checkoutBackAction;

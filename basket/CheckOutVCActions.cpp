@@ -1,13 +1,15 @@
 #include <charconv>
 #include <cmath>
 
-#include "addresses/DeliveryAddressView.h"
+#include "app/Routes.h"
+#include "app/ScreenDirectory.h"
 #include "basket/AvailableCouponsView.h"
 #include "basket/BasketCells.h"
 #include "basket/BasketSheets.h"
 #include "basket/CheckOutVC.h"
 #include "basket/OrderNoteBottomSheetView.h"
 #include "basket/cards/CardFormRules.h"
+#include "models/MoneyText.h"
 #include "network/StoredValues.h"
 #include "platform/ui/render/AssetCatalog.h"
 #include "ui/AppLoaderView.h"
@@ -22,11 +24,6 @@ using uikit::IndexPath;
 
 namespace {
 
-template <class T>
-void withActionOutlet(const std::weak_ptr<T>& outlet, const std::function<void(T&)>& change) {
-  if (auto view = outlet.lock()) change(*view);
-}
-
 const char* const kTipTitles[] = {"None", "£ 1", "£ 2", "£ 5", "Other"};
 
 // The shortest decimal text of a number: 2.5, 3.
@@ -35,22 +32,6 @@ std::string shortestDecimal(double value) {
   auto written = std::to_chars(text, text + sizeof text, value);
   return std::string(text, written.ptr);
 }
-
-// The picker's choice goes to the checkout that opened it, while it is still there.
-class CheckoutAddressChoice : public DeliveryAddressViewDelegate {
-public:
-  explicit CheckoutAddressChoice(std::weak_ptr<CheckOutVC> screen) : screen_(std::move(screen)) {}
-  void didSelectDeliveryAddress(const std::shared_ptr<AddressModel>& address) override {
-    auto screen = screen_.lock();
-    if (screen && address) screen->didSelectDeliveryAddress(*address);
-  }
-
-private:
-  std::weak_ptr<CheckOutVC> screen_;
-};
-
-// What the picker shows as the chosen recent address; the checkout has no recent addresses.
-constexpr const char* kNoRecentAddress = "Choose a delivery address";
 
 }  // namespace
 
@@ -69,9 +50,12 @@ void CheckOutVC::btnBackAction(uikit::Control&) {
 }
 
 void CheckOutVC::openAddressPicker() {
-  auto delegate = std::make_shared<CheckoutAddressChoice>(self());
-  presentBasketSheet(*this,
-                     AnyView(DeliveryAddressView(delegate, viewModel->address, "", kNoRecentAddress, {}, true, false)),
+  // The picker's choice goes to the checkout that opened it, while it is still there.
+  std::weak_ptr<CheckOutVC> screen = self();
+  auto chosen = [screen](const AddressModel& address) {
+    if (auto alive = screen.lock()) alive->didSelectDeliveryAddress(address);
+  };
+  presentBasketSheet(*this, ScreenDirectory::shared().make(route::DeliveryAddressSheet{viewModel->address, chosen}),
                      environment);
 }
 
@@ -82,7 +66,7 @@ void CheckOutVC::didSelectDeliveryAddress(const AddressModel& address) {
   StoredValues::setSelectedAddress(chosen);
   viewModel->address = chosen;
   viewModel->buildPriceBreakdown();
-  withActionOutlet<uikit::Label>(lblAddress, [&](uikit::Label& l) { l.setText(addressText(address)); });
+  lblAddress->setText(addressText(address));
 }
 
 void CheckOutVC::btnOrderNotesAction(uikit::Control&) {
@@ -100,13 +84,13 @@ void CheckOutVC::btnVoucherAddAction(uikit::Control& sender) {
                }});
     return;
   }
-  const std::string code = txtVoucherCode.lock() ? txtVoucherCode.lock()->text() : "";
+  const std::string code = txtVoucherCode ? txtVoucherCode->text() : "";
   if (code.empty()) {
     alert("Please enter voucher code.");
     return;
   }
   const auto find = [screen] {
-    const std::string typed = screen->txtVoucherCode.lock() ? screen->txtVoucherCode.lock()->text() : "";
+    const std::string typed = screen->txtVoucherCode ? screen->txtVoucherCode->text() : "";
     AppLoaderView::showLoader(screen->view(), false, false, std::nullopt);
     screen->viewModel->findVoucher(typed, [screen](std::optional<std::string> message) {
       AppLoaderView::hideLoader(screen->view());
@@ -152,15 +136,11 @@ std::shared_ptr<uikit::CollectionViewCell> CheckOutVC::cellForItem(uikit::Collec
   const std::size_t index = std::min<std::size_t>(indexPath.item(), 4);
   const bool chosen = int(viewModel->tipAmount) == int(index);
   const Color main = theme::mainColor();
-  withActionOutlet<uikit::Label>(cell->lblPriceTitle, [&](uikit::Label& l) {
-    l.setText(kTipTitles[index]);
-    centerBasketLabel(l, {{0, 8}, {62, 20}});
-    l.setTextColor(chosen ? main : theme::textColor());
-  });
-  withActionOutlet<UIViewX>(cell->viewForBG, [&](UIViewX& v) {
-    v.setBackgroundColor(chosen ? main.opacity(0.2) : colors::white);
-    v.setBorderColor(chosen ? main : basketLightGray());
-  });
+  cell->lblPriceTitle->setText(kTipTitles[index]);
+  centerBasketLabel(*cell->lblPriceTitle, {{0, 8}, {62, 20}});
+  cell->lblPriceTitle->setTextColor(chosen ? main : theme::textColor());
+  cell->viewForBG->setBackgroundColor(chosen ? main.opacity(0.2) : colors::white);
+  cell->viewForBG->setBorderColor(chosen ? main : basketLightGray());
   cell->setAccessibilityIdentifier(std::string("tip") + std::to_string(index));
   return cell;
 }
@@ -169,12 +149,10 @@ void CheckOutVC::didSelectItem(uikit::CollectionView& collection, IndexPath inde
   const auto choice = tipAmountFromRawValue(std::int64_t(indexPath.item())).value_or(TipAmount::None);
   viewModel->tipAmount = choice;
   if (choice == TipAmount::Other) {
-    withActionOutlet<uikit::View>(viewForCustomTip, [](uikit::View& v) { v.setHidden(false); });
-    if (customTipAmount)
-      withActionOutlet<uikit::TextField>(txtDriverTip,
-                                         [](uikit::TextField& f) { f.setText(shortestDecimal(*customTipAmount)); });
+    viewForCustomTip->setHidden(false);
+    if (customTipAmount) txtDriverTip->setText(shortestDecimal(*customTipAmount));
   } else {
-    withActionOutlet<uikit::View>(viewForCustomTip, [](uikit::View& v) { v.setHidden(true); });
+    viewForCustomTip->setHidden(true);
   }
   viewModel->buildPriceBreakdown();
   collection.reloadData();
@@ -213,9 +191,7 @@ void CheckOutVC::btnAddDriverTipAction(uikit::Control& sender) {
     const auto parsed = std::from_chars(text.data(), text.data() + text.size(), any);
     const bool number = !text.empty() && parsed.ec == std::errc() && parsed.ptr == text.data() + text.size();
     if (number && any > kMaximumCustomTip) {
-      char message[96];
-      std::snprintf(message, sizeof message, "Driver tip can not be more than £%.2f.", kMaximumCustomTip);
-      alert(message);
+      alert("Driver tip can not be more than " + moneyText(kMaximumCustomTip) + ".");
     } else if (number && any > 0) {
       alert("Driver tip can have at most two decimals.");
     } else {
@@ -248,33 +224,28 @@ void CheckOutVC::btnPaymentMethodAction(uikit::Control&) {
 
 void CheckOutVC::applyPaymentMethod(const std::string& method, const std::optional<CardModel>& card) {
   viewModel->selectedPaymentMethod = method;
-  withActionOutlet<uikit::Label>(lblCardNumber, [](uikit::Label& l) { l.setText(""); });
-  withActionOutlet<uikit::ImageView>(imgPayment, [](uikit::ImageView& i) { i.setHidden(true); });
-  withActionOutlet<uikit::View>(viewForPayment, [](uikit::View& v) { v.setBackgroundColor(theme::mainColor()); });
+  lblCardNumber->setText("");
+  imgPayment->setHidden(true);
+  viewForPayment->setBackgroundColor(theme::mainColor());
   const auto setMethod = [this](const std::string& name, const std::string& title, const std::string& icon) {
-    withActionOutlet<uikit::Label>(lblPaymentMethod, [&](uikit::Label& l) {
-      l.setText(name);
-      l.setTextColor(colors::black);
-    });
-    withActionOutlet<uikit::Label>(lblPaymentTitle, [&](uikit::Label& l) {
-      l.setText(title);
-      if (auto* box = l.superview()) centerBasketLabel(l, {{0, 14}, {box->frame().width(), 20}});
-    });
-    withActionOutlet<uikit::ImageView>(imgPaymentMethod,
-                                       [&](uikit::ImageView& i) { i.setImage(uikit::Image::named(icon)); });
+    lblPaymentMethod->setText(name);
+    lblPaymentMethod->setTextColor(colors::black);
+    lblPaymentTitle->setText(title);
+    if (auto* box = lblPaymentTitle->superview())
+      centerBasketLabel(*lblPaymentTitle, {{0, 14}, {box->frame().width(), 20}});
+    imgPaymentMethod->setImage(uikit::Image::named(icon));
   };
   if (method == "Apple Pay") {
     StoredValues::setSelectedPaymentMode("Apple Pay");
     setMethod("Apple Pay", "Pay", "ic_applepayment");
-    withActionOutlet<uikit::ImageView>(imgPayment, [](uikit::ImageView& i) { i.setHidden(false); });
-    withActionOutlet<uikit::View>(viewForPayment, [](uikit::View& v) { v.setBackgroundColor(colors::black); });
+    imgPayment->setHidden(false);
+    viewForPayment->setBackgroundColor(colors::black);
   } else if (method == "COD") {
     setMethod("Cash", "Place Order", "ic_cash");
   } else if (method == "Stripe" && card && card->id != 0) {
     viewModel->selectedCard = card;
     setMethod(card->cardBrand, "Pay & Place Order", card->brandIconName(false));
-    withActionOutlet<uikit::Label>(lblCardNumber,
-                                   [&](uikit::Label& l) { l.setText("•••• " + cardNumberTail(card->cardNumber)); });
+    lblCardNumber->setText("•••• " + cardNumberTail(card->cardNumber));
   }
 }
 

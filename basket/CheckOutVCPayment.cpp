@@ -16,11 +16,6 @@ using platform::foundation::logLine;
 
 namespace {
 
-template <class T>
-void withPaymentOutlet(const std::weak_ptr<T>& outlet, const std::function<void(T&)>& change) {
-  if (auto view = outlet.lock()) change(*view);
-}
-
 // The amount with exactly two decimals, as the wallet-pay summary carries it.
 double twoDecimalAmount(double amount) {
   char text[64];
@@ -48,7 +43,7 @@ void CheckOutVC::btnPlaceOrderAction(uikit::Control&) {
       openPaymentMethodSheet("", CardModel{});
       return;
     }
-    withPaymentOutlet<uikit::Button>(btnBack, [](uikit::Button& b) { b.setEnabled(false); });
+    btnBack->setEnabled(false);
   }
   AppLoaderView::showLoader(view(), false, false, std::nullopt);
   paying_ = true;
@@ -82,7 +77,7 @@ void CheckOutVC::finishPlacedOrder() {
 }
 
 void CheckOutVC::processOrderPayment(const std::string& message, const std::string& clientSecret, bool applePay) {
-  withPaymentOutlet<uikit::Button>(btnPlaceOrder, [](uikit::Button& b) { b.setEnabled(false); });
+  btnPlaceOrder->setEnabled(false);
   AppLoaderView::hideLoader(view());
   if (applePay) {
     auto request = services::paymentRequest("merchant.com.Tesoma", "GB", "GBP");

@@ -4,6 +4,7 @@
 
 #include "basket/SharedEngine.h"
 #include "ui/Buttons.h"
+#include "ui/Chip.h"
 #include "ui/MultilineInputs.h"
 #include "ui/TextX.h"
 #include "ui/Theme.h"
@@ -53,13 +54,16 @@ AnyView OrderNoteBottomSheetView::body() const {
     const bool selected =
         std::any_of(chosen.begin(), chosen.end(), [&](const auto& entry) { return entry.id == extra.id; });
     const Color colour = selected ? theme::mainColor() : theme::textColor();
-    chips.push_back(Button(AnyView(TextX{.text = extra.message,
-                                         .textColor = colour,
-                                         .alignment = TextAlignment::Center,
-                                         .font = theme::medium(16)})
-                               .padding(Edge::Horizontal)
-                               .frame(FrameOptions{.height = 40})
-                               .overlay(RoundedRectangle(25, CornerStyle::Continuous).stroke(colour, 1))
+    chips.push_back(Button(AnyView(Chip{.label = AnyView(TextX{.text = extra.message,
+                                                               .textColor = colour,
+                                                               .alignment = TextAlignment::Center,
+                                                               .font = theme::medium(16)})
+                                                     .padding(Edge::Horizontal)
+                                                     .frame(FrameOptions{.height = 40}),
+                                        .isSelected = selected,
+                                        .fill = colors::clear,
+                                        .selectedFill = colors::clear,
+                                        .stroke = theme::textColor()})
                                .padding(1),
                            [self, extra] { self.chipTapped(extra); })
                         .id(extra.id)

@@ -1,6 +1,7 @@
 #include "discovery/ExploreView.h"
 
 #include "app/ScreenDirectory.h"
+#include "discovery/AppBar.h"
 #include "discovery/CategoryListView.h"
 #include "discovery/DiscoveryRequests.h"
 #include "discovery/DiscoverySkeletons.h"
@@ -41,29 +42,6 @@ void ExploreView::selectSegment(int segment) const {
     searchText.set(std::string());
   else
     selectionMapRestaurant.set(std::nullopt);
-}
-
-AnyView ExploreView::appBar() const {
-  const ExploreView self = *this;
-  auto segment = [&](const std::string& title, int which) {
-    const bool selected = index.get() == which;
-    return AnyView(Button(VStack({.alignment = Center, .spacing = 5},
-                                 {TextX{.text = title,
-                                        .textColor = selected ? theme::mainColor() : theme::darkTextColor(),
-                                        .font = selected ? theme::semiBold(20) : theme::regular(20)},
-                                  AnyView(Rectangle().fill(selected ? theme::mainColor() : theme::darkTextColor()))
-                                      .frame({.height = 5})}),
-                          [self, which] { withAnimation([&] { self.selectSegment(which); }); }))
-        .accessibilityIdentifier(which == 1 ? "explore.cuisines" : "explore.nearYou");
-  };
-  return HStack({.alignment = Center, .spacing = 0}, {segment("Cuisines", 1), segment("Near You", 2)})
-      .padding(Horizontal)
-      .padding(Bottom, 10)
-      .background(AnyView(colors::white).ignoresSafeArea())
-      // The swipe is taken on the header only, so the grid, the map and the list keep their own drags.
-      .gesture(DragGesture(10).onEnded([self](const DragValue& drag) {
-        self.selectSegment(exploreSegmentAfterSwipe(self.index.get(), drag.translation.x));
-      }));
 }
 
 AnyView ExploreView::cuisinesPage() const {
@@ -163,6 +141,8 @@ AnyView ExploreView::body() const {
   auto place = address;
   auto search = searchText;
   auto noAddress = addressMissing;
+  const ExploreView self = *this;
+  const Binding<int> segment([self] { return self.index.get(); }, [self](int which) { self.selectSegment(which); });
   AnyView pages;
   if (vm->arrCusines.get().empty()) {
     pages = addressMissing.get()
@@ -175,9 +155,9 @@ AnyView ExploreView::body() const {
   } else {
     pages = index.get() == 1 ? cuisinesPage() : nearYouPage();
   }
-  return VStack({.alignment = Center},
-                {appBar().padding(Top, 30), pages.frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
-                                                .background(AnyView(theme::backgroundColor()).ignoresSafeArea())})
+  return VStack({.alignment = Center}, {AnyView(AppBar("Cuisines", "Near You", segment)).padding(Top, 30),
+                                        pages.frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+                                            .background(AnyView(theme::backgroundColor()).ignoresSafeArea())})
       .onAppear([search] { search.set(std::string()); })
       .onAppear([vm, place, noAddress] {
         auto found = exploreAddress();

@@ -36,7 +36,6 @@ struct ExploreView : platform::ui::View<ExploreView> {
   void selectSegment(int segment) const;
 
 private:
-  platform::ui::AnyView appBar() const;
   platform::ui::AnyView cuisinesPage() const;
   platform::ui::AnyView nearYouPage() const;
   platform::ui::AnyView restaurantCard(const RestaurantDetailModel& restaurant) const;

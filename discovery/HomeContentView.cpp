@@ -72,12 +72,10 @@ std::string lastOrderButtonTitle(const OrderModel& order) {
 
 AnyView CarsolCardView1::body() const {
   const double cardWidth = 0.9 * kDeviceWidth;
-  AnyView picture =
-      imageUrl
-          ? AnyView(remote::RemoteImage(*imageUrl).resizable().scaledToFill())
-                .frame(cardWidth, 150)
-                .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
-          : Image("no_preview").resizable().scaledToFill().clipShape(RoundedRectangle(12, CornerStyle::Continuous));
+  AnyView picture = imageUrl ? AnyView(remote::RemoteImage(*imageUrl).resizable().scaledToFill())
+                                   .frame(cardWidth, 150)
+                                   .clipShape(theme::cardShape())
+                             : Image("no_preview").resizable().scaledToFill().clipShape(theme::cardShape());
   return VStack({.alignment = Center},
                 {AnyView(RoundedRectangle(16, CornerStyle::Continuous).fill(colors::black.opacity(0.08)))
                      .overlay(picture, alignment::bottomLeading)
@@ -229,11 +227,8 @@ AnyView HomeContentView::bannerSection() const {
         std::vector<AnyView> cards;
         for (int i = 0; i < count; ++i) {
           if (placeholders) {
-            cards.push_back(Image("no_preview")
-                                .resizable()
-                                .scaledToFill()
-                                .frame(300, 120)
-                                .clipShape(RoundedRectangle(12, CornerStyle::Continuous)));
+            cards.push_back(
+                Image("no_preview").resizable().scaledToFill().frame(300, 120).clipShape(theme::cardShape()));
           } else {
             cards.push_back(AnyView(CarsolCardView1{.imageUrl = banners[std::size_t(i)].imagURL,
                                                     .index = i,

@@ -7,6 +7,7 @@
 #include "platform/foundation/Url.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/remote/RemoteImage.h"
+#include "ui/Chip.h"
 #include "ui/HeaderView.h"
 #include "ui/NotFoundView.h"
 #include "ui/SearchViews.h"
@@ -111,26 +112,29 @@ AnyView SearchUserPostCodeView::body() const {
         std::vector<AnyView> chips;
         for (const auto& tag : all[i]) {
           const bool outlined = tag.id == model->selectionTag.get();
-          chips.push_back(AnyView(TextX{.text = tag.name, .textColor = colors::black, .font = theme::regular(14)})
-                              .padding(EdgeInsets{10, 20, 10, 20})
-                              .overlay(outline(RoundedRectangle(25, CornerStyle::Continuous),
-                                               outlined ? theme::mainColor() : theme::darkTextColor(), 1))
-                              .contentShape(Rectangle())
-                              .onTapGesture([model, navigation, tag, cuisines, openCuisine] {
-                                model->selectionTag = tag.id;
-                                if (tag.kind == TagKind::cuisine)
-                                  openCuisine(CuisineModel{tag.id, tag.name, ""});
-                                else
-                                  navigation->push(Page::exploremenu({.id = tag.id,
-                                                                      .distance = tag.distance,
-                                                                      .deliveryCharge = tag.deliverCharge,
-                                                                      .arrCusiness = cuisines,
-                                                                      .isFromLoadMore = false}));
-                              })
-                              .frame(std::nullopt, 40)
-                              .padding(1)
-                              .accessibilityIdentifier("search.recent." + tag.name)
-                              .id(tag.name));
+          chips.push_back(
+              AnyView(
+                  Chip{.label = AnyView(TextX{.text = tag.name, .textColor = colors::black, .font = theme::regular(14)})
+                                    .padding(EdgeInsets{10, 20, 10, 20}),
+                       .isSelected = outlined,
+                       .fill = colors::clear,
+                       .selectedFill = colors::clear})
+                  .contentShape(Rectangle())
+                  .onTapGesture([model, navigation, tag, cuisines, openCuisine] {
+                    model->selectionTag = tag.id;
+                    if (tag.kind == TagKind::cuisine)
+                      openCuisine(CuisineModel{tag.id, tag.name, ""});
+                    else
+                      navigation->push(Page::exploremenu({.id = tag.id,
+                                                          .distance = tag.distance,
+                                                          .deliveryCharge = tag.deliverCharge,
+                                                          .arrCusiness = cuisines,
+                                                          .isFromLoadMore = false}));
+                  })
+                  .frame(std::nullopt, 40)
+                  .padding(1)
+                  .accessibilityIdentifier("search.recent." + tag.name)
+                  .id(tag.name));
         }
         rows.push_back(AnyView(HStack({.alignment = Center, .spacing = 10}, chips)).padding(Bottom, 3).id(long(i)));
       }

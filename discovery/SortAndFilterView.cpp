@@ -11,6 +11,7 @@
 #include "platform/ui/UI.h"
 #include "platform/ui/controls/Slider.h"
 #include "ui/Buttons.h"
+#include "ui/Chip.h"
 #include "ui/TextX.h"
 #include "ui/Theme.h"
 
@@ -56,16 +57,13 @@ AnyView SortByRowView::body() const {
                       .renderingMode(RenderingMode::Template)
                       .foregroundColor(theme::mainColor())
                       .frame(20, 15));
-  return Button(HStack({.alignment = Center, .spacing = 16}, row)
-                    .frame({.maxWidth = kInfinity})
-                    .padding(Horizontal)
-                    .padding(Vertical, 14),
-                onTapped)
-      .frame({.maxWidth = kInfinity})
-      .background(isSelected ? theme::darkRed() : colors::white)
-      .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
-      .overlay(outline(RoundedRectangle(25, CornerStyle::Continuous),
-                       isSelected ? theme::mainColor() : theme::darkTextColor(), 1))
+  return AnyView(Chip{.label = AnyView(Button(HStack({.alignment = Center, .spacing = 16}, row)
+                                                  .frame({.maxWidth = kInfinity})
+                                                  .padding(Horizontal)
+                                                  .padding(Vertical, 14),
+                                              onTapped))
+                                   .frame({.maxWidth = kInfinity}),
+                      .isSelected = isSelected})
       .accessibilityIdentifier("sort." + chipId(title));
 }
 
@@ -157,26 +155,23 @@ AnyView SortAndFilterView::body() const {
   for (const auto& option : options.get()) {
     const auto& chosen = filters.get();
     const bool selected = std::find(chosen.begin(), chosen.end(), option) != chosen.end();
-    chips.push_back(AnyView(Button(AnyView(TextX{.text = option,
-                                                 .textColor = theme::textColor(),
-                                                 .alignment = TextAlignment::Center,
-                                                 .font = theme::medium(13)})
-                                       .frame({.maxWidth = kInfinity}),
-                                   [filters, option] {
-                                     auto list = filters.get();
-                                     auto found = std::find(list.begin(), list.end(), option);
-                                     if (found != list.end())
-                                       list.erase(found);
-                                     else
-                                       list.push_back(option);
-                                     filters.set(list);
-                                   }))
-                        .frame({.maxWidth = kInfinity})
-                        .padding(EdgeInsets{14, 10, 14, 10})
-                        .background(selected ? theme::darkRed() : colors::white)
-                        .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
-                        .overlay(outline(RoundedRectangle(25, CornerStyle::Continuous),
-                                         selected ? theme::mainColor() : theme::darkTextColor(), 1))
+    chips.push_back(AnyView(Chip{.label = AnyView(Button(AnyView(TextX{.text = option,
+                                                                       .textColor = theme::textColor(),
+                                                                       .alignment = TextAlignment::Center,
+                                                                       .font = theme::medium(13)})
+                                                             .frame({.maxWidth = kInfinity}),
+                                                         [filters, option] {
+                                                           auto list = filters.get();
+                                                           auto found = std::find(list.begin(), list.end(), option);
+                                                           if (found != list.end())
+                                                             list.erase(found);
+                                                           else
+                                                             list.push_back(option);
+                                                           filters.set(list);
+                                                         }))
+                                              .frame({.maxWidth = kInfinity})
+                                              .padding(EdgeInsets{14, 10, 14, 10}),
+                                 .isSelected = selected})
                         .accessibilityIdentifier("filter." + chipId(option))
                         .id(option));
   }
@@ -184,19 +179,19 @@ AnyView SortAndFilterView::body() const {
   std::vector<AnyView> distanceChips;
   for (double miles : distanceData()) {
     const bool selected = distance.get() == miles;
-    distanceChips.push_back(AnyView(Button(TextX{.text = distanceLabel(miles),
-                                                 .textColor = selected ? theme::mainColor() : colors::black,
-                                                 .font = theme::regular(13)},
-                                           [distance, miles] { distance.set(distance.get() != miles ? miles : 0); }))
-                                .frame({.minWidth = 70, .maxWidth = 120})
-                                .padding(EdgeInsets{15, 5, 15, 5})
-                                .background(selected ? theme::darkRed() : colors::clear)
-                                .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
-                                .overlay(outline(RoundedRectangle(25, CornerStyle::Continuous),
-                                                 selected ? theme::mainColor() : colors::gray, 1))
-                                .padding(1)
-                                .accessibilityIdentifier("distance." + platform::foundation::doubleText(miles))
-                                .id(platform::foundation::doubleText(miles)));
+    distanceChips.push_back(
+        AnyView(Chip{.label = AnyView(Button(TextX{.text = distanceLabel(miles),
+                                                   .textColor = selected ? theme::mainColor() : colors::black,
+                                                   .font = theme::regular(13)},
+                                             [distance, miles] { distance.set(distance.get() != miles ? miles : 0); }))
+                                  .frame({.minWidth = 70, .maxWidth = 120})
+                                  .padding(EdgeInsets{15, 5, 15, 5}),
+                     .isSelected = selected,
+                     .fill = colors::clear,
+                     .stroke = colors::gray})
+            .padding(1)
+            .accessibilityIdentifier("distance." + platform::foundation::doubleText(miles))
+            .id(platform::foundation::doubleText(miles)));
   }
 
   AnyView sections = VStack(

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "account/ProfileViewModels.h"
 #include "app/Coordinator.h"
 #include "app/NotificationPublisher.h"
+#include "app/ProfileViewModels.h"
 #include "discovery/HomeViewModel.h"
 #include "models/OrderHistoryType.h"
 #include "models/RestaurantRecords.h"

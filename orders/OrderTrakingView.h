@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "account/ProfileViewModels.h"
 #include "app/Coordinator.h"
 #include "app/NotificationPublisher.h"
+#include "app/ProfileViewModels.h"
 #include "models/RestaurantRecords.h"
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/EnvironmentObject.h"

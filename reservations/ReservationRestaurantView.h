@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "account/ProfileViewModels.h"
+#include "app/ProfileViewModels.h"
 #include "discovery/HomeViewModel.h"
 #include "platform/ui/UI.h"
 

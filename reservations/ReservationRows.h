@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "account/ProfileViewModels.h"
+#include "app/ProfileViewModels.h"
 #include "models/ReservationRecords.h"
 #include "platform/ui/UI.h"
 

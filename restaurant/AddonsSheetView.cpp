@@ -1,6 +1,7 @@
 #include "restaurant/AddonsSheetView.h"
 
 #include "cart/CartManager.h"
+#include "models/MoneyText.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Number.h"
 #include "platform/ui/remote/RemoteImage.h"
@@ -16,10 +17,6 @@ namespace yumbora {
 using namespace platform::ui;
 
 namespace {
-
-std::string sheetMoney(const char* pattern, double amount) {
-  return platform::foundation::format(pattern, "\u00a3", amount);
-}
 
 AnyView sheetCloseButton(const std::function<void()>& close, bool onPicture) {
   return AnyView(Button(AnyView(Image("ic_close").renderingMode(RenderingMode::Template))
@@ -39,7 +36,7 @@ AnyView sheetHeader(const RestaurantMenuModel& item, const std::function<void()>
   AnyView title = HStack(
       {.alignment = Top, .spacing = 16},
       {AnyView(TextX{.text = item.menuName, .textColor = textColor, .font = theme::semiBold(24)}).layoutPriority(1),
-       Spacer(), TextX{.text = sheetMoney("%@%.2f", base), .textColor = textColor, .font = theme::semiBold(24)}});
+       Spacer(), TextX{.text = moneyText(base), .textColor = textColor, .font = theme::semiBold(24)}});
   AnyView veil = VStack({HStack({Spacer(), sheetCloseButton(close, pictured)}), Spacer(), title})
                      .padding(10)
                      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
@@ -102,8 +99,8 @@ AnyView SubAddonsRowView(const std::shared_ptr<SubAddOnModel>& choice, const std
                                         .frame({.maxWidth = kInfinity, .alignment = alignment::leading})}))
                         .padding(12)
                         .background(on ? theme::darkRed() : colors::clear)
-                        .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
-                        .overlay(RoundedRectangle(12, CornerStyle::Continuous)
+                        .clipShape(theme::cardShape())
+                        .overlay(theme::cardShape()
                                      .stroke(on ? theme::mainColor() : theme::darkTextColor(), 1)
                                      .allowsHitTesting(false)),
                     [toggle] { toggle(); }))
@@ -135,7 +132,7 @@ AnyView MainAddonView(const std::shared_ptr<AddOnModel>& group, const std::funct
                             .font = theme::regular(15)})
                   .fixedSize(),
               Spacer(),
-              If(satisfied, TextX{.text = sheetMoney("+%@%.2f", taken),
+              If(satisfied, TextX{.text = moneyText(taken, {.sign = "+"}),
                                   .textColor = theme::mainColor(),
                                   .font = theme::regular(15)})})};
   if (!addonGroupCanBeSatisfied(*group))
@@ -224,7 +221,7 @@ AnyView AddonsSheetView::body() const {
                                    {AnyView(Image(chosen ? "ic_fillRoundactive" : "ic_fillRoundblack")),
                                     TextX{.text = option->name, .textColor = colors::black, .font = theme::medium(18)},
                                     Spacer(),
-                                    TextX{.text = sheetMoney("%@ %0.2f", option->price),
+                                    TextX{.text = moneyText(option->price, {.spaced = true}),
                                           .textColor = colors::gray,
                                           .font = theme::medium(16)}}))
                         .padding(12)

@@ -84,7 +84,7 @@ AnyView menuModeButton(const char* title, const char* image, bool chosen, bool u
   return AnyView(Button(label, tap))
       .frame(160, 50)
       .background(chosen ? theme::mainColor() : colors::white)
-      .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
+      .clipShape(theme::cardShape())
       .shadow(Color(0, 0, 0, 0.15), 2, 0.5, 1)
       .accessibilityIdentifier(identifier);
 }

@@ -1,6 +1,7 @@
 #include "restaurant/MenuLoadingPlaceholder.h"
 
 #include "ui/ShimmerView.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -16,7 +17,7 @@ AnyView menuShimmerTile(double height) {
   return AnyView(ShimmerView{})
       .frame({.maxWidth = kInfinity})
       .frame(std::nullopt, height)
-      .clipShape(RoundedRectangle(12, CornerStyle::Continuous));
+      .clipShape(theme::cardShape());
 }
 
 }  // namespace

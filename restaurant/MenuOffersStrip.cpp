@@ -51,7 +51,7 @@ AnyView menuOffersStrip(const std::vector<OfferCellData>& offers, const Restaura
       AnyView(TabView(page, cards, TabViewOptions{.style = TabViewStyle::Page, .showsIndexDots = cards.size() > 1}))
           .frame({.maxWidth = kInfinity})
           .frame(std::nullopt, kMenuOfferHeight)
-          .clipShape(RoundedRectangle(12, CornerStyle::Continuous));
+          .clipShape(theme::cardShape());
   return VStack({.alignment = Leading, .spacing = 16},
                 {TextX{.text = "Offers", .textColor = theme::textColor(), .font = theme::semiBold(20)}, pager})
       .accessibilityIdentifier("menu.offers");

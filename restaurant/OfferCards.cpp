@@ -1,3 +1,4 @@
+#include "models/MoneyText.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
@@ -9,7 +10,8 @@ namespace {
 
 using platform::foundation::format;
 
-constexpr const char* kCurrencySymbol = "\u00a3";
+// The offers' sums are whole pounds: "£10".
+std::string pounds(double amount) { return moneyText(amount, {.whole = true}); }
 
 // "pickup", "delivery", "pickup, delivery" or empty (dine-in only: no card).
 std::string orderKindText(const OfferModel& offer) {
@@ -70,16 +72,16 @@ void ExploreMenuViewModel::buildOfferCards() {
   if (const auto& offers = offerData.get()) {
     for (const auto& offer : offers->multiplePriceOffers) {
       if (!passesOfferGate(offer)) continue;
-      append(format("Get %d product free from selective products on purchase of %@%.0f", offer.offerQty,
-                    kCurrencySymbol, offer.purchasePrice),
+      append(format("Get %d product free from selective products on purchase of %@", offer.offerQty,
+                    pounds(offer.purchasePrice)),
              format("This offer is only on %@ order", orderKindText(offer)));
     }
     for (const auto& offer : offers->dayOffers) {
       if (!passesOfferGate(offer)) continue;
-      auto title = offer.dayOfferType == "0" ? format("%@%.0f discount on purchase of %@%.0f", kCurrencySymbol,
-                                                      offer.offerAmount, kCurrencySymbol, offer.purchasePrice)
-                                             : format("%.0f%@ discount on purchase of %@%.0f", offer.offerAmount, "%",
-                                                      kCurrencySymbol, offer.purchasePrice);
+      auto title =
+          offer.dayOfferType == "0"
+              ? format("%@ discount on purchase of %@", pounds(offer.offerAmount), pounds(offer.purchasePrice))
+              : format("%.0f%@ discount on purchase of %@", offer.offerAmount, "%", pounds(offer.purchasePrice));
       append(title, format("This offer is only on %@ order and available on %@", orderKindText(offer), offer.day));
     }
     auto freeProductCard = [&](const OfferModel& offer, const std::string& description) {
@@ -94,8 +96,8 @@ void ExploreMenuViewModel::buildOfferCards() {
     auto priceOfferCard = [&](const OfferModel& offer, const std::string& description) {
       auto item = priceOfferItemOf(offer, categories);
       if (!item) return;
-      append(format("%d %@ free on purchase of %@%.0f", atLeastOne(offer.offerQty), item->menuName, kCurrencySymbol,
-                    offer.purchasePrice),
+      append(format("%d %@ free on purchase of %@", atLeastOne(offer.offerQty), item->menuName,
+                    pounds(offer.purchasePrice)),
              description);
     };
     for (const auto& offer : offers->dayProductOffers)
@@ -111,9 +113,9 @@ void ExploreMenuViewModel::buildOfferCards() {
           offer.normalPrice == 0)
         continue;
       append(format("FLAT %.0f%% OFF", offer.normalPercentage),
-             format("Get %.0f%% OFF on your next purchase. Offer application on minimum purchase of %@%.0f and "
+             format("Get %.0f%% OFF on your next purchase. Offer application on minimum purchase of %@ and "
                     "delivery orders and pickup orders",
-                    offer.normalPercentage, kCurrencySymbol, offer.normalPrice));
+                    offer.normalPercentage, pounds(offer.normalPrice)));
     }
     for (const auto& offer : offers->productOffers)
       if (passesOfferGate(offer))

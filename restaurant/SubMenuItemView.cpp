@@ -102,7 +102,7 @@ AnyView SubMenuItemView::body() const {
       .frame({.maxWidth = kInfinity})
       .frame(std::nullopt, 110)
       .background(colors::white)
-      .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
+      .clipShape(theme::cardShape())
       .shadow(Color(0, 0, 0, 0.15), 4)
       .accessibilityIdentifier(identifierPrefix + "." + id);
 }

@@ -7,11 +7,20 @@
 #
 # With FOLDER_RULES: fails when a file of a top folder includes a file of a top folder its rule does not name, or
 # when a top folder holding sources has no rule. A rule is one line "<folder> [<folder>...]: <may include>...";
-# "*" lets the folders include anything, and a folder may always include its own files.
+# "*" lets the folders include anything, and a folder may always include its own files. A line
+# "pending <file> <included file>" lets that one include stand until it gets a door of its own; a pending line
+# whose file no longer has that include fails too, so the list only shrinks.
 cmake_minimum_required(VERSION 3.20)
 
 if(ROOT AND FOLDER_RULES)
   file(STRINGS ${FOLDER_RULES} rules REGEX "^[^#].*:")
+  file(STRINGS ${FOLDER_RULES} pending_lines REGEX "^pending ")
+  set(pending "")
+  foreach(line IN LISTS pending_lines)
+    string(REGEX REPLACE "^pending[ \t]+([^ \t]+)[ \t]+([^ \t]+)[ \t]*$" "\\1>\\2" entry "${line}")
+    list(APPEND pending "${entry}")
+  endforeach()
+  set(pending_seen "")
   set(ruled "")
   foreach(rule IN LISTS rules)
     string(REGEX REPLACE "^([^:]*):.*$" "\\1" folders "${rule}")
@@ -50,6 +59,10 @@ if(ROOT AND FOLDER_RULES)
           continue()
         endif()
         string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" target "${line}")
+        if("${path}>${target}" IN_LIST pending)
+          list(APPEND pending_seen "${path}>${target}")
+          continue()
+        endif()
         list(JOIN allowed_${top} " " may)
         if(NOT may)
           set(may "nothing else")
@@ -57,6 +70,13 @@ if(ROOT AND FOLDER_RULES)
         string(APPEND problems "  ${path} includes ${target}; ${top}/ may include only: ${may}\n")
       endforeach()
     endforeach()
+  endforeach()
+  foreach(entry IN LISTS pending)
+    string(REGEX REPLACE ">.*$" "" pending_file "${entry}")
+    if(EXISTS ${ROOT}/${pending_file} AND NOT entry IN_LIST pending_seen)
+      string(REPLACE ">" " no longer includes " stale "${entry}")
+      string(APPEND problems "  ${stale}: take its pending line out of ${FOLDER_RULES}\n")
+    endif()
   endforeach()
   if(problems)
     message(FATAL_ERROR "Folders out of order:\n${problems}")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/ProfileViewModels.h"
+#include "app/ProfileViewModels.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "account/ProfileViewModels.h"
+#include "app/ProfileViewModels.h"
 #include "models/AccountRecords.h"
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/EnvironmentObject.h"

@@ -238,6 +238,21 @@ TEST_F(Picker, InCheckoutOnlyDeliverableAddressesCanBeChosen) {
   EXPECT_EQ(storedSelected()->id, 1);
 }
 
+TEST_F(Picker, OpenedByItsRouteItIsTheCheckoutPickerAndTellsItsChoice) {
+  holdBasketOf(7);
+  std::vector<std::int64_t> told;
+  ScreenDirectory directory;
+  addAddressScreens(directory);
+  show(directory.make(
+      route::DeliveryAddressSheet{nullptr, [&told](const AddressModel& address) { told.push_back(address.id); }}));
+  ASSERT_TRUE(loaded());
+  EXPECT_TRUE(showsText("Not deliverable location"));
+  ASSERT_TRUE(host->tapIdentifier("suggestion.2"));
+  EXPECT_TRUE(told.empty()) << "not deliverable: nothing happens";
+  ASSERT_TRUE(host->tapIdentifier("suggestion.1"));
+  EXPECT_EQ(told, (std::vector<std::int64_t>{1}));
+}
+
 TEST_F(Picker, TheSearchFiltersBothListsByPostcode) {
   showPicker(true);
   ASSERT_TRUE(typeInto("deliveryAddress.search", "yb9"));

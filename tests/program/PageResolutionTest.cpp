@@ -29,7 +29,7 @@ TEST(PageResolutionTest, EveryPageAndRouteOpensAnInstalledScreen) {
   EXPECT_EQ(unresolved, std::set<std::string>{});
   EXPECT_EQ((unresolvedRoutes<route::HomeTab, route::ExploreTab, route::AccountTab, route::SignIn, route::ReviewSheet,
                               route::ReservationSheet, route::BusinessInfoSheet, route::ChangeAddressSheet,
-                              route::AddonsSheet>()),
+                              route::DeliveryAddressSheet, route::AddonsSheet>()),
             std::set<std::string>{});
 }
 

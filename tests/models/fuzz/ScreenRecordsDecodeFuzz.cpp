@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <tuple>
 
-#include "account/ProfileViewModelsRecords.h"
+#include "app/ProfileViewModelsRecords.h"
 #include "cart/BasketEngineRecords.h"
 #include "discovery/LastOrderModel.h"
 #include "tests/models/fuzz/DecodeEveryRecord.h"
