@@ -329,7 +329,10 @@ void buildCheckoutScene(CheckOutVC& screen, uikit::View& root) {
   auto bottom = sceneBox(root, {{0, height - 90}, {width, 90}}, "viewForPlaceOrder");
   bottom->setBackgroundColor(colors::white);
   sceneLabel(*bottom, {{16, 8}, {120, 20}}, "Total", kBodyFont, ink);
-  screen.lblGrandTotal = sceneLabel(*bottom, {{width - 136, 8}, {120, 20}}, "", theme::bold(17), ink, "lblGrandTotal");
+  auto grandTotal = sceneLabel(*bottom, {{width - 136, 8}, {120, 20}}, "", theme::bold(17), ink, "lblGrandTotal");
+  // The amount ends at the row's edge, as the Place Order button below it does.
+  grandTotal->setTextAlignment(TextAlignment::Trailing);
+  screen.lblGrandTotal = grandTotal;
   auto pay = sceneBox(*bottom, {{16, 34}, {width - 32, 48}}, "viewForPayment");
   pay->setBackgroundColor(theme::mainColor());
   pay->layer().cornerRadius = 24;

@@ -71,10 +71,7 @@ AnyView NotificationView::body() const {
   std::vector<AnyView> tabs;
   for (const auto& section : arrNotificationSection.get()) tabs.push_back(AnyView(sectionTab(section)).id(section));
   AnyView content =
-      // The tabs' row is as tall as a tab; the list takes the rest.
-      VStack({AnyView(ScrollView({.axes = ScrollAxes::Horizontal, .showsIndicators = false}, HStack(tabs)))
-                  .frame(std::nullopt, 37),
-              list()})
+      VStack({AnyView(ScrollView({.axes = ScrollAxes::Horizontal, .showsIndicators = false}, HStack(tabs))), list()})
           .padding(Top)
           .padding(Horizontal, 10);
   std::vector<AnyView> layers{content};

@@ -1,6 +1,6 @@
 // The real program in its window on a virtual display (Xvfb), driven by synthetic mouse and key events sent
 // through the display (xdotool), as a diner at a desktop would: the wheel over a sideways row scrolls the home
-// page, a drag scrolls the menu, Tab moves from the e-mail field to the password, and "Sign In" stays in view
+// page, a drag scrolls the menu, Tab and Return move from the e-mail field to the password, and "Sign In" stays in view
 // while a field has the focus. The automation input only looks (where things are drawn, what has the focus).
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -123,6 +123,12 @@ protected:
   }
 
   bool waitFor(const char* key, const std::string& value) { return testing::waitForElement(*app, key, value, 40); }
+  // Whether the text is on screen now, after the program settled.
+  bool shows(const std::string& text) {
+    app->command(Json{{"command", "settle"}});
+    auto answer = app->command(Json{{"command", "find"}, {"text", text}});
+    return answer && (*answer)["found"] == true;
+  }
   std::optional<Frame> frameOf(const std::string& identifier) {
     auto answer = app->command(Json{{"command", "find"}, {"identifier", identifier}});
     if (!answer || (*answer)["found"] != true) return std::nullopt;
@@ -172,6 +178,18 @@ TEST_F(WindowProgram, TabMovesFromEmailToPasswordAndSignInStaysInView) {
   ASSERT_TRUE(during);
   EXPECT_EQ(during->y, before->y);
   EXPECT_LE(during->y + during->height, 844);
+
+  // Return in the e-mail field moves on to the password; in the password it submits nothing (no check of the
+  // empty form runs, so no message about it shows).
+  pointerTo(email->centreX(), email->centreY());
+  run("click 1");
+  ASSERT_TRUE(eventually([&] { return isFocused("Enter Email Address"); }));
+  run("key Return");
+  ASSERT_TRUE(eventually([&] { return isFocused("Enter Password"); }));
+  run("key Return");
+  app->command(Json{{"command", "settle"}});
+  EXPECT_TRUE(waitFor("identifier", "SignInView"));
+  EXPECT_FALSE(shows("Please enter email address"));
 }
 
 TEST_F(WindowProgram, TheWheelOverASidewaysRowScrollsHomeAndADragScrollsTheMenu) {

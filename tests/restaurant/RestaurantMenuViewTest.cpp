@@ -290,6 +290,7 @@ TEST_F(RestaurantMenuViewTest, ATabBringsItsSectionUpAndTheTopBarFollowsTheCover
   ASSERT_TRUE(host->tapIdentifier("alert.Drinks"));
   host->settle();
   EXPECT_LE(drawnTop("menu.section.9012"), 120) << "the category menu chooses too";
+  EXPECT_TRUE(host->findIdentifier("menu.topBar")) << "the bar follows the cover after a choice from the menu";
   const auto* drinks = host->findIdentifier("menu.tab.9012");
   ASSERT_TRUE(drinks);
   double x = drinks->drawnPoint(drinks->frame().center()).x;

@@ -6,6 +6,10 @@
 
 #include "platform/ui/UI.h"
 #include "platform/ui/host/WindowHost.h"
+#include "platform/ui/text/TextLayout.h"
+#include "platform/ui/uikit/FirstResponder.h"
+#include "platform/ui/uikit/Representable.h"
+#include "platform/ui/uikit/TextField.h"
 
 namespace platform::ui {
 namespace render_window_tests {
@@ -297,6 +301,103 @@ TEST_F(WindowHostTest, TabMovesBetweenTheFieldsInOrderAndNoKeyboardCoversTheWind
   }
   EXPECT_EQ(host.tree().keyboardHeight(), 0);
   EXPECT_EQ(host.findText("Sign In")->drawnFrame(), button) << "the button stays where it was";
+}
+
+// A storyboard form of two fields, and a hidden one Tab never reaches, under a declarative field.
+struct StoryboardFields : uikit::ViewRepresentable<StoryboardFields> {
+  std::shared_ptr<std::vector<std::shared_ptr<uikit::TextField>>> fields;
+  std::shared_ptr<uikit::View> makeUIView(Context&) const {
+    auto root = uikit::make<uikit::View>(Rect{{0, 0}, {300, 150}});
+    for (int i = 0; i < 3; ++i) {
+      auto field = uikit::make<uikit::TextField>(Rect{{0, 50.0 * i}, {300, 44}});
+      field->setPlaceholder("Line " + std::to_string(i + 1));
+      field->setHidden(i == 1);
+      root->addSubview(field);
+      fields->push_back(field);
+    }
+    return root;
+  }
+  void updateUIView(uikit::View&, Context&) const {}
+};
+
+struct MixedForm : View<MixedForm> {
+  std::shared_ptr<std::vector<std::shared_ptr<uikit::TextField>>> fields;
+  State<std::string> name{""};
+  State<std::string> note{""};
+  AnyView body() const {
+    return VStack({TextField("Name", name.binding()).frame(300, 44),
+                   AnyView(StoryboardFields{.fields = fields}).frame(300, 150),
+                   TextField("Note", note.binding()).frame(300, 44)});
+  }
+};
+
+TEST_F(WindowHostTest, TabVisitsTheStoryboardFieldsInDrawingOrder) {
+  auto fields = std::make_shared<std::vector<std::shared_ptr<uikit::TextField>>>();
+  auto window = openWindow(MixedForm{.fields = fields});
+  TestHost& host = window->host();
+  ASSERT_EQ(fields->size(), 3u);
+  uikit::TextField* line1 = (*fields)[0].get();
+  uikit::TextField* line3 = (*fields)[2].get();
+  struct Step {
+    Uint16 mod;
+    const char* declarative;
+    uikit::TextField* imperative;
+  };
+  const Step steps[] = {{KMOD_NONE, "Name", nullptr},  {KMOD_NONE, nullptr, line1},   {KMOD_NONE, nullptr, line3},
+                        {KMOD_NONE, "Note", nullptr},  {KMOD_LSHIFT, nullptr, line3}, {KMOD_LSHIFT, nullptr, line1},
+                        {KMOD_LSHIFT, "Name", nullptr}};
+  for (const auto& step : steps) {
+    key(SDLK_TAB, step.mod);
+    window->step();
+    const std::string at = step.declarative ? step.declarative : step.imperative->placeholder();
+    if (step.declarative) {
+      EXPECT_EQ(host.focusedField(), host.findText(step.declarative)) << at;
+      EXPECT_EQ(uikit::firstResponder(), nullptr) << at << ": one input has the focus";
+    } else {
+      EXPECT_EQ(host.focusedField(), nullptr) << at;
+      EXPECT_EQ(uikit::firstResponder(), step.imperative) << at;
+    }
+  }
+  // Typed keys go to the storyboard field Tab reached.
+  key(SDLK_TAB);
+  text("ok");
+  window->step();
+  EXPECT_EQ(line1->text(), "ok");
+}
+
+TEST_F(WindowHostTest, AClickInAFieldPutsTheCaretThere) {
+  auto window = openWindow(Form{});
+  const Rect field = window->host().findText("Name")->drawnFrame();
+  auto click = [](double x, double y) {
+    mouse(SDL_MOUSEBUTTONDOWN, int(x), int(y));
+    mouse(SDL_MOUSEBUTTONUP, int(x), int(y));
+  };
+  click(field.center().x, field.center().y);
+  text("hello");
+  window->step();
+  // Where each click lands, and what is typed there.
+  struct Step {
+    const char* name;
+    std::string before;
+    std::string typed;
+    std::string after;
+  };
+  const Step steps[] = {
+      {"just left of the text", "", "[", "[hello"},
+      {"between two characters", "[he", "-", "[he-llo"},
+      {"past the end", "[he-llo", "]", "[he-llo]"},
+  };
+  for (const auto& step : steps) {
+    const Font font = Font::body();
+    const double x = step.before.empty()        ? field.minX() + 1
+                     : step.before == "[he-llo" ? field.maxX() - 2
+                                                : field.minX() + platform::ui::textWidth(step.before, font) + 1;
+    click(x, field.center().y);
+    text(step.typed.c_str());
+    window->step();
+    EXPECT_NE(window->host().findText("name [" + step.after + "]"), nullptr) << step.name << "\n"
+                                                                             << window->host().dump();
+  }
 }
 
 TEST_F(WindowHostTest, EditingKeysWorkInTheFieldThroughTheDesktopClipboard) {
