@@ -173,6 +173,14 @@ TEST_F(OutsideServicesProgram, ACardPaymentWithTheBanksCheckCompletesAndItsStatu
   EXPECT_EQ((*shown)["notification"]["title"], "Order update");
   EXPECT_NE((*shown)["notification"].dump().find(orderId), std::string::npos) << (*shown)["notification"].dump();
   EXPECT_TRUE(restaurant->neighbours().pushes.tokens().empty()) << "nothing registered at the restaurant service";
+
+  // The configuration the app listens to is the one at the other address (the app's own version: no gate).
+  httplib::Client configuration(outside->baseUrl());
+  auto changed = configuration.Post(
+      "/test-mode/remote-config", Json{{"values", {{"yumboura_version", std::string(config::shortVersion())}}}}.dump(),
+      "application/json");
+  ASSERT_TRUE(changed && changed->status == 204);
+  EXPECT_EQ(app->awaitErrorLine("Updated keys: "), "[yumboura_version]");
   ASSERT_TRUE(testing::quitAndExit(*app));
 }
 
