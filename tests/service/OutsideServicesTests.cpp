@@ -108,6 +108,30 @@ TEST_F(OutsideServicesTest, ACardOrderIsPaidAtThePaymentServiceAndToldBack) {
   EXPECT_EQ(paymentStatusOf(orderId), "P") << "told before the confirmation was answered";
 }
 
+TEST_F(OutsideServicesTest, AWalletPayOrderIsPaidThereWithTheWalletsMethod) {
+  ASSERT_EQ(signIn().status, 200);
+  auto placed = postForm(api("orders/"), httplib::Params{{"restaurant_id", "1"},
+                                                         {"order_type", "pickup"},
+                                                         {"carts", R"([{"menu_id":6,"quantity":2}])"},
+                                                         {"payment_method", "Apple Pay"},
+                                                         {"order_grand_total", "26.50"},
+                                                         {"charity_amount", "0.0"}});
+  ASSERT_EQ(placed.status, 200) << placed.raw;
+  auto orderId = placed.json.value("id", std::int64_t{0});
+  auto intent = postForm(api("cards/apple-payment-intent/"),
+                         httplib::Params{{"amount", "26.50"}, {"order_id", std::to_string(orderId)}});
+  ASSERT_EQ(intent.status, 200) << intent.raw;
+  // The wallet's method is made at the payment service when the diner authorises the payment.
+  auto method = plain(payments->Post("/payments/v1/payment_methods", appKey(),
+                                     httplib::Params{{"type", "wallet"}, {"wallet[token]", "tok"}}))
+                    .value("id", "");
+  auto paid = plain(payments->Post(
+      "/payments/v1/payment_intents/" + intent.json.value("intent_id", "") + "/confirm", appKey(),
+      httplib::Params{{"client_secret", intent.json.value("payment_intent_id", "")}, {"payment_method", method}}));
+  EXPECT_EQ(paid.value("status", ""), "succeeded") << paid.dump();
+  EXPECT_EQ(paymentStatusOf(orderId), "P");
+}
+
 TEST_F(OutsideServicesTest, NewsOfAnIntentIsReadBackBeforeItCounts) {
   ASSERT_EQ(signIn().status, 200);
   auto method = saveCard();
