@@ -40,15 +40,15 @@ std::optional<Json> outsideMethod(ServiceContext& context, Call& call, const std
   call.outsideDataLock([&] { held = context.outside->paymentMethod(token); });
   if (!held || !held->contains("card") || !(*held)["card"].is_object()) return std::nullopt;
   const auto& card = (*held)["card"];
-  auto owner = held->value("customer", Json());
-  std::int64_t customer = 0;
-  if (owner.is_string()) customer = parseId(owner.get<std::string>()).value_or(-1);
-  return Json{{"type", held->value("type", "")},
+  Json method{{"type", held->value("type", "")},
               {"brand", card.value("brand", "")},
               {"last4", card.value("last4", "")},
               {"exp_month", card.value("exp_month", std::int64_t{0})},
-              {"exp_year", card.value("exp_year", std::int64_t{0})},
-              {"customer_id", customer}};
+              {"exp_year", card.value("exp_year", std::int64_t{0})}};
+  // A method nobody holds yet has no customer; one held by a customer this service cannot read is nobody's here.
+  auto owner = held->value("customer", Json());
+  if (!owner.is_null()) method["customer_id"] = owner.is_string() ? parseId(owner.get<std::string>()).value_or(-1) : -1;
+  return method;
 }
 
 Answer saveCard(ServiceContext& context, Call& call) {

@@ -23,7 +23,7 @@ struct ServiceOptions {
   std::filesystem::path seedDir;       // empty: the seed files of the source tree
   std::filesystem::path mediaDir;      // served under "/media/"; empty: none
   bool testMode = false;               // accepts scripted answers
-  std::size_t maxBodyBytes = 1 << 20;  // larger requests are refused with 400 (form and JSON: connections.limits)
+  std::size_t maxBodyBytes = 1 << 20;  // no route takes a larger body (413); each route may take less
   Clock clock;                         // empty: the system clock
   SessionLifetimes lifetimes;
   bool echoOutbox = false;                             // print one-time codes to the console

@@ -1,0 +1,188 @@
+// The real program against a restaurant service on one address and its payment service, push channel and
+// remote configuration on another, as in a deployment: a card payment with the bank's check completes, the
+// restaurant service learns of it from the payment service, and the order's status push reaches the app.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "config/BuildConfig.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+#include "service/NeighbourServices.h"
+#include "service/Service.h"
+#include "tests/program/AppProcess.h"
+#include "tests/program/DemoDiner.h"
+#include "tests/service/AppRestoration.h"
+
+namespace yumbora {
+namespace outside_services_program_test {
+
+namespace fs = std::filesystem;
+using platform::foundation::Json;
+using testing::AppProcess;
+
+bool waitFor(AppProcess& app, const char* key, const std::string& value, bool gone = false) {
+  return testing::waitForElement(app, key, value, 60, gone);
+}
+
+bool tap(AppProcess& app, const char* key, const std::string& value) {
+  auto answer = testing::tapSettled(app, key, value);
+  return answer && (*answer)["ok"] == true;
+}
+
+bool typeInto(AppProcess& app, const std::string& identifier, const std::string& text) {
+  if (!tap(app, "identifier", identifier)) return false;
+  auto answer = app.command(Json{{"command", "type"}, {"text", text}});
+  return answer && (*answer)["ok"] == true;
+}
+
+// Three garlic breads from the first restaurant, as the menu leaves them on the device.
+void storeBasket(const fs::path& folder) {
+  platform::foundation::UserDefaults defaults(folder / "defaults.sqlite");
+  defaults.set("cart_restaurant", Json{{"id", 1}, {"restaurant_name", "Trattoria Lumo"}});
+  defaults.set("previous_cart", Json::array({Json{{"id", 1},
+                                                  {"menu_price", 4.75},
+                                                  {"total_price", 14.25},
+                                                  {"menu_name", "Garlic Bread"},
+                                                  {"quantity", 3},
+                                                  {"menu_id", 1},
+                                                  {"restaurant_id", 1}}}));
+}
+
+class OutsideServicesProgram : public ::testing::Test {
+protected:
+  void SetUp() override {
+    outside =
+        std::make_unique<standin::Service>(standin::ServiceOptions{.dataDir = outsideData.path, .testMode = true});
+    outside->start();
+    standin::ServiceOptions ordering{.dataDir = restaurantData.path, .testMode = true};
+    ordering.outside.payment = outside->baseUrl();
+    ordering.outside.push = outside->baseUrl();
+    restaurant = std::make_unique<standin::Service>(ordering);
+    restaurant->start();
+  }
+
+  std::unique_ptr<AppProcess> startApp(const std::string& logName) {
+    return std::make_unique<AppProcess>(
+        YUMBORA_APP_PROGRAM,
+        std::vector<std::string>{"--headless", "--automation", "--test-mode", "--data-dir", folder.path.string(),
+                                 "--service", restaurant->baseUrl(), "--payment-service", outside->baseUrl(),
+                                 "--push-service", outside->baseUrl(), "--remote-config", outside->baseUrl()},
+        (folder.path / logName).string());
+  }
+
+  // The ids of the demo diner's card orders paid at the restaurant service, through a session of the test's own
+  // on the app's device (a sign-in names the device the pushes go to).
+  std::set<std::int64_t> paidCardOrders() {
+    std::set<std::int64_t> ids;
+    auto orders = ordersAtTheRestaurant();
+    if (orders.is_array())
+      for (const auto& order : orders)
+        if (order.value("payment_method", "") == "Stripe" && order.value("payment_status", "") == "P")
+          ids.insert(order.value("id", std::int64_t{0}));
+    return ids;
+  }
+
+  Json ordersAtTheRestaurant() {
+    httplib::Client client(restaurant->baseUrl());
+    client.set_read_timeout(90, 0);
+    auto api = std::string(config::apiPath());
+    auto signedIn = client.Post(api + "users/login/", httplib::Headers{{"package-name", "com.yumbora"}},
+                                httplib::Params{{"username", "diner@yumbora.test"},
+                                                {"password", "demo-diner-1"},
+                                                {"device_name", "iOS"},
+                                                {"device_id", deviceToken},
+                                                {"role_id", "5"}});
+    if (!signedIn || signedIn->status != 200) return Json();
+    auto orders = client.Get(api + "orders/", httplib::Headers{{"package-name", "com.yumbora"},
+                                                               {"x-token", signedIn->get_header_value("x-token")}});
+    if (!orders || orders->status != 200) return Json();
+    auto text = standin::testing::restore(orders->body);
+    auto list = text ? Json::parse(*text, nullptr, false) : Json();
+    return list.is_object() && list.contains("data") ? list["data"] : list;
+  }
+
+  testing::ProgramFolder outsideData{"yumbora-outside-services-"};
+  testing::ProgramFolder restaurantData{"yumbora-restaurant-service-"};
+  testing::ProgramFolder folder{"yumbora-outside-program-"};
+  std::unique_ptr<standin::Service> outside;
+  std::unique_ptr<standin::Service> restaurant;
+  std::string deviceToken;
+};
+
+TEST_F(OutsideServicesProgram, ACardPaymentWithTheBanksCheckCompletesAndItsStatusPushArrives) {
+  {
+    auto first = startApp("first.log");
+    auto token = first->awaitErrorLine("FCM registration token: ");
+    ASSERT_TRUE(token);
+    deviceToken = *token;
+    EXPECT_TRUE(outside->neighbours().pushes.knows(*token)) << "the app registered at the push channel";
+    testing::signInAsTheDemoDiner(folder.path, restaurant->baseUrl(), *token, testing::demoDinerHomeAddress());
+    ASSERT_TRUE(testing::quitAndExit(*first));
+  }
+  const auto paidBefore = paidCardOrders();
+  storeBasket(folder.path);
+  auto app = startApp("second.log");
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+  ASSERT_TRUE(tap(*app, "identifier", "tab.ic_tabbasket"));
+  ASSERT_TRUE(waitFor(*app, "text", "Garlic Bread"));
+  ASSERT_TRUE(tap(*app, "identifier", "btnCollection"));
+  ASSERT_TRUE(tap(*app, "identifier", "btnCheckout"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "btnPlaceOrder"));
+
+  // A card typed in at checkout: made at the payment service, saved at the restaurant service.
+  ASSERT_TRUE(tap(*app, "identifier", "btnPaymentMethod"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "PaymentMethodBottomSheetView"));
+  ASSERT_TRUE(tap(*app, "identifier", "paymentMethod.Credit/Debit Card"));
+  ASSERT_TRUE(tap(*app, "identifier", "paymentMethod.confirm"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "cardSelection.addNewCard"));
+  ASSERT_TRUE(tap(*app, "identifier", "cardSelection.addNewCard"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "AddNewCardBottomSheetView"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "card.progress", true));
+  ASSERT_TRUE(typeInto(*app, "card.holder", "Ada Diner"));
+  ASSERT_TRUE(typeInto(*app, "card.number", "4000002500003155"));
+  ASSERT_TRUE(typeInto(*app, "card.expiry", "1230"));
+  ASSERT_TRUE(typeInto(*app, "card.cvv", "737"));
+  ASSERT_TRUE(tap(*app, "identifier", "card.save"));
+  ASSERT_TRUE(waitFor(*app, "text", "\u2022\u2022\u2022\u2022 3155")) << "the checkout shows the new card";
+
+  ASSERT_TRUE(tap(*app, "identifier", "btnPlaceOrder"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "alert.Approve")) << "the bank's check";
+  ASSERT_TRUE(tap(*app, "identifier", "alert.Approve"));
+  ASSERT_TRUE(waitFor(*app, "text", "Order Completed"));
+
+  // The payment service told the restaurant service, which read the intent back: the order is paid.
+  std::vector<std::int64_t> paid;
+  for (auto id : paidCardOrders())
+    if (!paidBefore.contains(id)) paid.push_back(id);
+  ASSERT_EQ(paid.size(), 1u) << "one card order paid";
+
+  // The restaurant's till takes the order on: its push goes through the push channel to the app.
+  httplib::Client till(restaurant->baseUrl());
+  auto orderId = std::to_string(paid.front());
+  auto moved = till.Post("/test-mode/order-status", httplib::Params{{"order_id", orderId}, {"status", "Accepted"}});
+  ASSERT_TRUE(moved && moved->status == 200);
+  auto shown =
+      app->command(Json{{"command", "wait"}, {"notification", true}, {"timeout", 60}}, std::chrono::seconds(90));
+  ASSERT_TRUE(shown && (*shown)["ok"] == true) << (shown ? shown->dump() : "no answer");
+  EXPECT_EQ((*shown)["notification"]["title"], "Order update");
+  EXPECT_NE((*shown)["notification"].dump().find(orderId), std::string::npos) << (*shown)["notification"].dump();
+  EXPECT_TRUE(restaurant->neighbours().pushes.tokens().empty()) << "nothing registered at the restaurant service";
+
+  // The configuration the app listens to is the one at the other address (the app's own version: no gate).
+  httplib::Client configuration(outside->baseUrl());
+  auto changed = configuration.Post(
+      "/test-mode/remote-config", Json{{"values", {{"yumboura_version", std::string(config::shortVersion())}}}}.dump(),
+      "application/json");
+  ASSERT_TRUE(changed && changed->status == 204);
+  EXPECT_EQ(app->awaitErrorLine("Updated keys: "), "[yumboura_version]");
+  ASSERT_TRUE(testing::quitAndExit(*app));
+}
+
+}  // namespace outside_services_program_test
+}  // namespace yumbora
