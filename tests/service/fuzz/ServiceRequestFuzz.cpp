@@ -7,7 +7,8 @@
 // POST-like body instead of a query, 2 signed in, 4 JSON, 8 multipart, 16 repeated) and the rest the body.
 // A repeated body makes depth cheap to reach: three bytes of a count N, four bytes of the lengths of the
 // pieces A, B, C and D, then the text A B C D E, sent as A + B * N + C + D * N + E (at most 1 MiB), so
-// `carts=[[[...]]]` at any depth is one mutation of N away from a shallow one.
+// `carts=[[[...]]]` at any depth is one mutation of N away from a shallow one; under libFuzzer one mutation
+// in four of a repeated input sets N to a power of two, so deep bodies come about as often as shallow ones.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -240,6 +241,21 @@ std::string exchange(int port, const std::string& request) {
 }
 
 }  // namespace
+
+#ifdef YUMBORA_LIBFUZZER
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+  const bool repeated = size >= 10 && (data[0] & 1) && (data[2] & 16);
+  if (repeated && seed % 4 == 0) {
+    const std::uint32_t count = 1u << (seed / 4 % 21);
+    for (int i = 0; i < 3; ++i) data[3 + i] = static_cast<std::uint8_t>(count >> (8 * i));
+    return size;
+  }
+  return LLVMFuzzerMutate(data, size, maxSize);
+}
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
