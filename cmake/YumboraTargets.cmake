@@ -50,21 +50,24 @@ function(yumbora_test folder)
   endforeach()
 endfunction()
 
-# yumbora_fuzz(<name> SOURCES ... [LINK ...] [CORPUS dir] [LABEL label] [ROUNDS n] [MAX_LEN bytes] [DICT file])
+# yumbora_fuzz(<name> SOURCES ... [LINK ...] [CORPUS dir] [LABEL label] [ROUNDS n] [MAX_LEN bytes] [DICT file]
+#              [FLAGS libFuzzer flags...])
 # With YUMBORA_FUZZ (clang) a libFuzzer binary; otherwise a replay test that runs
 # the same entry point over the seed corpus, so every test build exercises it.
 # MAX_LEN is the largest input the target's bytes can really be (libFuzzer's own default is 4,096), DICT a
-# dictionary of the keys and words its format uses; scripts/run-fuzzers passes both.
+# dictionary of the keys and words its format uses, FLAGS any other libFuzzer flags; scripts/run-fuzzers passes them.
 function(yumbora_fuzz name)
-  cmake_parse_arguments(ARG "" "CORPUS;LABEL;ROUNDS;MAX_LEN;DICT" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;LABEL;ROUNDS;MAX_LEN;DICT" "SOURCES;LINK;FLAGS" ${ARGN})
   if(NOT ARG_ROUNDS)
     set(ARG_ROUNDS 20000)
   endif()
-  add_executable(fuzz_${name} ${ARG_SOURCES})
+  add_executable(fuzz_${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/LeakSuppressions.cpp)
   target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_LINK})
   if(YUMBORA_FUZZ)
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    # A harness may give libFuzzer a mutator of its own.
+    target_compile_definitions(fuzz_${name} PRIVATE YUMBORA_LIBFUZZER=1)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     if(NOT TARGET fuzzers)
       add_custom_target(fuzzers)
@@ -79,6 +82,9 @@ function(yumbora_fuzz name)
     if(ARG_DICT)
       string(APPEND flags "-dict=${ARG_DICT}\n")
     endif()
+    foreach(flag ${ARG_FLAGS})
+      string(APPEND flags "${flag}\n")
+    endforeach()
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/fuzz_${name}.flags "${flags}")
   else()
     target_sources(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)

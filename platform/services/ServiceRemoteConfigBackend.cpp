@@ -7,6 +7,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/net/JsonBody.h"
 #include "platform/net/URLSession.h"
+#include "platform/services/RemoteConfigTemplateReading.h"
 
 namespace platform::services {
 
@@ -21,16 +22,6 @@ namespace {
 
 constexpr auto kRetryPause = std::chrono::seconds(5);
 constexpr platform::net::TimeInterval kListenTimeout = ServiceRemoteConfigBackend::kListenWaitSeconds + 15;
-
-std::optional<RemoteConfigTemplate> readTemplate(const Json& json) {
-  if (!json.is_object() || !json.contains("version") || !json["version"].is_number_integer()) return std::nullopt;
-  if (!json.contains("values") || !json["values"].is_object()) return std::nullopt;
-  RemoteConfigTemplate read;
-  read.version = json["version"].get<std::int64_t>();
-  for (const auto& [key, value] : json["values"].items())
-    read.values[key] = value.is_string() ? value.get<std::string>() : value.dump();
-  return read;
-}
 
 }  // namespace
 
@@ -131,7 +122,7 @@ void ServiceRemoteConfigBackend::fetch(FetchCompletion completion) {
                    if (error) return completion(std::nullopt, ServiceError{error->localizedDescription()});
                    if (!response || response->statusCode() != 200)
                      return completion(std::nullopt, ServiceError{"The configuration service did not answer."});
-                   auto read = readTemplate(platform::net::jsonBody(body));
+                   auto read = detail::readRemoteConfigTemplate(platform::net::jsonBody(body));
                    if (!read)
                      return completion(std::nullopt,
                                        ServiceError{"The configuration service's answer could not be read."});

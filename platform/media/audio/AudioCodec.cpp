@@ -116,6 +116,8 @@ struct FormatInput {
   }
 };
 
+constexpr int kHighestSoundSampleRate = 384'000;
+
 std::optional<PCMSound> decodeOpened(FormatInput& input, int sampleRate, std::string* error) {
   int status = avformat_find_stream_info(input.context, nullptr);
   if (status < 0) return fail(error, "no stream information", status), std::nullopt;
@@ -125,6 +127,9 @@ std::optional<PCMSound> decodeOpened(FormatInput& input, int sampleRate, std::st
   CodecContext codec{avcodec_alloc_context3(decoder)};
   if (!codec.context) return fail(error, "no decoder"), std::nullopt;
   avcodec_parameters_to_context(codec.context, input.context->streams[streamIndex]->codecpar);
+  // A rate no sound is recorded at is a damaged header: resampling from it would take minutes and gigabytes.
+  if (codec.context->sample_rate <= 0 || codec.context->sample_rate > kHighestSoundSampleRate)
+    return fail(error, "the sound's sample rate is out of range"), std::nullopt;
   if ((status = avcodec_open2(codec.context, decoder, nullptr)) < 0)
     return fail(error, "the decoder would not open", status), std::nullopt;
 

@@ -144,6 +144,46 @@ TEST_F(AudioTest, BytesThatAreNoSoundMakeNoPlayer) {
   }
 }
 
+// A 16-bit PCM WAV file of `frames` frames of silence whose header names `rate`.
+std::vector<std::uint8_t> wavAtRate(std::uint32_t rate, std::uint32_t frames = 480, std::uint16_t channels = 2) {
+  std::vector<std::uint8_t> bytes;
+  auto text = [&](const char* four) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(four[i]));
+  };
+  auto number = [&](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  const std::uint32_t dataSize = frames * channels * 2;
+  text("RIFF");
+  number(36 + dataSize, 4);
+  text("WAVE");
+  text("fmt ");
+  number(16, 4);
+  number(1, 2);
+  number(channels, 2);
+  number(rate, 4);
+  number(rate * channels * 2, 4);
+  number(channels * 2, 2);
+  number(16, 2);
+  text("data");
+  number(dataSize, 4);
+  bytes.resize(bytes.size() + dataSize, 0);
+  return bytes;
+}
+
+TEST_F(AudioTest, ASoundAtARateNoSoundIsRecordedAtIsRefused) {
+  struct Case {
+    std::uint32_t rate;
+    bool decodes;
+  } cases[] = {{8'000, true}, {48'000, true}, {384'000, true}, {500'000, false}, {1'969'495'872, false}};
+  for (const auto& c : cases) {
+    std::string error;
+    auto sound = decodeSound(wavAtRate(c.rate), 24'000, &error);
+    EXPECT_EQ(sound.has_value(), c.decodes) << c.rate << ": " << error;
+    EXPECT_EQ(error.empty(), c.decodes) << c.rate;
+  }
+}
+
 TEST_F(AudioTest, TheMicrophoneQuestionIsAnsweredOnceAndCanBeScripted) {
   struct Case {
     std::optional<bool> scripted;

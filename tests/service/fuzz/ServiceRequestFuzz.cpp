@@ -4,7 +4,12 @@
 // or close; a crash or a sanitizer report is a finding.
 //
 // Input: first byte even: the rest is the raw request. Odd: a route (second byte), the flags (third: 1 a
-// POST-like body instead of a query, 2 signed in, 4 JSON, 8 multipart) and the rest the body.
+// POST-like body instead of a query, 2 signed in, 4 JSON, 8 multipart, 16 repeated) and the rest the body.
+// A repeated body makes depth cheap to reach: three bytes of a count N, four bytes of the lengths of the
+// pieces A, B, C and D, then the text A B C D E, sent as A + B * N + C + D * N + E (at most 1 MiB), so
+// `carts=[[[...]]]` at any depth is one mutation of N away from a shallow one; under libFuzzer one mutation
+// in four of a repeated input sets N to a power of two, so deep bodies come about as often as shallow ones.
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -146,6 +151,34 @@ struct RunningService {
   }
 };
 
+constexpr std::size_t kLargestBody = 1 << 20;
+
+// The body a repeated input stands for; the input as it is when it is too short to say.
+std::string expandedBody(std::string_view input) {
+  if (input.size() < 7) return std::string(input);
+  const auto byte = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<std::uint8_t>(input[at])); };
+  std::size_t count = byte(0) | byte(1) << 8 | byte(2) << 16;
+  std::string_view text = input.substr(7);
+  std::string_view pieces[5];
+  for (std::size_t i = 0; i < 4; ++i) {
+    pieces[i] = text.substr(0, std::min(byte(3 + i), text.size()));
+    text.remove_prefix(pieces[i].size());
+  }
+  pieces[4] = text;
+  const std::size_t once = pieces[0].size() + pieces[2].size() + pieces[4].size();
+  const std::size_t repeated = pieces[1].size() + pieces[3].size();
+  if (once >= kLargestBody) return std::string(input);
+  if (repeated > 0) count = std::min(count, (kLargestBody - once) / repeated);
+  std::string body;
+  body.reserve(once + repeated * count);
+  body += pieces[0];
+  for (std::size_t i = 0; i < count; ++i) body += pieces[1];
+  body += pieces[2];
+  for (std::size_t i = 0; i < count; ++i) body += pieces[3];
+  body += pieces[4];
+  return body;
+}
+
 RunningService& runningService() {
   static RunningService running;
   return running;
@@ -154,13 +187,14 @@ RunningService& runningService() {
 std::string requestFor(RunningService& running, const std::uint8_t* data, std::size_t size) {
   const FuzzedRoute& route = kFuzzedRoutes[data[0] % std::size(kFuzzedRoutes)];
   const std::uint8_t flags = data[1];
-  std::string_view body(reinterpret_cast<const char*>(data + 2), size - 2);
+  std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
+  const std::string body = (flags & 16) ? expandedBody(input) : std::string(input);
   std::string path = route.root == Root::Api         ? std::string(yumbora::config::apiPath()) + route.path
                      : route.root == Root::PublicApi ? std::string(yumbora::config::publicApiPath()) + route.path
                                                      : std::string(route.path);
   const bool withBody = (flags & 1) && std::string_view(route.method) != "GET";
   std::string request = std::string(route.method) + " " + path;
-  if (!withBody && !body.empty()) request += "?" + std::string(body);
+  if (!withBody && !body.empty()) request += "?" + body;
   request += " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\npackage-name: com.yumbora\r\n";
   if (flags & 2) request += "x-token: " + running.token + "\r\nx-refresh-token: " + running.refreshToken + "\r\n";
   if (withBody) {
@@ -207,6 +241,21 @@ std::string exchange(int port, const std::string& request) {
 }
 
 }  // namespace
+
+#ifdef YUMBORA_LIBFUZZER
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+  const bool repeated = size >= 10 && (data[0] & 1) && (data[2] & 16);
+  if (repeated && seed % 4 == 0) {
+    const std::uint32_t count = 1u << (seed / 4 % 21);
+    for (int i = 0; i < 3; ++i) data[3 + i] = static_cast<std::uint8_t>(count >> (8 * i));
+    return size;
+  }
+  return LLVMFuzzerMutate(data, size, maxSize);
+}
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
