@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/AutomationPages.h"
 #include "app/NotificationBanner.h"
 #include "app/Page.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -167,12 +168,11 @@ std::optional<std::string> AppAutomation::answer(const std::string& line, Clock:
     return reply(request, true);
   }
   if (name == "open-page") {
-    auto page = request.find("page");
-    bool known = false;
-    if (page != request.end() && page->is_string())
-      for (PageCase kind : allPageCases()) known = known || pageCaseName(kind) == page->get<std::string>();
-    if (!known) return failure(request, "\"page\" must name a page case.");
-    platform::foundation::NotificationCenter::defaultCenter().post(kAutomationOpenPage, *page);
+    std::string refused;
+    if (!automationPage(request, &refused)) return failure(request, refused);
+    Json named = Json{{"page", request.at("page")}};
+    if (auto payload = request.find("payload"); payload != request.end()) named["payload"] = *payload;
+    platform::foundation::NotificationCenter::defaultCenter().post(kAutomationOpenPage, std::move(named));
     host_.settle();
     return reply(request, true);
   }

@@ -13,8 +13,8 @@
 
 namespace yumbora {
 
-// The app's automation protocol: the UI host's commands (find, tap, type, clear, submit, scroll, drag, dump,
-// png, settle) and those that need the running app and the real clock:
+// The app's automation protocol: the UI host's commands (find, tap, type, clear, submit, scroll, drag, press,
+// release, hold, advance, dump, png, settle) and those that need the running app and the real clock:
 //
 //   wait               {"text" | "identifier" | "notification": true, "gone"?: bool, "timeout"?: seconds (10)}
 //                      -> "waited" seconds; a notification counts while one is shown, and the answer
@@ -30,7 +30,8 @@ namespace yumbora {
 //                      opens it too
 //   open-notification  opens the latest notification shown
 //   open-url           {"url"}: a URL handed back to the app -> "handled"
-//   open-page          {"page"}: pushes the page of that case ("myaddressbook"), with its default payload
+//   open-page          {"page", "payload"?}: pushes the page of that case ("myaddressbook"), with its default
+//                      payload, or for "myorder" the list the payload names ({"orderhistryType": "dineorderhistroy"})
 //   camera             {"picture": path}: the camera films that PNG or JPEG picture from now on
 //   quit               ends the run after answering
 //

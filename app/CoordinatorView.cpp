@@ -4,6 +4,7 @@
 
 #include "app/AppAutomation.h"
 #include "app/AppGlobals.h"
+#include "app/AutomationPages.h"
 #include "app/GateScreens.h"
 #include "app/NotificationPublisher.h"
 #include "app/PushTapObservers.h"
@@ -160,9 +161,7 @@ AnyView CoordinatorView::withObservers(AnyView stack) const {
                  })
       .onReceive(NotificationPublisher(kAutomationOpenPage),
                  [navigation = coordinator.object()](const Notification& n) {
-                   for (PageCase kind : allPageCases())
-                     if (n.object.is_string() && pageCaseName(kind) == n.object.get<std::string>())
-                       navigation->push(Page::plain(kind));
+                   if (auto page = automationPage(n.object)) navigation->push(*page);
                  });
 }
 

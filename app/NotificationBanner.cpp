@@ -36,7 +36,7 @@ AnyView notificationBanner(const platform::notifications::NotificationContent& c
       AnyView(Text(content.body).font(Font::system(15))).foregroundColor(colors::black)};
   for (const auto& attachment : content.attachments)
     if (auto bytes = attachedBytes(attachment.fileURL)) {
-      column.push_back(AnyView(Image::bytes(bytes).resizable().scaledToFill())
+      column.push_back(AnyView(platform::ui::Image::bytes(bytes).resizable().scaledToFill())
                            .frame({.maxWidth = kInfinity, .minHeight = 200, .maxHeight = 200})
                            .clipShape(RoundedRectangle(10, CornerStyle::Continuous))
                            .accessibilityIdentifier("notification.picture"));

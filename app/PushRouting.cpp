@@ -79,6 +79,11 @@ unsigned routeForegroundPush(const Json& userInfo) {
     if (auto members = resolvePushRouting(userInfo)) {
       if (members->type == "order") post(NotificationName::orderNotification, members->orderId);
       if (members->type == "booking") post(NotificationName::reservationNotification, members->orderId);
+      // A chat on screen fetches at once rather than at its next poll.
+      if (members->type == "restaurantchat" || members->type == "quillmerechat")
+        if (auto restaurantId = idText(members->routing, "restaurant_id"))
+          post(NotificationName::chatNotification, nullptr,
+               Json{{"type", members->type}, {"order_id", members->orderId}, {"restaurant_id", *restaurantId}});
     }
   }
   return kForegroundPresentationOptions;

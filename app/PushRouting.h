@@ -25,7 +25,8 @@ struct PushRoutingMembers {
 std::optional<PushRoutingMembers> resolvePushRouting(const platform::foundation::Json& userInfo);
 
 // A push shown while the app is in front: posts "OrderNotification" or "ReservationNotification" for order
-// and booking pushes, and answers the presentation options (badge, sound and banner, for every push).
+// and booking pushes and "ChatNotification" for chat pushes, and answers the presentation options (badge, sound and
+// banner, for every push).
 unsigned routeForegroundPush(const platform::foundation::Json& userInfo);
 
 // A tapped push: posts "OrderReceiptClicked" (a delivered or failed order), "TrackOrderClicked" (another

@@ -1,6 +1,9 @@
 #include "chat/ChatConversationView.h"
 
+#include "app/AppGlobals.h"
+#include "app/NotificationPublisher.h"
 #include "chat/ChatDates.h"
+#include "network/NotificationNames.h"
 #include "platform/media/ImagePickerController.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/controls/Slider.h"
@@ -45,7 +48,7 @@ AnyView voiceNoteCell(const std::shared_ptr<ChatScreenModel>& model, const Messa
                      [model, row] { model->player().toggle(row); }))
           .accessibilityIdentifier("chat.play." + std::to_string(index));
   AnyView slider = AnyView(Slider(Binding<double>([progress] { return progress; }, [](double) {}),
-                                  SliderOptions{.minimum = 0, .maximum = 100}))
+                                  SliderOptions{.minimum = 0, .maximum = 100, .thumbImage = "slider_dot"}))
                        .tint(tint)
                        .frame({.width = 130});
   return bubble(HStack({.spacing = 8},
@@ -53,6 +56,58 @@ AnyView voiceNoteCell(const std::shared_ptr<ChatScreenModel>& model, const Messa
                         AnyView(Text(player.timeText(row)).font(theme::medium(12)).foregroundColor(tint))}),
                 mine)
       .accessibilityIdentifier("chat.voice." + std::to_string(index));
+}
+
+AnyView circledIcon(const char* image, Color background) {
+  return AnyView(Image(image).resizable().frame(20, 20)).padding(10).background(background).clipShape(Circle());
+}
+
+// While a voice note is recorded: its time so far and the way to cancel it.
+AnyView recordingStrip(const std::shared_ptr<ChatScreenModel>& model) {
+  return HStack({.spacing = 10},
+                {AnyView(Circle()).foregroundColor(Color::rgb(0.85, 0.19, 0.15)).frame(10, 10),
+                 AnyView(Text(voiceNoteTimeText(model->recordedSeconds()))
+                             .font(theme::semiBold(15))
+                             .foregroundColor(theme::textColor()))
+                     .accessibilityIdentifier("chat.record.time"),
+                 AnyView(Text("< Slide to cancel").font(theme::regular(14)).foregroundColor(theme::subdarkTextColor()))
+                     .accessibilityIdentifier("chat.record.slide"),
+                 Spacer()})
+      .frame({.minHeight = 40})
+      .accessibilityIdentifier("chat.record");
+}
+
+AnyView typingControls(const std::shared_ptr<ChatScreenModel>& model) {
+  return HStack({.alignment = Bottom, .spacing = 8},
+                {AnyView(Button(AnyView(Image("ic_chat_attach").resizable().frame(24, 24)).padding(8),
+                                [model] { model->showsAttachmentChoice = true; }))
+                     .accessibilityIdentifier("chat.attach"),
+                 AnyView(TextField("Type a message", textBinding(model), Axis::Vertical))
+                     .lineLimit(5)
+                     .font(theme::regular(15))
+                     .padding(10)
+                     .background(Color::rgb(0.95, 0.95, 0.96))
+                     .clipShape(RoundedRectangle(5))
+                     .accessibilityIdentifier("chat.input")});
+}
+
+// Send with text typed; else the record button, held to record (the press stays with it while the strip
+// replaces the typing controls), or, while the microphone is not allowed, a dimmed button that says so.
+AnyView trailingButton(const std::shared_ptr<ChatScreenModel>& model) {
+  if (!model->text.get().empty() && !model->isRecording.get())
+    return AnyView(Button(circledIcon("ic_chat_send", theme::mainColor()), [model] { model->sendTypedText(); }))
+        .accessibilityIdentifier("chat.send");
+  if (!model->isRecordingAllowed.get())
+    return AnyView(Button(circledIcon("ic_chat_mic", theme::mainColor()).opacity(0.5),
+                          [model] { model->remindMicrophone(); }))
+        .accessibilityIdentifier("chat.mic");
+  const Color background = model->isRecording.get() ? Color::rgb(0.85, 0.19, 0.15) : theme::mainColor();
+  return circledIcon("ic_chat_mic", background)
+      .contentShape(Circle())
+      .gesture(DragGesture(0)
+                   .onChange([model](const DragValue& drag) { model->holdChanged(drag.translation.x); })
+                   .onEnded([model](const DragValue&) { model->holdEnded(); }))
+      .accessibilityIdentifier("chat.mic");
 }
 
 }  // namespace
@@ -119,59 +174,10 @@ AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& model, const Ch
                  Spacer()}))
           : AnyView(ScrollView(VStack({.spacing = 12}, std::move(cells)).padding(Vertical, 12)));
 
-  AnyView input;
-  if (model->isRecording.get()) {
-    const double held = model->recordedSeconds();
-    input =
-        HStack({.spacing = 10},
-               {AnyView(Circle()).foregroundColor(Color::rgb(0.85, 0.19, 0.15)).frame(10, 10),
-                AnyView(Text(voiceNoteTimeText(held)).font(theme::semiBold(15)).foregroundColor(theme::textColor()))
-                    .accessibilityIdentifier("chat.record.time"),
-                AnyView(Text("< Slide to cancel").font(theme::regular(14)).foregroundColor(theme::subdarkTextColor()))
-                    .gesture(DragGesture().onEnded([model](const DragValue& drag) {
-                      if (drag.translation.x < -60) model->cancelRecording();
-                    }))
-                    .accessibilityIdentifier("chat.record.slide"),
-                AnyView(Button(AnyView(Text("Cancel").font(theme::medium(14)).foregroundColor(theme::mainColor())),
-                               [model] { model->cancelRecording(); }))
-                    .accessibilityIdentifier("chat.record.cancel"),
-                Spacer(),
-                AnyView(Button(AnyView(Image("ic_chat_send").resizable().frame(20, 20))
-                                   .padding(10)
-                                   .background(theme::mainColor())
-                                   .clipShape(Circle()),
-                               [model] { model->finishRecording(); }))
-                    .accessibilityIdentifier("chat.record.finish")})
-            .padding(12)
-            .accessibilityIdentifier("chat.record");
-  } else {
-    const bool hasText = !model->text.get().empty();
-    input = HStack({.alignment = Bottom, .spacing = 8},
-                   {AnyView(Button(AnyView(Image("ic_chat_attach").resizable().frame(24, 24)).padding(8),
-                                   [model] { model->showsAttachmentChoice = true; }))
-                        .accessibilityIdentifier("chat.attach"),
-                    AnyView(TextField("Type a message", textBinding(model), Axis::Vertical))
-                        .lineLimit(5)
-                        .font(theme::regular(15))
-                        .padding(10)
-                        .background(Color::rgb(0.95, 0.95, 0.96))
-                        .clipShape(RoundedRectangle(5))
-                        .accessibilityIdentifier("chat.input"),
-                    hasText ? AnyView(Button(AnyView(Image("ic_chat_send").resizable().frame(20, 20))
-                                                 .padding(10)
-                                                 .background(theme::mainColor())
-                                                 .clipShape(Circle()),
-                                             [model] { model->sendTypedText(); }))
-                                  .accessibilityIdentifier("chat.send")
-                            : AnyView(Button(AnyView(Image("ic_chat_mic").resizable().frame(20, 20))
-                                                 .padding(10)
-                                                 .background(theme::mainColor())
-                                                 .clipShape(Circle()),
-                                             [model] { model->startRecording(); }))
-                                  .disabled(!model->isRecordingAllowed.get())
-                                  .accessibilityIdentifier("chat.mic")})
-                .padding(12);
-  }
+  AnyView input =
+      HStack({.alignment = Bottom, .spacing = 8},
+             {model->isRecording.get() ? recordingStrip(model) : typingControls(model), trailingButton(model)})
+          .padding(12);
 
   std::vector<AnyView> column{AnyView(HeaderView(HeaderTypes::normalWithLiner, options.title, options.back)), list};
   if (options.showsInput) column.push_back(input.background(colors::white));
@@ -195,11 +201,33 @@ AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& model, const Ch
              [picked] { return AnyView(ImagePicker(picked, ImagePickerSourceType::photoLibrary)); })
       .sheet(flag(model, &ChatScreenModel::showsCamera),
              [picked] { return AnyView(ImagePicker(picked, ImagePickerSourceType::camera)); })
+      .alert("Yumobra", flag(model, &ChatScreenModel::remindsMicrophone), {{"Ok", ButtonRole::Cancel, {}}},
+             "Please allow microphone from settings to record audio")
       .alert("Note", flag(model, &ChatScreenModel::asksResend),
              {{"No", ButtonRole::Cancel, {}}, {"Yes", ButtonRole::Default, [model] { model->resend(); }}},
              "Message failed to send do you want to resend message?")
       .navigationBarHidden(true)
       .accessibilityIdentifier(options.identifier);
+}
+
+AnyView chatScreenLifecycle(AnyView screen, std::shared_ptr<void> owner, const std::shared_ptr<ChatScreenModel>& model,
+                            std::string screenName,
+                            std::function<bool(const platform::foundation::Json& push)> isAboutThisChat) {
+  return screen
+      .onAppear([owner, model, screenName = std::move(screenName)] {
+        activeScreenName = screenName;
+        model->engine().appear();
+      })
+      .onDisappear([owner, model] {
+        activeScreenName.clear();
+        model->player().stop();
+        model->engine().disappear();
+      })
+      .onReceive(
+          NotificationPublisher(NotificationName::chatNotification),
+          [owner, model, isAboutThisChat = std::move(isAboutThisChat)](const platform::foundation::Notification& push) {
+            if (model->engine().isShown() && isAboutThisChat(push.userInfo)) model->engine().fetchNow();
+          });
 }
 
 }  // namespace yumbora

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chat/ChatScreenModel.h"
+#include "platform/foundation/Json.h"
 #include "platform/ui/core/AnyView.h"
 
 namespace yumbora {
@@ -24,6 +25,14 @@ struct ChatConversationOptions {
 
 platform::ui::AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& model,
                                        const ChatConversationOptions& options);
+
+// What both chat screens do as they come and go: while shown they are the screen on top named `screenName` and
+// poll; leaving stops the voice note playing; a chat push shown meanwhile that `isAboutThisChat` (given the push's
+// "type", "order_id" and "restaurant_id") fetches at once. `owner` holds the conversation the model works on and
+// is kept for as long as these events may come.
+platform::ui::AnyView chatScreenLifecycle(platform::ui::AnyView screen, std::shared_ptr<void> owner,
+                                          const std::shared_ptr<ChatScreenModel>& model, std::string screenName,
+                                          std::function<bool(const platform::foundation::Json& push)> isAboutThisChat);
 
 // One row: text, picture or voice note, the diner's on the right, the other party's on the left; a failed
 // row of the diner carries the re-send marker.

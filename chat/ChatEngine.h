@@ -56,6 +56,7 @@ public:
   bool isSendApiRunning() const { return uploadsRunning_ > 0; }
   bool isPolling() const { return pollPending_; }
   bool hasLoaded() const { return loaded_; }
+  bool isShown() const { return shown_; }
 
   // The first appearance loads the conversation; a later one fetches what came meanwhile and resumes polling.
   void appear();

@@ -38,6 +38,20 @@ void ChatScreenModel::sendPicture(const platform::ui::uikit::Image& picture) {
   changed();
 }
 
+void ChatScreenModel::holdChanged(double dx) {
+  if (!holding_) {
+    holding_ = true;
+    if (isRecordingAllowed.get()) startRecording();
+    return;
+  }
+  if (isRecording.get() && dx <= -kSlideToCancelPoints) cancelRecording();
+}
+
+void ChatScreenModel::holdEnded() {
+  holding_ = false;
+  if (isRecording.get()) finishRecording();
+}
+
 void ChatScreenModel::startRecording() {
   if (isRecording.get() || !recorder_.start()) return;
   player_.stop();

@@ -28,6 +28,8 @@ public:
   platform::ui::Published<std::optional<platform::ui::uikit::Image>> pickedImage{this};
   platform::ui::Published<bool> asksResend{this, false};
   platform::ui::Published<bool> isRecordingAllowed{this, false};
+  // The reminder that the microphone must be allowed in the settings.
+  platform::ui::Published<bool> remindsMicrophone{this, false};
 
   ChatEngine& engine() { return engine_; }
   VoiceNotePlayer& player() { return player_; }
@@ -39,6 +41,15 @@ public:
   void sendTypedText();
   // A picked picture: scaled to a 300-point square and sent as PNG.
   void sendPicture(const platform::ui::uikit::Image& picture);
+  // The record button held: its first change (the finger going down) starts a recording; sliding
+  // kSlideToCancelPoints towards the leading edge (`dx` from where it went down) cancels it; lifting sends it,
+  // unless it was cancelled or held a second or less. Nothing records while the microphone is not allowed.
+  void holdChanged(double dx);
+  void holdEnded();
+  static constexpr double kSlideToCancelPoints = 60;
+  // The record button tapped while the microphone is not allowed.
+  void remindMicrophone() { remindsMicrophone = true; }
+
   void startRecording();
   void cancelRecording();
   void finishRecording();
@@ -57,6 +68,7 @@ private:
   VoiceNoteRecorder recorder_;
   VoiceNotePlayer player_;
   MessageRow resendRow_;
+  bool holding_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

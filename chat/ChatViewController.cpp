@@ -1,6 +1,5 @@
 #include "chat/ChatViewController.h"
 
-#include "app/AppGlobals.h"
 #include "chat/ChatConversationView.h"
 
 namespace yumbora {
@@ -11,7 +10,8 @@ OrderHelpChatScreenState::OrderHelpChatScreenState(page::ChatView page, std::sha
                                                    bool polls)
     : chat(OrderHelpChatOptions{page.restaurantId, page.orderDetails, page.orderId, polls}, std::move(transport)),
       model(std::make_shared<ChatScreenModel>(chat.engine())),
-      restaurantImage(page.restaurantLogo) {
+      restaurantImage(page.restaurantLogo),
+      restaurantId(page.restaurantId) {
   if (restaurantImage.empty() && page.orderDetails) restaurantImage = page.orderDetails->restaurant.logo;
   forwarding = model->objectWillChange().connect([this] { sendWillChange(); });
   std::weak_ptr<ChatScreenModel> weak = model;
@@ -36,21 +36,17 @@ AnyView ChatViewController::body() const {
   auto model = screen->model;
   (void)model->revision.get();
   auto dismiss = presentationMode.get();
-  return chatConversation(model, {.title = "Chat",
-                                  .identifier = "ChatVC",
-                                  .otherPartyImage = screen->restaurantImage,
-                                  .back = [dismiss] { dismiss(); },
-                                  .specialRow = {},
-                                  .showsInput = true})
-      .onAppear([screen] {
-        activeScreenName = "RestaurantChat";
-        screen->chat.engine().appear();
-      })
-      .onDisappear([screen] {
-        activeScreenName.clear();
-        screen->model->player().stop();
-        screen->chat.engine().disappear();
-      });
+  const std::string restaurantId = screen->restaurantId;
+  return chatScreenLifecycle(chatConversation(model, {.title = "Chat",
+                                                      .identifier = "ChatVC",
+                                                      .otherPartyImage = screen->restaurantImage,
+                                                      .back = [dismiss] { dismiss(); },
+                                                      .specialRow = {},
+                                                      .showsInput = true}),
+                             screen, model, "RestaurantChat", [restaurantId](const platform::foundation::Json& push) {
+                               return push.is_object() && push.value("type", "") == "restaurantchat" &&
+                                      push.value("restaurant_id", "") == restaurantId;
+                             });
 }
 
 }  // namespace yumbora

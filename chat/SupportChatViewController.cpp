@@ -1,6 +1,5 @@
 #include "chat/SupportChatViewController.h"
 
-#include "app/AppGlobals.h"
 #include "chat/ChatConversationView.h"
 #include "ui/Theme.h"
 
@@ -91,28 +90,24 @@ AnyView SupportChatViewController::body() const {
   auto dismiss = presentationMode.get();
   auto again = Binding<bool>([screen] { return screen->asksOrdersAgain.get(); },
                              [screen](bool value) { screen->asksOrdersAgain = value; });
-  return chatConversation(model, {.title = "Contact Yumbora",
-                                  .identifier = "SupportChatVC",
-                                  .otherPartyImage = "",
-                                  .back = [dismiss] { dismiss(); },
-                                  .specialRow =
-                                      [screen](const MessageRow& row) {
-                                        return row->type == MessageType::kOrderBoardMessage ? orderBoard(screen)
-                                                                                            : questionBoard(screen);
-                                      },
-                                  .showsInput = screen->chat.showsInput()})
-      .alert("Yumobra", again,
-             {{"No", ButtonRole::Cancel, {}}, {"Yes", ButtonRole::Default, [screen] { screen->chat.fetchOrders(); }}},
-             "Failed to get orders, Do you want to try again?")
-      .onAppear([screen] {
-        activeScreenName = "AdminChat";
-        screen->chat.engine().appear();
-      })
-      .onDisappear([screen] {
-        activeScreenName.clear();
-        screen->model->player().stop();
-        screen->chat.engine().disappear();
-      });
+  return chatScreenLifecycle(chatConversation(model, {.title = "Contact Yumbora",
+                                                      .identifier = "SupportChatVC",
+                                                      .otherPartyImage = "",
+                                                      .back = [dismiss] { dismiss(); },
+                                                      .specialRow =
+                                                          [screen](const MessageRow& row) {
+                                                            return row->type == MessageType::kOrderBoardMessage
+                                                                       ? orderBoard(screen)
+                                                                       : questionBoard(screen);
+                                                          },
+                                                      .showsInput = screen->chat.showsInput()})
+                                 .alert("Yumobra", again,
+                                        {{"No", ButtonRole::Cancel, {}},
+                                         {"Yes", ButtonRole::Default, [screen] { screen->chat.fetchOrders(); }}},
+                                        "Failed to get orders, Do you want to try again?"),
+                             screen, model, "AdminChat", [](const platform::foundation::Json& push) {
+                               return push.is_object() && push.value("type", "") == "quillmerechat";
+                             });
 }
 
 }  // namespace yumbora

@@ -20,5 +20,8 @@ inline constexpr std::string_view forceLogout = "ForceLogout";
 inline constexpr std::string_view reviewGet = "ReviewGet";
 inline constexpr std::string_view addonChanged = "AddonChanged";
 inline constexpr std::string_view getMessageCount = "getMessageCount";
+// A chat push shown while the app is in front; user info "type" ("restaurantchat" or "quillmerechat") and,
+// for a restaurant's chat, "order_id" and "restaurant_id" as text.
+inline constexpr std::string_view chatNotification = "ChatNotification";
 
 }  // namespace yumbora::NotificationName

@@ -192,9 +192,10 @@ AnyView OrderHistoryRowView::body() const {
     dateLine.push_back(cardText(*date + " at " + order.deliveryTime, "DarkTextColor", "Gilroy-Medium", 14));
   }
   std::vector<AnyView> details{
-      VStack({.alignment = Leading},
-             {cardText(shown.restaurantName, "TextColor", "Gilroy-Bold", 16),
-              AnyView(cardText("# " + order.orderNo, "DarkTextColor", "Gilroy-Medium", 16)).padding(Top, 5)}),
+      VStack({.alignment = Leading}, {cardText(shown.restaurantName, "TextColor", "Gilroy-Bold", 16),
+                                      AnyView(cardText(dineIn ? "# " + cardKey(dineModel->id) : "# " + order.orderNo,
+                                                       "DarkTextColor", "Gilroy-Medium", 16))
+                                          .padding(Top, 5)}),
       summary, VStack({.alignment = Center}, dateLine)};
   if (!order_tracking::isPending(order.status)) {
     details.push_back(AnyView(Divider()).padding(Vertical, 10));

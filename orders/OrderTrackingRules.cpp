@@ -141,8 +141,6 @@ std::optional<std::string> directionsLink(const std::string& mapsSite, const std
          queryComponent(current->longitude) + "&daddr=" + queryComponent(restaurant.address);
 }
 
-std::int64_t helpOrderId(std::string_view orderNo) { return trackingWholeDecimal(orderNo).value_or(0); }
-
 std::optional<std::int64_t> notifiedOrderId(std::string_view object) { return trackingWholeDecimal(object); }
 
 RestaurantDetailModel shownRestaurant(const RestaurantDetailModel& openedWith, const OrderModel& order) {

@@ -70,8 +70,6 @@ double coordinateValue(std::string_view text);
 std::optional<std::string> directionsLink(const std::string& mapsSite, const std::shared_ptr<AddressModel>& current,
                                           const RestaurantDetailModel& restaurant);
 
-// The order number as the help chat's order id: a whole decimal number (optional sign) in 64 bits, else 0.
-std::int64_t helpOrderId(std::string_view orderNo);
 // The id an order notification names: decimal text (optional sign); nothing for anything else.
 std::optional<std::int64_t> notifiedOrderId(std::string_view object);
 

@@ -28,12 +28,18 @@ def order_help_chat(app):
     app.tap(identifier="chat.send")
     app.wait(text="The naan is missing")
     app.shot("chat-order-help-sent")
-    app.tap(identifier="chat.mic")
-    if app.wait(text="00:01", timeout=10):
-        app.shot("chat-recording")
-    app.tap(identifier="chat.record.cancel")
+    # The record button held for three seconds, then slid away; then a note held and let go.
+    app.settle()
+    app.send(command="press", identifier="chat.mic")
+    app.send(command="advance", seconds=3)
+    if app.wait(identifier="chat.record.time", timeout=10):
+        app.shot("chat-recording", settle=False)
+    app.send(command="release", dx=-120)
     app.settle()
     app.shot("chat-recording-cancelled")
+    app.send(command="hold", identifier="chat.mic", seconds=2.5)
+    if app.wait(identifier="chat.voice.5", timeout=30):
+        app.shot("chat-voice-note-sent")
     app.tap(identifier="chat.attach")
     app.shot("chat-attachment-choice")
     # A send the service refuses stands as a failed row.

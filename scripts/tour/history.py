@@ -1,4 +1,4 @@
-# The diner's past orders: both lists with both tabs and their loading placeholder, the review sheet and page,
+# The diner's past orders: both lists (orders and the dine-in history) with both tabs and their loading placeholder, the review sheet and page,
 # a restaurant's reviews, and the receipt of a delivery, a collection and a failed order.
 
 
@@ -21,6 +21,20 @@ def history_orders(app):
         app.tap(identifier="review.submit")
         if app.wait(text="Please enter rating and order instructions."):
             app.shot("review-sheet-refused")
+
+
+def history_dine_in(app):
+    """The dine-in history: the bookings under way, then the past ones with Rebook."""
+    app.wait(identifier="tabbar", timeout=40)
+    app.send(command="open-page", page="myorder", payload={"orderhistryType": "dineorderhistroy"})
+    if app.wait(text="Dine In History", timeout=30):
+        app.wait(identifier="OrderHistoryShimmerView", gone=True)
+        app.settle()
+        app.shot("dine-in-history-active")
+    app.tap(text="Completed")
+    app.wait(identifier="OrderHistoryShimmerView", gone=True)
+    app.settle()
+    app.shot("dine-in-history-completed")
 
 
 def history_empty(app):
@@ -78,6 +92,7 @@ def history_reviews_list(app):
 
 
 TOUR.extend([("history orders", SIGNED_IN, history_orders),
+             ("history dine-in", SIGNED_IN, history_dine_in),
              ("history empty", SIGNED_IN, history_empty),
              ("history receipt delivery", SIGNED_IN, history_receipt(5002, "receipt-delivery")),
              ("history receipt collection", NEAR_YB1, history_receipt(5005, "receipt-collection")),

@@ -128,6 +128,33 @@ INSTANTIATE_TEST_SUITE_P(
                  "OrderNotification", "1", "TrackOrderClicked", "1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A chat on screen hears of a chat push shown in front, so it fetches at once; a tap still opens the chat.
+TEST(ForegroundChatPush, TellsTheChatsWhichConversationItIsAbout) {
+  struct Row {
+    const char* userInfo;
+    Json expected;
+  };
+  for (const Row& row : {Row{R"({"data":{"order_id":"9","type":"restaurantchat","restaurant_id":4}})",
+                             Json{{"type", "restaurantchat"}, {"order_id", "9"}, {"restaurant_id", "4"}}},
+                         Row{R"({"data":{"order_id":"9","type":"restaurantchat"}})",
+                             Json{{"type", "restaurantchat"}, {"order_id", "9"}, {"restaurant_id", ""}}},
+                         Row{R"({"data":{"type":"quillmerechat"}})",
+                             Json{{"type", "quillmerechat"}, {"order_id", ""}, {"restaurant_id", ""}}},
+                         Row{R"({"data":{"order_id":"12","type":"order","order_status":"Preparing"}})", nullptr},
+                         Row{R"({"data":{"order_id":"9","type":"restaurantchat","restaurant_id":1e30}})", nullptr}}) {
+    std::vector<Notification> posted;
+    auto observation = NotificationCenter::defaultCenter().observe(
+        std::string(NotificationName::chatNotification), [&posted](const Notification& n) { posted.push_back(n); });
+    routeForegroundPush(parse(row.userInfo));
+    if (row.expected.is_null()) {
+      EXPECT_TRUE(posted.empty()) << row.userInfo;
+      continue;
+    }
+    ASSERT_EQ(posted.size(), 1u) << row.userInfo;
+    EXPECT_EQ(posted[0].userInfo, row.expected) << row.userInfo;
+  }
+}
+
 TEST(JsonStringToDictionary, GivesOnlyObjects) {
   EXPECT_EQ(jsonStringToDictionary(R"({"a":1})"), Json({{"a", 1}}));
   EXPECT_FALSE(jsonStringToDictionary("[1]"));

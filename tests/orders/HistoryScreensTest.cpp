@@ -99,6 +99,19 @@ TEST_F(HistoryScreens, TheListsShowTheirCardsAndTheEmptyState) {
   EXPECT_FALSE(showsText("Seems like you don't have any Completed Orders."));
 }
 
+// The dine-in list's cards under way carry their booking's number and the restaurant the list is for.
+TEST_F(HistoryScreens, DineInCardsUnderWayShowTheirBookingNumberAndTheListsRestaurant) {
+  RestaurantDetailModel restaurant;
+  restaurant.restaurantName = "Trattoria Lumo";
+  showScreen(MyOrderView(OrderHistoryType::dineorderhistroy, restaurant), 2);
+  ASSERT_TRUE(waitFor("activeCard.dine.800"));
+  EXPECT_TRUE(shows("activeCard.dine.801"));
+  EXPECT_TRUE(showsText("# 800"));
+  EXPECT_TRUE(showsText("# 801"));
+  EXPECT_FALSE(showsText("# ")) << "no card without its number";
+  EXPECT_TRUE(showsText("Trattoria Lumo"));
+}
+
 TEST_F(HistoryScreens, ADinerWithoutOrdersSeesTheSentenceOfEachTabAndKind) {
   auto other = sendSignIn(Json{{"username", "nobody@yumbora.test"}, {"password", "nobody-diner"}, {"first_name", "No"}},
                           AppConstants::apiBase() + "users/signup/");

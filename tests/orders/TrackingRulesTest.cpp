@@ -193,7 +193,7 @@ TEST(TrackingRules, DirectionsEncodeEachValueSoAnAmpersandStaysInTheAddress) {
             "http://maps.example/?saddr=52.58,-1.98&daddr=Fish%20%26%20Chips,%202%20Quay%3DSide");
 }
 
-TEST(TrackingRules, OrderNumbersAndNotifiedIdsAreWholeDecimalNumbers) {
+TEST(TrackingRules, NotifiedIdsAreWholeDecimalNumbers) {
   struct Case {
     const char* text;
     std::optional<std::int64_t> id;
@@ -203,7 +203,6 @@ TEST(TrackingRules, OrderNumbersAndNotifiedIdsAreWholeDecimalNumbers) {
         Case{" 12", std::nullopt}, Case{"1.5", std::nullopt}, Case{"1-2", std::nullopt},
         Case{"99999999999999999999", std::nullopt}, Case{"YUM5046", std::nullopt}}) {
     EXPECT_EQ(notifiedOrderId(c.text), c.id) << c.text;
-    EXPECT_EQ(helpOrderId(c.text), c.id.value_or(0)) << c.text;
   }
 }
 

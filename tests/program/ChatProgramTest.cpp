@@ -1,5 +1,6 @@
 // The chats through the real program: the order-help chat opened from a restaurant's chat push, with a text, a
-// picture and a voice note sent and a restaurant's reply arriving; and the support chat with its boards.
+// photo from the camera and a held voice note sent and a restaurant's reply arriving; and the support chat with
+// its boards.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -27,10 +28,11 @@ const Json kChatHome = {{"id", 1},
                         {"latitude", "51.5"},
                         {"longitude", "-0.1"}};
 
+fs::path dishPhoto() { return fs::path(__FILE__).parent_path() / "../../service/seed/chat/seed-dish-photo.png"; }
+
 std::unique_ptr<AppProcess> startChatApp(const TempFolder& folder, const std::string& errorName) {
   // The machine's picker holds the seed's dish photo; the microphone is the spoken sample; sound goes nowhere.
-  static const fs::path photo = fs::path(__FILE__).parent_path() / "../../service/seed/chat/seed-dish-photo.png";
-  ::setenv("YUMBORA_PICKER_IMAGE", photo.c_str(), 1);
+  ::setenv("YUMBORA_PICKER_IMAGE", dishPhoto().c_str(), 1);
   ::setenv("YUMBORA_MICROPHONE", "fixture", 1);
   ::setenv("YUMBORA_AUDIO_OUTPUT", "sink", 1);
   return testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, errorName);
@@ -102,19 +104,20 @@ TEST(ChatProgram, TheOrderHelpChatOpensFromItsPushSendsEveryKindOfMessageAndHear
   ASSERT_TRUE(tap(*app, "chat.send"));
   EXPECT_TRUE(waitFor(*app, "text", "The naan is missing"));
 
-  // A photo from the machine's picker.
+  // A photo from the camera, which films the seed's dish photo.
+  auto camera = app->command(Json{{"command", "camera"}, {"picture", dishPhoto().string()}});
+  ASSERT_TRUE(camera && (*camera)["ok"] == true);
   ASSERT_TRUE(tap(*app, "chat.attach"));
-  ASSERT_TRUE(waitFor(*app, "text", "Photo library"));
-  auto library = testing::tapSettled(*app, "text", "Photo library");
-  ASSERT_TRUE(library && (*library)["ok"] == true);
+  ASSERT_TRUE(waitFor(*app, "text", "Take photo"));
+  auto taken = testing::tapSettled(*app, "text", "Take photo");
+  ASSERT_TRUE(taken && (*taken)["ok"] == true);
   EXPECT_TRUE(waitFor(*app, "identifier", "chat.image.5", 60));
 
-  // A voice note from the microphone, held for two seconds and more.
+  // A voice note from the microphone: the record button held, then let go.
   ASSERT_TRUE(waitFor(*app, "identifier", "chat.mic"));
-  ASSERT_TRUE(tap(*app, "chat.mic"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "chat.record"));
-  ASSERT_TRUE(waitFor(*app, "text", "00:02"));
-  ASSERT_TRUE(tap(*app, "chat.record.finish"));
+  ASSERT_TRUE(testing::settle(*app, 60));
+  auto held = app->command(Json{{"command", "hold"}, {"identifier", "chat.mic"}, {"seconds", 2.5}});
+  ASSERT_TRUE(held && (*held)["ok"] == true && (*held)["handled"] == true);
   EXPECT_TRUE(waitFor(*app, "identifier", "chat.voice.6", 60));
   ASSERT_TRUE(testing::settle(*app, 60));
   EXPECT_FALSE(waitFor(*app, "identifier", "chat.failed.4", 1)) << "the text was stored";

@@ -115,6 +115,14 @@ TEST(HistoryProgram, AReceiptReordersAReviewSticksAndADeliveredPushOpensItsRecei
       ok(app->command(Json{{"command", "wait"}, {"notification", true}, {"timeout", 30}}, std::chrono::seconds(60))));
   ASSERT_TRUE(ok(app->command(Json{{"command", "open-notification"}})));
   EXPECT_TRUE(waitFor(*app, "text", "Order No. YB310322"));
+
+  // The dine-in history: the bookings under way, then the past ones offering Rebook.
+  ASSERT_TRUE(ok(app->command(
+      Json{{"command", "open-page"}, {"page", "myorder"}, {"payload", {{"orderhistryType", "dineorderhistroy"}}}})));
+  ASSERT_TRUE(waitFor(*app, "text", "Dine In History"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "activeCard.dine.800"));
+  ASSERT_TRUE(tap(*app, "text", "Completed"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "pastCard.rebook.dine.806"));
   ASSERT_TRUE(testing::quitAndExit(*app));
 
   auto reviews = storedReviews(folder.path, 5045);

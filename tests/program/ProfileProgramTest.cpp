@@ -96,7 +96,7 @@ std::string signInOn(const TempFolder& folder, const std::string& username, cons
   return token;
 }
 
-// A small PNG the photo library offers.
+// A small PNG the camera films.
 std::filesystem::path writePicture(const TempFolder& folder) {
   static const unsigned char png[] = {
       0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
@@ -111,7 +111,7 @@ std::filesystem::path writePicture(const TempFolder& folder) {
 TEST(ProfileProgram, ANewNameAndPhotoReachTheServiceAndSigningOutAndInAgainWorks) {
   TempFolder folder;
   ASSERT_FALSE(signInOn(folder, "diner@yumbora.test", "demo-diner-1", 1, "Demo", "Diner", "07700900123").empty());
-  ::setenv("YUMBORA_PICKER_IMAGE", writePicture(folder).c_str(), 1);
+  const auto filmed = writePicture(folder);
   auto app = testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, "second.log");
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
   ASSERT_TRUE(tap(*app, "identifier", "tab.ic_tabuser"));
@@ -124,8 +124,11 @@ TEST(ProfileProgram, ANewNameAndPhotoReachTheServiceAndSigningOutAndInAgainWorks
   ASSERT_TRUE(tap(*app, "identifier", "editprofile.save"));
   ASSERT_TRUE(waitFor(*app, "text", "Successfully Update"));
   ASSERT_TRUE(tap(*app, "text", "Ok"));
+  // The photo comes from the camera, which films the picture it is given.
+  auto camera = app->command(Json{{"command", "camera"}, {"picture", filmed.string()}});
+  ASSERT_TRUE(camera && (*camera)["ok"] == true);
   ASSERT_TRUE(tap(*app, "identifier", "editprofile.photo.edit"));
-  ASSERT_TRUE(tap(*app, "text", "Photo Library"));
+  ASSERT_TRUE(tap(*app, "text", "Camera"));
   ASSERT_TRUE(waitFor(*app, "text", "Successfully Update"));
   ASSERT_TRUE(tap(*app, "text", "Ok"));
   ASSERT_TRUE(tap(*app, "identifier", "header.back"));

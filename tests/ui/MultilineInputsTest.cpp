@@ -59,6 +59,31 @@ TEST(CustomTextView, EmptyPlaceholderUsesTheSecondaryColour) {
   EXPECT_EQ(*w.host.findType("TextField")->environment().foregroundColor, colors::secondary);
 }
 
+// An empty box shows its whole placeholder, however many lines it wraps to, from its first line; typing then
+// shows the text in its place.
+TEST(CustomTextView, ALongPlaceholderShowsEveryLineFromItsFirst) {
+  const std::string placeholder =
+      "Please share any issues or questions you may have with your order, the restaurant, the delivery or the app...";
+  Window w;
+  w.show(NoteScreen{.placeholder = placeholder});
+  const Node* field = w.host.findType("TextField");
+  ASSERT_NE(field, nullptr);
+  const draw::Text* drawn = nullptr;
+  for (const auto& command : w.host.displayList().commands)
+    if (const auto* text = std::get_if<draw::Text>(&command); text && text->layout->plainText() == placeholder)
+      drawn = text;
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_GT(drawn->layout->lineCount(), 1) << "the placeholder wraps in the box";
+  EXPECT_GE(field->frame().height() + 1, drawn->layout->size().height) << "the field holds every line";
+  EXPECT_GE(drawn->origin.y, field->frame().minY() - 0.5) << "drawn from the first line, not scrolled to the last";
+
+  const double placeholderHeight = drawn->layout->size().height;
+  w.host.tap(field);
+  w.host.type("ok");
+  EXPECT_LT(w.host.findType("TextField")->frame().height(), placeholderHeight)
+      << "the typed line alone sets the height";
+}
+
 struct BookingScreen {
   State<std::string> notes{""};
   State<bool> shown{true};

@@ -6,6 +6,7 @@
 
 #include "platform/ui/views/GeometryReader.h"
 #include "platform/ui/views/Gesture.h"
+#include "platform/ui/views/Image.h"
 #include "platform/ui/views/Shapes.h"
 #include "platform/ui/views/Stacks.h"
 
@@ -44,9 +45,9 @@ AnyView Slider(Binding<double> value, SliderOptions options) {
            return ZStack({.alignment = alignment::leading},
                          {Capsule().fill(Color::rgb(0.47, 0.47, 0.5, 0.2)).frame({}, kTrack),
                           Capsule().fill(colors::accent).frame(kThumb / 2 + usable * fraction, kTrack),
-                          Circle()
-                              .fill(colors::white)
-                              .shadow(Color::rgb(0, 0, 0, 0.2), 2, 0, 1)
+                          (options.thumbImage
+                               ? AnyView(Image(*options.thumbImage).resizable())
+                               : AnyView(Circle().fill(colors::white).shadow(Color::rgb(0, 0, 0, 0.2), 2, 0, 1)))
                               .frame(kThumb, kThumb)
                               .offset(usable * fraction)})
                .frame(proxy.size.width, proxy.size.height)

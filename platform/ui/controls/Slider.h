@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/Binding.h"
@@ -14,6 +15,8 @@ struct SliderOptions {
   // Values snap to multiples of the step above the minimum.
   std::optional<double> step{};
   std::function<void(bool editing)> onEditingChanged{};
+  // The picture drawn as the thumb (an image asset's name), in place of the white disc.
+  std::optional<std::string> thumbImage{};
 };
 
 // A track with a thumb: dragging along it sets the value by where the touch is.

@@ -106,6 +106,23 @@ void settleWithPictures(TestHost& host) {
   }
 }
 
+// Where a press goes down: the centre of the element named, else "x" and "y".
+Point pressPoint(TestHost& host, const Json& request) {
+  if (!hasSelector(request)) return Point{number(request, "x"), number(request, "y")};
+  return requiredElement(host, request)->drawnFrame().center();
+}
+
+constexpr double kLongestHoldSeconds = 600;
+
+// Moves the finger held down by "dx" and "dy" from where it went down (a slide), then lifts it.
+bool releasePress(TestHost& host, const Json& request) {
+  if (!host.isPressing()) return false;
+  const Point offset{number(request, "dx", 0), number(request, "dy", 0)};
+  const Point at = host.pressStart() + offset;
+  if (offset.x != 0 || offset.y != 0) host.pressMove(at);
+  return host.pressUp(at);
+}
+
 Json run(TestHost& host, const std::string& command, const Json& request) {
   Json result = Json::object();
   if (command == "find") {
@@ -143,6 +160,17 @@ Json run(TestHost& host, const std::string& command, const Json& request) {
   } else if (command == "drag") {
     if (!request.contains("from") || !request.contains("to")) throw CommandError("Missing \"from\" or \"to\".");
     result["handled"] = host.drag(point(request.at("from"), "from"), point(request.at("to"), "to"));
+  } else if (command == "press") {
+    result["handled"] = host.pressDown(pressPoint(host, request));
+  } else if (command == "release") {
+    result["handled"] = releasePress(host, request);
+  } else if (command == "hold") {
+    const double seconds = number(request, "seconds");
+    if (seconds < 0 || seconds > kLongestHoldSeconds) throw CommandError("\"seconds\" must be from 0 to 600.");
+    const bool pressed = host.pressDown(pressPoint(host, request));
+    if (pressed)
+      host.advance(std::chrono::duration_cast<platform::foundation::Duration>(std::chrono::duration<double>(seconds)));
+    result["handled"] = pressed && releasePress(host, request);
   } else if (command == "advance") {
     const double seconds = number(request, "seconds");
     if (seconds < 0) throw CommandError("\"seconds\" must not be negative.");

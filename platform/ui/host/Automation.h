@@ -16,6 +16,10 @@ namespace platform::ui {
 //   type    {"text"}; clear; submit                       -> "handled"
 //   scroll  an element and "dx", "dy" (points of content) -> "moved"
 //   drag    {"from": {"x", "y"}, "to": {"x", "y"}}        -> "handled"
+//   press   an element as for find, or "x" and "y": a finger goes down there and stays -> "handled"
+//   release {"dx"?, "dy"?}: the finger moves that far from where it went down, then lifts -> "handled"
+//   hold    an element or "x" and "y", "seconds" (0 to 600), "dx"?, "dy"?: press, the clock moved on by the
+//           seconds held, release -> "handled"
 //   advance {"seconds"} moves the virtual clock on; settle runs what is due
 //   dump    -> "tree", the laid-out tree as text
 //   png     {"path" [, "scale": 1...3]} writes the window as a PNG, once the remote pictures on their way

@@ -326,6 +326,37 @@ void collectFocusStops(Node* node, std::vector<FocusStop>& out) {
   for (auto& child : node->children()) collectFocusStops(child.get(), out);
 }
 }  // namespace
+bool TestHost::pressDown(Point at) {
+  settle();
+  press_.reset();
+  for (Node* n : chainAt(at, true)) {
+    auto* g = dynamic_cast<const GestureView*>(n->primitive());
+    if (!g || !n->environment().isEnabled || g->gesture().kind != GestureSpec::Kind::Drag ||
+        g->gesture().minimumDistance > 0)
+      continue;
+    press_ = g->gesture();
+    break;
+  }
+  if (!press_) return false;
+  pressStart_ = at;
+  // A copy: what the gesture runs may rebuild the tree, and the press must still reach it.
+  const auto changed = press_->onChanged;
+  if (changed) changed({at, at, {0, 0}});
+  settle();
+  return true;
+bool TestHost::pressMove(Point to) {
+  if (!press_) return false;
+  const auto changed = press_->onChanged;
+  if (changed) changed({pressStart_, to, to - pressStart_});
+  settle();
+  return true;
+bool TestHost::pressUp(Point at) {
+  if (!press_) return false;
+  const GestureSpec gesture = std::move(*press_);
+  press_.reset();
+  if (gesture.onEndedDrag) gesture.onEndedDrag({pressStart_, at, at - pressStart_});
+  settle();
+  return true;
 
 bool TestHost::moveFocus(bool forward) {
   settle();

@@ -10,6 +10,7 @@
 #include "platform/ui/core/LayoutDefaults.h"
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/ViewTree.h"
+#include "platform/ui/views/Gesture.h"
 
 namespace platform::ui {
 
@@ -54,6 +55,15 @@ public:
   bool drag(Point from, Point to);
   // Whether a drag that starts at `point` goes to a drag gesture there (rather than to a scroll view).
   bool hasDragGestureAt(Point point) const;
+  // A finger that goes down and stays. It belongs to the nearest drag gesture under `at` that starts at a touch
+  // (minimum distance 0), which hears of it at once, of each move and of the lift; the press stays with that
+  // gesture wherever it moves and whatever the view tree becomes meanwhile, as a touch stays with the view it
+  // began on. False (and no press) when no such gesture is under `at`.
+  bool pressDown(Point at);
+  bool pressMove(Point to);
+  bool pressUp(Point at);
+  bool isPressing() const { return press_.has_value(); }
+  Point pressStart() const { return pressStart_; }
   // Scrolls the scroll view under `element` (or containing it) by `delta` points of content.
   bool scroll(const Node* element, Point delta);
 
@@ -79,6 +89,8 @@ private:
   bool hostedChanged(bool changed);
 
   ViewTree tree_;
+  std::optional<GestureSpec> press_;
+  Point pressStart_{};
 };
 
 }  // namespace platform::ui

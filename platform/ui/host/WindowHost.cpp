@@ -96,9 +96,10 @@ void WindowHost::handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button != SDL_BUTTON_LEFT) break;
-      press_ = Press::Pending;
       pressPoint_ = lastPoint_ = toPoints(event.button.x, event.button.y);
       pressScrolled_ = false;
+      // A gesture that starts at a touch (a hold-to-record button) has the press from the start.
+      press_ = host_->pressDown(pressPoint_) ? Press::Held : Press::Pending;
       break;
     case SDL_MOUSEMOTION:
       if (press_ != Press::None) pressMoved(toPoints(event.motion.x, event.motion.y));
@@ -148,6 +149,10 @@ bool WindowHost::scrollAt(Point at, Point delta, std::optional<Axis> only) {
 }
 
 void WindowHost::pressMoved(Point to) {
+  if (press_ == Press::Held) {
+    host_->pressMove(to);
+    return;
+  }
   if (press_ == Press::Pending) {
     const Point moved = to - pressPoint_;
     if (std::hypot(moved.x, moved.y) < kDragMinimumDistance) return;
@@ -166,6 +171,10 @@ void WindowHost::released(Point at) {
   pressMoved(at);
   const Press press = press_;
   press_ = Press::None;
+  if (press == Press::Held) {
+    host_->pressUp(at);
+    return;
+  }
   // A scroll view that moved with the pointer had the whole drag; otherwise it goes where a touch drag would
   // (a drag gesture, a pull to refresh, the sheet it began on).
   if (press == Press::Pending) {

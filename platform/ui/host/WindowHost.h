@@ -25,8 +25,9 @@ struct WindowOptions {
 // The app in an SDL2 window at device size, typed into from a physical keyboard (so no on-screen keyboard
 // covers the bottom of the window). The mouse acts as a finger: a press and release in place is a tap; one
 // that moves further than a drag's minimum distance scrolls the scroll view under it as it goes, or (over a
-// drag gesture, or where nothing scrolled) is delivered as a drag on release. The wheel scrolls the nearest
-// scroll view along its axis under the pointer; Shift turns it sideways.
+// drag gesture, or where nothing scrolled) is delivered as a drag on release. Over a gesture that starts at a
+// touch (a hold-to-record button) the press goes to it as it happens: down, each move, and the lift. The wheel scrolls
+// the nearest scroll view along its axis under the pointer; Shift turns it sideways.
 //
 // Keys: Tab and Shift+Tab move between the fields, Return submits, Escape closes the top sheet or alert where
 // it may be closed. In a field: typed text, arrows, Home and End (with Shift to select), Backspace and Delete,
@@ -66,7 +67,7 @@ public:
   SDL_Window* window() const { return window_; }
 
 private:
-  enum class Press { None, Pending, Scroll, Gesture };
+  enum class Press { None, Pending, Scroll, Gesture, Held };
 
   Point toPoints(int x, int y) const;
   void present();

@@ -46,6 +46,8 @@ int TextFieldView::visibleLines(const Node& node, double width) const {
   ParagraphStyle style = paragraphStyle(node.environment());
   style.lineLimit.reset();
   std::string shown = displayedText();
+  // An empty field shows its placeholder whole, however many lines that takes (within the line limit).
+  if (shown.empty()) shown = placeholder_;
   int lines = shown.empty() ? 1 : std::max(1, TextLayout::make(AttributedText(shown), style, width)->lineCount());
   const auto& e = node.environment();
   if (e.lineLimit) {
@@ -83,8 +85,9 @@ void TextFieldView::draw(Node& node, DisplayList& list) const {
   style.lineLimit = multiLine ? std::nullopt : std::optional<int>(1);
   auto layout = TextLayout::make(AttributedText(shown), style, f.width());
   list.add(draw::PushClip{Shape{.rect = f}});
-  // Past the box's lines the text scrolls so the last line (where typing goes) stays in view.
-  double overflow = std::max(0.0, layout->size().height - f.height());
+  // Past the box's lines the text scrolls so the last line (where typing goes) stays in view; a placeholder
+  // reads from its first line.
+  double overflow = placeholder ? 0.0 : std::max(0.0, layout->size().height - f.height());
   list.add(draw::Text{layout, Point{f.minX(), f.minY() - (multiLine ? overflow : 0)} + layout->drawOffset()});
   list.add(draw::PopClip{});
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -159,6 +160,64 @@ TEST(Drags, MinimumDistanceAndEndTranslation) {
   ASSERT_EQ(ended.size(), 1u);
   EXPECT_EQ(ended[0], (Point{-60, 30}));
   EXPECT_GE(changes, 1);
+}
+
+// A hold button: its gesture starts at a touch, and its first change swaps the button for another view, as a
+// record button's strip replaces the controls around it.
+struct HoldButton : View<HoldButton> {
+  State<bool> held{false};
+  std::shared_ptr<std::vector<std::string>> log;
+  bool enabled = true;
+  AnyView body() const {
+    auto h = held;
+    auto l = log;
+    auto gesture = DragGesture(0)
+                       .onChange([h, l](const DragValue& v) {
+                         h.set(true);
+                         l->push_back("changed " + std::to_string(int(v.translation.x)));
+                       })
+                       .onEnded([h, l](const DragValue& v) {
+                         h.set(false);
+                         l->push_back("ended " + std::to_string(int(v.translation.x)));
+                       });
+    AnyView face = *held ? AnyView(Color::rgb(1, 0, 0).frame(120, 60)) : AnyView(Color::rgb(0, 0, 1).frame(60, 60));
+    return face.gesture(gesture).disabled(!enabled);
+  }
+};
+
+TEST(Presses, StayWithTheGestureTheyBeganOnWhateverTheTreeBecomes) {
+  auto log = std::make_shared<std::vector<std::string>>();
+  TestHost host(HoldButton{.log = log});
+  const Point centre{195, 47 + 763 / 2.0};
+  EXPECT_FALSE(host.pressMove(centre)) << "no press yet";
+  ASSERT_TRUE(host.pressDown(centre));
+  EXPECT_TRUE(host.isPressing());
+  EXPECT_EQ(*log, std::vector<std::string>{"changed 0"}) << "heard of at once";
+  EXPECT_TRUE(host.pressMove(centre + Point{-40, 3}));
+  EXPECT_TRUE(host.pressMove(centre + Point{-90, 3})) << "past the view it began on";
+  EXPECT_TRUE(host.pressUp(centre + Point{-100, 3}));
+  EXPECT_EQ(*log, (std::vector<std::string>{"changed 0", "changed -40", "changed -90", "ended -100"}));
+  EXPECT_FALSE(host.isPressing());
+  EXPECT_FALSE(host.pressUp(centre)) << "lifted once";
+}
+
+TEST(Presses, GoOnlyToAnEnabledGestureThatStartsAtATouch) {
+  struct Row {
+    const char* name;
+    AnyView view;
+  };
+  auto log = std::make_shared<std::vector<std::string>>();
+  for (const Row& row :
+       {Row{"a drag that needs distance", Color::rgb(0, 0, 0).frame(200, 200).gesture(DragGesture(20).onEnded(
+                                              [log](const DragValue&) { log->push_back("dragged"); }))},
+        Row{"a disabled hold button", AnyView(HoldButton{.log = log, .enabled = false})},
+        Row{"a button", AnyView(Button("Tap", [log] { log->push_back("tapped"); }))},
+        Row{"nothing", Color::rgb(0, 0, 0).frame(10, 10)}}) {
+    TestHost host(row.view);
+    EXPECT_FALSE(host.pressDown({195, 47 + 763 / 2.0})) << row.name;
+    EXPECT_FALSE(host.isPressing()) << row.name;
+  }
+  EXPECT_TRUE(log->empty());
 }
 
 TEST(Drags, PullToRefreshAtTheTopOfAScrollView) {

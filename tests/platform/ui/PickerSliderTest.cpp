@@ -51,5 +51,25 @@ TEST(PickerSliders, DraggingSetsTheValueByTheTouchSnappedAndClamped) {
   }
 }
 
+// The thumb is the picture asked for, where the value puts it; a press on the track moves it at once.
+TEST(PickerSliders, AThumbPictureTakesTheDiscsPlaceAndAPressMovesIt) {
+  auto log = std::make_shared<std::vector<std::string>>();
+  SliderOptions options;
+  options.thumbImage = "slider_dot";
+  TestHost host{AnyView(Tip(log, options))};
+  Node* thumb = host.findType("Image");
+  ASSERT_NE(thumb, nullptr);
+  EXPECT_NE(host.dump().find("slider_dot"), std::string::npos) << host.dump();
+  EXPECT_EQ(host.findType("Circle"), nullptr) << "no disc beside the picture";
+  const Rect track = host.findIdentifier("slider")->frame();
+  EXPECT_NEAR(thumb->drawnFrame().minX(), track.minX(), 0.5);
+
+  ASSERT_TRUE(host.pressDown({track.minX() + 14 + 100, track.midY()}));
+  EXPECT_NE(host.findText("value 0.5"), nullptr) << "the press sets the value where it went down";
+  EXPECT_NEAR(host.findType("Image")->drawnFrame().minX(), track.minX() + 100, 0.5);
+  ASSERT_TRUE(host.pressUp({track.minX() + 14 + 100, track.midY()}));
+  EXPECT_EQ(*log, (std::vector<std::string>{"begin", "end"}));
+}
+
 }  // namespace picker_slider_test
 }  // namespace platform::ui

@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,6 +167,58 @@ struct ShiftedCards : View<ShiftedCards> {
     return ScrollView({VStack({.spacing = 0}, cards)}).frame(300, 400).accessibilityIdentifier("cards");
   }
 };
+
+// A button that counts how long it was held on the host's clock and where the finger was lifted.
+struct HeldButton : View<HeldButton> {
+  State<std::string> status{"idle"};
+  AnyView body() const {
+    auto st = status;
+    auto began = std::make_shared<platform::foundation::TimePoint>();
+    return VStack(
+        {Color::rgb(0, 0, 1)
+             .frame(80, 80)
+             .gesture(DragGesture(0)
+                          .onChange([st, began](const DragValue& v) {
+                            if (v.translation == Point{0, 0}) *began = platform::foundation::RunLoop::main().now();
+                            st.set("held");
+                          })
+                          .onEnded([st, began](const DragValue& v) {
+                            const auto held = platform::foundation::RunLoop::main().now() - *began;
+                            st.set("lifted after " +
+                                   std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(held).count()) +
+                                   " ms at " + std::to_string(int(v.translation.x)));
+                          }))
+             .accessibilityIdentifier("hold"),
+         Text(*st).accessibilityIdentifier("status")});
+  }
+};
+
+TEST(AutomationProtocol, PressReleaseAndATimedHold) {
+  TestHost host(HeldButton{});
+  Automation automation(host);
+  for (const auto& [request, expected] : std::vector<std::pair<std::string, std::string>>{
+           {R"({"command": "release"})", R"({"ok": true, "handled": false})"},
+           {R"({"command": "press", "text": "idle"})", R"({"ok": true, "handled": false})"},
+           {R"({"command": "press", "identifier": "hold"})", R"({"ok": true, "handled": true})"},
+           {R"({"command": "find", "text": "held"})", R"({"ok": true, "found": true})"},
+           {R"({"command": "advance", "seconds": 2})", R"({"ok": true})"},
+           {R"({"command": "release", "dx": -70})", R"({"ok": true, "handled": true})"},
+           {R"({"command": "find", "text": "lifted after 2000 ms at -70"})", R"({"ok": true, "found": true})"},
+           {R"({"command": "hold", "identifier": "hold", "seconds": 2.5})", R"({"ok": true, "handled": true})"},
+           {R"({"command": "find", "text": "lifted after 2500 ms at 0"})", R"({"ok": true, "found": true})"},
+           {R"({"command": "hold", "identifier": "hold", "seconds": -1})",
+            R"({"ok": false, "error": "\"seconds\" must be from 0 to 600."})"},
+           {R"({"command": "hold", "identifier": "hold"})", R"({"ok": false, "error": "Missing \"seconds\"."})"},
+           {R"({"command": "hold", "identifier": "nowhere", "seconds": 1})",
+            R"({"ok": false, "error": "No element matches."})"},
+       }) {
+    auto answer = platform::foundation::parseJson(automation.answer(request));
+    ASSERT_TRUE(answer) << request;
+    const Json fields = *platform::foundation::parseJson(expected).value;
+    for (const auto& [key, value] : fields.items())
+      EXPECT_EQ((*answer.value)[key], value) << request << " (key " << key << ")";
+  }
+}
 
 Json answerOf(Automation& automation, const std::string& request) {
   auto answer = platform::foundation::parseJson(automation.answer(request));

@@ -1,0 +1,39 @@
+#include "app/AutomationPages.h"
+
+namespace yumbora {
+
+using platform::foundation::Json;
+
+namespace {
+
+std::optional<Page> refusedAutomationPage(std::string* error, std::string reason) {
+  if (error) *error = std::move(reason);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Page> automationPage(const Json& named, std::string* error) {
+  const Json* name = &named;
+  const Json* payload = nullptr;
+  if (named.is_object()) {
+    auto page = named.find("page");
+    name = page == named.end() ? nullptr : &*page;
+    if (auto given = named.find("payload"); given != named.end()) payload = &*given;
+  }
+  std::optional<PageCase> kind;
+  if (name && name->is_string())
+    for (PageCase each : allPageCases())
+      if (pageCaseName(each) == name->get<std::string>()) kind = each;
+  if (!kind) return refusedAutomationPage(error, "\"page\" must name a page case.");
+  if (!payload) return Page::plain(*kind);
+  if (*kind != PageCase::myorder) return refusedAutomationPage(error, "Only \"myorder\" takes a \"payload\" here.");
+  auto type = payload->is_object() ? payload->find("orderhistryType") : payload->end();
+  if (!payload->is_object() || type == payload->end() || !type->is_string())
+    return refusedAutomationPage(error, "\"payload\" must hold \"orderhistryType\".");
+  if (*type == "orderhistory") return Page::myorder(OrderHistoryType::orderhistory, {});
+  if (*type == "dineorderhistroy") return Page::myorder(OrderHistoryType::dineorderhistroy, {});
+  return refusedAutomationPage(error, "\"orderhistryType\" must be \"orderhistory\" or \"dineorderhistroy\".");
+}
+
+}  // namespace yumbora

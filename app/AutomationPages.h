@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/Page.h"
+#include "platform/foundation/Json.h"
+
+namespace yumbora {
+
+// The page automation's "open-page" names: the case's name as text (its default payload), or an object with
+// "page" and a "payload" for the pages that take one here ("myorder": "orderhistryType", "orderhistory" or
+// "dineorderhistroy"). Nothing, with the reason in `error`, for anything else.
+std::optional<Page> automationPage(const platform::foundation::Json& named, std::string* error = nullptr);
+
+}  // namespace yumbora

@@ -1,0 +1,60 @@
+// The pages automation's "open-page" may ask for: a case by name with its default payload, and the my-orders
+// page for either list.
+#include "app/AutomationPages.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/JsonText.h"
+
+namespace yumbora {
+namespace automation_pages_test {
+
+using platform::foundation::Json;
+
+Json parse(const char* text) { return *platform::foundation::parseJson(text).value; }
+
+TEST(AutomationPages, NameACaseAndForMyOrdersTheList) {
+  struct Row {
+    const char* named;
+    PageCase kind;
+    std::optional<OrderHistoryType> history;
+  };
+  for (const Row& row : {Row{R"("myaddressbook")", PageCase::myaddressbook, std::nullopt},
+                         Row{R"({"page": "settingview"})", PageCase::settingview, std::nullopt},
+                         Row{R"({"page": "myorder"})", PageCase::myorder, OrderHistoryType::orderhistory},
+                         Row{R"({"page": "myorder", "payload": {"orderhistryType": "dineorderhistroy"}})",
+                             PageCase::myorder, OrderHistoryType::dineorderhistroy},
+                         Row{R"({"page": "myorder", "payload": {"orderhistryType": "orderhistory"}})",
+                             PageCase::myorder, OrderHistoryType::orderhistory}}) {
+    std::string error;
+    auto page = automationPage(parse(row.named), &error);
+    ASSERT_TRUE(page) << row.named << ": " << error;
+    EXPECT_EQ(page->kind(), row.kind) << row.named;
+    if (row.history) {
+      ASSERT_NE(page->as<page::MyOrder>(), nullptr) << row.named;
+      EXPECT_EQ(page->as<page::MyOrder>()->orderhistryType, *row.history) << row.named;
+    }
+  }
+}
+
+TEST(AutomationPages, RefuseWhatNamesNoPageOrAPayloadTheyDoNotTake) {
+  struct Row {
+    const char* named;
+    const char* error;
+  };
+  for (const Row& row :
+       {Row{R"("nowhere")", "\"page\" must name a page case."}, Row{R"(12)", "\"page\" must name a page case."},
+        Row{R"({"payload": {}})", "\"page\" must name a page case."},
+        Row{R"({"page": "settingview", "payload": {}})", "Only \"myorder\" takes a \"payload\" here."},
+        Row{R"({"page": "myorder", "payload": "dineorderhistroy"})", "\"payload\" must hold \"orderhistryType\"."},
+        Row{R"({"page": "myorder", "payload": {"orderhistryType": 1}})", "\"payload\" must hold \"orderhistryType\"."},
+        Row{R"({"page": "myorder", "payload": {"orderhistryType": "dinein"}})",
+            "\"orderhistryType\" must be \"orderhistory\" or \"dineorderhistroy\"."}}) {
+    std::string error;
+    EXPECT_FALSE(automationPage(parse(row.named), &error)) << row.named;
+    EXPECT_EQ(error, row.error) << row.named;
+  }
+}
+
+}  // namespace automation_pages_test
+}  // namespace yumbora
