@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -46,23 +47,32 @@ Child start(const fs::path& folder) {
 }
 
 // Sends one line and waits for one answer line; true when an answer came and it did not say "ok":false.
-bool ask(const Child& child, const std::string& line) {
+std::optional<std::string> answerTo(const Child& child, const std::string& line) {
   const std::string withBreak = line + "\n";
-  if (write(child.input, withBreak.data(), withBreak.size()) != ssize_t(withBreak.size())) return false;
+  if (write(child.input, withBreak.data(), withBreak.size()) != ssize_t(withBreak.size())) return std::nullopt;
   std::string answer;
   char c = 0;
   while (read(child.output, &c, 1) == 1) {
-    if (c == '\n') return answer.find(R"("ok":false)") == std::string::npos;
+    if (c == '\n') return answer;
     answer += c;
   }
-  return false;
+  return std::nullopt;
+}
+bool ask(const Child& child, const std::string& line) {
+  auto answer = answerTo(child, line);
+  return answer && answer->find(R"("ok":false)") == std::string::npos;
+}
+// A tap some view took.
+bool taken(const Child& child, const std::string& line) {
+  auto answer = answerTo(child, line);
+  return answer && answer->find(R"("handled":true)") != std::string::npos;
 }
 
 bool waitFor(const Child& child, const std::string& identifier) {
   return ask(child, R"({"command":"wait","identifier":")" + identifier + R"(","timeout":30})");
 }
 bool tap(const Child& child, const std::string& identifier) {
-  return ask(child, R"({"command":"tap","identifier":")" + identifier + R"("})");
+  return taken(child, R"({"command":"tap","identifier":")" + identifier + R"("})");
 }
 // Focuses a field, types, and touches outside so the keyboard goes away.
 bool typeInto(const Child& child, const std::string& identifier, const std::string& text) {
@@ -119,15 +129,15 @@ void BM_FirstFrameOnAnExistingDataFolder(benchmark::State& state) { measure(stat
 bool runSession(const Child& child) {
   return waitFor(child, "SignInView") && typeInto(child, "signin.email", "diner@yumbora.test") &&
          typeInto(child, "signin.password", "demo-diner-1") && tap(child, "signin.signIn") &&
-         ask(child, R"({"command":"wait","text":"Skip","timeout":30})") &&
-         ask(child, R"({"command":"tap","text":"Skip"})") && waitFor(child, "PostcodeView") &&
-         tap(child, "postcode.manual") && waitFor(child, "SearchPostcodeView") &&
+         // The sign-in page has a "Skip" of its own: the introduction's is tapped once the introduction shows.
+         waitFor(child, "IntroView") && taken(child, R"({"command":"tap","text":"Skip"})") &&
+         waitFor(child, "PostcodeView") && tap(child, "postcode.manual") && waitFor(child, "SearchPostcodeView") &&
          typeInto(child, "searchPostcode.field", "YB1 2AB") && tap(child, "searchPostcode.confirm") &&
          waitFor(child, "restaurant.card.9001") && tap(child, "restaurant.card.9001") &&
          waitFor(child, "menuItem.add.90001") &&
          // The first row scrolled clear of the menu's top bar.
-         ask(child, R"({"command":"scroll","identifier":"menu.name","dy":250})") && tap(child, "menuItem.add.90001") &&
-         waitFor(child, "menu.basket");
+         ask(child, R"({"command":"scroll","identifier":"menu.name","dy":250})") &&
+         ask(child, R"({"command":"settle"})") && tap(child, "menuItem.add.90001") && waitFor(child, "menu.basket");
 }
 
 void BM_ScriptedSessionPeakMemory(benchmark::State& state) {
