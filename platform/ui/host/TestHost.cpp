@@ -326,6 +326,7 @@ void collectFocusStops(Node* node, std::vector<FocusStop>& out) {
   for (auto& child : node->children()) collectFocusStops(child.get(), out);
 }
 }  // namespace
+
 bool TestHost::pressDown(Point at) {
   settle();
   press_.reset();
@@ -344,12 +345,16 @@ bool TestHost::pressDown(Point at) {
   if (changed) changed({at, at, {0, 0}});
   settle();
   return true;
+}
+
 bool TestHost::pressMove(Point to) {
   if (!press_) return false;
   const auto changed = press_->onChanged;
   if (changed) changed({pressStart_, to, to - pressStart_});
   settle();
   return true;
+}
+
 bool TestHost::pressUp(Point at) {
   if (!press_) return false;
   const GestureSpec gesture = std::move(*press_);
@@ -357,6 +362,7 @@ bool TestHost::pressUp(Point at) {
   if (gesture.onEndedDrag) gesture.onEndedDrag({pressStart_, at, at - pressStart_});
   settle();
   return true;
+}
 
 bool TestHost::moveFocus(bool forward) {
   settle();
