@@ -7,12 +7,12 @@
 #include "app/Coordinator.h"
 #include "app/NotificationPublisher.h"
 #include "app/ProfileViewModels.h"
+#include "models/AlertType.h"
 #include "models/RestaurantRecords.h"
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/EnvironmentObject.h"
 #include "platform/ui/state/State.h"
 #include "platform/ui/state/StateObject.h"
-#include "restaurant/MenuBasketRoad.h"
 
 namespace yumbora {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Coordinator.h"
+#include "models/AlertType.h"
 #include "models/DineInRecords.h"
 #include "models/OrderHistoryType.h"
 #include "models/OrderRecords.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/EnvironmentObject.h"
 #include "platform/ui/state/State.h"
-#include "restaurant/MenuBasketRoad.h"
 
 namespace yumbora {
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "models/AlertType.h"
 #include "models/MenuRecords.h"
 #include "models/RestaurantRecords.h"
 #include "restaurant/ExploreMenuViewModel.h"
@@ -11,18 +12,6 @@
 namespace yumbora {
 
 class CartManager;
-
-// The kinds of the menu screens' one system alert.
-enum class AlertType {
-  defualt,
-  closeResetaurnat,
-  isDelivery,
-  isCollection,
-  notAcceptOrder,
-  primary,
-  deleteCart,
-  clearBasket
-};
 
 // What the alert of a kind says and which buttons it has.
 struct MenuAlertContent {
