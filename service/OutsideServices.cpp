@@ -54,6 +54,11 @@ std::optional<Json> OutsideServices::intent(const std::string& id) {
   return paymentAnswer("GET", "/payments/v1/payment_intents/" + httplib::detail::encode_query_param(id));
 }
 
+bool OutsideServices::cancelIntentNow(const std::string& id) {
+  return paymentAnswer("POST", "/payments/v1/payment_intents/" + httplib::detail::encode_query_param(id) + "/cancel")
+      .has_value();
+}
+
 void OutsideServices::cancelIntent(const std::string& id) {
   calls_.post({addresses_.payment,
                "/payments/v1/payment_intents/" + httplib::detail::encode_query_param(id) + "/cancel",

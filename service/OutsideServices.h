@@ -45,6 +45,8 @@ public:
                                  std::int64_t orderId, const std::string& kind);
   // The intent as the payment service holds it, its "metadata" with it.
   std::optional<Json> intent(const std::string& id);
+  // Gives up an intent there: now, waiting for the answer (false when it was not taken), or from the queue.
+  bool cancelIntentNow(const std::string& id);
   void cancelIntent(const std::string& id);
   // A payment method as the payment service holds it: {"id", "type", "card": {...}, "customer"}.
   std::optional<Json> paymentMethod(const std::string& id);

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <variant>
+#include <vector>
 
 #include "service/BasketEndpoints.h"
 #include "service/Endpoints.h"
@@ -41,12 +42,18 @@ std::optional<Json> callersCard(ServiceContext& context, std::int64_t caller, co
   return std::nullopt;
 }
 
-// An intent made at the outside payment service, with the data lock released while it is made, and its
-// record here; nothing when the service could not make it.
+// An intent made at the outside payment service, with the data lock released while it is made (and while
+// the intents in `givenUp` are canceled there first), and its record here; nothing when the service could
+// not make it.
 std::optional<Json> intentMadeOutside(ServiceContext& context, Call& call, std::int64_t amount,
-                                      const std::string& method, std::int64_t orderId, const std::string& kind) {
+                                      const std::string& method, std::int64_t orderId, const std::string& kind,
+                                      const std::vector<std::string>& givenUp = {}) {
   std::optional<Json> made;
-  call.outsideDataLock([&] { made = context.outside->makeIntent(*call.caller, amount, method, orderId, kind); });
+  call.outsideDataLock([&] {
+    for (const auto& id : givenUp)
+      if (!context.outside->cancelIntentNow(id)) context.outside->cancelIntent(id);
+    made = context.outside->makeIntent(*call.caller, amount, method, orderId, kind);
+  });
   if (!made) return std::nullopt;
   return payment_ledger::addIntent(
       context.store, *call.caller, amount, method, orderId, kind,
@@ -62,15 +69,16 @@ Answer unreachablePayments() {
 std::variant<Json, Answer> outsideIntentForOrder(ServiceContext& context, Call& call, const Json& order,
                                                  const std::string& method, const std::string& kind) {
   auto orderId = order.at("id").get<std::int64_t>();
+  std::vector<std::string> givenUp;
   for (auto intent : payment_ledger::intentsOfOrder(context.store, *call.caller, orderId)) {
     auto status = intent.value("status", "");
     if (status == "succeeded" || status == "canceled") continue;
     intent["status"] = "canceled";
     payment_ledger::saveIntent(context.store, intent);
-    context.outside->cancelIntent(intent.value("stripe_id", ""));
+    givenUp.push_back(intent.value("stripe_id", ""));
   }
   auto due = order.value("amount_due", std::int64_t{0});
-  auto intent = intentMadeOutside(context, call, due, method, orderId, kind);
+  auto intent = intentMadeOutside(context, call, due, method, orderId, kind, givenUp);
   if (!intent) return unreachablePayments();
   // The order may have changed while the intent was made.
   auto now = order_ledger::orderOf(context.store, *call.caller, orderId);

@@ -108,6 +108,19 @@ TEST_F(OutsideServicesTest, ACardOrderIsPaidAtThePaymentServiceAndToldBack) {
   EXPECT_EQ(paymentStatusOf(orderId), "P") << "told before the confirmation was answered";
 }
 
+TEST_F(OutsideServicesTest, PayingAgainGivesUpTheEarlierIntentThere) {
+  ASSERT_EQ(signIn().status, 200);
+  auto method = saveCard();
+  auto orderId = placeCardOrder();
+  auto first = intentFor(method, "26.50", orderId);
+  auto again = intentFor(saveCard("5555555555554444"), "26.50", orderId);
+  EXPECT_NE(again.second, first.second);
+  EXPECT_EQ(confirm(first)["error"].value("code", ""), "payment_intent_unexpected_state")
+      << "the first card pays no more";
+  EXPECT_EQ(confirm(again).value("status", ""), "succeeded");
+  EXPECT_EQ(paymentStatusOf(orderId), "P");
+}
+
 TEST_F(OutsideServicesTest, AWalletPayOrderIsPaidThereWithTheWalletsMethod) {
   ASSERT_EQ(signIn().status, 200);
   auto placed = postForm(api("orders/"), httplib::Params{{"restaurant_id", "1"},
