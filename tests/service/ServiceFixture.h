@@ -63,6 +63,9 @@ protected:
     service = std::make_unique<Service>(std::move(o));
     service->start();
     client = std::make_unique<httplib::Client>("127.0.0.1", service->port());
+    // A sign-in hashes at the production work factor: on a small, busy machine under the sanitizers that can
+    // take longer than the client library's five-second default, and a slow answer is not a failed one.
+    client->set_read_timeout(60, 0);
   }
   void startService() { startService(options()); }
 
