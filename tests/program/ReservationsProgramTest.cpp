@@ -119,7 +119,8 @@ TEST_F(ReservationsProgram, ATableBookedFromTheMenuIsFollowedToAcceptedAndAnothe
       break;
     }
   ASSERT_FALSE(slot.empty()) << "an evening slot on offer";
-  // The day's slots fit on the screen: the slot is touched where it is.
+  // A whole day's slots run past the sheet's foot: the chosen one is scrolled into view first.
+  ASSERT_TRUE(testing::revealInScroll(*app, "booking.slot." + slot, "booking.step1"));
   ASSERT_TRUE(tap(*app, "booking.slot." + slot));
   ASSERT_TRUE(tap(*app, "booking.continue"));
   ASSERT_TRUE(waitFor(*app, "identifier", "booking.step2"));
