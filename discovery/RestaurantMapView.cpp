@@ -60,16 +60,21 @@ AnyView MapView::body() const {
                                                [selection, restaurant] { selection.set(restaurant); }))
                                     .frame(30, 30)
                                     .accessibilityIdentifier("map.pin." + std::to_string(restaurant.id))};
-    if (picked && picked->id == restaurant.id)
-      layers.push_back(
+    platform::maps::MapAnnotation pin{std::to_string(restaurant.id), *at,
+                                      ZStack({.alignment = alignment::top}, layers)};
+    // The picked pin's name sits just above the pin, or below it near the map's top edge.
+    if (picked && picked->id == restaurant.id) {
+      pin.label =
           AnyView(TextX{.text = restaurant.restaurantName, .textColor = theme::textColor(), .font = theme::regular(10)})
               .frame(100, 30)
               .background(colors::white)
               .clipShape(RoundedRectangle(5, CornerStyle::Continuous))
-              .offset(0, -30)
               .allowsHitTesting(false)
-              .accessibilityIdentifier("map.name"));
-    pins.push_back({std::to_string(restaurant.id), *at, ZStack({.alignment = alignment::top}, layers)});
+              .accessibilityIdentifier("map.name");
+      pin.labelSize = {100, 30};
+      pin.labelGap = 15;
+    }
+    pins.push_back(std::move(pin));
   }
   std::vector<AnyView> controls{AnyView(RoundedButton{.imageName = {"ic_increes"},
                                                       .backgroundColor = theme::backgroundColor(),

@@ -1,5 +1,7 @@
 #include "platform/maps/MapView.h"
 
+#include <algorithm>
+
 #include "platform/maps/MapViewGround.h"
 #include "platform/ui/views/GeometryReader.h"
 #include "platform/ui/views/Gesture.h"
@@ -16,6 +18,13 @@ namespace {
 constexpr double kPanStartDistance = 4;
 
 }  // namespace
+
+Point labelOrigin(Point at, Size label, double gap, Size map) {
+  double x = std::clamp(at.x - label.width / 2, 0.0, std::max(0.0, map.width - label.width));
+  double y = at.y - gap - label.height;
+  if (y < 0) y = at.y + gap;
+  return {x, y};
+}
 
 AnyView Map::body() const {
   auto bound = region;
@@ -36,10 +45,18 @@ AnyView Map::body() const {
                                            .frame(size.width, size.height)
                                            .gesture(DragGesture(kPanStartDistance).onChange(follow).onEnded(finish))
                                            .accessibilityIdentifier("map.ground")};
+           std::vector<AnyView> labels;
            for (const auto& annotation : shown) {
              Point at = project(annotation.coordinate, current, size);
              layers.push_back(annotation.content.frame(0, 0).offset(at.x, at.y).id(annotation.id));
+             if (annotation.labelSize.width > 0 && annotation.labelSize.height > 0) {
+               Point origin = labelOrigin(at, annotation.labelSize, annotation.labelGap, size);
+               labels.push_back(annotation.label.frame(annotation.labelSize.width, annotation.labelSize.height)
+                                    .offset(origin.x, origin.y)
+                                    .id(annotation.id + ".label"));
+             }
            }
+           for (auto& label : labels) layers.push_back(std::move(label));
            return ZStack({.alignment = alignment::topLeading}, std::move(layers));
          })
       .clipShape(Rectangle());

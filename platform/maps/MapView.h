@@ -17,7 +17,16 @@ struct MapAnnotation {
   std::string id;
   Coordinate coordinate;
   ui::AnyView content;
+  // A label (when `labelSize` is not empty) shown `labelGap` points above the coordinate, over every annotation. The
+  // map keeps it whole inside its edges: it goes below the coordinate where there is no room above, and slides sideways
+  // at the left and right edges.
+  ui::AnyView label{};
+  ui::Size labelSize{};
+  double labelGap = 0;
 };
+
+// Where an annotation's label of `label` size goes on a map of `map` size, for an annotation at `at`.
+ui::Point labelOrigin(ui::Point at, ui::Size label, double gap, ui::Size map);
 
 // A map drawn on the device without tiles: a plain ground with the town's streets and a grid, and the
 // annotations over it. The region is bound both ways: dragging the ground pans it, and whatever the owner

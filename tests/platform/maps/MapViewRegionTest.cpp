@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/maps/MapView.h"
 #include "platform/maps/MapViewRegion.h"
 
 namespace platform::maps {
@@ -50,6 +51,26 @@ TEST(MapViewRegion, PinchScalesTheSpansWithinTheirLimits) {
   auto around = regionAround({53.8, -1.55}, 3000, 3000);
   EXPECT_NEAR(around.span.latitudeDelta, 0.02695, 1e-4);
   EXPECT_GT(around.span.longitudeDelta, around.span.latitudeDelta) << "a degree of longitude is shorter up north";
+}
+
+TEST(MapViewRegion, ALabelStaysWholeInsideTheMap) {
+  const ui::Size label{100, 30};
+  struct Case {
+    const char* name;
+    ui::Point at;
+    ui::Point origin;
+  };
+  const Case cases[] = {
+      {"mid-map: centred just above the pin", {150, 100}, {100, 55}},
+      {"near the top edge: below the pin", {150, 20}, {100, 35}},
+      {"at the left edge: slid right", {10, 100}, {0, 55}},
+      {"in the top right corner: below and slid left", {295, 5}, {200, 20}},
+  };
+  for (const auto& c : cases) {
+    auto origin = labelOrigin(c.at, label, 15, kView);
+    EXPECT_DOUBLE_EQ(origin.x, c.origin.x) << c.name;
+    EXPECT_DOUBLE_EQ(origin.y, c.origin.y) << c.name;
+  }
 }
 
 }  // namespace map_view_region_test
