@@ -313,7 +313,8 @@ bool UserDefaults::store(std::string_view key, const Bytes& encoded) {
   if (!db_) return false;
   auto statement = prepare(db_, "INSERT OR REPLACE INTO defaults (key, value) VALUES (?1, ?2)");
   if (!statement || !bindKey(statement.get(), 1, key)) return false;
-  if (sqlite3_bind_blob(statement.get(), 2, encoded.data(), static_cast<int>(encoded.size()), SQLITE_TRANSIENT) !=
+  // The encoding outlives the statement, so SQLite need not copy it.
+  if (sqlite3_bind_blob(statement.get(), 2, encoded.data(), static_cast<int>(encoded.size()), SQLITE_STATIC) !=
       SQLITE_OK) {
     return false;
   }
