@@ -44,8 +44,11 @@ void CartManager::storeLines(const UserCartModel* changed) {
       kept.push_back(std::move(*earlier));
       continue;
     }
-    auto encoded = toDictionary(*line);
-    if (!encoded || !encoded->is_object()) {
+    auto dictionary = toDictionary(*line);
+    auto encoded = dictionary && dictionary->is_object()
+                       ? platform::foundation::UserDefaults::encodeElement(*dictionary)
+                       : std::nullopt;
+    if (!encoded) {
       encodable = false;
       break;
     }
@@ -57,13 +60,11 @@ void CartManager::storeLines(const UserCartModel* changed) {
     StoredValues::setPreviousCart(arrCartItem);
     return;
   }
-  // The encodings move into the stored list and back, never copied.
-  Json list = Json::array();
-  auto& elements = list.get_ref<Json::array_t&>();
+  // Only the changed line was encoded again; the list is written from the kept encodings.
+  std::vector<const std::vector<std::uint8_t>*> elements;
   elements.reserve(kept.size());
-  for (auto& stored : kept) elements.push_back(std::move(stored.encoded));
-  platform::foundation::UserDefaults::standard().set(StoredKey::previousCart, list);
-  for (std::size_t i = 0; i < kept.size(); ++i) kept[i].encoded = std::move(elements[i]);
+  for (const auto& stored : kept) elements.push_back(&stored.encoded);
+  platform::foundation::UserDefaults::standard().setEncodedArray(StoredKey::previousCart, elements);
   storedLines_ = std::move(kept);
 }
 

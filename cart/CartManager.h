@@ -213,7 +213,7 @@ private:
   // The stored lines' encodings, each kept with its line (held, so no later line takes its address).
   struct StoredLine {
     std::shared_ptr<UserCartModel> line;
-    platform::foundation::Json encoded;
+    std::vector<std::uint8_t> encoded;
   };
   std::vector<StoredLine> storedLines_;
 

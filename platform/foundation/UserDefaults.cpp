@@ -173,9 +173,11 @@ void UserDefaults::open(const fs::path& file) {
     return;
   }
   sqlite3_busy_timeout(db_, 5000);
+  // In WAL a commit is in the log file once written: a killed program loses nothing, and only a power
+  // loss may take back the last commits before the log is synced at a checkpoint.
   const char* setup =
       "PRAGMA journal_mode=WAL;"
-      "PRAGMA synchronous=FULL;"
+      "PRAGMA synchronous=NORMAL;"
       "CREATE TABLE IF NOT EXISTS defaults (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;";
   char* message = nullptr;
   if (sqlite3_exec(db_, setup, nullptr, nullptr, &message) != SQLITE_OK) {
@@ -267,11 +269,52 @@ bool UserDefaults::set(std::string_view key, const Json& value) {
   if (!isStorable(value)) return false;
   std::vector<std::uint8_t> encoded(kStoredValueMark.begin(), kStoredValueMark.end());
   Json::to_cbor(value, encoded);
+  return store(key, encoded);
+}
+
+std::optional<UserDefaults::Bytes> UserDefaults::encodeElement(const Json& value) {
+  // As an element sits one level down in its array.
+  if (value.is_null() || !isStorable(value, 1)) return std::nullopt;
+  Bytes encoded;
+  Json::to_cbor(value, encoded);
+  return encoded;
+}
+
+bool UserDefaults::setEncodedArray(std::string_view key, const std::vector<const Bytes*>& elements) {
+  std::size_t size = kStoredValueMark.size() + 9;
+  for (const auto* element : elements) {
+    if (!element || element->empty()) return false;
+    size += element->size();
+  }
+  Bytes encoded(kStoredValueMark.begin(), kStoredValueMark.end());
+  encoded.reserve(size);
+  // The array's head as the CBOR writer makes it: major type 4 with the shortest length that holds the count.
+  const auto count = static_cast<std::uint64_t>(elements.size());
+  auto appendLength = [&](std::uint8_t head, int bytes) {
+    encoded.push_back(head);
+    for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) encoded.push_back(std::uint8_t(count >> shift));
+  };
+  if (count < 24)
+    encoded.push_back(std::uint8_t(0x80 + count));
+  else if (count <= 0xFF)
+    appendLength(0x98, 1);
+  else if (count <= 0xFFFF)
+    appendLength(0x99, 2);
+  else if (count <= 0xFFFFFFFF)
+    appendLength(0x9A, 4);
+  else
+    appendLength(0x9B, 8);
+  for (const auto* element : elements) encoded.insert(encoded.end(), element->begin(), element->end());
+  return store(key, encoded);
+}
+
+bool UserDefaults::store(std::string_view key, const Bytes& encoded) {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
   auto statement = prepare(db_, "INSERT OR REPLACE INTO defaults (key, value) VALUES (?1, ?2)");
   if (!statement || !bindKey(statement.get(), 1, key)) return false;
-  if (sqlite3_bind_blob(statement.get(), 2, encoded.data(), static_cast<int>(encoded.size()), SQLITE_TRANSIENT) !=
+  // The encoding outlives the statement, so SQLite need not copy it.
+  if (sqlite3_bind_blob(statement.get(), 2, encoded.data(), static_cast<int>(encoded.size()), SQLITE_STATIC) !=
       SQLITE_OK) {
     return false;
   }

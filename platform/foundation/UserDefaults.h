@@ -14,12 +14,11 @@ struct sqlite3;
 
 namespace platform::foundation {
 
-// Keyed values kept on disk in SQLite (WAL, every write durable before set()
-// returns). A value is a Json of one of these kinds: text, integer (64-bit),
-// double, boolean, bytes (Json::binary), array or dictionary (a JSON object,
-// text keys), nested freely. A dictionary is how a record is kept: its encoded
-// JSON object. Booleans stay booleans. A stored value that cannot be read (a
-// damaged row, another program's data) reads as nothing. Safe from any thread.
+// Keyed values kept on disk in SQLite (WAL; every write survives the program
+// being killed once set() returns, a power loss may take back the latest). A value is a Json of one of these kinds:
+// text, integer (64-bit), double, boolean, bytes (Json::binary), array or dictionary (a JSON object, text keys), nested
+// freely. A dictionary is how a record is kept: its encoded JSON object. Booleans stay booleans. A stored value that
+// cannot be read (a damaged row, another program's data) reads as nothing. Safe from any thread.
 class UserDefaults {
 public:
   using Bytes = std::vector<std::uint8_t>;
@@ -56,6 +55,11 @@ public:
   // is not storable or the write failed.
   bool set(std::string_view key, const Json& value);
   bool setBytes(std::string_view key, const Bytes& bytes);
+  // An array kept as its elements' encodings, so a caller that changes one element of a long array encodes
+  // only that one again. encodeElement gives nothing for a value an array cannot hold; setEncodedArray stores
+  // what set() of the array of those elements would.
+  static std::optional<Bytes> encodeElement(const Json& value);
+  bool setEncodedArray(std::string_view key, const std::vector<const Bytes*>& elements);
   bool remove(std::string_view key);
 
   std::vector<std::string> keys() const;
@@ -67,6 +71,8 @@ public:
 private:
   void open(const std::filesystem::path& file);
   void close();
+  // Writes a value already encoded with its mark.
+  bool store(std::string_view key, const Bytes& encoded);
 
   mutable std::mutex mutex_;
   std::filesystem::path path_;

@@ -166,6 +166,38 @@ TEST_F(UserDefaultsTest, UnstorableValuesAreRefusedAndKeepTheEarlierValue) {
   }
 }
 
+// Lengths on each side of the CBOR head's size steps (in the head, then 1, 2 and 4 more bytes).
+TEST_F(UserDefaultsTest, AnArrayOfEncodedElementsReadsBackAsTheSameArray) {
+  UserDefaults defaults(file);
+  const Json line{{"id", 7}, {"name", "Line"}, {"price", 4.5}};
+  auto lineEncoding = UserDefaults::encodeElement(line);
+  auto numberEncoding = UserDefaults::encodeElement(Json(-3));
+  ASSERT_TRUE(lineEncoding && numberEncoding);
+  for (std::size_t count : {0, 1, 23, 24, 255, 256, 65535, 65536}) {
+    Json array = Json::array();
+    std::vector<const UserDefaults::Bytes*> elements;
+    for (std::size_t i = 0; i < count; ++i) {
+      array.push_back(i == 0 ? line : Json(-3));
+      elements.push_back(i == 0 ? &*lineEncoding : &*numberEncoding);
+    }
+    ASSERT_TRUE(defaults.setEncodedArray("previous_cart", elements)) << count;
+    EXPECT_EQ(defaults.array("previous_cart"), array) << count;
+  }
+  Json deepest = Json::array();
+  for (int i = 0; i < 511; ++i) {
+    Json wrapped = Json::array();
+    wrapped.push_back(std::move(deepest));
+    deepest = std::move(wrapped);
+  }
+  EXPECT_TRUE(defaults.set("deep", deepest)) << "as deep as set() takes";
+  EXPECT_FALSE(UserDefaults::encodeElement(deepest)) << "one level deeper inside an array";
+  EXPECT_FALSE(UserDefaults::encodeElement(Json{{"name", nullptr}}));
+  EXPECT_FALSE(UserDefaults::encodeElement(nullptr));
+  const UserDefaults::Bytes empty;
+  EXPECT_FALSE(defaults.setEncodedArray("previous_cart", {&*lineEncoding, &empty}));
+  EXPECT_EQ(defaults.array("previous_cart")->size(), 65536u) << "a refused array leaves the earlier one";
+}
+
 TEST_F(UserDefaultsTest, DamagedOrForeignRowsReadAsNothingAndStayInPlace) {
   {
     UserDefaults defaults(file);
