@@ -37,7 +37,7 @@ void sendATextAPhotoAndAVoiceNote(AppProcess& app, int firstRow) {
   ASSERT_TRUE(waitFor(app, "identifier", "chat.mic"));
   ASSERT_TRUE(tap(app, "chat.mic"));
   ASSERT_TRUE(waitFor(app, "identifier", "chat.record"));
-  ASSERT_TRUE(waitFor(app, "text", "00:02"));
+  ASSERT_TRUE(waitFor(app, "text", "00:02")) << screenDump(app);
   ASSERT_TRUE(tap(app, "chat.record.finish"));
   EXPECT_TRUE(waitFor(app, "identifier", "chat.voice." + row(2), 60));
   ASSERT_TRUE(settle(app, 60));

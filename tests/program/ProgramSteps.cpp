@@ -181,4 +181,25 @@ std::optional<Json> storedCustomerByEmail(const fs::path& folder, const std::str
   return record;
 }
 
+void keepOpenUntilMidnight(const fs::path& folder, std::int64_t restaurant) {
+  auto record = storedRecords(folder, "restaurant");
+  auto found = record.find(restaurant);
+  ASSERT_NE(found, record.end()) << "restaurant " << restaurant << " is in the stand-in";
+  Json body = found->second;
+  // Collection takes the delivery hours: the seed's restaurants have no collection hours of their own.
+  for (const char* day : {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"}) {
+    body[std::string(day) + "_second_closetime"] = "11:59 PM";
+    for (const char* field :
+         {"_status", "_first_opentime", "_first_closetime", "_second_opentime", "_second_closetime"})
+      if (body.contains(std::string(day) + field))
+        body["pick_" + std::string(day) + field] = body[std::string(day) + field];
+  }
+  standin::Database database(standInFile(folder));
+  auto update = database.prepare("UPDATE records SET body = ?1 WHERE kind = 'restaurant' AND id = ?2");
+  const std::string written = body.dump();
+  update.bind(1, written);
+  update.bind(2, restaurant);
+  update.step();
+}
+
 }  // namespace yumbora::testing::steps

@@ -92,5 +92,8 @@ std::map<std::int64_t, Json> storedSince(const std::filesystem::path& folder, st
 std::optional<Json> storedCustomer(const std::filesystem::path& folder, std::int64_t id);
 // A customer's record found by e-mail address, with its id in "id", or nothing.
 std::optional<Json> storedCustomerByEmail(const std::filesystem::path& folder, const std::string& email);
+// Keeps the restaurant open every evening until a minute to midnight, for delivery and collection alike, in the
+// stand-in's database, so its order times are on offer late in the day; the program should not be running.
+void keepOpenUntilMidnight(const std::filesystem::path& folder, std::int64_t restaurant);
 
 }  // namespace yumbora::testing::steps
