@@ -199,6 +199,14 @@ std::optional<std::string> AppAutomation::answer(const std::string& line, Clock:
     host_.settle();
     return reply(request, true, Json{{"handled", handled}});
   }
+  if (name == "network") {
+    auto online = request.find("online");
+    if (online == request.end() || !online->is_boolean()) return failure(request, "\"online\" must be true or false.");
+    if (!setNetworkOnline || !setNetworkOnline(online->get<bool>()))
+      return failure(request, "The network path is the machine's own: start in test mode with YUMBORA_NETWORK set.");
+    host_.settle();
+    return reply(request, true);
+  }
   return uiCommands_.answer(line);
 }
 

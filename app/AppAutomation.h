@@ -33,6 +33,8 @@ namespace yumbora {
 //   open-page          {"page", "payload"?}: pushes the page of that case ("myaddressbook"), with its default
 //                      payload, or for "myorder" the list the payload names ({"orderhistryType": "dineorderhistroy"})
 //   camera             {"picture": path}: the camera films that PNG or JPEG picture from now on
+//   network            {"online": bool}: the device's network path comes or goes, where the program was started
+//                      with a path to drive (test mode with $YUMBORA_NETWORK)
 //   quit               ends the run after answering
 //
 // Lines are answered in order, one answer line each; while a wait is under way later lines queue behind it.
@@ -44,6 +46,8 @@ public:
 
   // A URL handed to the app (the application delegate's handler).
   std::function<bool(const std::string&)> openURL;
+  // Brings the device's network path up or down; false where the path is the machine's own.
+  std::function<bool(bool online)> setNetworkOnline;
 
   void submit(std::string line);
   // Answers what can be answered now (a wait that is met or timed out, then the lines queued behind it).

@@ -25,6 +25,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/VerboseLogging.h"
+#include "platform/net/PathMonitor.h"
+#include "platform/net/ScriptedPathSource.h"
 #include "platform/notifications/Messaging.h"
 #include "platform/security/FileKeychain.h"
 #include "platform/security/Keychain.h"
@@ -124,6 +126,18 @@ std::unique_ptr<standin::Service> startEmbeddedService(bool testMode) {
   return service;
 }
 
+// A test run with $YUMBORA_NETWORK ("offline" or "online") starts with that network path, and the automation's
+// "network" command moves it; otherwise the path is the machine's own.
+std::shared_ptr<platform::net::ScriptedPathSource> scriptedNetworkPath(const yumbora::ProgramOptions& options) {
+  const char* network = std::getenv("YUMBORA_NETWORK");
+  if (!options.testMode || !network || !*network) return nullptr;
+  using platform::net::PathStatus;
+  auto path = std::make_shared<platform::net::ScriptedPathSource>(
+      platform::net::Path{std::string(network) == "offline" ? PathStatus::unsatisfied : PathStatus::satisfied, false});
+  platform::net::PathMonitor::setSourceFactory([path] { return path; });
+  return path;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,6 +161,7 @@ int main(int argc, char** argv) {
   askedForBodies.verbose = options.verbose;
   platform::foundation::setVerboseLogging(yumbora::logsRequests(askedForBodies, std::getenv("YUMBORA_VERBOSE")));
   configureExternalOpening(options);
+  const auto networkPath = scriptedNetworkPath(options);
 
   // The embedded service opens its data on a thread of its own while the screens are installed; the app
   // waits for it only before its first request.
@@ -205,6 +220,11 @@ int main(int argc, char** argv) {
   InputLines input;
   yumbora::AppAutomation automation(*host);
   automation.openURL = [&app](const std::string& url) { return app.appDelegate().openURL(url); };
+  automation.setNetworkOnline = [networkPath](bool online) {
+    if (!networkPath) return false;
+    networkPath->deliver(online ? platform::net::PathStatus::satisfied : platform::net::PathStatus::unsatisfied);
+    return true;
+  };
   if (options.automation) input.start();
 
   auto last = std::chrono::steady_clock::now();

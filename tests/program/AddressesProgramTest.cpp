@@ -5,7 +5,6 @@
 #include <httplib.h>
 
 #include <filesystem>
-#include <random>
 #include <regex>
 
 #include "network/SessionTokens.h"
@@ -14,6 +13,7 @@
 #include "platform/security/Keychain.h"
 #include "service/Service.h"
 #include "tests/program/AppProcess.h"
+#include "tests/program/ProgramSteps.h"
 #include "tests/service/AppRestoration.h"
 
 namespace yumbora {
@@ -22,15 +22,10 @@ namespace addresses_program_test {
 namespace fs = std::filesystem;
 using platform::foundation::Json;
 using testing::AppProcess;
+using namespace testing::steps;
 
-struct Folder {
-  Folder() {
-    std::random_device random;
-    path = fs::temp_directory_path() / ("yumbora-addresses-program-" + std::to_string(random()));
-    fs::create_directories(path);
-  }
-  ~Folder() { fs::remove_all(path); }
-  fs::path path;
+struct Folder : testing::ProgramFolder {
+  Folder() : ProgramFolder("yumbora-addresses-program-") {}
 };
 
 struct Session {
@@ -87,13 +82,9 @@ struct Program {
   Json command(Json request, int seconds = 40) {
     return app->command(request, std::chrono::seconds(seconds)).value_or(Json{{"ok", false}, {"error", "no answer"}});
   }
-  bool wait(const char* key, const std::string& value, bool gone = false) {
-    return command(Json{{"command", "wait"}, {key, value}, {"timeout", 30}, {"gone", gone}})["ok"] == true;
-  }
-  bool tap(const std::string& identifier) {
-    auto answer = testing::tapSettled(*app, "identifier", identifier);
-    return answer && (*answer)["ok"] == true;
-  }
+  bool wait(const char* key, const std::string& value) { return waitFor(*app, key, value); }
+  bool waitGone(const char* key, const std::string& value) { return testing::steps::waitGone(*app, key, value); }
+  bool tap(const std::string& identifier) { return tapAnswered(*app, "identifier", identifier); }
   bool typeInto(const std::string& identifier, const std::string& text) {
     return tap(identifier) && command(Json{{"command", "clear"}})["ok"] == true &&
            command(Json{{"command", "type"}, {"text", text}})["ok"] == true;
@@ -176,7 +167,7 @@ TEST(AddressesProgram, ADinerChoosesAPostcodeAndKeepsTheAddressBook) {
   ASSERT_TRUE(program.typeInto("addAddress.houseNo", "9"));
   program.command(Json{{"command", "scroll"}, {"identifier", "addAddress.save"}, {"dy", 400}});
   ASSERT_TRUE(program.tap("addAddress.save"));
-  ASSERT_TRUE(program.wait("identifier", "AddAddressView", true));
+  ASSERT_TRUE(program.waitGone("identifier", "AddAddressView"));
   book = serviceAddressBook(service.baseUrl());
   ASSERT_EQ(book.size(), 4u);
   EXPECT_EQ(book[3]["flat_no"], "9");
@@ -188,7 +179,7 @@ TEST(AddressesProgram, ADinerChoosesAPostcodeAndKeepsTheAddressBook) {
   ASSERT_TRUE(program.tap("addressRow.Delete"));
   ASSERT_TRUE(program.wait("text", "Are you sure you want to delete this address?"));
   ASSERT_TRUE(program.tapLastText("Delete"));
-  ASSERT_TRUE(program.wait("identifier", "addressRow.4", true));
+  ASSERT_TRUE(program.waitGone("identifier", "addressRow.4"));
   EXPECT_EQ(serviceAddressBook(service.baseUrl()).size(), 3u);
   EXPECT_FALSE(stored("selected_address"));
 

@@ -84,7 +84,21 @@ std::optional<platform::foundation::Json> AppProcess::send(const std::string& li
 
 std::optional<platform::foundation::Json> AppProcess::command(const platform::foundation::Json& request,
                                                               std::chrono::milliseconds timeout) {
-  return send(platform::foundation::compactJsonText(request), timeout);
+  if (!request.is_object()) return send(platform::foundation::compactJsonText(request), timeout);
+  platform::foundation::Json tagged = request;
+  const std::int64_t id = ++lastCommandId_;
+  tagged["id"] = id;
+  const auto deadline = Clock::now() + timeout;
+  auto answer = send(platform::foundation::compactJsonText(tagged), timeout);
+  while (answer && answer->is_object() && answer->value("id", std::int64_t{-1}) != id) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    auto line = readLine(left);
+    if (!line) return std::nullopt;
+    auto parsed = platform::foundation::parseJson(*line);
+    answer = parsed ? std::optional<platform::foundation::Json>(*parsed.value) : std::nullopt;
+  }
+  return answer;
 }
 
 void AppProcess::kill() {
@@ -153,14 +167,16 @@ std::unique_ptr<AppProcess> startHeadlessApp(const std::string& program, const s
 
 bool waitForElement(AppProcess& app, const char* key, const std::string& value, double seconds, bool gone) {
   using platform::foundation::Json;
+  // The answer may come late on a busy machine: the app answers on its main thread.
   auto answer = app.command(Json{{"command", "wait"}, {key, value}, {"gone", gone}, {"timeout", seconds}},
-                            std::chrono::seconds(int(seconds) + 30));
+                            std::chrono::seconds(int(seconds)) + AppProcess::kAnswerTime);
   return answer && (*answer)["ok"] == true;
 }
 
 bool settle(AppProcess& app, double seconds) {
   using platform::foundation::Json;
-  auto answer = app.command(Json{{"command", "settle"}, {"timeout", seconds}}, std::chrono::seconds(int(seconds) + 30));
+  auto answer = app.command(Json{{"command", "settle"}, {"timeout", seconds}},
+                            std::chrono::seconds(int(seconds)) + AppProcess::kAnswerTime);
   if (answer && (*answer)["ok"] == true) return true;
   std::cerr << "settle: " << (answer ? answer->value("error", std::string("no error")) : "no answer") << '\n';
   return false;
@@ -195,8 +211,9 @@ bool revealInScroll(AppProcess& app, const std::string& identifier, const std::s
     return answer && (*answer)["ok"] == true;
   };
   for (int step = 0; step < 40; ++step) {
-    // Rows built as they scroll in may still be moving what is below them.
-    if (!settle(app)) return false;
+    // Rows built as they scroll in may still be moving what is below them; their pictures come slowly when the
+    // machine is busy.
+    if (!settle(app, 90)) return false;
     auto found = app.command(Json{{"command", "find"}, {"identifier", identifier}});
     if (!found || (*found)["found"] != true) {
       if (!scroll(250)) return false;

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -31,6 +32,8 @@ public:
   // Sends one line and returns the answer line parsed, or nothing when none came in time.
   std::optional<platform::foundation::Json> send(const std::string& line,
                                                  std::chrono::milliseconds timeout = kAnswerTime);
+  // Sends a command tagged with an id of its own and returns its answer; an answer to an earlier command that
+  // comes late (its own wait ran out) is passed over, never taken for this one's.
   std::optional<platform::foundation::Json> command(const platform::foundation::Json& request,
                                                     std::chrono::milliseconds timeout = kAnswerTime);
   // Waits for the process to end; its exit status, or nothing when it did not end in time (it is killed).
@@ -48,6 +51,7 @@ private:
   int output_ = -1;
   std::string errorFile_;
   std::string buffered_;
+  std::int64_t lastCommandId_ = 0;
 };
 
 // A fresh data folder for runs of the program, removed afterwards.

@@ -8,7 +8,7 @@
 
 #include "platform/foundation/UserDefaults.h"
 #include "tests/program/AppProcess.h"
-#include "tests/program/DemoDiner.h"
+#include "tests/program/ProgramSteps.h"
 
 namespace yumbora {
 namespace app_program_test {
@@ -16,21 +16,12 @@ namespace app_program_test {
 namespace fs = std::filesystem;
 using platform::foundation::Json;
 using testing::AppProcess;
+using namespace testing::steps;
 using testing::signInAsTheDemoDiner;
 
 struct TempFolder : testing::ProgramFolder {
   TempFolder() : ProgramFolder("yumbora-app-test-") {}
 };
-
-std::unique_ptr<AppProcess> startApp(const TempFolder& folder, const std::string& errorName) {
-  return testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, errorName);
-}
-
-Json waitFor(AppProcess& app, const char* key, const std::string& value, double seconds = 30) {
-  auto answer = app.command(Json{{"command", "wait"}, {key, value}, {"timeout", seconds}},
-                            std::chrono::seconds(int(seconds) + 30));
-  return answer.value_or(Json{{"ok", false}, {"error", "no answer"}});
-}
 
 bool isPng(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -52,7 +43,7 @@ TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKee
   TempFolder folder;
   std::string firstToken;
   {
-    auto app = startApp(folder, "first.log");
+    auto app = startApp(folder.path, "first.log");
     ASSERT_TRUE(app->isRunning());
 
     // The splash shows first, then the page the empty data folder chooses: sign-in.
@@ -60,7 +51,7 @@ TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKee
     ASSERT_TRUE(splash);
     EXPECT_EQ((*splash)["ok"], true);
     EXPECT_EQ((*splash)["found"], true);
-    EXPECT_EQ(waitFor(*app, "identifier", "SignInView")["ok"], true);
+    EXPECT_TRUE(waitFor(*app, "identifier", "SignInView"));
 
     auto dump = app->command(Json{{"command", "dump"}});
     ASSERT_TRUE(dump);
@@ -87,7 +78,7 @@ TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKee
     EXPECT_EQ((*still)["found"], true);
 
     // A push the stand-in sends for an order on its way, opened by the diner, covers the app with tracking.
-    auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+    auto serviceUrl = serviceUrlOf(*app);
     ASSERT_TRUE(serviceUrl);
     auto token = app->awaitErrorLine("FCM registration token: ");
     ASSERT_TRUE(token);
@@ -102,8 +93,8 @@ TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKee
     auto opened = app->command(Json{{"command", "open-notification"}});
     ASSERT_TRUE(opened);
     EXPECT_EQ((*opened)["ok"], true);
-    EXPECT_EQ(waitFor(*app, "identifier", "OrderTrakingView")["ok"], true);
-    EXPECT_EQ(waitFor(*app, "text", "Track Order")["ok"], true);
+    EXPECT_TRUE(waitFor(*app, "identifier", "OrderTrakingView"));
+    EXPECT_TRUE(waitFor(*app, "text", "Track Order"));
 
     // A push handed over as it came, with a "data" text that is no JSON object, routes nowhere.
     auto unparseable = app->command(Json{{"command", "push"}, {"payload", {{"data", "{not json"}}}, {"tap", true}});
@@ -111,13 +102,7 @@ TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKee
     EXPECT_EQ((*unparseable)["ok"], true);
 
     // A signed-in diner with a chosen address, as the sign-in and address screens leave them.
-    signInAsTheDemoDiner(folder.path, *serviceUrl, *token,
-                         Json{{"id", 1},
-                              {"title", "Home"},
-                              {"address", "1 High Street"},
-                              {"zipcode", "YB1 2AB"},
-                              {"latitude", "51.5"},
-                              {"longitude", "-0.1"}});
+    signInAsTheDemoDiner(folder.path, *serviceUrl, *token, testing::demoDinerHomeAddress("51.5", "-0.1"));
     auto quit = app->command(Json{{"command", "quit"}});
     ASSERT_TRUE(quit);
     EXPECT_EQ((*quit)["ok"], true);
@@ -128,10 +113,10 @@ TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKee
     EXPECT_EQ(defaults.string("device_token"), firstToken);
   }
   {
-    auto app = startApp(folder, "second.log");
+    auto app = startApp(folder.path, "second.log");
     // The same data folder: the stored flags choose the tab shell, and the stored token is still current.
-    EXPECT_EQ(waitFor(*app, "identifier", "tabbar")["ok"], true);
-    EXPECT_EQ(waitFor(*app, "identifier", "HomeContentView")["ok"], true);
+    EXPECT_TRUE(waitFor(*app, "identifier", "tabbar"));
+    EXPECT_TRUE(waitFor(*app, "identifier", "HomeContentView"));
     auto quit = app->command(Json{{"command", "quit"}});
     ASSERT_TRUE(quit);
     EXPECT_EQ(app->waitForExit(), 0);

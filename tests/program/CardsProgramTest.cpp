@@ -13,7 +13,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/program/AppProcess.h"
-#include "tests/program/DemoDiner.h"
+#include "tests/program/ProgramSteps.h"
 
 namespace yumbora {
 namespace cards_program_test {
@@ -21,47 +21,19 @@ namespace cards_program_test {
 namespace fs = std::filesystem;
 using platform::foundation::Json;
 using testing::AppProcess;
+using namespace testing::steps;
 
 struct TempFolder : testing::ProgramFolder {
   TempFolder() : ProgramFolder("yumbora-cards-program-") {}
 };
 
-bool waitFor(AppProcess& app, const char* key, const std::string& value, bool gone = false, double seconds = 30) {
-  return testing::waitForElement(app, key, value, seconds, gone);
-}
-
-bool tap(AppProcess& app, const char* key, const std::string& value) {
-  auto answer = testing::tapSettled(app, key, value);
-  return answer && (*answer)["ok"] == true;
-}
-
 bool typeInto(AppProcess& app, const std::string& identifier, const std::string& text) {
-  if (!tap(app, "identifier", identifier)) return false;
-  auto answer = app.command(Json{{"command", "type"}, {"text", text}});
-  return answer && (*answer)["ok"] == true;
+  return tapAnswered(app, "identifier", identifier) && typeText(app, text);
 }
 
 bool quit(AppProcess& app) { return testing::quitAndExit(app); }
 
-const Json kHome = {{"id", 1},
-                    {"title", "Home"},
-                    {"address", "1 High Street"},
-                    {"zipcode", "YB1 2AB"},
-                    {"latitude", "51.5"},
-                    {"longitude", "-0.1"}};
-
-// Three garlic breads from the first restaurant, as the menu leaves them on the device.
-void storeBasket(const fs::path& folder) {
-  platform::foundation::UserDefaults defaults(folder / "defaults.sqlite");
-  defaults.set("cart_restaurant", Json{{"id", 1}, {"restaurant_name", "Trattoria Lumo"}});
-  defaults.set("previous_cart", Json::array({Json{{"id", 1},
-                                                  {"menu_price", 4.75},
-                                                  {"total_price", 14.25},
-                                                  {"menu_name", "Garlic Bread"},
-                                                  {"quantity", 3},
-                                                  {"menu_id", 1},
-                                                  {"restaurant_id", 1}}}));
-}
+const Json kHome = testing::demoDinerHomeAddress("51.5", "-0.1");
 
 std::string fileText(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -86,54 +58,47 @@ std::set<std::string> paidOrderIds(const fs::path& log) {
 
 class CardsProgram : public ::testing::Test {
 protected:
-  void SetUp() override {
-    auto first = testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, "first.log");
-    auto serviceUrl = first->awaitErrorLine("yumbora: embedded service on ");
-    auto token = first->awaitErrorLine("FCM registration token: ");
-    ASSERT_TRUE(serviceUrl && token);
-    testing::signInAsTheDemoDiner(folder.path, *serviceUrl, *token, kHome);
-    ASSERT_TRUE(quit(*first));
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(signInOnFirstRun(folder.path, kHome)); }
 
   // The program on the signed-in folder with a filled basket, at the checkout of a collection order.
   std::unique_ptr<AppProcess> startAtCheckout(const std::string& logName) {
-    storeBasket(folder.path);
-    auto app = testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, logName);
+    testing::storeGarlicBreadBasket(folder.path);
+    auto app = startApp(folder.path, logName);
     EXPECT_TRUE(waitFor(*app, "identifier", "tabbar"));
-    EXPECT_TRUE(tap(*app, "identifier", "tab.ic_tabbasket"));
+    EXPECT_TRUE(tapAnswered(*app, "identifier", "tab.ic_tabbasket"));
     EXPECT_TRUE(waitFor(*app, "text", "Garlic Bread"));
-    EXPECT_TRUE(tap(*app, "identifier", "btnCollection")) << "collected: no delivery fee to agree on";
-    EXPECT_TRUE(tap(*app, "identifier", "btnCheckout"));
+    EXPECT_TRUE(tapAnswered(*app, "identifier", "btnCollection")) << "collected: no delivery fee to agree on";
+    EXPECT_TRUE(tapAnswered(*app, "identifier", "btnCheckout"));
     EXPECT_TRUE(waitFor(*app, "identifier", "btnPlaceOrder"));
     return app;
   }
 
   // Chooses a card payment with a card typed in at checkout.
   void payWithANewCard(AppProcess& app, const std::string& number) {
-    ASSERT_TRUE(tap(app, "identifier", "btnPaymentMethod"));
+    ASSERT_TRUE(tapAnswered(app, "identifier", "btnPaymentMethod"));
     ASSERT_TRUE(waitFor(app, "identifier", "PaymentMethodBottomSheetView"));
-    ASSERT_TRUE(tap(app, "identifier", "paymentMethod.Credit/Debit Card"));
-    ASSERT_TRUE(tap(app, "identifier", "paymentMethod.confirm"));
+    ASSERT_TRUE(tapAnswered(app, "identifier", "paymentMethod.Credit/Debit Card"));
+    ASSERT_TRUE(tapAnswered(app, "identifier", "paymentMethod.confirm"));
     ASSERT_TRUE(waitFor(app, "identifier", "cardSelection.card.8101")) << "the saved cards are listed";
-    ASSERT_TRUE(tap(app, "identifier", "cardSelection.addNewCard"));
+    ASSERT_TRUE(tapAnswered(app, "identifier", "cardSelection.addNewCard"));
     ASSERT_TRUE(waitFor(app, "identifier", "AddNewCardBottomSheetView"));
-    ASSERT_TRUE(waitFor(app, "identifier", "card.progress", true));
+    ASSERT_TRUE(waitGone(app, "identifier", "card.progress"));
     ASSERT_TRUE(typeInto(app, "card.holder", "Ada Diner"));
     ASSERT_TRUE(typeInto(app, "card.number", number));
     ASSERT_TRUE(typeInto(app, "card.expiry", "1230"));
     ASSERT_TRUE(typeInto(app, "card.cvv", "737"));
-    ASSERT_TRUE(tap(app, "identifier", "card.save"));
-    ASSERT_TRUE(waitFor(app, "identifier", "PaymentMethodBottomSheetView", true)) << "the sheets close";
+    ASSERT_TRUE(tapAnswered(app, "identifier", "card.save"));
+    ASSERT_TRUE(waitGone(app, "identifier", "PaymentMethodBottomSheetView")) << "the sheets close";
     ASSERT_TRUE(waitFor(app, "text", "\u2022\u2022\u2022\u2022 " + number.substr(12)))
         << "the checkout shows the new card";
   }
 
   void chooseWalletPay(AppProcess& app) {
-    ASSERT_TRUE(tap(app, "identifier", "btnPaymentMethod"));
+    ASSERT_TRUE(tapAnswered(app, "identifier", "btnPaymentMethod"));
     ASSERT_TRUE(waitFor(app, "identifier", "PaymentMethodBottomSheetView"));
-    ASSERT_TRUE(tap(app, "identifier", "paymentMethod.Apple Pay"));
-    ASSERT_TRUE(tap(app, "identifier", "paymentMethod.confirm"));
-    ASSERT_TRUE(waitFor(app, "identifier", "PaymentMethodBottomSheetView", true));
+    ASSERT_TRUE(tapAnswered(app, "identifier", "paymentMethod.Apple Pay"));
+    ASSERT_TRUE(tapAnswered(app, "identifier", "paymentMethod.confirm"));
+    ASSERT_TRUE(waitGone(app, "identifier", "PaymentMethodBottomSheetView"));
   }
 
   TempFolder folder;
@@ -144,9 +109,9 @@ TEST_F(CardsProgram, CardsAndWalletPayFromAFilledBasket) {
     SCOPED_TRACE("a new card, paid with the bank's check approved");
     auto app = startAtCheckout("new-card.log");
     ASSERT_NO_FATAL_FAILURE(payWithANewCard(*app, "4000002500003155"));
-    ASSERT_TRUE(tap(*app, "identifier", "btnPlaceOrder"));
+    ASSERT_TRUE(tapAnswered(*app, "identifier", "btnPlaceOrder"));
     ASSERT_TRUE(waitFor(*app, "identifier", "alert.Approve")) << "the bank's check";
-    ASSERT_TRUE(tap(*app, "identifier", "alert.Approve"));
+    ASSERT_TRUE(tapAnswered(*app, "identifier", "alert.Approve"));
     EXPECT_TRUE(waitFor(*app, "text", "Order Completed"));
     ASSERT_TRUE(quit(*app));
   }
@@ -155,16 +120,16 @@ TEST_F(CardsProgram, CardsAndWalletPayFromAFilledBasket) {
     auto app = startAtCheckout("declined.log");
     ASSERT_NO_FATAL_FAILURE(payWithANewCard(*app, "4000000000000002"));
     for (int attempt = 0; attempt < 2; ++attempt) {
-      ASSERT_TRUE(tap(*app, "identifier", "btnPlaceOrder"));
+      ASSERT_TRUE(tapAnswered(*app, "identifier", "btnPlaceOrder"));
       ASSERT_TRUE(waitFor(*app, "text", "Your card has declined, please use another card or try again."));
-      ASSERT_TRUE(tap(*app, "identifier", "alert.OK"));
-      ASSERT_TRUE(waitFor(*app, "text", "Your card has declined, please use another card or try again.", true));
+      ASSERT_TRUE(tapAnswered(*app, "identifier", "alert.OK"));
+      ASSERT_TRUE(waitGone(*app, "text", "Your card has declined, please use another card or try again."));
     }
     auto completed = app->command(Json{{"command", "find"}, {"text", "Order Completed"}});
     ASSERT_TRUE(completed);
     EXPECT_EQ((*completed)["found"], false) << "no order was completed";
     EXPECT_EQ(paidOrderIds(folder.path / "declined.log").size(), 1u) << "paying again takes up the same order";
-    ASSERT_TRUE(tap(*app, "identifier", "btnBack"));
+    ASSERT_TRUE(tapAnswered(*app, "identifier", "btnBack"));
     EXPECT_TRUE(waitFor(*app, "text", "Garlic Bread")) << "the basket is kept";
     ASSERT_TRUE(quit(*app));
   }
@@ -172,9 +137,9 @@ TEST_F(CardsProgram, CardsAndWalletPayFromAFilledBasket) {
     SCOPED_TRACE("wallet pay approved");
     auto app = startAtCheckout("wallet-pay.log");
     ASSERT_NO_FATAL_FAILURE(chooseWalletPay(*app));
-    ASSERT_TRUE(tap(*app, "identifier", "btnPlaceOrder"));
+    ASSERT_TRUE(tapAnswered(*app, "identifier", "btnPlaceOrder"));
     ASSERT_TRUE(waitFor(*app, "identifier", "alert.Pay")) << "the wallet's authorisation";
-    ASSERT_TRUE(tap(*app, "identifier", "alert.Pay"));
+    ASSERT_TRUE(tapAnswered(*app, "identifier", "alert.Pay"));
     EXPECT_TRUE(waitFor(*app, "text", "Order Completed"));
     ASSERT_TRUE(quit(*app));
   }
@@ -182,12 +147,12 @@ TEST_F(CardsProgram, CardsAndWalletPayFromAFilledBasket) {
     SCOPED_TRACE("wallet pay cancelled");
     auto app = startAtCheckout("wallet-cancel.log");
     ASSERT_NO_FATAL_FAILURE(chooseWalletPay(*app));
-    ASSERT_TRUE(tap(*app, "identifier", "btnPlaceOrder"));
+    ASSERT_TRUE(tapAnswered(*app, "identifier", "btnPlaceOrder"));
     ASSERT_TRUE(waitFor(*app, "identifier", "alert.Cancel"));
-    ASSERT_TRUE(tap(*app, "identifier", "alert.Cancel"));
+    ASSERT_TRUE(tapAnswered(*app, "identifier", "alert.Cancel"));
     ASSERT_TRUE(waitFor(*app, "text", "Payment cancelled!!"));
-    ASSERT_TRUE(tap(*app, "identifier", "alert.OK"));
-    ASSERT_TRUE(tap(*app, "identifier", "btnBack"));
+    ASSERT_TRUE(tapAnswered(*app, "identifier", "alert.OK"));
+    ASSERT_TRUE(tapAnswered(*app, "identifier", "btnBack"));
     EXPECT_TRUE(waitFor(*app, "text", "Garlic Bread")) << "the basket is kept";
     ASSERT_TRUE(quit(*app));
   }

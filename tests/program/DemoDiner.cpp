@@ -39,13 +39,39 @@ void signInAsTheDemoDiner(const std::filesystem::path& dataFolder, const std::st
   defaults.set("selected_address", selectedAddress);
 }
 
-platform::foundation::Json demoDinerHomeAddress() {
+platform::foundation::Json demoDinerHomeAddress() { return demoDinerHomeAddress("53.8008", "-1.5491"); }
+
+platform::foundation::Json demoDinerHomeAddress(const std::string& latitude, const std::string& longitude) {
   return platform::foundation::Json{{"id", 1},
                                     {"title", "Home"},
                                     {"address", "1 High Street"},
                                     {"zipcode", "YB1 2AB"},
-                                    {"latitude", "53.8008"},
-                                    {"longitude", "-1.5491"}};
+                                    {"latitude", latitude},
+                                    {"longitude", longitude}};
+}
+
+void storeDinerRecord(const std::filesystem::path& dataFolder, const StoredDiner& diner) {
+  platform::foundation::UserDefaults(dataFolder / "defaults.sqlite")
+      .set("userData", platform::foundation::Json{{"id", diner.id},
+                                                  {"username", diner.username},
+                                                  {"first_name", diner.firstName},
+                                                  {"last_name", diner.lastName},
+                                                  {"phone_number", diner.phone},
+                                                  {"phone_verify", 1},
+                                                  {"email_verify", 1}});
+}
+
+void storeGarlicBreadBasket(const std::filesystem::path& dataFolder) {
+  using platform::foundation::Json;
+  platform::foundation::UserDefaults defaults(dataFolder / "defaults.sqlite");
+  defaults.set("cart_restaurant", Json{{"id", 1}, {"restaurant_name", "Trattoria Lumo"}});
+  defaults.set("previous_cart", Json::array({Json{{"id", 1},
+                                                  {"menu_price", 4.75},
+                                                  {"total_price", 14.25},
+                                                  {"menu_name", "Garlic Bread"},
+                                                  {"quantity", 3},
+                                                  {"menu_id", 1},
+                                                  {"restaurant_id", 1}}}));
 }
 
 }  // namespace yumbora::testing

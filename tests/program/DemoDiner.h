@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -15,5 +16,22 @@ void signInAsTheDemoDiner(const std::filesystem::path& dataFolder, const std::st
 
 // The demo diner's saved home address, 1 High Street in YB1 2AB, as the address book answers it.
 platform::foundation::Json demoDinerHomeAddress();
+// The same address with its pin at another place, as older runs of the address screens left it.
+platform::foundation::Json demoDinerHomeAddress(const std::string& latitude, const std::string& longitude);
+
+// The diner's record the sign-in screen keeps beside the session (screens that fill in the diner's details read
+// it): the demo diner's, unless another of the seed's diners is named.
+struct StoredDiner {
+  std::int64_t id = 1;
+  std::string username = "diner@yumbora.test";
+  std::string firstName = "Demo";
+  std::string lastName = "Diner";
+  std::string phone = "07700900123";
+};
+void storeDinerRecord(const std::filesystem::path& dataFolder, const StoredDiner& diner = {});
+
+// Three garlic breads (above the delivery minimum) from the first restaurant, Trattoria Lumo, as the menu leaves
+// them on the device.
+void storeGarlicBreadBasket(const std::filesystem::path& dataFolder);
 
 }  // namespace yumbora::testing

@@ -5,43 +5,22 @@
 #include <filesystem>
 
 #include "tests/program/AppProcess.h"
-#include "tests/program/DemoDiner.h"
+#include "tests/program/ProgramSteps.h"
 
 namespace yumbora {
 namespace discovery_program_test {
 
 using platform::foundation::Json;
 using testing::AppProcess;
-using testing::signInAsTheDemoDiner;
+using namespace testing::steps;
 
 class DiscoveryProgram : public ::testing::Test {
 protected:
-  std::unique_ptr<AppProcess> start(const std::string& log) {
-    return testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, log);
-  }
+  std::unique_ptr<AppProcess> start(const std::string& log) { return startApp(folder.path, log); }
   // A diner who has been through onboarding, signed in, with a delivery address in the demo town.
-  void SetUp() override {
-    auto app = start("setup.log");
-    auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
-    auto token = app->awaitErrorLine("FCM registration token: ");
-    ASSERT_TRUE(serviceUrl && token);
-    signInAsTheDemoDiner(folder.path, *serviceUrl, *token, testing::demoDinerHomeAddress());
-    quit(*app);
-  }
-  static bool ok(const std::optional<Json>& answer) { return answer && (*answer)["ok"] == true; }
-  static bool waitFor(AppProcess& app, const char* key, const std::string& value, double seconds = 30) {
-    return testing::waitForElement(app, key, value, seconds);
-  }
-  static bool shown(AppProcess& app, const std::string& identifier) {
-    auto answer = app.command(Json{{"command", "find"}, {"identifier", identifier}});
-    return answer && (*answer)["found"] == true;
-  }
-  static bool tap(AppProcess& app, const std::string& identifier) {
-    auto answer = testing::tapSettled(app, "identifier", identifier);
-    return ok(answer) && (*answer)["handled"] == true;
-  }
+  void SetUp() override { signInOnFirstRun(folder.path, testing::demoDinerHomeAddress(), "setup.log"); }
   static void quit(AppProcess& app) {
-    ASSERT_TRUE(ok(app.command(Json{{"command", "quit"}})));
+    ASSERT_TRUE(answeredOk(app.command(Json{{"command", "quit"}})));
     EXPECT_EQ(app.waitForExit(), 0);
   }
 
@@ -53,25 +32,23 @@ TEST_F(DiscoveryProgram, HomeLoadsNarrowsByCuisineAndFiltersThenSearchRemembersA
     auto app = start("first.log");
     ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
     EXPECT_TRUE(waitFor(*app, "text", "1 High Street, YB1 2AB"));
-    EXPECT_TRUE(shown(*app, "home.banners"));
-    EXPECT_TRUE(shown(*app, "cuisine.chip.3"));
+    EXPECT_TRUE(isShown(*app, "identifier", "home.banners"));
+    EXPECT_TRUE(isShown(*app, "identifier", "cuisine.chip.3"));
     EXPECT_TRUE(waitFor(*app, "text", "Popular Restaurants"));
     EXPECT_TRUE(waitFor(*app, "text", "All Restaurants"));
 
     // Chinese narrows the list; a second tap brings every restaurant back. The list is built as it scrolls
     // into view, so its top is scrolled in to be looked at.
-    auto scrollHome = [&](double dy) {
-      ASSERT_TRUE(ok(app->command(Json{{"command", "scroll"}, {"identifier", "home.content"}, {"dy", dy}})));
-    };
+    auto scrollHome = [&](double dy) { ASSERT_TRUE(scrollBy(*app, "home.content", dy)); };
     // Scrolls down the list, settled at each step (cards are built as they come into view), until the card
     // shows.
     auto scrolledTo = [&](const std::string& identifier) {
       for (int step = 0; step < 16; ++step) {
         if (!testing::settle(*app)) return false;
-        if (shown(*app, identifier)) return true;
+        if (isShown(*app, "identifier", identifier)) return true;
         scrollHome(250);
       }
-      return shown(*app, identifier);
+      return isShown(*app, "identifier", identifier);
     };
     auto backToTop = [&] { scrollHome(-20000); };
     EXPECT_TRUE(scrolledTo("restaurant.card.5"));
@@ -106,7 +83,7 @@ TEST_F(DiscoveryProgram, HomeLoadsNarrowsByCuisineAndFiltersThenSearchRemembersA
     ASSERT_TRUE(tap(*app, "home.search"));
     ASSERT_TRUE(waitFor(*app, "identifier", "SearchUserPostCodeView"));
     ASSERT_TRUE(tap(*app, "search.field"));
-    ASSERT_TRUE(ok(app->command(Json{{"command", "type"}, {"text", "bella NAP"}})));
+    ASSERT_TRUE(typeText(*app, "bella NAP"));
     ASSERT_TRUE(waitFor(*app, "identifier", "search.restaurant.15"));
     ASSERT_TRUE(tap(*app, "search.restaurant.15"));
     EXPECT_TRUE(waitFor(*app, "identifier", "RestaurantMenuView"));
@@ -147,7 +124,7 @@ TEST_F(DiscoveryProgram, AHeartTappedOnHomeIsAFavouriteAfterARestart) {
   {
     auto app = start("favourites-before.log");
     ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
-    ASSERT_TRUE(ok(app->command(Json{{"command", "open-page"}, {"page", "favourites"}})));
+    ASSERT_TRUE(openPage(*app, "favourites"));
     ASSERT_TRUE(waitFor(*app, "identifier", "FavouritesView"));
     EXPECT_TRUE(waitFor(*app, "identifier", "favourites.empty")) << "the demo diner starts with no favourites";
     quit(*app);
@@ -158,16 +135,16 @@ TEST_F(DiscoveryProgram, AHeartTappedOnHomeIsAFavouriteAfterARestart) {
     ASSERT_TRUE(waitFor(*app, "identifier", "restaurant.heart.9001"));
     ASSERT_TRUE(tap(*app, "restaurant.heart.9001"));
     // The heart flips once the service has kept the favourite; the list on the favourites page is its answer.
-    ASSERT_TRUE(ok(app->command(Json{{"command", "open-page"}, {"page", "favourites"}})));
+    ASSERT_TRUE(openPage(*app, "favourites"));
     ASSERT_TRUE(waitFor(*app, "identifier", "favourites.list"));
     quit(*app);
   }
   {
     auto app = start("favourites-after.log");
     ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
-    ASSERT_TRUE(ok(app->command(Json{{"command", "open-page"}, {"page", "favourites"}})));
+    ASSERT_TRUE(openPage(*app, "favourites"));
     ASSERT_TRUE(waitFor(*app, "identifier", "favourites.list"));
-    EXPECT_FALSE(shown(*app, "favourites.empty"));
+    EXPECT_FALSE(isShown(*app, "identifier", "favourites.empty"));
     auto list = app->command(Json{{"command", "find"}, {"identifier", "favourites.list"}});
     auto card = app->command(Json{{"command", "find"}, {"identifier", "restaurant.card.9001"}});
     ASSERT_TRUE(list && card && (*card)["found"] == true);

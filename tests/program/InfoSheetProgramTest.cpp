@@ -6,49 +6,28 @@
 #include <string>
 
 #include "tests/program/AppProcess.h"
-#include "tests/program/DemoDiner.h"
+#include "tests/program/ProgramSteps.h"
 
 namespace yumbora {
 namespace info_sheet_program_test {
 
 using platform::foundation::Json;
 using testing::AppProcess;
+using namespace testing::steps;
 
 class InfoSheetProgram : public ::testing::Test {
 protected:
   // A diner past onboarding, signed in, with a delivery address near the showcase restaurants.
-  void SetUp() override {
-    auto app = start("setup.log");
-    auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
-    auto token = app->awaitErrorLine("FCM registration token: ");
-    ASSERT_TRUE(serviceUrl && token);
-    testing::signInAsTheDemoDiner(folder.path, *serviceUrl, *token, testing::demoDinerHomeAddress());
-    ASSERT_TRUE(testing::quitAndExit(*app));
-  }
+  void SetUp() override { signInOnFirstRun(folder.path, testing::demoDinerHomeAddress(), "setup.log"); }
 
-  std::unique_ptr<AppProcess> start(const std::string& log) {
-    return testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, log);
-  }
-  static bool ok(const std::optional<Json>& answer) { return answer && (*answer)["ok"] == true; }
-  static bool waitFor(AppProcess& app, const char* key, const std::string& value, bool gone = false,
-                      double seconds = 30) {
-    return testing::waitForElement(app, key, value, seconds, gone);
-  }
-  static bool tap(AppProcess& app, const std::string& identifier) {
-    auto answer = testing::tapSettled(app, "identifier", identifier);
-    return ok(answer) && (*answer)["handled"] == true;
-  }
-  static bool shows(AppProcess& app, const std::string& identifier) {
-    auto answer = app.command(Json{{"command", "find"}, {"identifier", identifier}});
-    return answer && (*answer)["found"] == true;
-  }
+  std::unique_ptr<AppProcess> start(const std::string& log) { return startApp(folder.path, log); }
 
   testing::ProgramFolder folder{"yumbora-info-sheet-program-"};
 };
 
 TEST_F(InfoSheetProgram, TheMenusInformationSheetShowsEveryBlockItsCollectionHoursAndAllReviews) {
   auto app = start("info.log");
-  ASSERT_TRUE(waitFor(*app, "identifier", "home.all", false, 40));
+  ASSERT_TRUE(waitFor(*app, "identifier", "home.all", 40));
   ASSERT_TRUE(testing::revealInScroll(*app, "restaurant.card.9001", "home.content"));
   ASSERT_TRUE(tap(*app, "restaurant.card.9001"));
   ASSERT_TRUE(waitFor(*app, "identifier", "menu.name"));
@@ -71,7 +50,7 @@ TEST_F(InfoSheetProgram, TheMenusInformationSheetShowsEveryBlockItsCollectionHou
   ASSERT_TRUE(testing::revealInScroll(*app, "info.allReviews", "info.content"));
   ASSERT_TRUE(tap(*app, "info.allReviews"));
   ASSERT_TRUE(testing::settle(*app));
-  if (shows(*app, "UsersReviewsView")) {
+  if (isShown(*app, "identifier", "UsersReviewsView")) {
     ASSERT_TRUE(tap(*app, "header.back"));
   } else {
     ASSERT_TRUE(waitFor(*app, "identifier", "unavailable.UsersReviewsView"));
@@ -79,20 +58,20 @@ TEST_F(InfoSheetProgram, TheMenusInformationSheetShowsEveryBlockItsCollectionHou
   }
   EXPECT_TRUE(waitFor(*app, "identifier", "info.allReviews"));
   ASSERT_TRUE(tap(*app, "info.close"));
-  EXPECT_TRUE(waitFor(*app, "identifier", "BusinessInfoSheetView", true));
+  EXPECT_TRUE(waitGone(*app, "identifier", "BusinessInfoSheetView"));
   EXPECT_TRUE(waitFor(*app, "identifier", "menu.name"));
   ASSERT_TRUE(testing::quitAndExit(*app));
 }
 
 TEST_F(InfoSheetProgram, TheAboutUsPageOpensTheSitesPagesInsideTheAppAndGoesBack) {
   auto app = start("about.log");
-  ASSERT_TRUE(waitFor(*app, "identifier", "home.all", false, 40));
-  ASSERT_TRUE(ok(app->command(Json{{"command", "open-page"}, {"page", "aboutus"}})));
+  ASSERT_TRUE(waitFor(*app, "identifier", "home.all", 40));
+  ASSERT_TRUE(openPage(*app, "aboutus"));
   ASSERT_TRUE(waitFor(*app, "identifier", "AboutUsView"));
   ASSERT_TRUE(tap(*app, "aboutUs.row.Privacy Policy"));
   ASSERT_TRUE(waitFor(*app, "identifier", "WebKitView"));
   ASSERT_TRUE(waitFor(*app, "identifier", "web.document"));
-  EXPECT_TRUE(waitFor(*app, "identifier", "account.progress", true)) << "the overlay ends with the load";
+  EXPECT_TRUE(waitGone(*app, "identifier", "account.progress")) << "the overlay ends with the load";
   EXPECT_TRUE(waitFor(*app, "identifier", "Back to About Yumbora")) << "the privacy page's own link";
   // A link inside the site is followed.
   ASSERT_TRUE(tap(*app, "Back to About Yumbora"));
@@ -100,7 +79,7 @@ TEST_F(InfoSheetProgram, TheAboutUsPageOpensTheSitesPagesInsideTheAppAndGoesBack
   ASSERT_TRUE(tap(*app, "webPage.back"));
   ASSERT_TRUE(waitFor(*app, "identifier", "AboutUsView"));
   ASSERT_TRUE(tap(*app, "header.back"));
-  EXPECT_TRUE(waitFor(*app, "identifier", "AboutUsView", true));
+  EXPECT_TRUE(waitGone(*app, "identifier", "AboutUsView"));
   ASSERT_TRUE(testing::quitAndExit(*app));
 }
 

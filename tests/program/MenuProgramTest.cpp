@@ -9,59 +9,23 @@
 #include <string>
 
 #include "tests/program/AppProcess.h"
-#include "tests/program/DemoDiner.h"
+#include "tests/program/ProgramSteps.h"
 
 namespace yumbora {
 namespace menu_program_test {
 
 using platform::foundation::Json;
 using testing::AppProcess;
+using namespace testing::steps;
 
 class MenuProgram : public ::testing::Test {
 protected:
   // A diner past onboarding, signed in, with a delivery address near the showcase restaurants.
-  void SetUp() override {
-    auto app = start("setup.log");
-    auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
-    auto token = app->awaitErrorLine("FCM registration token: ");
-    ASSERT_TRUE(serviceUrl && token);
-    testing::signInAsTheDemoDiner(folder.path, *serviceUrl, *token, testing::demoDinerHomeAddress());
-    quit(*app);
-  }
+  void SetUp() override { signInOnFirstRun(folder.path, testing::demoDinerHomeAddress(), "setup.log"); }
 
-  std::unique_ptr<AppProcess> start(const std::string& log) {
-    return testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, log);
-  }
-  static bool ok(const std::optional<Json>& answer) { return answer && (*answer)["ok"] == true; }
-  static bool waitFor(AppProcess& app, const char* key, const std::string& value, bool gone = false,
-                      double seconds = 30) {
-    return testing::waitForElement(app, key, value, seconds, gone);
-  }
-  static std::optional<Json> frameOf(AppProcess& app, const std::string& identifier) {
-    auto answer = app.command(Json{{"command", "find"}, {"identifier", identifier}});
-    if (!answer || (*answer)["found"] != true) return std::nullopt;
-    return (*answer)["frame"];
-  }
-  static bool tap(AppProcess& app, const std::string& identifier) {
-    auto answer = testing::tapSettled(app, "identifier", identifier);
-    return ok(answer) && (*answer)["handled"] == true;
-  }
-  static bool tapText(AppProcess& app, const std::string& text) {
-    auto answer = testing::tapSettled(app, "text", text);
-    return ok(answer) && (*answer)["handled"] == true;
-  }
-  static bool tapAt(AppProcess& app, double x, double y) {
-    auto answer = app.command(Json{{"command", "tap"}, {"x", x}, {"y", y}});
-    return ok(answer) && (*answer)["handled"] == true;
-  }
-  static bool scroll(AppProcess& app, const std::string& inside, double dy) {
-    return ok(app.command(Json{{"command", "scroll"}, {"identifier", inside}, {"dy", dy}}));
-  }
-  static bool reveal(AppProcess& app, const std::string& identifier, const std::string& inside) {
-    return testing::revealInScroll(app, identifier, inside);
-  }
+  std::unique_ptr<AppProcess> start(const std::string& log) { return startApp(folder.path, log); }
   static void quit(AppProcess& app) {
-    ASSERT_TRUE(ok(app.command(Json{{"command", "quit"}})));
+    ASSERT_TRUE(answeredOk(app.command(Json{{"command", "quit"}})));
     EXPECT_EQ(app.waitForExit(), 0);
   }
   // The stand-in answers `endpoint` (under the API path) with `status` and `body` until told otherwise.
@@ -77,35 +41,35 @@ protected:
 
 TEST_F(MenuProgram, ADinerFillsTheBasketFromTheMenuItsSheetAndItsSearchThenChoosesCollection) {
   auto app = start("menu.log");
-  ASSERT_TRUE(waitFor(*app, "identifier", "home.all", false, 40));
-  ASSERT_TRUE(reveal(*app, "restaurant.card.9001", "home.content"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "home.all", 40));
+  ASSERT_TRUE(testing::revealInScroll(*app, "restaurant.card.9001", "home.content"));
   ASSERT_TRUE(tap(*app, "restaurant.card.9001"));
   ASSERT_TRUE(waitFor(*app, "identifier", "menu.name"));
   ASSERT_TRUE(waitFor(*app, "identifier", "menu.dock"));
 
   // A plain dish goes in at once.
-  ASSERT_TRUE(reveal(*app, "menuItem.add.90001", "menu.name"));
+  ASSERT_TRUE(testing::revealInScroll(*app, "menuItem.add.90001", "menu.name"));
   ASSERT_TRUE(tap(*app, "menuItem.add.90001"));
   ASSERT_TRUE(waitFor(*app, "identifier", "menu.basket"));
   EXPECT_TRUE(waitFor(*app, "text", "\u00a3 3.95")) << "Onion Bhaji";
 
   // A dish of two sizes goes through its sheet.
-  ASSERT_TRUE(reveal(*app, "menuItem.add.90011", "menu.name"));
+  ASSERT_TRUE(testing::revealInScroll(*app, "menuItem.add.90011", "menu.name"));
   ASSERT_TRUE(tap(*app, "menuItem.add.90011"));
   ASSERT_TRUE(waitFor(*app, "identifier", "addons.price"));
   ASSERT_TRUE(tapText(*app, "Full"));
   ASSERT_TRUE(tap(*app, "addons.add"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "AddonsSheetView", true));
+  ASSERT_TRUE(waitGone(*app, "identifier", "AddonsSheetView"));
   EXPECT_TRUE(waitFor(*app, "text", "\u00a3 15.07")) << "with a full Chicken Tikka";
 
   // The search finds the tikka dishes; one is added from the results.
-  ASSERT_TRUE(scroll(*app, "menu.name", -20000));
+  ASSERT_TRUE(scrollBy(*app, "menu.name", -20000));
   ASSERT_TRUE(tap(*app, "menu.search"));
   ASSERT_TRUE(waitFor(*app, "identifier", "search.field"));
   ASSERT_TRUE(tap(*app, "search.field"));
-  ASSERT_TRUE(ok(app->command(Json{{"command", "type"}, {"text", "tikka"}})));
+  ASSERT_TRUE(typeText(*app, "tikka"));
   ASSERT_TRUE(waitFor(*app, "identifier", "searchItem.add.90018"));
-  ASSERT_TRUE(reveal(*app, "searchItem.add.90018", "search.results"));
+  ASSERT_TRUE(testing::revealInScroll(*app, "searchItem.add.90018", "search.results"));
   ASSERT_TRUE(tap(*app, "searchItem.add.90018"));
   ASSERT_TRUE(waitFor(*app, "identifier", "search.basket"));
   EXPECT_TRUE(waitFor(*app, "text", "\u00a3 22.32")) << "and a Malai Tikka";
@@ -114,10 +78,10 @@ TEST_F(MenuProgram, ADinerFillsTheBasketFromTheMenuItsSheetAndItsSearchThenChoos
   ASSERT_TRUE(tapAt(*app, (*header)["x"].get<double>() + 20,
                     (*header)["y"].get<double>() + (*header)["height"].get<double>() / 2))
       << "the header's back button";
-  ASSERT_TRUE(waitFor(*app, "identifier", "SearchMenuItemView", true));
+  ASSERT_TRUE(waitGone(*app, "identifier", "SearchMenuItemView"));
 
   // Collection, and the basket bar shows the engine's count and total.
-  ASSERT_TRUE(reveal(*app, "menu.collection", "menu.name"));
+  ASSERT_TRUE(testing::revealInScroll(*app, "menu.collection", "menu.name"));
   ASSERT_TRUE(tap(*app, "menu.collection"));
   EXPECT_TRUE(waitFor(*app, "text", "Collection Time"));
   EXPECT_TRUE(waitFor(*app, "text", "\u00a3 22.32"));
@@ -129,34 +93,34 @@ TEST_F(MenuProgram, ADinerFillsTheBasketFromTheMenuItsSheetAndItsSearchThenChoos
 
 TEST_F(MenuProgram, AnotherRestaurantsDishAsksFirstAndARefusedMenuOffersAWayBack) {
   auto app = start("conflict.log");
-  ASSERT_TRUE(waitFor(*app, "identifier", "home.all", false, 40));
+  ASSERT_TRUE(waitFor(*app, "identifier", "home.all", 40));
   auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
   ASSERT_TRUE(serviceUrl);
-  ASSERT_TRUE(reveal(*app, "restaurant.card.9001", "home.content"));
+  ASSERT_TRUE(testing::revealInScroll(*app, "restaurant.card.9001", "home.content"));
   ASSERT_TRUE(tap(*app, "restaurant.card.9001"));
   ASSERT_TRUE(waitFor(*app, "identifier", "menuItem.add.90001"));
-  ASSERT_TRUE(reveal(*app, "menuItem.add.90001", "menu.name"));
+  ASSERT_TRUE(testing::revealInScroll(*app, "menuItem.add.90001", "menu.name"));
   ASSERT_TRUE(tap(*app, "menuItem.add.90001"));
   ASSERT_TRUE(waitFor(*app, "identifier", "menu.basket"));
-  ASSERT_TRUE(scroll(*app, "menu.name", -20000));
+  ASSERT_TRUE(scrollBy(*app, "menu.name", -20000));
   ASSERT_TRUE(tap(*app, "menu.back"));
 
   ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
-  ASSERT_TRUE(reveal(*app, "restaurant.card.9002", "home.content"));
+  ASSERT_TRUE(testing::revealInScroll(*app, "restaurant.card.9002", "home.content"));
   ASSERT_TRUE(tap(*app, "restaurant.card.9002"));
   ASSERT_TRUE(waitFor(*app, "identifier", "menuItem.add.90122"));
-  ASSERT_TRUE(reveal(*app, "menuItem.add.90122", "menu.name"));
+  ASSERT_TRUE(testing::revealInScroll(*app, "menuItem.add.90122", "menu.name"));
   ASSERT_TRUE(tap(*app, "menuItem.add.90122"));
   EXPECT_TRUE(waitFor(*app, "text",
                       "Your basket already contains items from Masala Junction. Do you wish to clear the basket and "
                       "add this item instead?"));
   ASSERT_TRUE(tapText(*app, "Cancel"));
-  EXPECT_TRUE(waitFor(*app, "identifier", "menu.basket", true)) << "the basket is still Masala Junction's";
+  EXPECT_TRUE(waitGone(*app, "identifier", "menu.basket")) << "the basket is still Masala Junction's";
   ASSERT_TRUE(tap(*app, "menuItem.add.90122"));
   ASSERT_TRUE(waitFor(*app, "text", "Start new basket?"));
   ASSERT_TRUE(tapText(*app, "Start new basket?"));
   ASSERT_TRUE(waitFor(*app, "identifier", "menu.basket")) << "a new basket with the wanted dish";
-  ASSERT_TRUE(scroll(*app, "menu.name", -20000));
+  ASSERT_TRUE(scrollBy(*app, "menu.name", -20000));
   ASSERT_TRUE(tap(*app, "menu.back"));
 
   ASSERT_EQ(
@@ -164,7 +128,7 @@ TEST_F(MenuProgram, AnotherRestaurantsDishAsksFirstAndARefusedMenuOffersAWayBack
              Json{{"endpoint", "categories*"}, {"status", 503}, {"body", R"({"message": "The kitchen is offline."})"}}),
       204);
   ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
-  ASSERT_TRUE(reveal(*app, "restaurant.card.9003", "home.content"));
+  ASSERT_TRUE(testing::revealInScroll(*app, "restaurant.card.9003", "home.content"));
   ASSERT_TRUE(tap(*app, "restaurant.card.9003"));
   ASSERT_TRUE(waitFor(*app, "identifier", "menu.failure"));
   EXPECT_TRUE(waitFor(*app, "text", "The kitchen is offline."));

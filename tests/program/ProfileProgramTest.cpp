@@ -16,26 +16,18 @@
 #include "platform/security/FileKeychain.h"
 #include "platform/security/Keychain.h"
 #include "tests/program/AppProcess.h"
-#include "tests/program/DemoDiner.h"
+#include "tests/program/ProgramSteps.h"
 
 namespace yumbora {
 namespace profile_program_test {
 
 using platform::foundation::Json;
 using testing::AppProcess;
+using namespace testing::steps;
 
 struct TempFolder : testing::ProgramFolder {
   TempFolder() : ProgramFolder("yumbora-profile-program-") {}
 };
-
-bool waitFor(AppProcess& app, const char* key, const std::string& value, bool gone = false, double seconds = 30) {
-  return testing::waitForElement(app, key, value, seconds, gone);
-}
-
-bool tap(AppProcess& app, const char* key, const std::string& value) {
-  auto answer = testing::tapSettled(app, key, value);
-  return answer && (*answer)["ok"] == true && answer->value("handled", false);
-}
 
 bool typeInto(AppProcess& app, const std::string& identifier, const std::string& text, bool clearFirst = false) {
   bool ok = tap(app, "identifier", identifier);
@@ -44,11 +36,6 @@ bool typeInto(AppProcess& app, const std::string& identifier, const std::string&
   // Clear of the pages' back buttons at the top.
   app.command(Json{{"command", "tap"}, {"x", 195}, {"y", 790}});
   return ok && typed && (*typed)["handled"] == true;
-}
-
-bool openPage(AppProcess& app, const std::string& page) {
-  auto answer = app.command(Json{{"command", "open-page"}, {"page", page}});
-  return answer && (*answer)["ok"] == true;
 }
 
 bool revealAndTap(AppProcess& app, const std::string& identifier) {
@@ -61,8 +48,8 @@ bool revealAndTap(AppProcess& app, const std::string& identifier) {
 std::string signInOn(const TempFolder& folder, const std::string& username, const std::string& password,
                      std::int64_t customerId, const std::string& firstName, const std::string& lastName,
                      const std::string& phone) {
-  auto app = testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, "first.log");
-  auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+  auto app = startApp(folder.path, "first.log");
+  auto serviceUrl = serviceUrlOf(*app);
   EXPECT_TRUE(serviceUrl);
   if (!serviceUrl) return {};
   httplib::Client client(*serviceUrl);
@@ -85,14 +72,8 @@ std::string signInOn(const TempFolder& folder, const std::string& username, cons
   defaults.set("is_welecome", true);
   defaults.set("is_locationManage", true);
   defaults.set("customer_id", customerId);
-  defaults.set("userData", Json{{"id", customerId},
-                                {"username", username},
-                                {"first_name", firstName},
-                                {"last_name", lastName},
-                                {"phone_number", phone},
-                                {"email_verify", 1},
-                                {"phone_verify", 1}});
   defaults.set("selected_address", testing::demoDinerHomeAddress());
+  testing::storeDinerRecord(folder.path, {customerId, username, firstName, lastName, phone});
   return token;
 }
 
@@ -112,7 +93,7 @@ TEST(ProfileProgram, ANewNameAndPhotoReachTheServiceAndSigningOutAndInAgainWorks
   TempFolder folder;
   ASSERT_FALSE(signInOn(folder, "diner@yumbora.test", "demo-diner-1", 1, "Demo", "Diner", "07700900123").empty());
   const auto filmed = writePicture(folder);
-  auto app = testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, "second.log");
+  auto app = startApp(folder.path, "second.log");
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
   ASSERT_TRUE(tap(*app, "identifier", "tab.ic_tabuser"));
   ASSERT_TRUE(waitFor(*app, "identifier", "ProfileViewNew"));
@@ -162,8 +143,8 @@ TEST(ProfileProgram, ASecondAccountDeletedFromSettingsLeavesItsTokenRefused) {
   TempFolder folder;
   const auto token = signInOn(folder, "unverified@yumbora.test", "demo-diner-2", 2, "Nova", "Newcomer", "07700900456");
   ASSERT_FALSE(token.empty());
-  auto app = testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, "second.log");
-  auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+  auto app = startApp(folder.path, "second.log");
+  auto serviceUrl = serviceUrlOf(*app);
   ASSERT_TRUE(serviceUrl);
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
   ASSERT_TRUE(openPage(*app, "settingview"));

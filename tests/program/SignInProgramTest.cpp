@@ -2,15 +2,14 @@
 // the service sent, reaches the next first page, is signed out (what a sign-out leaves stored), signs in again
 // with remember-me, and finds the address filled in after a restart.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 #include "platform/foundation/UserDefaults.h"
 #include "tests/program/AppProcess.h"
+#include "tests/program/ProgramSteps.h"
 
 namespace yumbora {
 namespace sign_in_program_test {
@@ -18,46 +17,28 @@ namespace sign_in_program_test {
 namespace fs = std::filesystem;
 using platform::foundation::Json;
 using testing::AppProcess;
+using namespace testing::steps;
 
 constexpr const char* kEmail = "program.diner@yumbora.test";
 constexpr const char* kPassword = "program-pass-1";
 
-struct TempFolder {
-  TempFolder() {
-    std::random_device random;
-    path = fs::temp_directory_path() / ("yumbora-signin-program-" + std::to_string(random()));
-    fs::create_directories(path);
-  }
-  ~TempFolder() { fs::remove_all(path); }
-  fs::path path;
+struct TempFolder : testing::ProgramFolder {
+  TempFolder() : ProgramFolder("yumbora-signin-program-") {}
 };
 
 struct RunningApp {
   std::unique_ptr<AppProcess> process;
   std::string serviceUrl;
 
-  RunningApp(const TempFolder& folder, const std::string& log) {
-    process = std::make_unique<AppProcess>(
-        YUMBORA_APP_PROGRAM,
-        std::vector<std::string>{"--headless", "--automation", "--test-mode", "--data-dir", folder.path.string()},
-        (folder.path / log).string());
-    serviceUrl = process->awaitErrorLine("yumbora: embedded service on ").value_or("");
-  }
+  RunningApp(const TempFolder& folder, const std::string& log)
+      : process(startApp(folder.path, log)), serviceUrl(serviceUrlOf(*process).value_or("")) {}
   Json command(const Json& request) {
     return process->command(request).value_or(Json{{"ok", false}, {"error", "no answer"}});
   }
-  bool waitFor(const char* key, const std::string& value, double seconds = 30) {
-    auto answer = process->command(Json{{"command", "wait"}, {key, value}, {"timeout", seconds}},
-                                   std::chrono::seconds(int(seconds) + 30));
-    return answer && (*answer)["ok"] == true;
-  }
-  bool tap(const std::string& identifier) {
-    auto answer = testing::tapSettled(*process, "identifier", identifier);
-    return answer && (*answer)["ok"] == true;
-  }
   // Focuses a field by its identifier, types, and touches outside so the keyboard goes away.
   bool typeInto(const std::string& identifier, const std::string& text) {
-    bool ok = tap(identifier) && command({{"command", "type"}, {"text", text}})["handled"] == true;
+    bool ok = tapAnswered(*process, "identifier", identifier) &&
+              command({{"command", "type"}, {"text", text}})["handled"] == true;
     command({{"command", "tap"}, {"x", 4}, {"y", 60}});
     return ok;
   }
@@ -66,16 +47,6 @@ struct RunningApp {
     return process->waitForExit() == 0;
   }
 };
-
-// The latest code the embedded service e-mailed, read through its test-mode outbox.
-std::string lastEmailedCode(const std::string& serviceUrl) {
-  httplib::Client client(serviceUrl);
-  auto result = client.Get("/test-mode/outbox?channel=email");
-  if (!result || result->status != 200) return {};
-  auto json = Json::parse(result->body, nullptr, false);
-  if (!json.is_object() || json["messages"].empty()) return {};
-  return json["messages"].back()["code"].get<std::string>();
-}
 
 // What signing out leaves stored (the account screens' sign-out, or the transport's end of a session): the
 // signed-in flags and the diner's record go; remember-me stays.
@@ -97,29 +68,29 @@ TEST(SignInProgram, ANewDinerSignsUpVerifiesSignsOutAndSignsInAgainWithTheAddres
   {
     RunningApp app(folder, "signup.log");
     ASSERT_FALSE(app.serviceUrl.empty());
-    ASSERT_TRUE(app.waitFor("identifier", "SignInView"));
-    ASSERT_TRUE(app.tap("signin.signUp"));
-    ASSERT_TRUE(app.waitFor("identifier", "SignUpView"));
+    ASSERT_TRUE(waitFor(*app.process, "identifier", "SignInView"));
+    ASSERT_TRUE(tapAnswered(*app.process, "identifier", "signin.signUp"));
+    ASSERT_TRUE(waitFor(*app.process, "identifier", "SignUpView"));
     ASSERT_TRUE(app.typeInto("signup.name", "Program Diner"));
     ASSERT_TRUE(app.typeInto("signup.email", kEmail));
     ASSERT_TRUE(app.typeInto("signup.mobile", "07700900777"));
     ASSERT_TRUE(app.typeInto("signup.password", kPassword));
     ASSERT_TRUE(app.typeInto("signup.referral", "DEMO2026"));
     app.command({{"command", "scroll"}, {"identifier", "signup.signUp"}, {"dy", 300}});
-    ASSERT_TRUE(app.tap("signup.signUp"));
+    ASSERT_TRUE(tapAnswered(*app.process, "identifier", "signup.signUp"));
 
     // The site settings ask for the e-mail address to be verified: the code comes from the outbox.
-    ASSERT_TRUE(app.waitFor("text", "Verify Email Address"));
+    ASSERT_TRUE(waitFor(*app.process, "text", "Verify Email Address"));
     // The countdown runs on the real clock here, so its texts are checked on the virtual clock elsewhere.
-    ASSERT_TRUE(app.waitFor("identifier", "verify.emailCode"));
+    ASSERT_TRUE(waitFor(*app.process, "identifier", "verify.emailCode"));
     // The code's request may still be on its way: the outbox is read once the app has settled.
     ASSERT_TRUE(testing::settle(*app.process));
     const std::string code = lastEmailedCode(app.serviceUrl);
     ASSERT_EQ(code.size(), 6u);
-    ASSERT_TRUE(app.tap("verify.emailCode"));
+    ASSERT_TRUE(tapAnswered(*app.process, "identifier", "verify.emailCode"));
     ASSERT_EQ(app.command({{"command", "type"}, {"text", code}})["handled"], true);
-    ASSERT_TRUE(app.waitFor("identifier", "IntroView"));
-    EXPECT_TRUE(app.waitFor("text", "Discover"));
+    ASSERT_TRUE(waitFor(*app.process, "identifier", "IntroView"));
+    EXPECT_TRUE(waitFor(*app.process, "text", "Discover"));
 
     ASSERT_TRUE(app.quit());
   }
@@ -136,12 +107,12 @@ TEST(SignInProgram, ANewDinerSignsUpVerifiesSignsOutAndSignsInAgainWithTheAddres
   {
     // Signed out, the app starts on sign-in.
     RunningApp app(folder, "signin.log");
-    ASSERT_TRUE(app.waitFor("identifier", "SignInView"));
+    ASSERT_TRUE(waitFor(*app.process, "identifier", "SignInView"));
     ASSERT_TRUE(app.typeInto("signin.email", kEmail));
     ASSERT_TRUE(app.typeInto("signin.password", kPassword));
-    ASSERT_TRUE(app.tap("signin.remember"));
-    ASSERT_TRUE(app.tap("signin.signIn"));
-    ASSERT_TRUE(app.waitFor("identifier", "IntroView"));
+    ASSERT_TRUE(tapAnswered(*app.process, "identifier", "signin.remember"));
+    ASSERT_TRUE(tapAnswered(*app.process, "identifier", "signin.signIn"));
+    ASSERT_TRUE(waitFor(*app.process, "identifier", "IntroView"));
     ASSERT_TRUE(app.quit());
   }
   storeSignedOut(folder.path);
@@ -154,10 +125,10 @@ TEST(SignInProgram, ANewDinerSignsUpVerifiesSignsOutAndSignsInAgainWithTheAddres
       << "the remembered password lives in the keychain";
   {
     RunningApp app(folder, "restart.log");
-    ASSERT_TRUE(app.waitFor("identifier", "SignInView"));
-    EXPECT_TRUE(app.waitFor("text", kEmail)) << "the remembered address is filled in";
-    ASSERT_TRUE(app.tap("signin.signIn"));
-    EXPECT_TRUE(app.waitFor("identifier", "IntroView")) << "the remembered password signs in too";
+    ASSERT_TRUE(waitFor(*app.process, "identifier", "SignInView"));
+    EXPECT_TRUE(waitFor(*app.process, "text", kEmail)) << "the remembered address is filled in";
+    ASSERT_TRUE(tapAnswered(*app.process, "identifier", "signin.signIn"));
+    EXPECT_TRUE(waitFor(*app.process, "identifier", "IntroView")) << "the remembered password signs in too";
     ASSERT_TRUE(app.quit());
   }
 }

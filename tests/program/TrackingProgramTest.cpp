@@ -1,17 +1,15 @@
 // A placed order followed through the real program: the stand-in moves it on with pushes, and the tracking
 // screen follows it to Delivered, also after a restart.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 
 #include "platform/foundation/UserDefaults.h"
-#include "service/Database.h"
 #include "tests/program/AppProcess.h"
-#include "tests/program/DemoDiner.h"
+#include "tests/program/OrderSteps.h"
+#include "tests/program/ProgramSteps.h"
 
 namespace yumbora {
 namespace tracking_program_test {
@@ -19,7 +17,8 @@ namespace tracking_program_test {
 namespace fs = std::filesystem;
 using platform::foundation::Json;
 using testing::AppProcess;
-using testing::signInAsTheDemoDiner;
+using namespace testing::steps;
+namespace order_steps = testing::order_steps;
 
 // The demo diner's order that the seed holds as placed and not yet accepted.
 constexpr const char* kOrderId = "5046";
@@ -28,39 +27,7 @@ struct TempFolder : testing::ProgramFolder {
   TempFolder() : ProgramFolder("yumbora-tracking-program-") {}
 };
 
-std::unique_ptr<AppProcess> startApp(const TempFolder& folder, const std::string& errorName) {
-  return testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, errorName);
-}
-
-bool waitFor(AppProcess& app, const char* key, const std::string& value, double seconds = 30) {
-  return testing::waitForElement(app, key, value, seconds);
-}
-
 bool quit(AppProcess& app) { return testing::quitAndExit(app); }
-
-// The restaurant's till moves the order on; the stand-in pushes the change to the diner's device.
-int moveOrder(const std::string& serviceUrl, const std::string& status, const std::string& orderId = kOrderId) {
-  httplib::Client client(serviceUrl);
-  client.set_read_timeout(10, 0);
-  auto result = client.Post("/test-mode/order-status", httplib::Params{{"order_id", orderId}, {"status", status}});
-  return result ? result->status : 0;
-}
-
-bool tap(AppProcess& app, const std::string& identifier) {
-  auto answer = testing::tapSettled(app, "identifier", identifier);
-  return answer && (*answer)["ok"] == true && (*answer)["handled"] == true;
-}
-
-bool tapText(AppProcess& app, const std::string& text) {
-  auto answer = testing::tapSettled(app, "text", text);
-  return answer && (*answer)["ok"] == true && (*answer)["handled"] == true;
-}
-
-bool waitGone(AppProcess& app, const std::string& identifier, double seconds = 30) {
-  auto answer = app.command(Json{{"command", "wait"}, {"identifier", identifier}, {"gone", true}, {"timeout", seconds}},
-                            std::chrono::seconds(int(seconds) + 30));
-  return answer && (*answer)["ok"] == true;
-}
 
 // Taps a control, once the screen has settled, that opens `opened`.
 bool tapToOpen(AppProcess& app, const std::string& identifier, const std::string& opened) {
@@ -76,24 +43,14 @@ const Json kYumbridgeHome = {{"id", 1},
                              {"latitude", "53.8008"},
                              {"longitude", "-1.5491"}};
 
-// The diner's orders as the stand-in keeps them, by id, read from its database file.
-std::map<std::int64_t, Json> storedOrders(const fs::path& folder) {
-  std::map<std::int64_t, Json> orders;
-  standin::Database database(folder / "service" / "service.sqlite");
-  auto rows = database.prepare("SELECT id, body FROM records WHERE kind = 'order' AND parent = 1");
-  while (rows.step()) orders[rows.integer(0)] = Json::parse(rows.text(1), nullptr, false);
-  return orders;
-}
+// The diner's orders as the stand-in keeps them, by id.
+std::map<std::int64_t, Json> storedOrders(const fs::path& folder) { return storedRecords(folder, "order", 1); }
 
 // The one order placed since `before`, or nothing.
 std::optional<Json> placedSince(const fs::path& folder, const std::map<std::int64_t, Json>& before) {
-  std::optional<Json> placed;
-  for (auto& [id, order] : storedOrders(folder))
-    if (!before.contains(id)) {
-      if (placed) return std::nullopt;
-      placed = order;
-    }
-  return placed;
+  auto placed = storedSince(folder, "order", 1, before);
+  if (placed.size() != 1) return std::nullopt;
+  return placed.begin()->second;
 }
 
 // The last answer the program logged, to tell why a step failed.
@@ -108,18 +65,15 @@ std::string lastLoggedAnswer(const fs::path& log) {
 // A fresh data folder whose next start is signed in as the demo diner at home in Yumbridge. A basket given
 // is kept both on the device and at the service, as a basket filled earlier is.
 void signInAtHome(const TempFolder& folder, const Json& basket = Json::array()) {
-  auto app = startApp(folder, "first.log");
+  auto app = startApp(folder.path, "first.log");
   ASSERT_TRUE(app->isRunning());
-  auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+  auto serviceUrl = serviceUrlOf(*app);
   ASSERT_TRUE(serviceUrl);
   auto token = app->awaitErrorLine("FCM registration token: ");
   ASSERT_TRUE(token);
-  signInAsTheDemoDiner(folder.path, *serviceUrl, *token, kYumbridgeHome);
-  if (!basket.empty()) {
-    httplib::Client client(*serviceUrl);
-    auto kept = client.Post("/test-mode/cart", httplib::Params{{"customer_id", "1"}, {"lines", basket.dump()}});
-    ASSERT_TRUE(kept && kept->status == 200);
-  }
+  testing::signInAsTheDemoDiner(folder.path, *serviceUrl, *token, kYumbridgeHome);
+  if (!basket.empty())
+    ASSERT_EQ(postToStandIn(*serviceUrl, "/test-mode/cart", {{"customer_id", "1"}, {"lines", basket.dump()}}), 200);
   ASSERT_TRUE(quit(*app));
   if (basket.empty()) return;
   platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
@@ -142,11 +96,11 @@ void fillTheBasketFromTheMenu(AppProcess& app) {
   }
   ASSERT_TRUE(testing::revealInScroll(app, "menuItem.add.90003", "menu.name"));
   ASSERT_TRUE(tapToOpen(app, "menuItem.add.90003", "addons.add"));
-  ASSERT_TRUE(waitGone(app, "addons.loading"));
+  ASSERT_TRUE(waitGone(app, "identifier", "addons.loading"));
   ASSERT_TRUE(tap(app, "addons.choice.900001"));
   ASSERT_TRUE(waitFor(app, "text", "\u00a35.00")) << "the sheet's price with the sauce";
   ASSERT_TRUE(tap(app, "addons.add"));
-  ASSERT_TRUE(waitGone(app, "AddonsSheetView"));
+  ASSERT_TRUE(waitGone(app, "identifier", "AddonsSheetView"));
   ASSERT_TRUE(waitFor(app, "text", "\u00a3 16.85"));
 }
 
@@ -161,79 +115,37 @@ void checkOutWith(AppProcess& app, const std::string& method, const std::string&
   ASSERT_TRUE(tapToOpen(app, "btnPaymentMethod", "PaymentMethodBottomSheetView"));
   ASSERT_TRUE(tap(app, "paymentMethod." + method));
   ASSERT_TRUE(tap(app, "paymentMethod.confirm"));
-  ASSERT_TRUE(waitGone(app, "PaymentMethodBottomSheetView"));
+  ASSERT_TRUE(waitGone(app, "identifier", "PaymentMethodBottomSheetView"));
 }
 
-const Json kHome = {{"id", 1},
-                    {"title", "Home"},
-                    {"address", "1 High Street"},
-                    {"zipcode", "YB1 2AB"},
-                    {"latitude", "51.5"},
-                    {"longitude", "-0.1"}};
-
-// The stand-in moves a delivery order on step by step; the open tracking screen follows each push.
-void followToDelivered(AppProcess& app, const std::string& serviceUrl, const std::string& orderId) {
-  struct Step {
-    const char* status;
-    const char* reached;
-    const char* text;
-  };
-  for (const auto& step : {Step{"Accepted", "tracking.step.1.reached", "Estimated Delivery Time"},
-                           Step{"Waiting", "tracking.step.2.reached", "Estimated Delivery Time"},
-                           Step{"Driver Accepted", "tracking.step.2.reached", "Estimated Delivery Time"},
-                           Step{"Delivered", "tracking.step.3.reached", "Enjoy your food!"}}) {
-    SCOPED_TRACE(step.status);
-    ASSERT_EQ(moveOrder(serviceUrl, step.status, orderId), 200);
-    EXPECT_TRUE(waitFor(app, "identifier", step.reached));
-    EXPECT_TRUE(waitFor(app, "text", step.text));
-    if (std::string(step.status) == "Driver Accepted")
-      EXPECT_TRUE(waitFor(app, "identifier", "tracking.step.3.unreached")) << "on the way, not yet delivered";
-  }
-  EXPECT_TRUE(waitFor(app, "identifier", "tracking.review"));
-}
+const Json kHome = testing::demoDinerHomeAddress("51.5", "-0.1");
 
 TEST(TrackingProgram, ThePlacedOrderIsFollowedToDeliveredAndReopensWithItsCurrentStatusAfterARestart) {
   TempFolder folder;
+  { ASSERT_NO_FATAL_FAILURE(signInOnFirstRun(folder.path, kHome)); }
   {
-    auto app = startApp(folder, "first.log");
-    ASSERT_TRUE(app->isRunning());
-    auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
-    ASSERT_TRUE(serviceUrl);
-    auto token = app->awaitErrorLine("FCM registration token: ");
-    ASSERT_TRUE(token);
-    signInAsTheDemoDiner(folder.path, *serviceUrl, *token, kHome);
-    ASSERT_TRUE(quit(*app));
-  }
-  {
-    auto app = startApp(folder, "second.log");
+    auto app = startApp(folder.path, "second.log");
     ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
-    auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+    auto serviceUrl = serviceUrlOf(*app);
     ASSERT_TRUE(serviceUrl);
 
-    ASSERT_EQ(moveOrder(*serviceUrl, "Pending"), 200);
-    auto shown =
-        app->command(Json{{"command", "wait"}, {"notification", true}, {"timeout", 30}}, std::chrono::seconds(60));
-    ASSERT_TRUE(shown && (*shown)["ok"] == true);
-    auto opened = app->command(Json{{"command", "open-notification"}});
-    ASSERT_TRUE(opened && (*opened)["ok"] == true);
+    ASSERT_EQ(moveOrder(*serviceUrl, kOrderId, "Pending"), 200);
+    ASSERT_TRUE(waitForNotification(*app));
+    ASSERT_TRUE(openLatestNotification(*app));
     ASSERT_TRUE(waitFor(*app, "identifier", "OrderTrakingView"));
     EXPECT_TRUE(waitFor(*app, "text", "Waiting for restaurant to accept order"));
     EXPECT_TRUE(waitFor(*app, "identifier", "tracking.step.0.reached"));
     EXPECT_TRUE(waitFor(*app, "identifier", "tracking.step.1.unreached"));
 
-    followToDelivered(*app, *serviceUrl, kOrderId);
+    order_steps::followToDelivered(*app, *serviceUrl, kOrderId);
     ASSERT_TRUE(quit(*app));
   }
   {
     // A push tapped after the restart that still names an earlier status: the screen shows the order as the
     // service has it now.
-    auto app = startApp(folder, "third.log");
+    auto app = startApp(folder.path, "third.log");
     ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
-    auto tapped = app->command(
-        Json{{"command", "push"},
-             {"payload", {{"data", {{"order_id", kOrderId}, {"type", "order"}, {"order_status", "Accepted"}}}}},
-             {"tap", true}});
-    ASSERT_TRUE(tapped && (*tapped)["ok"] == true);
+    ASSERT_TRUE(tapPush(*app, {{"order_id", kOrderId}, {"type", "order"}, {"order_status", "Accepted"}}));
     ASSERT_TRUE(waitFor(*app, "identifier", "OrderTrakingView"));
     EXPECT_TRUE(waitFor(*app, "text", "Enjoy your food!"));
     EXPECT_TRUE(waitFor(*app, "identifier", "tracking.statusCard.AppGreenColor"));
@@ -245,9 +157,9 @@ TEST(TrackingProgram, ThePlacedOrderIsFollowedToDeliveredAndReopensWithItsCurren
 TEST(TrackingProgram, ACashOrderFromTheMenuIsStoredAsShownAndFollowedToDelivered) {
   TempFolder folder;
   ASSERT_NO_FATAL_FAILURE(signInAtHome(folder));
-  auto app = startApp(folder, "second.log");
+  auto app = startApp(folder.path, "second.log");
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
-  auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
+  auto serviceUrl = serviceUrlOf(*app);
   ASSERT_TRUE(serviceUrl);
   const auto before = storedOrders(folder.path);
 
@@ -287,7 +199,7 @@ TEST(TrackingProgram, ACashOrderFromTheMenuIsStoredAsShownAndFollowedToDelivered
        {std::string("Chicken Pakora"), lines[1]["subaddons_name"].get<std::string>(), std::string("Regular"),
         std::string("\u00a35.00"), std::string("Cash Payment Unpaid")})
     EXPECT_TRUE(waitFor(*app, "text", shown)) << shown;
-  followToDelivered(*app, *serviceUrl, std::to_string((*placed)["id"].get<std::int64_t>()));
+  order_steps::followToDelivered(*app, *serviceUrl, std::to_string((*placed)["id"].get<std::int64_t>()));
   ASSERT_TRUE(quit(*app));
 }
 
@@ -300,7 +212,7 @@ TEST(TrackingProgram, AWalletPayOrderFromAStoredBasketIsAuthorisedOnItsSheetAndT
                                                                  {"quantity", 4},
                                                                  {"menu_id", 90001},
                                                                  {"restaurant_id", 9001}}})));
-  auto app = startApp(folder, "second.log");
+  auto app = startApp(folder.path, "second.log");
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
   const auto before = storedOrders(folder.path);
   ASSERT_TRUE(tapToOpen(*app, "tab.ic_tabbasket", "btnCheckout"));
@@ -327,14 +239,14 @@ TEST(TrackingProgram, KillingTheAppDuringCheckoutKeepsTheBasket) {
   TempFolder folder;
   ASSERT_NO_FATAL_FAILURE(signInAtHome(folder));
   {
-    auto app = startApp(folder, "second.log");
+    auto app = startApp(folder.path, "second.log");
     ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
     ASSERT_NO_FATAL_FAILURE(fillTheBasketFromTheMenu(*app));
     ASSERT_TRUE(tapToOpen(*app, "menu.basket", "btnCheckout"));
     ASSERT_TRUE(tapToOpen(*app, "btnCheckout", "btnPlaceOrder"));
     app->kill();
   }
-  auto app = startApp(folder, "third.log");
+  auto app = startApp(folder.path, "third.log");
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
   EXPECT_TRUE(waitFor(*app, "identifier", "tabbar.badge")) << "the kept basket counts on the tab";
   ASSERT_TRUE(tap(*app, "tab.ic_tabbasket"));

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "tests/program/AppProcess.h"
-#include "tests/program/DemoDiner.h"
+#include "tests/program/ProgramSteps.h"
 
 namespace yumbora {
 namespace window_program_test {
@@ -82,12 +82,7 @@ protected:
 
   // A diner past onboarding and signed in, as the headless program leaves one.
   void signInTheDemoDiner() {
-    auto app = testing::startHeadlessApp(YUMBORA_APP_PROGRAM, folder.path, "setup.log");
-    auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
-    auto token = app->awaitErrorLine("FCM registration token: ");
-    ASSERT_TRUE(serviceUrl && token);
-    testing::signInAsTheDemoDiner(folder.path, *serviceUrl, *token, testing::demoDinerHomeAddress());
-    EXPECT_TRUE(testing::quitAndExit(*app));
+    testing::steps::signInOnFirstRun(folder.path, testing::demoDinerHomeAddress(), "setup.log");
   }
 
   // The program in its window on the virtual display; its automation input only answers questions.

@@ -1,0 +1,208 @@
+// The diner's account from start to end through the real program: a new name and photo from edit profile,
+// sign-out and sign-in again, an address added to the address book, a saved card made the default, notification
+// preferences, help with an answer and the FAQ, the about-us pages of the product site, the partner application
+// to its confirmation, and the account deleted from settings, after which its session token is refused.
+// Each step is checked on screen and in what the stand-in keeps.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <tuple>
+
+#include "config/BuildConfig.h"
+#include "network/SessionTokens.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/security/FileKeychain.h"
+#include "platform/security/Keychain.h"
+#include "tests/program/HelpSteps.h"
+#include "tests/program/ProgramSteps.h"
+
+namespace yumbora {
+namespace account_flow_program_test {
+
+namespace fs = std::filesystem;
+using platform::foundation::Json;
+using testing::AppProcess;
+using namespace testing::steps;
+
+bool revealAndTap(AppProcess& app, const std::string& identifier, const std::string& inside) {
+  return testing::revealInScroll(app, identifier, inside) && tap(app, identifier);
+}
+
+// The session token the program keeps in its data folder's keychain.
+std::string keptSessionToken(const fs::path& folder) {
+  auto previous = platform::security::Keychain::replaceShared(
+      std::make_unique<platform::security::FileKeychain>(folder / "keychain"));
+  auto token = SessionTokens::token();
+  platform::security::Keychain::replaceShared(std::move(previous));
+  return token.value_or("");
+}
+
+// A small PNG the photo library offers.
+fs::path writePicture(const fs::path& folder) {
+  static const unsigned char png[] = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+      0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
+      0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x64, 0x60, 0xf8, 0x5f, 0x0f, 0x00, 0x02, 0x87, 0x01, 0x80,
+      0xeb, 0x47, 0xba, 0x92, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  auto path = folder / "picked.png";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
+  return path;
+}
+
+TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHelpSignsOutAndDeletesTheAccount) {
+  testing::ProgramFolder folder("yumbora-account-flow-");
+  ASSERT_NO_FATAL_FAILURE(signInOnFirstRun(folder.path));
+  testing::storeDinerRecord(folder.path);
+  ::setenv("YUMBORA_PICKER_IMAGE", writePicture(folder.path).c_str(), 1);
+  const auto addressesBefore = storedRecords(folder.path, "address", 1);
+
+  auto app = startApp(folder.path, "flow.log");
+  auto url = serviceUrlOf(*app);
+  ASSERT_TRUE(url);
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+
+  // Edit profile: a new name, then a photo from the library.
+  ASSERT_TRUE(tap(*app, "tab.ic_tabuser"));
+  ASSERT_TRUE(waitFor(*app, "text", "Demo Diner")) << screenDump(*app);
+  ASSERT_TRUE(openPage(*app, "editprofile"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "EditProfileView"));
+  ASSERT_TRUE(fillIn(*app, "editprofile.name", "Ann Smith", 195, 790));
+  ASSERT_TRUE(tap(*app, "editprofile.save"));
+  ASSERT_TRUE(waitFor(*app, "text", "Successfully Update"));
+  ASSERT_TRUE(tapText(*app, "Ok"));
+  ASSERT_TRUE(tap(*app, "editprofile.photo.edit"));
+  ASSERT_TRUE(tapText(*app, "Photo Library"));
+  ASSERT_TRUE(waitFor(*app, "text", "Successfully Update"));
+  ASSERT_TRUE(tapText(*app, "Ok"));
+  ASSERT_TRUE(tap(*app, "header.back"));
+  ASSERT_TRUE(waitFor(*app, "text", "Ann Smith")) << "the account tab shows the saved name";
+
+  // Sign-out from the account tab, and sign-in again on the sign-in screen.
+  ASSERT_TRUE(revealAndTap(*app, "account.logout", "account.logout"));
+  ASSERT_TRUE(tapText(*app, "Yes,Logout"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
+  ASSERT_TRUE(fillIn(*app, "signin.email", "diner@yumbora.test"));
+  ASSERT_TRUE(fillIn(*app, "signin.password", "demo-diner-1"));
+  ASSERT_TRUE(tap(*app, "signin.signIn"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar", 90));
+  ASSERT_TRUE(testing::settle(*app, 60));
+
+  // The address book: a new work address.
+  ASSERT_TRUE(openPage(*app, "myaddressbook"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "addressRow.3"));
+  ASSERT_TRUE(tap(*app, "myAddress.newAddress"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "AddAddressView"));
+  ASSERT_TRUE(tap(*app, "addAddress.postcode"));
+  ASSERT_TRUE(typeText(*app, "YB4 6GH"));
+  ASSERT_TRUE(answeredOk(app->command(Json{{"command", "submit"}})));
+  ASSERT_TRUE(waitFor(*app, "text", "Mill Hill"));
+  ASSERT_TRUE(tap(*app, "addAddress.houseNo"));
+  ASSERT_TRUE(typeText(*app, "7"));
+  ASSERT_TRUE(tap(*app, "addAddress.title.Work"));
+  ASSERT_TRUE(scrollBy(*app, "addAddress.save", 400));
+  ASSERT_TRUE(tap(*app, "addAddress.save"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "addressRow.4"));
+
+  // The saved cards: the first made the default, and card payment chosen.
+  ASSERT_TRUE(openPage(*app, "mywallet"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "wallet.marker.5"));
+  ASSERT_TRUE(waitGone(*app, "identifier", "wallet.loading"));
+  ASSERT_TRUE(tap(*app, "walletCard.0.capsule"));
+  EXPECT_TRUE(waitFor(*app, "text", "Default"));
+  ASSERT_TRUE(tap(*app, "paymentRow.Card"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "paymentRow.Card.ticked"));
+
+  // Notification preferences: push and SMS off, e-mail on.
+  ASSERT_TRUE(openPage(*app, "notificationSettingView"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "NotificationSettingView"));
+  ASSERT_TRUE(testing::settle(*app));
+  auto dump = app->command(Json{{"command", "dump"}});
+  ASSERT_TRUE(answeredOk(dump));
+  const auto states = switchStatesIn((*dump)["tree"].get<std::string>());
+  ASSERT_EQ(states.size(), 3u);
+  for (const auto& [index, row, wanted] : {std::tuple{0, "push", "off"}, {1, "sms", "off"}, {2, "email", "on"}})
+    if (states[index] != wanted) ASSERT_TRUE(tap(*app, std::string("notificationSettings.") + row + ".switch")) << row;
+
+  // Help: a payment answer, then the FAQ.
+  ASSERT_TRUE(openPage(*app, "help"));
+  ASSERT_TRUE(waitFor(*app, "text", "Payment help"));
+  ASSERT_TRUE(tapText(*app, "Payment help"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "PaymentHelpView"));
+  ASSERT_TRUE(tapText(*app, "When is a refund paid back?"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "help.question.5"));
+  ASSERT_TRUE(tap(*app, "header.back"));
+  ASSERT_TRUE(waitGone(*app, "identifier", "PaymentHelpView"));
+  ASSERT_TRUE(openPage(*app, "FQAView"));
+  ASSERT_TRUE(waitFor(*app, "text", "What is Yumbora?"));
+  ASSERT_TRUE(tapText(*app, "What is Yumbora?"));
+  ASSERT_TRUE(waitFor(*app, "text",
+                      "Yumbora brings you food from independent restaurants near you, for delivery, collection or "
+                      "eating in."));
+
+  // About us: the privacy page inside the app, a link of the site followed, and back.
+  ASSERT_TRUE(openPage(*app, "aboutus"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "AboutUsView"));
+  ASSERT_TRUE(tap(*app, "aboutUs.row.Privacy Policy"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "web.document"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "Back to About Yumbora"));
+  ASSERT_TRUE(tap(*app, "Back to About Yumbora"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "Partner with us")) << "the site's home page";
+  ASSERT_TRUE(tap(*app, "webPage.back"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "AboutUsView"));
+
+  ASSERT_NO_FATAL_FAILURE(testing::help_steps::applyAsAPartner(*app));
+  // The application's pages stay over the app once it is sent; the next start opens on home.
+  ASSERT_TRUE(testing::quitAndExit(*app));
+
+  // The stand-in keeps what the screens saved.
+  auto diner = storedCustomer(folder.path, 1);
+  ASSERT_TRUE(diner);
+  EXPECT_EQ((*diner)["first_name"], "Ann");
+  EXPECT_EQ((*diner)["last_name"], "Smith");
+  EXPECT_NE(diner->value("image_url", "").find("/profile-photos/"), std::string::npos) << diner->dump();
+  for (const char* key : {"order_place", "order_accept", "order_reject", "order_delivered", "book_table", "book_status",
+                          "important_update"})
+    EXPECT_EQ(diner->value(key, std::int64_t{-1}), 4) << key << ": e-mail only";
+  auto added = storedSince(folder.path, "address", 1, addressesBefore);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added.begin()->second["zipcode"], "YB4 6GH");
+  EXPECT_EQ(added.begin()->second["title"], "Work");
+  {
+    platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
+    auto card = defaults.dictionary("selected_card");
+    ASSERT_TRUE(card && card->is_object());
+    EXPECT_EQ(card->value("id", 0), 8101) << "the default card is kept on the device";
+  }
+
+  // The account deleted from settings: the app returns to sign-in and the stand-in refuses its token.
+  const std::string token = keptSessionToken(folder.path);
+  ASSERT_FALSE(token.empty());
+  {
+    // Signed in again by the screen, the next start asks for the postcode once more; the home address is kept.
+    platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
+    defaults.set("is_locationManage", true);
+    defaults.set("selected_address", testing::demoDinerHomeAddress());
+  }
+  app = startApp(folder.path, "delete.log");
+  url = serviceUrlOf(*app);
+  ASSERT_TRUE(url);
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar")) << screenDump(*app);
+  ASSERT_TRUE(openPage(*app, "settingview"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "SettingView"));
+  ASSERT_TRUE(revealAndTap(*app, "settings.delete", "SettingView")) << screenDump(*app);
+  ASSERT_TRUE(waitFor(*app, "identifier", "UserAccountDeleteBottomSheetView"));
+  ASSERT_TRUE(tap(*app, "delete.confirm"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
+  httplib::Client client(*url);
+  auto me = client.Get(std::string(config::apiPath()) + "users/me/",
+                       httplib::Headers{{"package-name", "com.yumbora"}, {"device-type", "iOS"}, {"x-token", token}});
+  ASSERT_TRUE(me);
+  EXPECT_EQ(me->status, 401);
+  ASSERT_TRUE(testing::quitAndExit(*app));
+  EXPECT_TRUE(keptSessionToken(folder.path).empty()) << "the device forgets the session";
+}
+
+}  // namespace account_flow_program_test
+}  // namespace yumbora
