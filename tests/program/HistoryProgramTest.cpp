@@ -61,7 +61,7 @@ TEST(HistoryProgram, AReceiptReordersAReviewSticksAndADeliveredPushOpensItsRecei
   EXPECT_TRUE(waitFor(*app, "text", "Order No. YB310322"));
 
   // The dine-in history: the bookings under way, then the past ones offering Rebook.
-  ASSERT_TRUE(ok(app->command(
+  ASSERT_TRUE(answeredOk(app->command(
       Json{{"command", "open-page"}, {"page", "myorder"}, {"payload", {{"orderhistryType", "dineorderhistroy"}}}})));
   ASSERT_TRUE(waitFor(*app, "text", "Dine In History"));
   EXPECT_TRUE(waitFor(*app, "identifier", "activeCard.dine.800"));

@@ -366,8 +366,38 @@ private:
   }
 
   void apply(const draw::PushOpacity& c) {
-    cairo_push_group(cr_);
-    open_.push_back({Group::Opacity, std::clamp(c.opacity, 0.0, 1.0)});
+    Open open{Group::Opacity, std::clamp(c.opacity, 0.0, 1.0)};
+    // Inside a recording (a shadowed or filtered group) a pushed group would paint without bounds, and the
+    // recording's drawn extent, which the shadow is made from, would have none: the faded group is recorded on
+    // its own and put down only where it drew.
+    if (cairo_surface_get_type(cairo_get_target(cr_)) == CAIRO_SURFACE_TYPE_RECORDING) {
+      open.parent = cr_;
+      cr_ = recordingLike(cr_);
+    } else {
+      cairo_push_group(cr_);
+    }
+    open_.push_back(std::move(open));
+  }
+
+  void closeOpacity(const Open& open) {
+    if (!open.parent) {
+      cairo_pop_group_to_source(cr_);
+      cairo_paint_with_alpha(cr_, open.opacity);
+      return;
+    }
+    cairo_surface_t* recording = endRecording(open);
+    double x = 0, y = 0, w = 0, h = 0;
+    cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
+    if (w > 0 && h > 0) {
+      cairo_save(cr_);
+      cairo_identity_matrix(cr_);
+      cairo_rectangle(cr_, x, y, w, h);
+      cairo_clip(cr_);
+      cairo_set_source_surface(cr_, recording, 0, 0);
+      cairo_paint_with_alpha(cr_, open.opacity);
+      cairo_restore(cr_);
+    }
+    cairo_surface_destroy(recording);
   }
 
   // The group is recorded first so its drawn extent is known; only that area is blurred.
@@ -438,8 +468,7 @@ private:
         cairo_restore(cr_);
         break;
       case Group::Opacity:
-        cairo_pop_group_to_source(cr_);
-        cairo_paint_with_alpha(cr_, open.opacity);
+        closeOpacity(open);
         break;
       case Group::Mask:
         closeMask(open);

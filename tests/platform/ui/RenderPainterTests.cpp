@@ -254,6 +254,21 @@ TEST(CairoPainterGroups, ShadowOfAGroupReachingPastTheWindowIsTheSameWhereItShow
   EXPECT_FALSE(isWhite(cut.at(45, 55))) << "the shadow shows to the right of the shape";
 }
 
+// A shadowed bar holding a faded button: the groups inside a shadow are drawn with it, not lost.
+TEST(CairoPainterGroups, GroupsInsideAShadowAreDrawn) {
+  const DrawCommand inner[][2] = {{draw::PushOpacity{0.5}, draw::PopOpacity{}},
+                                  {draw::PushClip{rectShape(0, 0, 60, 60)}, draw::PopClip{}},
+                                  {draw::PushOpacity{1}, draw::PopOpacity{}}};
+  for (const auto& [push, pop] : inner) {
+    SCOPED_TRACE(&push - &inner[0][0]);
+    auto out = render(canvas(60, 60,
+                             {draw::PushShadow{kBlack.opacity(0.1), 4, {}}, draw::Fill{rectShape(0, 0, 60, 30), kBlue},
+                              push, draw::Fill{rectShape(10, 40, 20, 10), kRed}, pop, draw::PopShadow{}}));
+    EXPECT_TRUE(near(out.at(5, 5), 0, 0, 255)) << "the bar itself";
+    EXPECT_FALSE(isWhite(out.at(20, 45))) << "what the inner group holds";
+  }
+}
+
 TEST(CairoPainterGroups, ClearShadowDrawsOnlyTheShape) {
   auto out = render(canvas(60, 60,
                            {draw::PushShadow{Color::rgb(0, 0, 0, 0), 5, {10, 10}},
