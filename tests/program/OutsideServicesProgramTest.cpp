@@ -12,7 +12,6 @@
 
 #include "config/BuildConfig.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/UserDefaults.h"
 #include "service/NeighbourServices.h"
 #include "service/Service.h"
 #include "tests/program/AppProcess.h"
@@ -39,19 +38,6 @@ bool typeInto(AppProcess& app, const std::string& identifier, const std::string&
   if (!tap(app, "identifier", identifier)) return false;
   auto answer = app.command(Json{{"command", "type"}, {"text", text}});
   return answer && (*answer)["ok"] == true;
-}
-
-// Three garlic breads from the first restaurant, as the menu leaves them on the device.
-void storeBasket(const fs::path& folder) {
-  platform::foundation::UserDefaults defaults(folder / "defaults.sqlite");
-  defaults.set("cart_restaurant", Json{{"id", 1}, {"restaurant_name", "Trattoria Lumo"}});
-  defaults.set("previous_cart", Json::array({Json{{"id", 1},
-                                                  {"menu_price", 4.75},
-                                                  {"total_price", 14.25},
-                                                  {"menu_name", "Garlic Bread"},
-                                                  {"quantity", 3},
-                                                  {"menu_id", 1},
-                                                  {"restaurant_id", 1}}}));
 }
 
 class OutsideServicesProgram : public ::testing::Test {
@@ -126,7 +112,7 @@ TEST_F(OutsideServicesProgram, ACardPaymentWithTheBanksCheckCompletesAndItsStatu
     ASSERT_TRUE(testing::quitAndExit(*first));
   }
   const auto paidBefore = paidCardOrders();
-  storeBasket(folder.path);
+  testing::storeGarlicBreadBasket(folder.path);
   auto app = startApp("second.log");
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
   ASSERT_TRUE(tap(*app, "identifier", "tab.ic_tabbasket"));
