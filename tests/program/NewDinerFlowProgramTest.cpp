@@ -149,7 +149,7 @@ TEST(NewDinerFlowProgram, SignsUpOrdersWithAVoucherATipAndANewCardFollowsTheOrde
   ASSERT_TRUE(tap(*app, "btnTrackOrder"));
   ASSERT_TRUE(waitFor(*app, "identifier", "OrderTrakingView"));
   ASSERT_NO_FATAL_FAILURE(order_steps::followToDelivered(*app, serviceUrl, std::to_string(orderId)));
-  ASSERT_TRUE(waitForNotification(*app));
+  ASSERT_TRUE(waitForNotificationSaying(*app, "is Delivered."));
   ASSERT_TRUE(openLatestNotification(*app));
   ASSERT_TRUE(waitFor(*app, "identifier", "DineReceiptView"));
   EXPECT_TRUE(waitFor(*app, "text", "Order No. " + order["order_number"].get<std::string>()));

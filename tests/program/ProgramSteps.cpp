@@ -110,6 +110,21 @@ std::optional<Json> waitForNotification(AppProcess& app, double seconds) {
   return answer;
 }
 
+std::optional<Json> waitForNotificationSaying(AppProcess& app, const std::string& words, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    auto answer = waitForNotification(app, seconds);
+    if (!answer) return std::nullopt;
+    const auto& shown = (*answer)["notification"];
+    if (shown.value("title", "").find(words) != std::string::npos ||
+        shown.value("body", "").find(words) != std::string::npos)
+      return answer;
+    // The push that says it may still be on its way: let what is under way finish before asking again.
+    if (!settle(app)) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 bool openLatestNotification(AppProcess& app) { return answeredOk(app.command(Json{{"command", "open-notification"}})); }
 
 bool tapPush(AppProcess& app, const Json& data) {

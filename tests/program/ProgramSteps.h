@@ -67,6 +67,9 @@ std::vector<std::string> switchStatesIn(const std::string& dump);
 
 // The answer of a wait for a shown notification (with its "notification"), or nothing when none came in time.
 std::optional<Json> waitForNotification(AppProcess& app, double seconds = 30);
+// Waits until the latest shown notification's text holds `words` (a later push may still be on its way when an
+// earlier one is shown); its answer, or nothing when none came in time.
+std::optional<Json> waitForNotificationSaying(AppProcess& app, const std::string& words, double seconds = 60);
 // Opens the latest shown notification, as the diner tapping it.
 bool openLatestNotification(AppProcess& app);
 // Hands the program a push whose "data" is `data`, tapped by the diner.

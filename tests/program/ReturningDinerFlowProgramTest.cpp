@@ -101,7 +101,7 @@ TEST(ReturningDinerFlowProgram, SignsInReordersForCollectionAtASlotPaysCashAndTh
   ASSERT_EQ(moveOrder(serviceUrl, std::to_string(orderId), "Delivered"), 200);
   // A collection's last step, the third, is the order collected.
   ASSERT_TRUE(waitFor(*app, "identifier", "tracking.step.2.reached"));
-  ASSERT_TRUE(waitForNotification(*app));
+  ASSERT_TRUE(waitForNotificationSaying(*app, "is Delivered."));
   ASSERT_TRUE(openLatestNotification(*app));
   ASSERT_TRUE(waitFor(*app, "identifier", "DineReceiptView"));
   EXPECT_TRUE(waitFor(*app, "text", "Order No. " + order["order_number"].get<std::string>()));
