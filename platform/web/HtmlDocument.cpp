@@ -16,19 +16,20 @@
 
 namespace platform::web {
 
-namespace {
-
-// The phone's screen, which media queries see.
-constexpr int kHtmlDeviceWidth = 390;
-constexpr int kHtmlDeviceHeight = 844;
-constexpr int kHtmlDefaultFontSize = 16;
-
+// A font the page asked for, by the handle the layout engine keeps (the container below holds them).
 struct HtmlFont {
   ui::Font font;
   bool underline = false;
   bool strikethrough = false;
   litehtml::font_metrics metrics;
 };
+
+namespace {
+
+// The phone's screen, which media queries see.
+constexpr int kHtmlDeviceWidth = 390;
+constexpr int kHtmlDeviceHeight = 844;
+constexpr int kHtmlDefaultFontSize = 16;
 
 ui::Color colorOf(const litehtml::web_color& c) {
   return ui::Color::rgb(c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
