@@ -166,7 +166,7 @@ TEST_F(NotificationScreensTest, AFailedLoadEndsTheOverlayWithItsMessageAndLeaves
        NotificationViewModel::kUnreadableList},
       {"a refusal with its message", [&] { script("system-notifications", 500, R"({"message":"Server down."})"); },
        "Server down."},
-      {"no network", [&] { networkPath().deliver(platform::net::PathStatus::unsatisfied); }, "No Internet"},
+      {"no network", [&] { reportNetwork(platform::net::PathStatus::unsatisfied); }, "No Internet"},
   };
   for (const auto& c : cases) {
     c.arrange();
@@ -179,8 +179,7 @@ TEST_F(NotificationScreensTest, AFailedLoadEndsTheOverlayWithItsMessageAndLeaves
     settle();
     EXPECT_FALSE(showsText(c.message)) << c.name;
     service->testScript().clear("system-notifications");
-    networkPath().deliver(platform::net::PathStatus::satisfied);
-    settle();
+    reportNetwork(platform::net::PathStatus::satisfied);
   }
 }
 

@@ -56,8 +56,7 @@ protected:
     path_ = std::make_shared<platform::net::ScriptedPathSource>();
     previousNetwork_ = NetworkManager::replaceShared(std::make_unique<NetworkManager>(path_));
     NetworkManager::shared().startMonitoring();
-    path_->deliver(platform::net::PathStatus::satisfied);
-    ASSERT_TRUE(runUntil([] { return NetworkManager::shared().isSatisfied(); }));
+    reportNetwork(platform::net::PathStatus::satisfied);
   }
   void TearDown() override {
     settle();
@@ -146,6 +145,12 @@ protected:
   const std::filesystem::path& folder() const { return folder_; }
   std::chrono::seconds waitLimit() const { return waitLimit_; }
   platform::net::ScriptedPathSource& networkPath() { return *path_; }
+  // Reports `status` as the network path and waits until the app's watcher holds it: the watcher takes
+  // paths on its own queue, so a request sent straight after delivering could still see the old one.
+  void reportNetwork(platform::net::PathStatus status) {
+    path_->deliver(status);
+    ASSERT_TRUE(runUntil([status] { return NetworkManager::shared().status() == status; }));
+  }
 
   std::unique_ptr<standin::Service> service;
 
