@@ -59,21 +59,12 @@ bool settleIntentMadeOutside(Store& store, const Json& told) {
 }
 
 std::vector<std::string> abandonUnpaidOrder(Store& store, std::int64_t orderId) {
-  std::vector<std::string> canceled;
   auto order = store.record("order", orderId);
-  if (!order || order->value("paid", false)) return canceled;
+  if (!order || order->value("paid", false)) return {};
   (*order)["status"] = "Cancelled";
   (*order)["abandoned"] = true;
   saveOrder(store, *order);
-  auto customer = order->value("customer_id", std::int64_t{0});
-  for (auto& intent : store.recordsOf("payment_intent", customer)) {
-    if (intent.value("order_id", std::int64_t{0}) != orderId || intent.value("status", "") == "succeeded") continue;
-    if (intent.value("status", "") == "canceled") continue;
-    intent["status"] = "canceled";
-    store.putRecord("payment_intent", intent.at("id").get<std::int64_t>(), customer, intent);
-    canceled.push_back(intent.value("stripe_id", ""));
-  }
-  return canceled;
+  return payment_ledger::cancelOpenIntentsOfOrder(store, order->value("customer_id", std::int64_t{0}), orderId);
 }
 
 }  // namespace standin::order_ledger

@@ -69,14 +69,7 @@ Answer unreachablePayments() {
 std::variant<Json, Answer> outsideIntentForOrder(ServiceContext& context, Call& call, const Json& order,
                                                  const std::string& method, const std::string& kind) {
   auto orderId = order.at("id").get<std::int64_t>();
-  std::vector<std::string> givenUp;
-  for (auto intent : payment_ledger::intentsOfOrder(context.store, *call.caller, orderId)) {
-    auto status = intent.value("status", "");
-    if (status == "succeeded" || status == "canceled") continue;
-    intent["status"] = "canceled";
-    payment_ledger::saveIntent(context.store, intent);
-    givenUp.push_back(intent.value("stripe_id", ""));
-  }
+  auto givenUp = payment_ledger::cancelOpenIntentsOfOrder(context.store, *call.caller, orderId);
   auto due = order.value("amount_due", std::int64_t{0});
   auto intent = intentMadeOutside(context, call, due, method, orderId, kind, givenUp);
   if (!intent) return unreachablePayments();

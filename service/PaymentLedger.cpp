@@ -133,6 +133,18 @@ std::vector<Json> intentsOfOrder(Store& store, std::int64_t customerId, std::int
   return found;
 }
 
+std::vector<std::string> cancelOpenIntentsOfOrder(Store& store, std::int64_t customerId, std::int64_t orderId) {
+  std::vector<std::string> canceled;
+  for (auto& intent : intentsOfOrder(store, customerId, orderId)) {
+    auto status = intent.value("status", "");
+    if (status == "succeeded" || status == "canceled") continue;
+    intent["status"] = "canceled";
+    saveIntent(store, intent);
+    canceled.push_back(intent.value("stripe_id", ""));
+  }
+  return canceled;
+}
+
 void saveIntent(Store& store, const Json& intent) {
   store.putRecord(kIntentKind, intent.at("id").get<std::int64_t>(), intent.at("customer_id").get<std::int64_t>(),
                   intent);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "service/Answer.h"
 #include "service/Store.h"
@@ -45,6 +46,8 @@ std::optional<Json> intentBySecret(Store& store, const std::string& clientSecret
 std::optional<Json> intentOf(Store& store, std::int64_t customerId, const std::string& stripeId);
 // The customer's intents for one order, oldest first.
 std::vector<Json> intentsOfOrder(Store& store, std::int64_t customerId, std::int64_t orderId);
+// Cancels the customer's open intents (neither succeeded nor canceled) for one order: their "pi_..." ids.
+std::vector<std::string> cancelOpenIntentsOfOrder(Store& store, std::int64_t customerId, std::int64_t orderId);
 void saveIntent(Store& store, const Json& intent);
 
 // The intent as the payment client reads it.
