@@ -26,10 +26,11 @@ struct OutsideAddresses {
 // made, and card methods read and claimed, at the payment service with the secret key; what becomes of an
 // intent is told to this service's event address and read back from the payment service; status pushes go
 // through the push channel with its server key. Calls that need an answer wait for it (never while holding
-// the data lock); pushes and cancellations go out on their own thread.
+// the data lock); pushes and cancellations go out through the service's queue of outgoing calls.
 class OutsideServices {
 public:
-  explicit OutsideServices(OutsideAddresses addresses) : addresses_(std::move(addresses)) {}
+  // Pushes and cancellations go out through `calls`, which outlives this.
+  OutsideServices(OutsideAddresses addresses, OutgoingCalls& calls) : addresses_(std::move(addresses)), calls_(calls) {}
 
   bool paysOutside() const { return !addresses_.payment.empty(); }
   bool pushesOutside() const { return !addresses_.push.empty(); }
@@ -62,7 +63,7 @@ private:
   OutsideAddresses addresses_;
   std::string eventAddress_;
   std::atomic<bool> registered_{false};
-  OutgoingCalls calls_;
+  OutgoingCalls& calls_;
 };
 
 }  // namespace standin

@@ -166,8 +166,10 @@ struct Service::Impl {
   SealedAnswerCache answers;
   std::unique_ptr<RunningKitchen> kitchen;
   std::unique_ptr<ChatUploads> chatUploads;
-  std::unique_ptr<OutsideServices> outsideServices;
+  // Calls to other services that want no answer: the events the stand-in payment service tells, or the
+  // pushes and cancellations for the outside services. Declared before these, it outlives them.
   OutgoingCalls outgoing;
+  std::unique_ptr<OutsideServices> outsideServices;
   std::thread thread;
   int port = 0;
 
@@ -199,7 +201,7 @@ struct Service::Impl {
         ServiceContext{*store, *sessions, outbox, options.clock, options.passwordIterations, *attempts, keyedHash,
                        options.socialTokenCheck, neighbours.pushes, options.testMode});
     if (!options.outside.payment.empty() || !options.outside.push.empty()) {
-      outsideServices = std::make_unique<OutsideServices>(options.outside);
+      outsideServices = std::make_unique<OutsideServices>(options.outside, outgoing);
       context->outside = outsideServices.get();
     }
     registerAccountEndpoints(router, *context);
