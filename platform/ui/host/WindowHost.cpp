@@ -390,8 +390,6 @@ void WindowHost::drawCaret(DisplayList& list) {
   auto* view = field ? dynamic_cast<const TextFieldView*>(field->primitive()) : nullptr;
   FieldEditing* current = view ? editing() : nullptr;
   if (!current) return;
-  ParagraphStyle style = paragraphStyle(field->environment());
-  style.lineLimit = 1;
   const Rect frame = field->drawnFrame();
   const std::string shown = view->displayedText();
   auto layout = fieldLayout(*field, *view);
@@ -403,7 +401,8 @@ void WindowHost::drawCaret(DisplayList& list) {
   PangoRectangle caret{};
   const double caretX = xAt(current->caret, caret);
   const double top = frame.minY() + layout->drawOffset().y + double(caret.y) / PANGO_SCALE;
-  const double height = std::max(double(caret.height) / PANGO_SCALE, lineHeight(style.font));
+  const double height =
+      std::max(double(caret.height) / PANGO_SCALE, lineHeight(paragraphStyle(field->environment()).font));
   list.add(draw::PushClip{
       Shape{.rect = {{frame.minX() - kCaretWidth, frame.minY()}, {frame.width() + 2 * kCaretWidth, frame.height()}}}});
   if (current->hasSelection()) {
