@@ -300,13 +300,16 @@ bool TestHost::drag(Point from, Point to) {
   return false;
 }
 
-bool TestHost::hasDragGestureAt(Point point) const {
+const GestureView* TestHost::dragGestureAt(Point point, bool startsAtTouch) const {
   for (Node* n : chainAt(point, true)) {
     auto* g = dynamic_cast<const GestureView*>(n->primitive());
-    if (g && g->gesture().kind == GestureSpec::Kind::Drag && n->environment().isEnabled) return true;
+    if (!g || !n->environment().isEnabled || g->gesture().kind != GestureSpec::Kind::Drag) continue;
+    if (!startsAtTouch || g->gesture().minimumDistance <= 0) return g;
   }
-  return false;
+  return nullptr;
 }
+
+bool TestHost::hasDragGestureAt(Point point) const { return dragGestureAt(point, false) != nullptr; }
 
 namespace {
 // A place the focus stops at: a declarative field, or a text field of an imperative view a representable
@@ -330,15 +333,9 @@ void collectFocusStops(Node* node, std::vector<FocusStop>& out) {
 bool TestHost::pressDown(Point at) {
   settle();
   press_.reset();
-  for (Node* n : chainAt(at, true)) {
-    auto* g = dynamic_cast<const GestureView*>(n->primitive());
-    if (!g || !n->environment().isEnabled || g->gesture().kind != GestureSpec::Kind::Drag ||
-        g->gesture().minimumDistance > 0)
-      continue;
-    press_ = g->gesture();
-    break;
-  }
-  if (!press_) return false;
+  const GestureView* gesture = dragGestureAt(at, true);
+  if (!gesture) return false;
+  press_ = gesture->gesture();
   pressStart_ = at;
   // A copy: what the gesture runs may rebuild the tree, and the press must still reach it.
   const auto changed = press_->onChanged;

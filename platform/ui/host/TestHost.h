@@ -14,6 +14,8 @@
 
 namespace platform::ui {
 
+class GestureView;
+
 // Turns a display list into a PNG file at `scale` pixels per point. The painter installs one.
 using PngWriter = std::function<bool(const DisplayList& list, double scale, const std::string& path)>;
 void installPngWriter(PngWriter writer);
@@ -84,6 +86,8 @@ public:
 private:
   void checkTree() const;
   std::vector<Node*> chainAt(Point point, bool forDrag = false) const;
+  // The nearest enabled drag gesture under `point`; with `startsAtTouch`, only one whose minimum distance is 0.
+  const GestureView* dragGestureAt(Point point, bool startsAtTouch) const;
   void focus(Node* field);
   // Redraws and settles after input that went to imperative views; returns `changed`.
   bool hostedChanged(bool changed);
