@@ -15,7 +15,10 @@ namespace {
 std::optional<ui::uikit::Image> readPicture(const std::filesystem::path& path) {
   auto picture = readPictureFile(path);
   if (!picture) return std::nullopt;
-  return ui::uikit::Image::fromBytes(picture->bytes, {double(picture->width), double(picture->height)});
+  auto image = ui::uikit::Image::fromBytes(picture->bytes, {double(picture->width), double(picture->height)});
+  // The pixels read with the file go along, so cropping and drawing the pick decode it no second time.
+  image.source.decoded = ui::ImageData::fromSurface(picture->firstFrame);
+  return image;
 }
 
 }  // namespace
