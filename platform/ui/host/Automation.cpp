@@ -45,6 +45,10 @@ std::size_t wholeNumber(const Json& request, const char* key, double fallback, d
 // Seconds from 0 to a year, so the run loop's clock can hold them.
 constexpr double kLongestAdvanceSeconds = 365.0 * 24 * 60 * 60;
 
+void advanceSeconds(TestHost& host, double seconds) {
+  host.advance(std::chrono::duration_cast<platform::foundation::Duration>(std::chrono::duration<double>(seconds)));
+}
+
 std::string text(const Json& request, const char* key) {
   auto it = request.find(key);
   if (it == request.end()) throw CommandError(std::string("Missing \"") + key + "\".");
@@ -168,14 +172,13 @@ Json run(TestHost& host, const std::string& command, const Json& request) {
     const double seconds = number(request, "seconds");
     if (seconds < 0 || seconds > kLongestHoldSeconds) throw CommandError("\"seconds\" must be from 0 to 600.");
     const bool pressed = host.pressDown(pressPoint(host, request));
-    if (pressed)
-      host.advance(std::chrono::duration_cast<platform::foundation::Duration>(std::chrono::duration<double>(seconds)));
+    if (pressed) advanceSeconds(host, seconds);
     result["handled"] = pressed && releasePress(host, request);
   } else if (command == "advance") {
     const double seconds = number(request, "seconds");
     if (seconds < 0) throw CommandError("\"seconds\" must not be negative.");
     if (seconds > kLongestAdvanceSeconds) throw CommandError("\"seconds\" must be at most a year.");
-    host.advance(std::chrono::duration_cast<platform::foundation::Duration>(std::chrono::duration<double>(seconds)));
+    advanceSeconds(host, seconds);
   } else if (command == "settle") {
     host.settle();
   } else if (command == "dump") {
