@@ -131,6 +131,13 @@ TEST_F(PickerFixture, UnavailableSourceReportsACancelOnceShown) {
   EXPECT_TRUE(picker->isFinished());
 }
 
+// Writes a byte picture's bytes as a file.
+void writePicture(const std::filesystem::path& path, const Image& picture) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(picture.source.bytes->data()),
+            static_cast<std::streamsize>(picture.source.bytes->size()));
+}
+
 // The machine's picker over a picture file; the machine has no camera until a test installs one.
 class FilePicker : public PickerFixture {
 protected:
@@ -140,10 +147,7 @@ protected:
     CameraBackend::install(cameraless);
     path = std::filesystem::temp_directory_path() /
            ("yumbora-picker-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".png");
-    const Image picture = halvesPicture(60, 20);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(picture.source.bytes->data()),
-              static_cast<std::streamsize>(picture.source.bytes->size()));
+    writePicture(path, halvesPicture(60, 20));
   }
   ~FilePicker() override {
     CameraBackend::install(nullptr);
@@ -209,12 +213,7 @@ TEST_F(PickerCameraSource, TakesThePictureTheCameraFilmsAndThatPictureEncodes) {
   // The library's file is the other half of the picture, so a pick from it would show.
   std::filesystem::path filmed = path;
   filmed += ".filmed.png";
-  {
-    const Image picture = halvesPicture(20, 60);
-    std::ofstream out(filmed, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(picture.source.bytes->data()),
-              static_cast<std::streamsize>(picture.source.bytes->size()));
-  }
+  writePicture(filmed, halvesPicture(20, 60));
   ASSERT_TRUE(camera->show(filmed));
   std::filesystem::remove(filmed);
   CameraBackend::install(camera);
