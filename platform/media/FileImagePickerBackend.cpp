@@ -15,9 +15,11 @@ namespace {
 std::optional<ui::uikit::Image> readPicture(const std::filesystem::path& path) {
   auto picture = readPictureFile(path);
   if (!picture) return std::nullopt;
-  auto image = ui::uikit::Image::fromBytes(picture->bytes, {double(picture->width), double(picture->height)});
   // The pixels read with the file go along, so cropping and drawing the pick decode it no second time.
-  image.source.decoded = ui::ImageData::fromSurface(picture->firstFrame);
+  auto decoded = ui::ImageData::fromSurface(picture->firstFrame);
+  if (!decoded) return std::nullopt;
+  auto image = ui::uikit::Image::fromBytes(picture->bytes, decoded->size());
+  image.source.decoded = std::move(decoded);
   return image;
 }
 

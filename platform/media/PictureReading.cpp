@@ -30,7 +30,7 @@ std::optional<PictureFile> readPictureFile(const std::filesystem::path& path) {
                                                            std::istreambuf_iterator<char>());
   auto raster = ui::decodeRaster(*bytes);
   if (!raster || raster->frames.empty() || !raster->frames.front().surface) return std::nullopt;
-  return PictureFile{std::move(bytes), raster->frames.front().surface, raster->width, raster->height};
+  return PictureFile{std::move(bytes), raster->frames.front().surface};
 }
 
 }  // namespace platform::media

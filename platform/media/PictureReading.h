@@ -20,12 +20,10 @@ namespace platform::media {
 // bytes (an asset, a symbol, an address) or bytes that are no picture.
 std::shared_ptr<const ui::ImageData> decodedPicture(const ui::uikit::Image& image);
 
-// A PNG, JPEG or GIF file: its bytes and its first picture as premultiplied ARGB32.
+// A PNG, JPEG or GIF file: its bytes and its first picture as premultiplied ARGB32, at the picture's size.
 struct PictureFile {
   std::shared_ptr<const std::vector<std::uint8_t>> bytes;
   std::shared_ptr<cairo_surface_t> firstFrame;
-  int width = 0;
-  int height = 0;
 };
 
 // Nothing for a missing or empty file, one over 64 MB, or one that is no such picture.
