@@ -47,8 +47,9 @@ struct Step {
   const char* expected;
 };
 
-void play(const std::vector<Step>& steps) {
-  TestHost host(Screen{});
+// Plays the steps against `screen` (the form above unless another is given).
+void play(const std::vector<Step>& steps, AnyView screen = AnyView(Screen{})) {
+  TestHost host(std::move(screen));
   Automation automation(host);
   for (const auto& step : steps) {
     const std::string line = automation.answer(step.request);
@@ -194,30 +195,24 @@ struct HeldButton : View<HeldButton> {
 };
 
 TEST(AutomationProtocol, PressReleaseAndATimedHold) {
-  TestHost host(HeldButton{});
-  Automation automation(host);
-  for (const auto& [request, expected] : std::vector<std::pair<std::string, std::string>>{
-           {R"({"command": "release"})", R"({"ok": true, "handled": false})"},
-           {R"({"command": "press", "text": "idle"})", R"({"ok": true, "handled": false})"},
-           {R"({"command": "press", "identifier": "hold"})", R"({"ok": true, "handled": true})"},
-           {R"({"command": "find", "text": "held"})", R"({"ok": true, "found": true})"},
-           {R"({"command": "advance", "seconds": 2})", R"({"ok": true})"},
-           {R"({"command": "release", "dx": -70})", R"({"ok": true, "handled": true})"},
-           {R"({"command": "find", "text": "lifted after 2000 ms at -70"})", R"({"ok": true, "found": true})"},
-           {R"({"command": "hold", "identifier": "hold", "seconds": 2.5})", R"({"ok": true, "handled": true})"},
-           {R"({"command": "find", "text": "lifted after 2500 ms at 0"})", R"({"ok": true, "found": true})"},
-           {R"({"command": "hold", "identifier": "hold", "seconds": -1})",
-            R"({"ok": false, "error": "\"seconds\" must be from 0 to 600."})"},
-           {R"({"command": "hold", "identifier": "hold"})", R"({"ok": false, "error": "Missing \"seconds\"."})"},
-           {R"({"command": "hold", "identifier": "nowhere", "seconds": 1})",
-            R"({"ok": false, "error": "No element matches."})"},
-       }) {
-    auto answer = platform::foundation::parseJson(automation.answer(request));
-    ASSERT_TRUE(answer) << request;
-    const Json fields = *platform::foundation::parseJson(expected).value;
-    for (const auto& [key, value] : fields.items())
-      EXPECT_EQ((*answer.value)[key], value) << request << " (key " << key << ")";
-  }
+  play(
+      {
+          {R"({"command": "release"})", R"({"ok": true, "handled": false})"},
+          {R"({"command": "press", "text": "idle"})", R"({"ok": true, "handled": false})"},
+          {R"({"command": "press", "identifier": "hold"})", R"({"ok": true, "handled": true})"},
+          {R"({"command": "find", "text": "held"})", R"({"ok": true, "found": true})"},
+          {R"({"command": "advance", "seconds": 2})", R"({"ok": true})"},
+          {R"({"command": "release", "dx": -70})", R"({"ok": true, "handled": true})"},
+          {R"({"command": "find", "text": "lifted after 2000 ms at -70"})", R"({"ok": true, "found": true})"},
+          {R"({"command": "hold", "identifier": "hold", "seconds": 2.5})", R"({"ok": true, "handled": true})"},
+          {R"({"command": "find", "text": "lifted after 2500 ms at 0"})", R"({"ok": true, "found": true})"},
+          {R"({"command": "hold", "identifier": "hold", "seconds": -1})",
+           R"({"ok": false, "error": "\"seconds\" must be from 0 to 600."})"},
+          {R"({"command": "hold", "identifier": "hold"})", R"({"ok": false, "error": "Missing \"seconds\"."})"},
+          {R"({"command": "hold", "identifier": "nowhere", "seconds": 1})",
+           R"({"ok": false, "error": "No element matches."})"},
+      },
+      AnyView(HeldButton{}));
 }
 
 Json answerOf(Automation& automation, const std::string& request) {
