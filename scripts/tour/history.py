@@ -1,9 +1,9 @@
-# The diner's past orders: both lists (orders and the dine-in history) with both tabs and their loading placeholder, the review sheet and page,
-# a restaurant's reviews, and the receipt of a delivery, a collection and a failed order.
+# The diner's past orders: both lists (orders and the dine-in history) with both tabs and their loading placeholder,
+# the review sheet and page, a restaurant's reviews, and the receipt of a delivery, a collection and a failed order.
 
 
 def history_orders(app):
-    """My orders: Active, Completed, the review sheet from a card, then the dine-in history."""
+    """My orders: Active, Completed, and the review sheet from a card."""
     app.wait(identifier="tabbar", timeout=40)
     app.send(command="open-page", page="myorder")
     if app.wait(identifier="activeCard.5048", timeout=30):
