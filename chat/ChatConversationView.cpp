@@ -226,7 +226,8 @@ AnyView chatScreenLifecycle(AnyView screen, std::shared_ptr<void> owner, const s
       .onReceive(
           NotificationPublisher(NotificationName::chatNotification),
           [owner, model, isAboutThisChat = std::move(isAboutThisChat)](const platform::foundation::Notification& push) {
-            if (model->engine().isShown() && isAboutThisChat(push.userInfo)) model->engine().fetchNow();
+            if (model->engine().isShown() && push.userInfo.is_object() && isAboutThisChat(push.userInfo))
+              model->engine().fetchNow();
           });
 }
 

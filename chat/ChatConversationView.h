@@ -28,8 +28,8 @@ platform::ui::AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& m
 
 // What both chat screens do as they come and go: while shown they are the screen on top named `screenName` and
 // poll; leaving stops the voice note playing; a chat push shown meanwhile that `isAboutThisChat` (given the push's
-// "type", "order_id" and "restaurant_id") fetches at once. `owner` holds the conversation the model works on and
-// is kept for as long as these events may come.
+// object of "type", "order_id" and "restaurant_id") fetches at once. `owner` holds the conversation the model works on
+// and is kept for as long as these events may come.
 platform::ui::AnyView chatScreenLifecycle(platform::ui::AnyView screen, std::shared_ptr<void> owner,
                                           const std::shared_ptr<ChatScreenModel>& model, std::string screenName,
                                           std::function<bool(const platform::foundation::Json& push)> isAboutThisChat);

@@ -50,9 +50,6 @@ public:
   // The record button tapped while the microphone is not allowed.
   void remindMicrophone() { remindsMicrophone = true; }
 
-  void startRecording();
-  void cancelRecording();
-  void finishRecording();
   void askResend(const MessageRow& row);
   // The row asked about; `resend` sends it (or the order-help chat's own re-send).
   MessageRow resendCandidate() const { return resendRow_; }
@@ -62,6 +59,9 @@ public:
   std::function<void()> afterDinerMessage;
 
 private:
+  void startRecording();
+  void cancelRecording();
+  void finishRecording();
   void tickRecording();
 
   ChatEngine& engine_;

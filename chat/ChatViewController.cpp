@@ -10,8 +10,7 @@ OrderHelpChatScreenState::OrderHelpChatScreenState(page::ChatView page, std::sha
                                                    bool polls)
     : chat(OrderHelpChatOptions{page.restaurantId, page.orderDetails, page.orderId, polls}, std::move(transport)),
       model(std::make_shared<ChatScreenModel>(chat.engine())),
-      restaurantImage(page.restaurantLogo),
-      restaurantId(page.restaurantId) {
+      restaurantImage(page.restaurantLogo) {
   if (restaurantImage.empty() && page.orderDetails) restaurantImage = page.orderDetails->restaurant.logo;
   forwarding = model->objectWillChange().connect([this] { sendWillChange(); });
   std::weak_ptr<ChatScreenModel> weak = model;
@@ -36,7 +35,7 @@ AnyView ChatViewController::body() const {
   auto model = screen->model;
   (void)model->revision.get();
   auto dismiss = presentationMode.get();
-  const std::string restaurantId = screen->restaurantId;
+  const std::string restaurantId = screen->chat.restaurantId();
   return chatScreenLifecycle(chatConversation(model, {.title = "Chat",
                                                       .identifier = "ChatVC",
                                                       .otherPartyImage = screen->restaurantImage,
@@ -44,7 +43,7 @@ AnyView ChatViewController::body() const {
                                                       .specialRow = {},
                                                       .showsInput = true}),
                              screen, model, "RestaurantChat", [restaurantId](const platform::foundation::Json& push) {
-                               return push.is_object() && push.value("type", "") == "restaurantchat" &&
+                               return push.value("type", "") == "restaurantchat" &&
                                       push.value("restaurant_id", "") == restaurantId;
                              });
 }

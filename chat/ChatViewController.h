@@ -23,7 +23,6 @@ public:
   // The screen draws again whenever its model announces a change.
   platform::ui::Subscription forwarding;
   std::string restaurantImage;
-  std::string restaurantId;
 };
 
 struct ChatViewController : platform::ui::View<ChatViewController> {

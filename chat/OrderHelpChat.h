@@ -34,6 +34,7 @@ public:
 
   ChatEngine& engine() { return engine_; }
   const std::vector<MessageRow>& rows() const { return engine_.rows(); }
+  const std::string& restaurantId() const { return options_.restaurantId; }
 
   // The opening message about the order, once the first load has added the chat so far.
   static std::string openingMessage(const OrderModel& order, platform::foundation::Date now);

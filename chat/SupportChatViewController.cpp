@@ -90,24 +90,23 @@ AnyView SupportChatViewController::body() const {
   auto dismiss = presentationMode.get();
   auto again = Binding<bool>([screen] { return screen->asksOrdersAgain.get(); },
                              [screen](bool value) { screen->asksOrdersAgain = value; });
-  return chatScreenLifecycle(chatConversation(model, {.title = "Contact Yumbora",
-                                                      .identifier = "SupportChatVC",
-                                                      .otherPartyImage = "",
-                                                      .back = [dismiss] { dismiss(); },
-                                                      .specialRow =
-                                                          [screen](const MessageRow& row) {
-                                                            return row->type == MessageType::kOrderBoardMessage
-                                                                       ? orderBoard(screen)
-                                                                       : questionBoard(screen);
-                                                          },
-                                                      .showsInput = screen->chat.showsInput()})
-                                 .alert("Yumobra", again,
-                                        {{"No", ButtonRole::Cancel, {}},
-                                         {"Yes", ButtonRole::Default, [screen] { screen->chat.fetchOrders(); }}},
-                                        "Failed to get orders, Do you want to try again?"),
-                             screen, model, "AdminChat", [](const platform::foundation::Json& push) {
-                               return push.is_object() && push.value("type", "") == "quillmerechat";
-                             });
+  return chatScreenLifecycle(
+      chatConversation(model, {.title = "Contact Yumbora",
+                               .identifier = "SupportChatVC",
+                               .otherPartyImage = "",
+                               .back = [dismiss] { dismiss(); },
+                               .specialRow =
+                                   [screen](const MessageRow& row) {
+                                     return row->type == MessageType::kOrderBoardMessage ? orderBoard(screen)
+                                                                                         : questionBoard(screen);
+                                   },
+                               .showsInput = screen->chat.showsInput()})
+          .alert(
+              "Yumobra", again,
+              {{"No", ButtonRole::Cancel, {}}, {"Yes", ButtonRole::Default, [screen] { screen->chat.fetchOrders(); }}},
+              "Failed to get orders, Do you want to try again?"),
+      screen, model, "AdminChat",
+      [](const platform::foundation::Json& push) { return push.value("type", "") == "quillmerechat"; });
 }
 
 }  // namespace yumbora
