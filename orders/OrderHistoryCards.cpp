@@ -42,6 +42,11 @@ AnyView cardOutline(double radius, const Color& color) {
 
 std::string cardKey(std::int64_t id) { return std::to_string(id); }
 
+// The number a card shows: its booking's on the dine-in lists, else the order's.
+std::string historyCardNumber(bool dineIn, const DineInOrderModel& booking, const OrderModel& order) {
+  return dineIn ? "# " + cardKey(booking.id) : "# " + order.orderNo;
+}
+
 }  // namespace
 
 bool reorderIntoBasket(const OrderModel& order, Coordinator& coordinator) {
@@ -192,10 +197,10 @@ AnyView OrderHistoryRowView::body() const {
     dateLine.push_back(cardText(*date + " at " + order.deliveryTime, "DarkTextColor", "Gilroy-Medium", 14));
   }
   std::vector<AnyView> details{
-      VStack({.alignment = Leading}, {cardText(shown.restaurantName, "TextColor", "Gilroy-Bold", 16),
-                                      AnyView(cardText(dineIn ? "# " + cardKey(dineModel->id) : "# " + order.orderNo,
-                                                       "DarkTextColor", "Gilroy-Medium", 16))
-                                          .padding(Top, 5)}),
+      VStack({.alignment = Leading},
+             {cardText(shown.restaurantName, "TextColor", "Gilroy-Bold", 16),
+              AnyView(cardText(historyCardNumber(dineIn, dineModel.get(), order), "DarkTextColor", "Gilroy-Medium", 16))
+                  .padding(Top, 5)}),
       summary, VStack({.alignment = Center}, dateLine)};
   if (!order_tracking::isPending(order.status)) {
     details.push_back(AnyView(Divider()).padding(Vertical, 10));
@@ -302,11 +307,10 @@ AnyView OrderHistoryPreviewRowView::body() const {
   else if (auto text = history::firstLineDate(order))
     date.push_back(cardText(*text, "DarkTextColor", "Gilroy-Medium", 13));
   const std::string key = dineIn ? "dine." + cardKey(dineModel.id) : cardKey(order.id);
-  const std::string number = dineIn ? "# " + cardKey(dineModel.id) : "# " + order.orderNo;
   AnyView column = VStack(
       {.alignment = Leading, .spacing = 10},
       {AnyView(cardText(shown.restaurantName, "TextColor", "Gilroy-SemiBold", 20)).lineLimit(1),
-       cardText(number, "subdarkTextcolor", "Gilroy-Medium", 16),
+       cardText(historyCardNumber(dineIn, dineModel, order), "subdarkTextcolor", "Gilroy-Medium", 16),
        HStack({.alignment = Center},
               {cardText(order_tracking::moneyText(amount), "subdarkTextcolor", "Gilroy-Medium", 16),
                Image("ic_darkdot"), cardText(history::itemsText(count), "subdarkTextcolor", "Gilroy-Medium", 14)}),
