@@ -1,6 +1,5 @@
 // The plug-in's picture check on animated GIFs: every frame's rectangle, the frame count and the whole
 // animation are checked before the frame's pixels are read.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,37 +7,14 @@
 #include <vector>
 
 #include "extension/PictureCheck.h"
+#include "tests/extension/TestPictures.h"
 
 namespace lumipush::testing {
 namespace picture_check_test {
 
-struct GifFrame {
-  int left = 0, top = 0, width = 0, height = 0;
-};
-
-int appendBytes(GifFileType* file, const GifByteType* bytes, int length) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(file->UserData);
-  out->insert(out->end(), bytes, bytes + length);
-  return length;
-}
-
-// An animated GIF of one-colour frames on a `width` × `height` canvas, written by giflib.
 std::vector<std::uint8_t> animatedGif(int width, int height, const std::vector<GifFrame>& frames) {
-  std::vector<std::uint8_t> bytes;
-  int error = 0;
-  GifFileType* file = EGifOpen(&bytes, appendBytes, &error);
-  GifColorType colors[2] = {{255, 0, 0}, {0, 0, 255}};
-  ColorMapObject* map = GifMakeMapObject(2, colors);
-  EGifSetGifVersion(file, true);
-  EGifPutScreenDesc(file, width, height, 1, 0, map);
-  for (const auto& frame : frames) {
-    EGifPutImageDesc(file, frame.left, frame.top, frame.width, frame.height, false, nullptr);
-    std::vector<GifPixelType> row(static_cast<std::size_t>(frame.width), 1);
-    for (int y = 0; y < frame.height; ++y) EGifPutLine(file, row.data(), frame.width);
-  }
-  EGifCloseFile(file, &error);
-  GifFreeMapObject(map);
-  return bytes;
+  const std::string gif = gifPicture(width, height, frames);
+  return {gif.begin(), gif.end()};
 }
 
 TEST(LumipushPictureCheck, AnimatedGifsAreHeldToTheFramesAndPixelsOfTheLimits) {

@@ -62,19 +62,29 @@ inline int appendGifBytes(GifFileType* file, const GifByteType* bytes, int lengt
   return length;
 }
 
-inline std::string gifPicture(int width, int height) {
+struct GifFrame {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// One-colour frames on a `width` × `height` canvas; more than one make an animation (GIF89a).
+inline std::string gifPicture(int width, int height, const std::vector<GifFrame>& frames) {
   std::string out;
   int error = 0;
   GifFileType* file = EGifOpen(&out, appendGifBytes, &error);
   GifColorType colours[2] = {{0, 0, 0}, {255, 128, 0}};
   ColorMapObject* map = GifMakeMapObject(2, colours);
+  if (frames.size() > 1) EGifSetGifVersion(file, true);
   EGifPutScreenDesc(file, width, height, 1, 0, map);
-  EGifPutImageDesc(file, 0, 0, width, height, false, nullptr);
-  std::vector<GifPixelType> line(static_cast<std::size_t>(width), 1);
-  for (int y = 0; y < height; ++y) EGifPutLine(file, line.data(), width);
+  for (const auto& frame : frames) {
+    EGifPutImageDesc(file, frame.left, frame.top, frame.width, frame.height, false, nullptr);
+    std::vector<GifPixelType> line(static_cast<std::size_t>(frame.width), 1);
+    for (int y = 0; y < frame.height; ++y) EGifPutLine(file, line.data(), frame.width);
+  }
   EGifCloseFile(file, &error);
   GifFreeMapObject(map);
   return out;
 }
+
+inline std::string gifPicture(int width, int height) { return gifPicture(width, height, {{0, 0, width, height}}); }
 
 }  // namespace lumipush::testing
