@@ -8,7 +8,6 @@
 #include "network/NotificationNames.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Format.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/remote/RemoteImage.h"
 #include "ui/Theme.h"
@@ -65,23 +64,23 @@ AnyView ProfileViewNew::header() const {
   };
   const double credit = user ? user->walletAmount : 0.0;
   const std::int64_t points = user ? user->totalEarnPoint : 0;
-  return VStack({.alignment = Leading, .spacing = 24},
-                {HStack({.alignment = Center, .spacing = 16},
-                        {AnyView(picture).frame(56, 56).clipShape(Circle()).accessibilityIdentifier("account.photo"),
-                         VStack({.alignment = Leading},
-                                {AnyView(text(vm->txtName.get(), theme::textColor(), theme::semiBold(24)))
-                                     .accessibilityIdentifier("account.name"),
-                                 AnyView(text(vm->txtEmailAddress.get(), theme::darkTextColor(), theme::medium(14)))
-                                     .accessibilityIdentifier("account.email")}),
-                         Spacer()}),
-                 AnyView(HStack({.spacing = 20},
-                                {card(
-                                     std::to_string(points), "Loyalty Points",
-                                     [self] { self.openPage(PageCase::rewards); }, "account.points"),
-                                 card(
-                                     platform::foundation::format("%@%.2f", std::string("£"), credit), "Credits",
-                                     [self] { self.openPage(PageCase::mycredit); }, "account.credit")}))
-                     .frame(std::nullopt, 75)})
+  return VStack(
+             {.alignment = Leading, .spacing = 24},
+             {HStack({.alignment = Center, .spacing = 16},
+                     {AnyView(picture).frame(56, 56).clipShape(Circle()).accessibilityIdentifier("account.photo"),
+                      VStack({.alignment = Leading},
+                             {AnyView(text(vm->txtName.get(), theme::textColor(), theme::semiBold(24)))
+                                  .accessibilityIdentifier("account.name"),
+                              AnyView(text(vm->txtEmailAddress.get(), theme::darkTextColor(), theme::medium(14)))
+                                  .accessibilityIdentifier("account.email")}),
+                      Spacer()}),
+              AnyView(HStack({.spacing = 20}, {card(
+                                                   std::to_string(points), "Loyalty Points",
+                                                   [self] { self.openPage(PageCase::rewards); }, "account.points"),
+                                               card(
+                                                   moneyText(credit), "Credits",
+                                                   [self] { self.openPage(PageCase::mycredit); }, "account.credit")}))
+                  .frame(std::nullopt, 75)})
       .padding(Top, 20)
       .onAppear([vm] { vm->loadUserData(); });
 }
