@@ -170,9 +170,8 @@ std::optional<std::string> AppAutomation::answer(const std::string& line, Clock:
   if (name == "open-page") {
     std::string refused;
     if (!automationPage(request, &refused)) return failure(request, refused);
-    Json named = Json{{"page", request.at("page")}};
-    if (auto payload = request.find("payload"); payload != request.end()) named["payload"] = *payload;
-    platform::foundation::NotificationCenter::defaultCenter().post(kAutomationOpenPage, std::move(named));
+    // The coordinator reads the page the same way from the request itself.
+    platform::foundation::NotificationCenter::defaultCenter().post(kAutomationOpenPage, request);
     host_.settle();
     return reply(request, true);
   }

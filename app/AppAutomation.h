@@ -80,7 +80,7 @@ private:
 };
 
 inline constexpr double kDefaultWaitSeconds = 10;
-// Posted by "open-page" with the case's name; the navigation root pushes that page.
+// Posted by "open-page" with its request ("page", "payload"?); the navigation root pushes the page it names.
 inline constexpr const char* kAutomationOpenPage = "AutomationOpenPage";
 
 }  // namespace yumbora
