@@ -11,12 +11,12 @@
 
 namespace yumbora {
 
+class CartManager;
+
 // One request of the basket engine: a form body (a GET's query), the record decoded from the whole
 // answer. `onMain` runs on the main queue with the decoded record (or none), the parsed answer and
 // whether the request succeeded; never when the engine behind `engine` has gone. Offline and an ended
 // session arrive as failures, so a screen waiting on the outcome always hears one.
-class CartManager;
-
 template <class T, class OnMain>
 void sendEngineRequest(const platform::foundation::Json& parameters, const std::vector<std::string>& pathComponents,
                        const std::string& url, HTTPMethod method, platform::foundation::WeakRef<CartManager> engine,
