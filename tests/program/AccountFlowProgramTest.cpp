@@ -7,14 +7,11 @@
 #include <httplib.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <tuple>
 
 #include "config/BuildConfig.h"
-#include "network/SessionTokens.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/security/FileKeychain.h"
-#include "platform/security/Keychain.h"
+#include "tests/program/AccountSteps.h"
 #include "tests/program/HelpSteps.h"
 #include "tests/program/ProgramSteps.h"
 
@@ -30,32 +27,11 @@ bool revealAndTap(AppProcess& app, const std::string& identifier, const std::str
   return testing::revealInScroll(app, identifier, inside) && tap(app, identifier);
 }
 
-// The session token the program keeps in its data folder's keychain.
-std::string keptSessionToken(const fs::path& folder) {
-  auto previous = platform::security::Keychain::replaceShared(
-      std::make_unique<platform::security::FileKeychain>(folder / "keychain"));
-  auto token = SessionTokens::token();
-  platform::security::Keychain::replaceShared(std::move(previous));
-  return token.value_or("");
-}
-
-// A small PNG the photo library offers.
-fs::path writePicture(const fs::path& folder) {
-  static const unsigned char png[] = {
-      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-      0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
-      0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x64, 0x60, 0xf8, 0x5f, 0x0f, 0x00, 0x02, 0x87, 0x01, 0x80,
-      0xeb, 0x47, 0xba, 0x92, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
-  auto path = folder / "picked.png";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
-  return path;
-}
-
 TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHelpSignsOutAndDeletesTheAccount) {
   testing::ProgramFolder folder("yumbora-account-flow-");
   ASSERT_NO_FATAL_FAILURE(signInOnFirstRun(folder.path));
   testing::storeDinerRecord(folder.path);
-  ::setenv("YUMBORA_PICKER_IMAGE", writePicture(folder.path).c_str(), 1);
+  ::setenv("YUMBORA_PICKER_IMAGE", testing::account_steps::writeAPhoto(folder.path).c_str(), 1);
   const auto addressesBefore = storedRecords(folder.path, "address", 1);
 
   auto app = startApp(folder.path, "flow.log");
@@ -83,10 +59,7 @@ TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHe
   ASSERT_TRUE(revealAndTap(*app, "account.logout", "account.logout"));
   ASSERT_TRUE(tapText(*app, "Yes,Logout"));
   ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
-  ASSERT_TRUE(fillIn(*app, "signin.email", "diner@yumbora.test"));
-  ASSERT_TRUE(fillIn(*app, "signin.password", "demo-diner-1"));
-  ASSERT_TRUE(tap(*app, "signin.signIn"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar", 90));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::signInOnTheScreen(*app));
   ASSERT_TRUE(testing::settle(*app, 60));
 
   // The address book: a new work address.
@@ -94,15 +67,7 @@ TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHe
   ASSERT_TRUE(waitFor(*app, "identifier", "addressRow.3"));
   ASSERT_TRUE(tap(*app, "myAddress.newAddress"));
   ASSERT_TRUE(waitFor(*app, "identifier", "AddAddressView"));
-  ASSERT_TRUE(tap(*app, "addAddress.postcode"));
-  ASSERT_TRUE(typeText(*app, "YB4 6GH"));
-  ASSERT_TRUE(answeredOk(app->command(Json{{"command", "submit"}})));
-  ASSERT_TRUE(waitFor(*app, "text", "Mill Hill"));
-  ASSERT_TRUE(tap(*app, "addAddress.houseNo"));
-  ASSERT_TRUE(typeText(*app, "7"));
-  ASSERT_TRUE(tap(*app, "addAddress.title.Work"));
-  ASSERT_TRUE(scrollBy(*app, "addAddress.save", 400));
-  ASSERT_TRUE(tap(*app, "addAddress.save"));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::addAnAddress(*app, "YB4 6GH", "Mill Hill", "7", "Work"));
   ASSERT_TRUE(waitFor(*app, "identifier", "addressRow.4"));
 
   // The saved cards: the first made the default, and card payment chosen.
@@ -177,7 +142,7 @@ TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHe
   }
 
   // The account deleted from settings: the app returns to sign-in and the stand-in refuses its token.
-  const std::string token = keptSessionToken(folder.path);
+  const std::string token = testing::keptSessionToken(folder.path);
   ASSERT_FALSE(token.empty());
   {
     // Signed in again by the screen, the next start asks for the postcode once more; the home address is kept.
@@ -201,7 +166,7 @@ TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHe
   ASSERT_TRUE(me);
   EXPECT_EQ(me->status, 401);
   ASSERT_TRUE(testing::quitAndExit(*app));
-  EXPECT_TRUE(keptSessionToken(folder.path).empty()) << "the device forgets the session";
+  EXPECT_TRUE(testing::keptSessionToken(folder.path).empty()) << "the device forgets the session";
 }
 
 }  // namespace account_flow_program_test

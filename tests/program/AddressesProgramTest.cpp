@@ -7,10 +7,8 @@
 #include <filesystem>
 #include <regex>
 
-#include "network/SessionTokens.h"
+#include "config/BuildConfig.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/security/FileKeychain.h"
-#include "platform/security/Keychain.h"
 #include "service/Service.h"
 #include "tests/program/AppProcess.h"
 #include "tests/program/ProgramSteps.h"
@@ -69,11 +67,7 @@ void storeSession(const fs::path& folder, const Session& session) {
   defaults.set("customer_id", session.user["id"]);
   defaults.set("is_login", true);
   defaults.set("is_welecome", true);
-  auto previous = platform::security::Keychain::replaceShared(
-      std::make_unique<platform::security::FileKeychain>(folder / "keychain"));
-  SessionTokens::setToken(session.token);
-  SessionTokens::setRefreshToken(session.refreshToken);
-  platform::security::Keychain::replaceShared(std::move(previous));
+  testing::keepSessionTokens(folder, session.token, session.refreshToken);
 }
 
 struct Program {

@@ -1,6 +1,5 @@
 // The real program, started as a child process and driven through its automation input.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,11 +31,7 @@ bool isPng(const fs::path& file) {
 
 // The embedded service's answer to a test push sent to the device token.
 int sendTestPush(const std::string& serviceUrl, const std::string& token, const Json& payload) {
-  httplib::Client client(serviceUrl);
-  client.set_read_timeout(10, 0);
-  auto result =
-      client.Post("/test-mode/push/send", Json{{"token", token}, {"payload", payload}}.dump(), "application/json");
-  return result ? result->status : 0;
+  return postJsonToStandIn(serviceUrl, "/test-mode/push/send", {{"token", token}, {"payload", payload}});
 }
 
 TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKeepsItsStateForTheNextStart) {

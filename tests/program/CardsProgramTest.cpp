@@ -13,6 +13,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/program/AppProcess.h"
+#include "tests/program/OrderSteps.h"
 #include "tests/program/ProgramSteps.h"
 
 namespace yumbora {
@@ -26,10 +27,6 @@ using namespace testing::steps;
 struct TempFolder : testing::ProgramFolder {
   TempFolder() : ProgramFolder("yumbora-cards-program-") {}
 };
-
-bool typeInto(AppProcess& app, const std::string& identifier, const std::string& text) {
-  return tapAnswered(app, "identifier", identifier) && typeText(app, text);
-}
 
 bool quit(AppProcess& app) { return testing::quitAndExit(app); }
 
@@ -75,10 +72,7 @@ protected:
 
   // Chooses a card payment with a card typed in at checkout.
   void payWithANewCard(AppProcess& app, const std::string& number) {
-    ASSERT_TRUE(tapAnswered(app, "identifier", "btnPaymentMethod"));
-    ASSERT_TRUE(waitFor(app, "identifier", "PaymentMethodBottomSheetView"));
-    ASSERT_TRUE(tapAnswered(app, "identifier", "paymentMethod.Credit/Debit Card"));
-    ASSERT_TRUE(tapAnswered(app, "identifier", "paymentMethod.confirm"));
+    ASSERT_NO_FATAL_FAILURE(testing::order_steps::choosePaymentMethod(app, "Credit/Debit Card"));
     ASSERT_TRUE(waitFor(app, "identifier", "cardSelection.card.8101")) << "the saved cards are listed";
     ASSERT_TRUE(tapAnswered(app, "identifier", "cardSelection.addNewCard"));
     ASSERT_TRUE(waitFor(app, "identifier", "AddNewCardBottomSheetView"));
@@ -94,10 +88,7 @@ protected:
   }
 
   void chooseWalletPay(AppProcess& app) {
-    ASSERT_TRUE(tapAnswered(app, "identifier", "btnPaymentMethod"));
-    ASSERT_TRUE(waitFor(app, "identifier", "PaymentMethodBottomSheetView"));
-    ASSERT_TRUE(tapAnswered(app, "identifier", "paymentMethod.Apple Pay"));
-    ASSERT_TRUE(tapAnswered(app, "identifier", "paymentMethod.confirm"));
+    ASSERT_NO_FATAL_FAILURE(testing::order_steps::choosePaymentMethod(app, "Apple Pay"));
     ASSERT_TRUE(waitGone(app, "identifier", "PaymentMethodBottomSheetView"));
   }
 

@@ -11,6 +11,7 @@
 #include "service/Database.h"
 #include "service/Store.h"
 #include "tests/program/AppProcess.h"
+#include "tests/program/OrderSteps.h"
 #include "tests/program/ProgramSteps.h"
 
 namespace yumbora {
@@ -95,10 +96,7 @@ TEST(CheckoutProgram, ACashOrderWithANoteATipAndCharityIsPlacedAndTheBasketEmpti
     app.command(Json{{"command", "scroll"}, {"identifier", "checkoutScroll"}, {"dy", 300}});
     ASSERT_TRUE(tapAnswered(app, "identifier", "tip2"));
     ASSERT_TRUE(tapAnswered(app, "identifier", "btnCharity"));
-    ASSERT_TRUE(tapAnswered(app, "identifier", "btnPaymentMethod"));
-    ASSERT_TRUE(waitFor(app, "identifier", "PaymentMethodBottomSheetView"));
-    ASSERT_TRUE(tapAnswered(app, "identifier", "paymentMethod.Cash"));
-    ASSERT_TRUE(tapAnswered(app, "identifier", "paymentMethod.confirm"));
+    ASSERT_NO_FATAL_FAILURE(testing::order_steps::choosePaymentMethod(app, "Cash"));
     ASSERT_TRUE(waitGone(app, "identifier", "PaymentMethodBottomSheetView"));
     ASSERT_TRUE(tapAnswered(app, "identifier", "btnPlaceOrder"));
     EXPECT_TRUE(waitFor(app, "text", "Order Completed"));

@@ -25,11 +25,7 @@ void signInAsTheDemoDiner(const std::filesystem::path& dataFolder, const std::st
                                             {"role_id", "5"}});
   ASSERT_TRUE(result) << httplib::to_string(result.error());
   ASSERT_EQ(result->status, 200);
-  auto previous = platform::security::Keychain::replaceShared(
-      std::make_unique<platform::security::FileKeychain>(dataFolder / "keychain"));
-  SessionTokens::setToken(result->get_header_value("x-token"));
-  SessionTokens::setRefreshToken(result->get_header_value("x-refresh-token"));
-  platform::security::Keychain::replaceShared(std::move(previous));
+  keepSessionTokens(dataFolder, result->get_header_value("x-token"), result->get_header_value("x-refresh-token"));
 
   platform::foundation::UserDefaults defaults(dataFolder / "defaults.sqlite");
   defaults.set("is_login", true);
@@ -37,6 +33,23 @@ void signInAsTheDemoDiner(const std::filesystem::path& dataFolder, const std::st
   defaults.set("is_locationManage", true);
   defaults.set("customer_id", 1);
   defaults.set("selected_address", selectedAddress);
+}
+
+void keepSessionTokens(const std::filesystem::path& dataFolder, const std::string& token,
+                       const std::string& refreshToken) {
+  auto previous = platform::security::Keychain::replaceShared(
+      std::make_unique<platform::security::FileKeychain>(dataFolder / "keychain"));
+  SessionTokens::setToken(token);
+  SessionTokens::setRefreshToken(refreshToken);
+  platform::security::Keychain::replaceShared(std::move(previous));
+}
+
+std::string keptSessionToken(const std::filesystem::path& dataFolder) {
+  auto previous = platform::security::Keychain::replaceShared(
+      std::make_unique<platform::security::FileKeychain>(dataFolder / "keychain"));
+  auto token = SessionTokens::token();
+  platform::security::Keychain::replaceShared(std::move(previous));
+  return token.value_or("");
 }
 
 platform::foundation::Json demoDinerHomeAddress() { return demoDinerHomeAddress("53.8008", "-1.5491"); }

@@ -14,6 +14,12 @@ namespace yumbora::testing {
 void signInAsTheDemoDiner(const std::filesystem::path& dataFolder, const std::string& serviceUrl,
                           const std::string& deviceToken, const platform::foundation::Json& selectedAddress);
 
+// Keeps a session's tokens in the keychain of the program's data folder `dataFolder`, where the program finds them.
+void keepSessionTokens(const std::filesystem::path& dataFolder, const std::string& token,
+                       const std::string& refreshToken);
+// The session token kept in the keychain of `dataFolder`; empty when there is none.
+std::string keptSessionToken(const std::filesystem::path& dataFolder);
+
 // The demo diner's saved home address, 1 High Street in YB1 2AB, as the address book answers it.
 platform::foundation::Json demoDinerHomeAddress();
 // The same address with its pin at another place, as older runs of the address screens left it.

@@ -29,13 +29,6 @@ bool setNetwork(AppProcess& app, bool online) {
   return answeredOk(app.command(Json{{"command", "network"}, {"online", online}}));
 }
 
-int postJson(const std::string& serviceUrl, const std::string& path, const Json& body) {
-  httplib::Client client(serviceUrl);
-  client.set_read_timeout(30, 0);
-  auto result = client.Post(path, body.dump(), "application/json");
-  return result ? result->status : 0;
-}
-
 // The push tokens the stand-in's push service has registered.
 Json registeredDevices(const std::string& serviceUrl) {
   httplib::Client client(serviceUrl);
@@ -72,7 +65,8 @@ TEST(GatesFlowProgram, OfflineAtStartAndBackMaintenanceForcedAndInAppUpdatesAndA
     auto url = serviceUrlOf(*app);
     ASSERT_TRUE(url);
     // Listed before the splash ends, so the store check after it finds the newer version.
-    ASSERT_EQ(postJson(*url, "/test-mode/store-lookup", {{"bundleId", "com.yumbora"}, {"version", "9.0"}}), 204);
+    ASSERT_EQ(postJsonToStandIn(*url, "/test-mode/store-lookup", {{"bundleId", "com.yumbora"}, {"version", "9.0"}}),
+              204);
     ASSERT_TRUE(waitFor(*app, "identifier", "SignInView", 60));
     ASSERT_TRUE(waitFor(*app, "identifier", "btnClose")) << "the in-app update's prompt";
     EXPECT_TRUE(isShown(*app, "identifier", "btnUpdate"));
@@ -81,11 +75,12 @@ TEST(GatesFlowProgram, OfflineAtStartAndBackMaintenanceForcedAndInAppUpdatesAndA
 
     for (const auto& [version, shown] : {std::pair{"0", "Under Maintenance"}, std::pair{"99", "Update Required"}}) {
       SCOPED_TRACE(version);
-      ASSERT_EQ(postJson(*url, "/test-mode/remote-config", {{"values", {{"yumboura_version", version}}}}), 204);
+      ASSERT_EQ(postJsonToStandIn(*url, "/test-mode/remote-config", {{"values", {{"yumboura_version", version}}}}),
+                204);
       ASSERT_TRUE(waitFor(*app, "text", shown, 60));
       EXPECT_FALSE(isShown(*app, "identifier", "SignInView"));
     }
-    ASSERT_EQ(postJson(*url, "/test-mode/remote-config", {{"values", {{"yumboura_version", "1.0"}}}}), 204);
+    ASSERT_EQ(postJsonToStandIn(*url, "/test-mode/remote-config", {{"values", {{"yumboura_version", "1.0"}}}}), 204);
     ASSERT_TRUE(waitGone(*app, "text", "Update Required", 60));
     ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
 

@@ -2,7 +2,6 @@
 // plain and configured dishes into the basket, the search inside the menu, collection, a second restaurant's
 // dish, and a menu the stand-in refuses.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <filesystem>
 #include <optional>
@@ -30,10 +29,7 @@ protected:
   }
   // The stand-in answers `endpoint` (under the API path) with `status` and `body` until told otherwise.
   static int script(const std::string& serviceUrl, const Json& script) {
-    httplib::Client client(serviceUrl);
-    client.set_read_timeout(10, 0);
-    auto result = client.Post("/test-mode/script", script.dump(), "application/json");
-    return result ? result->status : 0;
+    return postJsonToStandIn(serviceUrl, "/test-mode/script", script);
   }
 
   testing::ProgramFolder folder{"yumbora-menu-program-"};

@@ -5,6 +5,7 @@
 // opens, and a review of the order. Each step is checked on screen and in what the stand-in keeps.
 #include <gtest/gtest.h>
 
+#include "tests/program/AccountSteps.h"
 #include "tests/program/OrderSteps.h"
 #include "tests/program/ProgramSteps.h"
 
@@ -12,7 +13,6 @@ namespace yumbora {
 namespace new_diner_flow_program_test {
 
 namespace fs = std::filesystem;
-using platform::foundation::Json;
 using testing::AppProcess;
 using namespace testing::steps;
 namespace order_steps = testing::order_steps;
@@ -108,15 +108,7 @@ TEST(NewDinerFlowProgram, SignsUpOrdersWithAVoucherATipAndANewCardFollowsTheOrde
   ASSERT_TRUE(waitFor(*app, "identifier", "deliveryAddress.add"));
   ASSERT_TRUE(tap(*app, "deliveryAddress.add"));
   ASSERT_TRUE(waitFor(*app, "identifier", "AddAddressView"));
-  ASSERT_TRUE(tap(*app, "addAddress.postcode"));
-  ASSERT_TRUE(typeText(*app, "YB1 2AB"));
-  ASSERT_TRUE(answeredOk(app->command(Json{{"command", "submit"}})));
-  ASSERT_TRUE(waitFor(*app, "text", "Market Street"));
-  ASSERT_TRUE(tap(*app, "addAddress.houseNo"));
-  ASSERT_TRUE(typeText(*app, "12"));
-  ASSERT_TRUE(tap(*app, "addAddress.title.Home"));
-  ASSERT_TRUE(scrollBy(*app, "addAddress.save", 400));
-  ASSERT_TRUE(tap(*app, "addAddress.save"));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::addAnAddress(*app, "YB1 2AB", "Market Street", "12", "Home"));
   ASSERT_TRUE(waitGone(*app, "identifier", "AddAddressView")) << screenDump(*app);
   if (isShown(*app, "identifier", "deliveryAddress.confirm")) ASSERT_TRUE(tap(*app, "deliveryAddress.confirm"));
   ASSERT_TRUE(waitGone(*app, "identifier", "DeliveryAddressView")) << screenDump(*app);

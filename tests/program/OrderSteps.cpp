@@ -54,6 +54,13 @@ void reviewFromTheCard(AppProcess& app, const std::string& orderId, int stars, c
   EXPECT_TRUE(waitGone(app, "identifier", addReview)) << "the card no longer offers a review";
 }
 
+void choosePaymentMethod(AppProcess& app, const std::string& method) {
+  ASSERT_TRUE(tapAnswered(app, "identifier", "btnPaymentMethod"));
+  ASSERT_TRUE(waitFor(app, "identifier", "PaymentMethodBottomSheetView"));
+  ASSERT_TRUE(tapAnswered(app, "identifier", "paymentMethod." + method)) << method;
+  ASSERT_TRUE(tapAnswered(app, "identifier", "paymentMethod.confirm"));
+}
+
 std::vector<Json> storedReviews(const std::filesystem::path& folder, std::int64_t orderId) {
   std::vector<Json> reviews;
   for (const auto& [id, review] : storedRecords(folder, "review"))

@@ -23,6 +23,10 @@ void reorderFromTheReceipt(AppProcess& app, const std::string& orderId, const st
 // shows its stars and offers no more review.
 void reviewFromTheCard(AppProcess& app, const std::string& orderId, int stars, const std::string& comment);
 
+// At checkout: the payment method sheet opened, its row `method` ("Cash", "Credit/Debit Card", "Apple Pay")
+// chosen and confirmed; each tap answered.
+void choosePaymentMethod(AppProcess& app, const std::string& method);
+
 // The reviews of an order as the stand-in keeps them.
 std::vector<platform::foundation::Json> storedReviews(const std::filesystem::path& folder, std::int64_t orderId);
 

@@ -16,6 +16,7 @@
 #include "service/Service.h"
 #include "tests/program/AppProcess.h"
 #include "tests/program/DemoDiner.h"
+#include "tests/program/ProgramSteps.h"
 #include "tests/service/AppRestoration.h"
 
 namespace yumbora {
@@ -24,21 +25,10 @@ namespace outside_services_program_test {
 namespace fs = std::filesystem;
 using platform::foundation::Json;
 using testing::AppProcess;
+using namespace testing::steps;
 
-bool waitFor(AppProcess& app, const char* key, const std::string& value, bool gone = false) {
-  return testing::waitForElement(app, key, value, 60, gone);
-}
-
-bool tap(AppProcess& app, const char* key, const std::string& value) {
-  auto answer = testing::tapSettled(app, key, value);
-  return answer && (*answer)["ok"] == true;
-}
-
-bool typeInto(AppProcess& app, const std::string& identifier, const std::string& text) {
-  if (!tap(app, "identifier", identifier)) return false;
-  auto answer = app.command(Json{{"command", "type"}, {"text", text}});
-  return answer && (*answer)["ok"] == true;
-}
+// The two services answer a program on a loaded machine slowly.
+constexpr double kSeconds = 60;
 
 class OutsideServicesProgram : public ::testing::Test {
 protected:
@@ -114,33 +104,33 @@ TEST_F(OutsideServicesProgram, ACardPaymentWithTheBanksCheckCompletesAndItsStatu
   const auto paidBefore = paidCardOrders();
   testing::storeGarlicBreadBasket(folder.path);
   auto app = startApp("second.log");
-  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
-  ASSERT_TRUE(tap(*app, "identifier", "tab.ic_tabbasket"));
-  ASSERT_TRUE(waitFor(*app, "text", "Garlic Bread"));
-  ASSERT_TRUE(tap(*app, "identifier", "btnCollection"));
-  ASSERT_TRUE(tap(*app, "identifier", "btnCheckout"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "btnPlaceOrder"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar", kSeconds));
+  ASSERT_TRUE(tapAnswered(*app, "identifier", "tab.ic_tabbasket"));
+  ASSERT_TRUE(waitFor(*app, "text", "Garlic Bread", kSeconds));
+  ASSERT_TRUE(tapAnswered(*app, "identifier", "btnCollection"));
+  ASSERT_TRUE(tapAnswered(*app, "identifier", "btnCheckout"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "btnPlaceOrder", kSeconds));
 
   // A card typed in at checkout: made at the payment service, saved at the restaurant service.
-  ASSERT_TRUE(tap(*app, "identifier", "btnPaymentMethod"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "PaymentMethodBottomSheetView"));
-  ASSERT_TRUE(tap(*app, "identifier", "paymentMethod.Credit/Debit Card"));
-  ASSERT_TRUE(tap(*app, "identifier", "paymentMethod.confirm"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "cardSelection.addNewCard"));
-  ASSERT_TRUE(tap(*app, "identifier", "cardSelection.addNewCard"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "AddNewCardBottomSheetView"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "card.progress", true));
+  ASSERT_TRUE(tapAnswered(*app, "identifier", "btnPaymentMethod"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "PaymentMethodBottomSheetView", kSeconds));
+  ASSERT_TRUE(tapAnswered(*app, "identifier", "paymentMethod.Credit/Debit Card"));
+  ASSERT_TRUE(tapAnswered(*app, "identifier", "paymentMethod.confirm"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "cardSelection.addNewCard", kSeconds));
+  ASSERT_TRUE(tapAnswered(*app, "identifier", "cardSelection.addNewCard"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "AddNewCardBottomSheetView", kSeconds));
+  ASSERT_TRUE(waitGone(*app, "identifier", "card.progress", kSeconds));
   ASSERT_TRUE(typeInto(*app, "card.holder", "Ada Diner"));
   ASSERT_TRUE(typeInto(*app, "card.number", "4000002500003155"));
   ASSERT_TRUE(typeInto(*app, "card.expiry", "1230"));
   ASSERT_TRUE(typeInto(*app, "card.cvv", "737"));
-  ASSERT_TRUE(tap(*app, "identifier", "card.save"));
-  ASSERT_TRUE(waitFor(*app, "text", "\u2022\u2022\u2022\u2022 3155")) << "the checkout shows the new card";
+  ASSERT_TRUE(tapAnswered(*app, "identifier", "card.save"));
+  ASSERT_TRUE(waitFor(*app, "text", "\u2022\u2022\u2022\u2022 3155", kSeconds)) << "the checkout shows the new card";
 
-  ASSERT_TRUE(tap(*app, "identifier", "btnPlaceOrder"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "alert.Approve")) << "the bank's check";
-  ASSERT_TRUE(tap(*app, "identifier", "alert.Approve"));
-  ASSERT_TRUE(waitFor(*app, "text", "Order Completed"));
+  ASSERT_TRUE(tapAnswered(*app, "identifier", "btnPlaceOrder"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "alert.Approve", kSeconds)) << "the bank's check";
+  ASSERT_TRUE(tapAnswered(*app, "identifier", "alert.Approve"));
+  ASSERT_TRUE(waitFor(*app, "text", "Order Completed", kSeconds));
 
   // The payment service told the restaurant service, which read the intent back: the order is paid.
   std::vector<std::int64_t> paid;
@@ -149,23 +139,18 @@ TEST_F(OutsideServicesProgram, ACardPaymentWithTheBanksCheckCompletesAndItsStatu
   ASSERT_EQ(paid.size(), 1u) << "one card order paid";
 
   // The restaurant's till takes the order on: its push goes through the push channel to the app.
-  httplib::Client till(restaurant->baseUrl());
   auto orderId = std::to_string(paid.front());
-  auto moved = till.Post("/test-mode/order-status", httplib::Params{{"order_id", orderId}, {"status", "Accepted"}});
-  ASSERT_TRUE(moved && moved->status == 200);
-  auto shown =
-      app->command(Json{{"command", "wait"}, {"notification", true}, {"timeout", 60}}, std::chrono::seconds(90));
-  ASSERT_TRUE(shown && (*shown)["ok"] == true) << (shown ? shown->dump() : "no answer");
+  ASSERT_EQ(moveOrder(restaurant->baseUrl(), orderId, "Accepted"), 200);
+  auto shown = waitForNotification(*app, kSeconds);
+  ASSERT_TRUE(shown) << "no notification shown in time";
   EXPECT_EQ((*shown)["notification"]["title"], "Order update");
   EXPECT_NE((*shown)["notification"].dump().find(orderId), std::string::npos) << (*shown)["notification"].dump();
   EXPECT_TRUE(restaurant->neighbours().pushes.tokens().empty()) << "nothing registered at the restaurant service";
 
   // The configuration the app listens to is the one at the other address (the app's own version: no gate).
-  httplib::Client configuration(outside->baseUrl());
-  auto changed = configuration.Post(
-      "/test-mode/remote-config", Json{{"values", {{"yumboura_version", std::string(config::shortVersion())}}}}.dump(),
-      "application/json");
-  ASSERT_TRUE(changed && changed->status == 204);
+  ASSERT_EQ(postJsonToStandIn(outside->baseUrl(), "/test-mode/remote-config",
+                              {{"values", {{"yumboura_version", std::string(config::shortVersion())}}}}),
+            204);
   EXPECT_EQ(app->awaitErrorLine("Updated keys: "), "[yumboura_version]");
   ASSERT_TRUE(testing::quitAndExit(*app));
 }

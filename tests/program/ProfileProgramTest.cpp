@@ -6,15 +6,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "config/BuildConfig.h"
-#include "network/SessionTokens.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/security/FileKeychain.h"
-#include "platform/security/Keychain.h"
+#include "tests/program/AccountSteps.h"
 #include "tests/program/AppProcess.h"
 #include "tests/program/ProgramSteps.h"
 
@@ -62,11 +59,7 @@ std::string signInOn(const TempFolder& folder, const std::string& username, cons
   EXPECT_TRUE(testing::quitAndExit(*app));
   if (!result || result->status != 200) return {};
   auto token = result->get_header_value("x-token");
-  auto previous = platform::security::Keychain::replaceShared(
-      std::make_unique<platform::security::FileKeychain>(folder.path / "keychain"));
-  SessionTokens::setToken(token);
-  SessionTokens::setRefreshToken(result->get_header_value("x-refresh-token"));
-  platform::security::Keychain::replaceShared(std::move(previous));
+  testing::keepSessionTokens(folder.path, token, result->get_header_value("x-refresh-token"));
   platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
   defaults.set("is_login", true);
   defaults.set("is_welecome", true);
@@ -77,22 +70,10 @@ std::string signInOn(const TempFolder& folder, const std::string& username, cons
   return token;
 }
 
-// A small PNG the camera films.
-std::filesystem::path writePicture(const TempFolder& folder) {
-  static const unsigned char png[] = {
-      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-      0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
-      0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x64, 0x60, 0xf8, 0x5f, 0x0f, 0x00, 0x02, 0x87, 0x01, 0x80,
-      0xeb, 0x47, 0xba, 0x92, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
-  auto path = folder.path / "picked.png";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
-  return path;
-}
-
 TEST(ProfileProgram, ANewNameAndPhotoReachTheServiceAndSigningOutAndInAgainWorks) {
   TempFolder folder;
   ASSERT_FALSE(signInOn(folder, "diner@yumbora.test", "demo-diner-1", 1, "Demo", "Diner", "07700900123").empty());
-  const auto filmed = writePicture(folder);
+  const auto filmed = testing::account_steps::writeAPhoto(folder.path);
   auto app = startApp(folder.path, "second.log");
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
   ASSERT_TRUE(tap(*app, "identifier", "tab.ic_tabuser"));

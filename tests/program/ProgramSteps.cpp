@@ -77,6 +77,10 @@ bool typeText(AppProcess& app, const std::string& text) {
   return answeredOk(app.command(Json{{"command", "type"}, {"text", text}}));
 }
 
+bool typeInto(AppProcess& app, const std::string& identifier, const std::string& text) {
+  return tapAnswered(app, "identifier", identifier) && typeText(app, text);
+}
+
 bool fillIn(AppProcess& app, const std::string& identifier, const std::string& text, double x, double y) {
   const bool typed = tap(app, identifier) && answeredOk(app.command(Json{{"command", "clear"}})) && typeText(app, text);
   tapAt(app, x, y);
@@ -136,6 +140,13 @@ int postToStandIn(const std::string& serviceUrl, const std::string& path,
   httplib::Client client(serviceUrl);
   client.set_read_timeout(30, 0);
   auto result = client.Post(path, httplib::Params(form.begin(), form.end()));
+  return result ? result->status : 0;
+}
+
+int postJsonToStandIn(const std::string& serviceUrl, const std::string& path, const Json& body) {
+  httplib::Client client(serviceUrl);
+  client.set_read_timeout(30, 0);
+  auto result = client.Post(path, body.dump(), "application/json");
   return result ? result->status : 0;
 }
 

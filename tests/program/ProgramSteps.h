@@ -59,6 +59,8 @@ bool tapAt(AppProcess& app, double x, double y);
 bool fillIn(AppProcess& app, const std::string& identifier, const std::string& text, double x = 4, double y = 60);
 // Types into the focused field; true when it was answered.
 bool typeText(AppProcess& app, const std::string& text);
+// Taps the field `identifier` once the program has settled and types `text`; true when both were answered.
+bool typeInto(AppProcess& app, const std::string& identifier, const std::string& text);
 // Scrolls the scroll view holding the element `inside` by `dy` points.
 bool scrollBy(AppProcess& app, const std::string& inside, double dy);
 bool openPage(AppProcess& app, const std::string& page);
@@ -78,6 +80,8 @@ bool tapPush(AppProcess& app, const Json& data);
 // The stand-in's test-mode door at `path` (e.g. "/test-mode/order-status") with a form; its status, 0 for none.
 int postToStandIn(const std::string& serviceUrl, const std::string& path,
                   const std::multimap<std::string, std::string>& form);
+// The stand-in's test-mode door at `path` with a JSON body; its status, 0 for none.
+int postJsonToStandIn(const std::string& serviceUrl, const std::string& path, const Json& body);
 // The restaurant's till moves an order on; the stand-in pushes the change to the diner's device.
 int moveOrder(const std::string& serviceUrl, const std::string& orderId, const std::string& status);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/UserDefaults.h"
+#include "tests/program/AccountSteps.h"
 #include "tests/program/OrderSteps.h"
 #include "tests/program/ProgramSteps.h"
 
@@ -43,11 +44,7 @@ TEST(ReturningDinerFlowProgram, SignsInReordersForCollectionAtASlotPaysCashAndTh
 
   // Sign-in on its screen.
   ASSERT_TRUE(waitFor(*app, "identifier", "SignInView", 60));
-  ASSERT_TRUE(fillIn(*app, "signin.email", "diner@yumbora.test"));
-  ASSERT_TRUE(fillIn(*app, "signin.password", "demo-diner-1"));
-  ASSERT_TRUE(tap(*app, "signin.signIn"));
-  // The stand-in hashes the password at full strength.
-  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar", 90));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::signInOnTheScreen(*app));
 
   // My orders: the delivered order's receipt, and Reorder from it.
   ASSERT_TRUE(openPage(*app, "myorder"));

@@ -1,0 +1,45 @@
+#include "tests/program/AccountSteps.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/program/ProgramSteps.h"
+
+namespace yumbora::testing::account_steps {
+
+using namespace steps;
+
+std::filesystem::path writeAPhoto(const std::filesystem::path& folder) {
+  static const unsigned char png[] = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+      0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
+      0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x64, 0x60, 0xf8, 0x5f, 0x0f, 0x00, 0x02, 0x87, 0x01, 0x80,
+      0xeb, 0x47, 0xba, 0x92, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  auto path = folder / "picked.png";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
+  return path;
+}
+
+void signInOnTheScreen(AppProcess& app) {
+  ASSERT_TRUE(fillIn(app, "signin.email", "diner@yumbora.test"));
+  ASSERT_TRUE(fillIn(app, "signin.password", "demo-diner-1"));
+  ASSERT_TRUE(tap(app, "signin.signIn"));
+  // The stand-in hashes the password at full strength.
+  ASSERT_TRUE(waitFor(app, "identifier", "tabbar", 90));
+}
+
+void addAnAddress(AppProcess& app, const std::string& postcode, const std::string& street, const std::string& houseNo,
+                  const std::string& title) {
+  ASSERT_TRUE(tap(app, "addAddress.postcode"));
+  ASSERT_TRUE(typeText(app, postcode));
+  ASSERT_TRUE(answeredOk(app.command(Json{{"command", "submit"}})));
+  ASSERT_TRUE(waitFor(app, "text", street));
+  ASSERT_TRUE(tap(app, "addAddress.houseNo"));
+  ASSERT_TRUE(typeText(app, houseNo));
+  ASSERT_TRUE(tap(app, "addAddress.title." + title));
+  ASSERT_TRUE(scrollBy(app, "addAddress.save", 400));
+  ASSERT_TRUE(tap(app, "addAddress.save"));
+}
+
+}  // namespace yumbora::testing::account_steps

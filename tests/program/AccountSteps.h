@@ -1,0 +1,22 @@
+#pragma once
+
+// Steps in the account that the account program tests and the whole-flow tests share.
+#include <filesystem>
+#include <string>
+
+#include "tests/program/AppProcess.h"
+
+namespace yumbora::testing::account_steps {
+
+// A one-pixel PNG written to `folder`, for the photo library or the camera to offer.
+std::filesystem::path writeAPhoto(const std::filesystem::path& folder);
+
+// On the sign-in screen: the demo diner's e-mail address and password, signed in to the tab bar.
+void signInOnTheScreen(AppProcess& app);
+
+// On the add-address page: `postcode` looked up until `street` is offered, house `houseNo`, the title `title`
+// ("Home", "Work", ...), and saved.
+void addAnAddress(AppProcess& app, const std::string& postcode, const std::string& street, const std::string& houseNo,
+                  const std::string& title);
+
+}  // namespace yumbora::testing::account_steps
