@@ -15,6 +15,13 @@ namespace {
 std::filesystem::path dishPhoto() {
   return std::filesystem::path(__FILE__).parent_path() / "../../service/seed/chat/seed-dish-photo.png";
 }
+
+// Types `text` into the chat's field and sends it.
+void writeInChat(AppProcess& app, const std::string& text) {
+  ASSERT_TRUE(tap(app, "chat.input"));
+  ASSERT_TRUE(typeText(app, text));
+  ASSERT_TRUE(tap(app, "chat.send"));
+}
 }  // namespace
 
 void useTheChatDevices() {
@@ -26,9 +33,7 @@ void useTheChatDevices() {
 void sendATextAPhotoAndAVoiceNote(AppProcess& app, int firstRow) {
   const auto row = [firstRow](int offset) { return std::to_string(firstRow + offset); };
   // A text.
-  ASSERT_TRUE(tap(app, "chat.input"));
-  ASSERT_TRUE(app.command(Json{{"command", "type"}, {"text", "The naan is missing"}}));
-  ASSERT_TRUE(tap(app, "chat.send"));
+  ASSERT_NO_FATAL_FAILURE(writeInChat(app, "The naan is missing"));
   EXPECT_TRUE(waitFor(app, "text", "The naan is missing"));
 
   // A photo from the camera, which films the seed's dish photo.
@@ -58,9 +63,7 @@ int restaurantReplies(const std::string& serviceUrl, const std::string& message)
 
 void askSupportAboutAnOrder(AppProcess& app) {
   ASSERT_TRUE(waitFor(app, "text", "Hi there! What can we help you with today?"));
-  ASSERT_TRUE(tap(app, "chat.input"));
-  ASSERT_TRUE(app.command(Json{{"command", "type"}, {"text", "Hello"}}));
-  ASSERT_TRUE(tap(app, "chat.send"));
+  ASSERT_NO_FATAL_FAILURE(writeInChat(app, "Hello"));
   ASSERT_TRUE(waitFor(app, "identifier", "support.questionBoard"));
   ASSERT_TRUE(tap(app, "support.question.0"));
   EXPECT_TRUE(waitFor(app, "text", "I have a problem with an order"));
@@ -69,9 +72,7 @@ void askSupportAboutAnOrder(AppProcess& app) {
   EXPECT_TRUE(waitFor(app, "text", "What went wrong with this order?"));
   ASSERT_TRUE(tap(app, "support.question.0"));
   EXPECT_TRUE(waitFor(app, "text", "Sorry! Which items were missing?"));
-  ASSERT_TRUE(tap(app, "chat.input"));
-  ASSERT_TRUE(app.command(Json{{"command", "type"}, {"text", "The drinks"}}));
-  ASSERT_TRUE(tap(app, "chat.send"));
+  ASSERT_NO_FATAL_FAILURE(writeInChat(app, "The drinks"));
   EXPECT_TRUE(waitFor(app, "text", "The drinks"));
 }
 
