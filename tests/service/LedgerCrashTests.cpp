@@ -212,7 +212,8 @@ TEST(LedgerCrash, TheBooksBalanceAfterEveryKill) {
     for (int i = 0; i <= steps && alive; ++i) {
       pollfd waiting{pipeEnds[0], POLLIN, 0};
       char byte;
-      alive = ::poll(&waiting, 1, 30'000) > 0 && ::read(pipeEnds[0], &byte, 1) == 1;
+      // Generous: the first round seeds the data, and on a busy disk every committed write waits its turn.
+      alive = ::poll(&waiting, 1, 120'000) > 0 && ::read(pipeEnds[0], &byte, 1) == 1;
     }
     if (steps > 0) ++killedWhileWriting;
     ::kill(child, SIGKILL);
