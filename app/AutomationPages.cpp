@@ -1,5 +1,7 @@
 #include "app/AutomationPages.h"
 
+#include "models/Record.h"
+
 namespace yumbora {
 
 using platform::foundation::Json;
@@ -31,9 +33,21 @@ std::optional<Page> automationPage(const Json& named, std::string* error) {
   auto type = payload->is_object() ? payload->find("orderhistryType") : payload->end();
   if (!payload->is_object() || type == payload->end() || !type->is_string())
     return refusedAutomationPage(error, "\"payload\" must hold \"orderhistryType\".");
-  if (*type == "orderhistory") return Page::myorder(OrderHistoryType::orderhistory, {});
-  if (*type == "dineorderhistroy") return Page::myorder(OrderHistoryType::dineorderhistroy, {});
-  return refusedAutomationPage(error, "\"orderhistryType\" must be \"orderhistory\" or \"dineorderhistroy\".");
+  std::optional<OrderHistoryType> history;
+  if (*type == "orderhistory") history = OrderHistoryType::orderhistory;
+  if (*type == "dineorderhistroy") history = OrderHistoryType::dineorderhistroy;
+  if (!history)
+    return refusedAutomationPage(error, "\"orderhistryType\" must be \"orderhistory\" or \"dineorderhistroy\".");
+  // The restaurant the list is for, as the service writes a restaurant; none is the empty record.
+  RestaurantDetailModel restaurant;
+  if (auto given = payload->find("restuarantData"); given != payload->end()) {
+    try {
+      restaurant = decodeRecord<RestaurantDetailModel>(*given);
+    } catch (const DecodingError& problem) {
+      return refusedAutomationPage(error, std::string("\"restuarantData\" is not a restaurant: ") + problem.what());
+    }
+  }
+  return Page::myorder(*history, std::move(restaurant));
 }
 
 }  // namespace yumbora

@@ -89,13 +89,19 @@ public:
     return Answer::ok(answered(std::move(*order)));
   }
 
-  // The dine-in orders the restaurants' tills keep for the caller. The "customer_id" a request names is the
-  // till's own number for the diner and identifies nobody here.
+  // The dine-in orders the restaurants' tills keep for the caller. Each till knows the diner by a number of
+  // its own (an order's "customer"); a request naming one in "customer_id" gets that till's orders alone, so
+  // one restaurant's, and a request naming none gets every till's. No till knows anybody by 0.
   Answer dineIn(Call& call) {
     auto orders = context_.store.recordsOf("dinein_order", *call.caller);
     account_data::sortNewestFirst(orders, "delivery_date");
+    const auto* tillNumber = call.param("customer_id");
+    const auto wanted = tillNumber ? parseId(*tillNumber) : std::nullopt;
     Json answer = Json::array();
-    for (auto& order : orders) answer.push_back(std::move(order));
+    for (auto& order : orders) {
+      if (tillNumber && (!wanted || *wanted == 0 || tillCustomerOf(order) != *wanted)) continue;
+      answer.push_back(std::move(order));
+    }
     return Answer::ok(std::move(answer));
   }
 
@@ -142,6 +148,14 @@ private:
     auto order = id ? context_.store.record("order", *id) : std::nullopt;
     if (!order || order->value("customer_id", std::int64_t{-1}) != *call.caller) return std::nullopt;
     return order;
+  }
+
+  // The number the restaurant's till knows the diner by; 0 when the order carries none.
+  static std::int64_t tillCustomerOf(const Json& order) {
+    auto customer = order.find("customer");
+    if (customer == order.end() || !customer->is_object()) return 0;
+    auto id = customer->find("id");
+    return id != customer->end() && id->is_number_integer() ? id->get<std::int64_t>() : 0;
   }
 
   std::optional<Json> reviewOf(const Json& order) {

@@ -24,9 +24,14 @@ def history_orders(app):
 
 
 def history_dine_in(app):
-    """The dine-in history: the bookings under way, then the past ones with Rebook."""
+    """Trattoria Lumo's dine-in history: its bookings under way, then its past ones with Rebook."""
     app.wait(identifier="tabbar", timeout=40)
-    app.send(command="open-page", page="myorder", payload={"orderhistryType": "dineorderhistroy"})
+    # The restaurant as the service writes it; its till knows the demo diner by 4701.
+    restaurant = {"id": 1, "restaurant_name": "Trattoria Lumo",
+                  "epos_customer": {"id": 4701, "name": "Demo Diner"},
+                  "promotions": [{"image_url": app.service_url() + "/media/restaurant-1-cover.png"}]}
+    app.send(command="open-page", page="myorder",
+             payload={"orderhistryType": "dineorderhistroy", "restuarantData": restaurant})
     if app.wait(text="Dine In History", timeout=30):
         app.wait(identifier="OrderHistoryShimmerView", gone=True)
         app.settle()

@@ -14,12 +14,21 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ExternalOpener.h"
 #include "platform/ui/views/Modifiers.h"
+#include "platform/ui/views/TextStyle.h"
 #include "tests/support/ScreenTest.h"
 
 namespace yumbora::testing {
 namespace history_screens_test {
 
 using platform::foundation::Json;
+
+// Whether `node` or anything below it matches.
+bool holds(const platform::ui::Node& node, const std::function<bool(const platform::ui::Node&)>& match) {
+  if (match(node)) return true;
+  for (const auto& child : node.children())
+    if (holds(*child, match)) return true;
+  return false;
+}
 
 class HistoryScreens : public ScreenTest {
 protected:
@@ -99,17 +108,37 @@ TEST_F(HistoryScreens, TheListsShowTheirCardsAndTheEmptyState) {
   EXPECT_FALSE(showsText("Seems like you don't have any Completed Orders."));
 }
 
-// The dine-in list's cards under way carry their booking's number and the restaurant the list is for.
-TEST_F(HistoryScreens, DineInCardsUnderWayShowTheirBookingNumberAndTheListsRestaurant) {
+// A dine-in list is one restaurant's: the orders its till keeps for the diner, each card under its name and
+// picture; under way with the booking's number, completed with Rebook.
+TEST_F(HistoryScreens, DineInListsShowTheirRestaurantsOrdersUnderItsNameAndPicture) {
   RestaurantDetailModel restaurant;
   restaurant.restaurantName = "Trattoria Lumo";
+  restaurant.eposCustomer.id = 4701;  // the number Trattoria Lumo's till knows the demo diner by
+  restaurant.arrPromotionList = {PromotionModel{service->baseUrl() + "/media/restaurant-1-cover.png"}};
+  auto expectTheRestaurant = [&](const std::string& card) {
+    const platform::ui::Node* shown = host->findIdentifier(card);
+    ASSERT_NE(shown, nullptr) << card;
+    EXPECT_TRUE(
+        holds(*shown,
+              [](const platform::ui::Node& n) { return platform::ui::plainTextOf(n.primitive()) == "Trattoria Lumo"; }))
+        << card << ": the restaurant's name";
+    EXPECT_TRUE(holds(*shown, [](const platform::ui::Node& n) { return n.typeName() == "RemoteImage"; }))
+        << card << ": the restaurant's picture, not the placeholder";
+  };
+
   showScreen(MyOrderView(OrderHistoryType::dineorderhistroy, restaurant), 2);
   ASSERT_TRUE(waitFor("activeCard.dine.800"));
-  EXPECT_TRUE(shows("activeCard.dine.801"));
   EXPECT_TRUE(showsText("# 800"));
-  EXPECT_TRUE(showsText("# 801"));
   EXPECT_FALSE(showsText("# ")) << "no card without its number";
-  EXPECT_TRUE(showsText("Trattoria Lumo"));
+  EXPECT_EQ(countWithPrefix("activeCard.dine."), 1u) << "another restaurant's booking under way is not listed";
+  expectTheRestaurant("activeCard.dine.800");
+
+  ASSERT_TRUE(host->tapText("Completed"));
+  settle();
+  ASSERT_TRUE(waitFor("pastCard.dine.806"));
+  EXPECT_TRUE(shows("pastCard.rebook.dine.806"));
+  EXPECT_FALSE(shows("pastCard.dine.802")) << "another restaurant's past order is not listed";
+  expectTheRestaurant("pastCard.dine.806");
 }
 
 TEST_F(HistoryScreens, ADinerWithoutOrdersSeesTheSentenceOfEachTabAndKind) {

@@ -22,6 +22,8 @@ namespace order_steps = testing::order_steps;
 // The latest delivered order of the seed, not reviewed yet, and the order still waiting for the restaurant.
 constexpr const char* kDeliveredOrder = "5045";
 constexpr const char* kPendingOrder = "5046";
+// The number Trattoria Lumo's till knows the demo diner by.
+constexpr int kTrattoriaTillNumber = 4701;
 
 struct TempFolder : testing::ProgramFolder {
   TempFolder() : ProgramFolder("yumbora-history-program-") {}
@@ -60,13 +62,22 @@ TEST(HistoryProgram, AReceiptReordersAReviewSticksAndADeliveredPushOpensItsRecei
   ASSERT_TRUE(openLatestNotification(*app));
   EXPECT_TRUE(waitFor(*app, "text", "Order No. YB310322"));
 
-  // The dine-in history: the bookings under way, then the past ones offering Rebook.
-  ASSERT_TRUE(answeredOk(app->command(
-      Json{{"command", "open-page"}, {"page", "myorder"}, {"payload", {{"orderhistryType", "dineorderhistroy"}}}})));
+  // One restaurant's dine-in history: its bookings under way, then its past ones offering Rebook, each card
+  // under the restaurant's name.
+  const Json restaurant{{"id", 1},
+                        {"restaurant_name", "Trattoria Lumo"},
+                        {"epos_customer", {{"id", kTrattoriaTillNumber}, {"name", "Demo Diner"}}},
+                        {"promotions", Json::array({{{"image_url", serviceUrl + "/media/restaurant-1-cover.png"}}})}};
+  ASSERT_TRUE(answeredOk(
+      app->command(Json{{"command", "open-page"},
+                        {"page", "myorder"},
+                        {"payload", {{"orderhistryType", "dineorderhistroy"}, {"restuarantData", restaurant}}}})));
   ASSERT_TRUE(waitFor(*app, "text", "Dine In History"));
   EXPECT_TRUE(waitFor(*app, "identifier", "activeCard.dine.800"));
+  EXPECT_TRUE(waitFor(*app, "text", "Trattoria Lumo"));
   ASSERT_TRUE(tap(*app, "text", "Completed"));
   EXPECT_TRUE(waitFor(*app, "identifier", "pastCard.rebook.dine.806"));
+  EXPECT_TRUE(waitFor(*app, "text", "Trattoria Lumo"));
   ASSERT_TRUE(testing::quitAndExit(*app));
 
   auto reviews = order_steps::storedReviews(folder.path, 5045);

@@ -178,5 +178,40 @@ TEST_F(OrderHistoryTest, RestaurantReviewsCarryTheCasesTheListShows) {
   EXPECT_TRUE(replied);
 }
 
+// A restaurant's till knows the diner by its own number: naming it gives that restaurant's dine-in orders only,
+// naming none gives every till's, and a number no till of the diner's uses gives none.
+TEST_F(OrderHistoryTest, DineInOrdersComeFromTheTillTheRequestNames) {
+  signIn();
+  struct Case {
+    const char* tillNumber;  // nullptr: "customer_id" not sent
+    std::vector<std::int64_t> orders;
+  } cases[] = {
+      {"4701", {806, 800}},  // Trattoria Lumo's till, newest first
+      {"4702", {801}},
+      {nullptr, {806, 805, 804, 803, 802, 801, 800}},
+      {"0", {}},     // a restaurant without a till record for the diner
+      {"1", {}},     // the diner's own account number is no till's
+      {"47x1", {}},  // not a number
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tillNumber ? c.tillNumber : "none");
+    httplib::Params query{{"nopaginate", "1"}};
+    if (c.tillNumber) query.emplace("customer_id", c.tillNumber);
+    auto reply = get(api("dinein-orders/order-history"), query);
+    ASSERT_EQ(reply.status, 200) << reply.raw;
+    std::vector<std::int64_t> ids;
+    for (const auto& order : reply.json) {
+      ids.push_back(order.value("id", std::int64_t{0}));
+      if (c.tillNumber) EXPECT_EQ(order["customer"]["id"].get<std::int64_t>(), std::stoll(c.tillNumber));
+    }
+    EXPECT_EQ(ids, c.orders);
+  }
+
+  postForm(api("users/signup/"),
+           httplib::Params{{"username", "till@yumbora.test"}, {"password", "till-diner"}, {"first_name", "Till"}});
+  EXPECT_EQ(get(api("dinein-orders/order-history"), {{"customer_id", "4701"}}).json, Json::array())
+      << "another diner naming the demo diner's till number gets nothing of theirs";
+}
+
 }  // namespace order_history_tests
 }  // namespace standin::testing
