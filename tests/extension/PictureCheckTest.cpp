@@ -89,7 +89,9 @@ TEST(LumipushPictureCheck, JpegsAreReadWithinTheSidesPixelsMemoryAndScansOfTheLi
   for (const auto& c : cases) {
     auto picture = checkPicture(bytesOf(c.picture), c.limits);
     EXPECT_EQ(picture.has_value(), c.accepted) << c.name;
-    if (picture) EXPECT_EQ(picture->typeHint, "public.jpeg") << c.name;
+    if (picture) {
+      EXPECT_EQ(picture->typeHint, "public.jpeg") << c.name;
+    }
   }
 }
 
