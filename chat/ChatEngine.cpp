@@ -97,12 +97,12 @@ void ChatEngine::schedulePoll() {
   stopPolling();
   if (!options_.pollInterval || !shown_ || !sessionLive()) return;
   pollPending_ = true;
-  std::weak_ptr<Alive> alive = alive_;
+  auto alive = anchor_.ref();
   // A beat: polling goes on for as long as the chat is shown, it is no step the app has still to take.
   platform::foundation::RunLoop::main().postBeat(
       *options_.pollInterval,
       [this, alive] {
-        if (alive.expired()) return;
+        if (!alive) return;
         pollPending_ = false;
         fetch(false);
       },
@@ -121,9 +121,9 @@ void ChatEngine::fetch(bool firstLoad) {
   request.parameters["nopaginate"] = "1";
   if (lastId_ != 0) request.parameters["last_id"] = lastId_;
   fetchInFlight_ = true;
-  std::weak_ptr<Alive> alive = alive_;
+  auto alive = anchor_.ref();
   transport_->send(std::move(request), [this, alive, firstLoad](std::optional<Json> answer) {
-    if (alive.expired()) return;
+    if (!alive) return;
     handleFetch(std::move(answer), firstLoad);
   });
 }
@@ -198,10 +198,10 @@ void ChatEngine::send(const MessageRow& row, const std::string& text, std::optio
     request.upload = ChatUpload{std::move(name), *bytes};
     ++uploadsRunning_;
   }
-  std::weak_ptr<Alive> alive = alive_;
+  auto alive = anchor_.ref();
   transport_->send(std::move(request),
                    [this, alive, row, kind, bytes = std::move(bytes), upload](std::optional<Json> answer) mutable {
-                     if (alive.expired()) return;
+                     if (!alive) return;
                      handleSend(row, std::move(answer), kind, std::move(bytes), upload);
                    });
 }

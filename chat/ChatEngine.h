@@ -15,6 +15,7 @@
 #include "chat/ChatTransport.h"
 #include "chat/MessagesCellData.h"
 #include "models/ChatRecords.h"
+#include "platform/foundation/WeakReference.h"
 
 namespace yumbora {
 
@@ -88,7 +89,6 @@ public:
   static MessageRow rowFor(const ChatMessageModel& message);
 
 private:
-  struct Alive {};
   void fetch(bool firstLoad);
   void handleFetch(std::optional<platform::foundation::Json> answer, bool firstLoad);
   void handleSend(const MessageRow& row, std::optional<platform::foundation::Json> answer, std::int64_t kind,
@@ -111,7 +111,7 @@ private:
   bool loaded_ = false;
   bool fetchInFlight_ = false;
   bool pollPending_ = false;
-  std::shared_ptr<Alive> alive_ = std::make_shared<Alive>();
+  platform::foundation::WeakAnchor<ChatEngine> anchor_{this};
 };
 
 }  // namespace yumbora

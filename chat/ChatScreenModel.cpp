@@ -12,8 +12,8 @@ namespace yumbora {
 using platform::foundation::RunLoop;
 
 ChatScreenModel::ChatScreenModel(ChatEngine& engine) : engine_(engine), player_([this] { changed(); }) {
-  recorder_.prepare([this, alive = std::weak_ptr<bool>(alive_)](bool allowed) {
-    if (!alive.expired()) isRecordingAllowed = allowed;
+  recorder_.prepare([this, alive = anchor_.ref()](bool allowed) {
+    if (alive) isRecordingAllowed = allowed;
   });
 }
 

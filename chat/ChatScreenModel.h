@@ -9,6 +9,7 @@
 
 #include "chat/ChatEngine.h"
 #include "chat/VoiceNotes.h"
+#include "platform/foundation/WeakReference.h"
 #include "platform/ui/state/ObservableObject.h"
 #include "platform/ui/uikit/Image.h"
 
@@ -69,7 +70,7 @@ private:
   VoiceNotePlayer player_;
   MessageRow resendRow_;
   bool holding_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  platform::foundation::WeakAnchor<ChatScreenModel> anchor_{this};
 };
 
 }  // namespace yumbora

@@ -52,8 +52,8 @@ void RestaurantChatListModel::loadChatList() {
       "GET", "order-help/",
       Json{{"restaurant_group", "1"}, {"nopaginate", "1"}, {"customer_id", StoredValues::customerId().value_or(0)}},
       std::nullopt};
-  transport_->send(std::move(request), [this, alive = std::weak_ptr<bool>(alive_)](std::optional<Json> answer) {
-    if (alive.expired()) return;
+  transport_->send(std::move(request), [this, alive = anchor_.ref()](std::optional<Json> answer) {
+    if (!alive) return;
     isLoading = false;
     hasLoaded = true;
     if (!answer || !answer->is_array()) return;
@@ -89,8 +89,8 @@ void RecentOrdersModel::fetchOrders() {
   Json parameters{{"customer_id", StoredValues::customerId().value_or(0)}, {"completed", "1"}};
   if (perPage_ > 0) parameters["per_page"] = std::to_string(perPage_);
   transport_->send({"GET", "orders/", parameters, std::nullopt},
-                   [this, alive = std::weak_ptr<bool>(alive_)](std::optional<Json> answer) {
-                     if (alive.expired()) return;
+                   [this, alive = anchor_.ref()](std::optional<Json> answer) {
+                     if (!alive) return;
                      inProgress = false;
                      auto decoded = ordersFromAnswer(answer);
                      if (decoded)

@@ -11,6 +11,7 @@
 #include "chat/ChatTransport.h"
 #include "models/ChatRecords.h"
 #include "models/OrderRecords.h"
+#include "platform/foundation/WeakReference.h"
 #include "platform/ui/state/ObservableObject.h"
 
 namespace yumbora {
@@ -37,7 +38,7 @@ public:
 
 private:
   std::shared_ptr<ChatTransport> transport_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  platform::foundation::WeakAnchor<RestaurantChatListModel> anchor_{this};
 };
 
 // The order picker's orders: the recent ones that reached the diner.
@@ -58,7 +59,7 @@ public:
 private:
   std::shared_ptr<ChatTransport> transport_;
   int perPage_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  platform::foundation::WeakAnchor<RecentOrdersModel> anchor_{this};
 };
 
 // Decodes an orders answer's "data"; nothing when it is not a list of orders.

@@ -86,10 +86,9 @@ void SupportChat::fetchQuestions(bool isOrderQuestion) {
   ChatRequest request = isOrderQuestion ? ChatRequest{"GET", "chat/chat-order-question", Json::object(), std::nullopt}
                                         : ChatRequest{"POST", "chat/chat-general-question/",
                                                       Json{{"id", std::to_string(customer())}}, std::nullopt};
-  transport_->send(std::move(request),
-                   [this, alive = std::weak_ptr<bool>(alive_), isOrderQuestion](std::optional<Json> answer) {
-                     if (!alive.expired()) handleQuestions(answer, isOrderQuestion);
-                   });
+  transport_->send(std::move(request), [this, alive = anchor_.ref(), isOrderQuestion](std::optional<Json> answer) {
+    if (alive) handleQuestions(answer, isOrderQuestion);
+  });
 }
 
 void SupportChat::handleQuestions(const std::optional<Json>& answer, bool isOrderQuestion) {
@@ -125,8 +124,8 @@ void SupportChat::afterDinerMessage() {
 void SupportChat::fetchOrders() {
   Json parameters{{"customer_id", customer()}, {"per_page", "6"}, {"completed", "1"}};
   transport_->send({"GET", "orders/", parameters, std::nullopt},
-                   [this, alive = std::weak_ptr<bool>(alive_)](std::optional<Json> answer) {
-                     if (!alive.expired()) handleOrders(answer);
+                   [this, alive = anchor_.ref()](std::optional<Json> answer) {
+                     if (alive) handleOrders(answer);
                    });
 }
 

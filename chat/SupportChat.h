@@ -11,6 +11,7 @@
 
 #include "chat/ChatEngine.h"
 #include "models/OrderRecords.h"
+#include "platform/foundation/WeakReference.h"
 
 namespace yumbora {
 
@@ -61,7 +62,7 @@ private:
   std::vector<OrderModel> arrOrderList_;
   bool isViewMoreSelected_ = false;
   bool showsInput_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  platform::foundation::WeakAnchor<SupportChat> anchor_{this};
 };
 
 }  // namespace yumbora

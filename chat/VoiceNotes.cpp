@@ -30,7 +30,9 @@ void VoiceNoteRecorder::prepare(std::function<void(bool allowed)> answered) {
   session.setCategory(AudioSessionCategory::PlayAndRecord);
   session.overrideOutputToSpeaker(true);
   session.setActive(true);
-  session.requestRecordPermission([this, answered = std::move(answered)](bool allowed) {
+  // The answer may come after the chat that asked has closed.
+  session.requestRecordPermission([this, alive = anchor_.ref(), answered = std::move(answered)](bool allowed) {
+    if (!alive) return;
     allowed_ = allowed;
     if (answered) answered(allowed);
   });
@@ -120,7 +122,7 @@ void VoiceNotePlayer::toggle(const MessageRow& row) {
   downloading_ = true;
   platform::net::URLRequest request(row->strMessage);
   request.setTimeoutInterval(kDownloadDeadlineSeconds);
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = anchor_.ref();
   platform::net::URLSession::shared()
       .dataTask(std::move(request),
                 [this, alive, row](std::optional<platform::net::Bytes> body,
@@ -130,7 +132,7 @@ void VoiceNotePlayer::toggle(const MessageRow& row) {
                   if (body && response && response->statusCode() == 200 && body->size() <= kMaxDownloadBytes)
                     bytes = std::vector<std::uint8_t>(body->begin(), body->end());
                   platform::foundation::DispatchQueue::main().async([this, alive, row, bytes = std::move(bytes)] {
-                    if (alive.expired()) return;
+                    if (!alive) return;
                     downloading_ = false;
                     if (bytes) row->audioFile = *bytes;
                     if (bytes)
@@ -152,8 +154,8 @@ void VoiceNotePlayer::startPlaying(const MessageRow& row, const std::vector<std:
   }
   player_->volume = 1.0f;
   player_->didFinishPlaying = [this](AudioPlayer&, bool) {
-    RunLoop::main().post([this, alive = std::weak_ptr<bool>(alive_)] {
-      if (!alive.expired()) stop();
+    RunLoop::main().post([this, alive = anchor_.ref()] {
+      if (alive) stop();
     });
   };
   row_ = row;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chat/MessagesCellData.h"
+#include "platform/foundation/WeakReference.h"
 #include "platform/media/audio/AudioPlayer.h"
 #include "platform/media/audio/AudioRecorder.h"
 
@@ -48,6 +49,7 @@ private:
   std::shared_ptr<platform::media::Microphone> microphone_;
   std::unique_ptr<platform::media::AudioRecorder> recorder_;
   bool allowed_ = false;
+  platform::foundation::WeakAnchor<VoiceNoteRecorder> anchor_{this};
 };
 
 // Whether a stored voice note may be fetched from `address`: https anywhere, http only on loopback.
@@ -81,7 +83,7 @@ private:
   MessageRow row_;
   std::unique_ptr<platform::media::AudioPlayer> player_;
   bool downloading_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  platform::foundation::WeakAnchor<VoiceNotePlayer> anchor_{this};
 };
 
 }  // namespace yumbora

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/codecs/JpegCapsGuard.h"
+
 namespace lumipush {
 
 namespace {
@@ -53,11 +55,13 @@ std::optional<CheckedPicture> checkJpeg(std::span<const std::uint8_t> bytes, con
   failure.manager.output_message = jpegQuiet;
   // Declared before the jump point so nothing with a destructor is skipped by it.
   std::vector<JSAMPLE> row;
+  platform::codecs::JpegCapsGuard caps;
   if (setjmp(failure.jump)) {
     jpeg_destroy_decompress(&info);
     return std::nullopt;
   }
   jpeg_create_decompress(&info);
+  caps.install(info, limits.jpeg);
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !withinLimits(info.image_width, info.image_height, limits)) {
     jpeg_destroy_decompress(&info);

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "platform/codecs/JpegCaps.h"
+
 namespace lumipush {
 
 // The largest picture the app's UI layer draws (its RasterLimits): past these it would refuse the file.
@@ -15,6 +17,8 @@ struct PictureLimits {
   // An animation's frames, each counted as the whole canvas.
   std::int64_t maximumAnimationPixels = 8 * 1024 * 1024;
   std::size_t maximumFrames = 300;
+  // The decoder's working memory and scans, as the app's own JPEG decoder holds them.
+  platform::codecs::JpegCaps jpeg;
 };
 
 struct CheckedPicture {

@@ -1,5 +1,6 @@
-// The plug-in's picture check on animated GIFs: every frame's rectangle, the frame count and the whole
-// animation are checked before the frame's pixels are read.
+// The plug-in's picture check: on animated GIFs every frame's rectangle, the frame count and the whole
+// animation are checked before the frame's pixels are read; a JPEG is read within the sides, the pixels, the
+// working memory and the scans the app's own decoder allows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -55,6 +56,42 @@ TEST(LumipushPictureCheck, AGifCutShortInAFrameIsNoPicture) {
   for (std::size_t keep : {bytes.size() - 1, bytes.size() / 2, std::size_t(20)}) {
     std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(keep));
     EXPECT_FALSE(checkPicture(cut)) << keep;
+  }
+}
+
+std::vector<std::uint8_t> bytesOf(const std::string& picture) { return {picture.begin(), picture.end()}; }
+
+TEST(LumipushPictureCheck, JpegsAreReadWithinTheSidesPixelsMemoryAndScansOfTheLimits) {
+  // A 256 × 256 progressive picture in three full components keeps 384 KiB of coefficients while read.
+  PictureLimits smallMemory;
+  smallMemory.jpeg.workingMemory = 256 * 1024;
+  const PictureLimits defaults;
+  const std::string baseline = jpegPicture(256, 256);
+  const std::string progressive = progressiveJpegPicture(256, 256, 3);
+  struct Case {
+    const char* name;
+    std::string picture;
+    PictureLimits limits;
+    bool accepted;
+  } cases[] = {
+      {"a baseline picture", baseline, defaults, true},
+      {"a baseline picture needs no room for its coefficients", baseline, smallMemory, true},
+      {"a progressive picture", progressive, defaults, true},
+      {"a progressive picture past the working memory", progressive, smallMemory, false},
+      {"CMYK, progressive", progressiveJpegPicture(64, 64, 4), defaults, true},
+      {"as many scans as allowed", progressiveJpegPicture(8, 8, 1, defaults.jpeg.maximumScans), defaults, true},
+      {"one scan more", progressiveJpegPicture(8, 8, 1, defaults.jpeg.maximumScans + 1), defaults, false},
+      {"a header past the sides", withJpegSize(jpegPicture(8, 8), 9000, 8), defaults, false},
+      {"a header past the pixels", withJpegSize(jpegPicture(8, 8), 5000, 4000), defaults, false},
+      {"a progressive header claiming a whole CMYK canvas", withJpegSize(progressiveJpegPicture(8, 8, 4), 4096, 4096),
+       defaults, false},
+  };
+  for (const auto& c : cases) {
+    auto picture = checkPicture(bytesOf(c.picture), c.limits);
+    EXPECT_EQ(picture.has_value(), c.accepted) << c.name;
+    if (picture) {
+      EXPECT_EQ(picture->typeHint, "public.jpeg") << c.name;
+    }
   }
 }
 

@@ -4,16 +4,12 @@
 
 #include <jpeglib.h>
 
+#include "platform/codecs/JpegCapsGuard.h"
 #include "platform/ui/render/RasterCodecs.h"
 
 namespace platform::ui::raster_codecs {
 
 namespace {
-
-// The decoder's working memory (a progressive picture keeps all its coefficients) and its scans are bounded,
-// so a small file cannot make it hold or loop over more than a picture within the limits needs.
-constexpr long kJpegWorkingMemory = 64L * 1024 * 1024;
-constexpr int kMaximumJpegScans = 300;
 
 struct JpegFailure {
   jpeg_error_mgr manager;
@@ -23,15 +19,11 @@ struct JpegFailure {
 void failJpeg(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1); }
 void ignoreJpegMessage(j_common_ptr) {}
 
-void limitJpegScans(j_common_ptr info) {
-  if (info->is_decompressor && reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaximumJpegScans)
-    failJpeg(info);
-}
-
 struct JpegJob {
   jpeg_decompress_struct info;
   JpegFailure failure;
-  jpeg_progress_mgr progress;
+  // The decoder's working memory and scans are bounded (platform/codecs/JpegCaps.h).
+  platform::codecs::JpegCapsGuard caps;
   cairo_surface_t* surface = nullptr;
   unsigned char* cmykRow = nullptr;
   bool created = false;
@@ -43,9 +35,7 @@ void startJpegJob(JpegJob& job, std::span<const std::uint8_t> bytes) {
   job.failure.manager.output_message = ignoreJpegMessage;
   jpeg_create_decompress(&job.info);
   job.created = true;
-  job.info.mem->max_memory_to_use = kJpegWorkingMemory;
-  job.progress.progress_monitor = limitJpegScans;
-  job.info.progress = &job.progress;
+  job.caps.install(job.info);
   jpeg_mem_src(&job.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
 }
 
