@@ -1,7 +1,8 @@
 // The real program in its window on a virtual display (Xvfb), driven by synthetic mouse and key events sent
 // through the display (xdotool), as a diner at a desktop would: the wheel over a sideways row scrolls the home
-// page, a drag scrolls the menu, Tab and Return move from the e-mail field to the password, and "Sign In" stays in view
-// while a field has the focus. The automation input only looks (where things are drawn, what has the focus).
+// page, a drag and the wheel over its upper half scroll the menu, Tab and Return move from the e-mail field to the
+// password, and "Sign In" stays in view while a field has the focus. The automation input only looks (where things are
+// drawn, what has the focus).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -219,6 +220,16 @@ TEST_F(WindowProgram, TheWheelOverASidewaysRowScrollsHomeAndADragScrollsTheMenu)
     auto now = frameOf("menu.name");
     return !now || now->y < name->y - 200;
   })) << "the menu moved up with the drag";
+
+  // Wheel notches over the menu's upper half scroll it too.
+  auto section = frameOf("menu.section.0");
+  ASSERT_TRUE(section) << "the first section is in view after the drag";
+  pointerTo(195, 200);
+  run("click --repeat 3 5");
+  ASSERT_TRUE(eventually([&] {
+    auto now = frameOf("menu.section.0");
+    return now && now->y < section->y - 60;
+  })) << "three notches down over the upper half move the menu";
 }
 
 }  // namespace window_program_test

@@ -12,6 +12,7 @@
 #include "platform/ui/render/CairoPainterShadow.h"
 #include "platform/ui/render/CairoPainterShapes.h"
 #include "platform/ui/render/GroupFingerprint.h"
+#include "platform/ui/render/RecordedExtent.h"
 #include "platform/ui/render/ShadowLayerCache.h"
 #include "platform/ui/render/ShapeShadowCache.h"
 #include "platform/ui/text/TextLayout.h"
@@ -345,12 +346,18 @@ private:
     const Rect target = placeImage(image->size(), c.frame, c.mode);
     if (!visible(target)) return;
     if (!c.isTemplate) return image->draw(cr_, target);
+    // Held to the picture's frame: inside a recording (a shadowed group) an unclipped group has no bounds, and
+    // neither would the recording.
+    cairo_save(cr_);
+    cairo_rectangle(cr_, target.minX(), target.minY(), target.width(), target.height());
+    cairo_clip(cr_);
     cairo_push_group(cr_);
     image->draw(cr_, target);
     cairo_pattern_t* alpha = cairo_pop_group(cr_);
     setColor(cr_, c.tint);
     cairo_mask(cr_, alpha);
     cairo_pattern_destroy(alpha);
+    cairo_restore(cr_);
   }
 
   void apply(const draw::PushClip& c) {
@@ -370,7 +377,7 @@ private:
     // Inside a recording (a shadowed or filtered group) a pushed group would paint without bounds, and the
     // recording's drawn extent, which the shadow is made from, would have none: the faded group is recorded on
     // its own and put down only where it drew.
-    if (cairo_surface_get_type(cairo_get_target(cr_)) == CAIRO_SURFACE_TYPE_RECORDING) {
+    if (insideRecording()) {
       open.parent = cr_;
       cr_ = recordingLike(cr_);
     } else {
@@ -386,17 +393,19 @@ private:
       return;
     }
     cairo_surface_t* recording = endRecording(open);
-    double x = 0, y = 0, w = 0, h = 0;
-    cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
-    if (w > 0 && h > 0) {
-      cairo_save(cr_);
-      cairo_identity_matrix(cr_);
-      cairo_rectangle(cr_, x, y, w, h);
-      cairo_clip(cr_);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    const RecordedExtent drawn = recordedExtent(recording, cr_);
+    if (!drawn.empty()) {
+      // What Cairo can't bound is put down as it is; the recording it lands in is then unbounded too.
+      if (drawn.bounded) {
+        cairo_rectangle(cr_, drawn.x, drawn.y, drawn.width, drawn.height);
+        cairo_clip(cr_);
+      }
       cairo_set_source_surface(cr_, recording, 0, 0);
       cairo_paint_with_alpha(cr_, open.opacity);
-      cairo_restore(cr_);
     }
+    cairo_restore(cr_);
     cairo_surface_destroy(recording);
   }
 
@@ -432,9 +441,15 @@ private:
   }
 
   void apply(const draw::PushMask& c) {
-    cairo_push_group(cr_);
     Open open{Group::Mask};
     open.mask = c.mask;
+    // Inside a recording the content is recorded on its own, as a faded group is, so it stays bounded.
+    if (insideRecording()) {
+      open.parent = cr_;
+      cr_ = recordingLike(cr_);
+    } else {
+      cairo_push_group(cr_);
+    }
     open_.push_back(open);
   }
 
@@ -483,6 +498,7 @@ private:
   }
 
   void closeMask(const Open& open) {
+    if (open.parent) return closeRecordedMask(open);
     cairo_pattern_t* content = cairo_pop_group(cr_);
     cairo_push_group(cr_);
     if (open.mask) PaintSession(cr_, images_).run(open.mask->commands);
@@ -492,6 +508,30 @@ private:
     cairo_pattern_destroy(mask);
     cairo_pattern_destroy(content);
   }
+
+  // The content and the mask, both recorded in device space, composited only where both drew.
+  void closeRecordedMask(const Open& open) {
+    cairo_surface_t* content = endRecording(open);
+    cairo_t* maskContext = recordingLike(cr_);
+    if (open.mask) PaintSession(maskContext, images_).run(open.mask->commands);
+    cairo_surface_t* mask = cairo_surface_reference(cairo_get_target(maskContext));
+    cairo_destroy(maskContext);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    for (cairo_surface_t* part : {content, mask}) {
+      const RecordedExtent drawn = recordedExtent(part, cr_);
+      if (!drawn.bounded) continue;
+      cairo_rectangle(cr_, drawn.x, drawn.y, drawn.width, drawn.height);
+      cairo_clip(cr_);
+    }
+    cairo_set_source_surface(cr_, content, 0, 0);
+    cairo_mask_surface(cr_, mask, 0, 0);
+    cairo_restore(cr_);
+    cairo_surface_destroy(mask);
+    cairo_surface_destroy(content);
+  }
+
+  bool insideRecording() const { return cairo_surface_get_type(cairo_get_target(cr_)) == CAIRO_SURFACE_TYPE_RECORDING; }
 
   // A context on a new unbounded recording surface whose user space is that of `cr`, recording in its device
   // space.

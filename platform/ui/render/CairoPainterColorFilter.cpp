@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/ui/render/RecordedExtent.h"
+
 namespace platform::ui {
 
 namespace {
@@ -48,31 +50,47 @@ void filterPixels(cairo_surface_t* argb, const draw::PushColorFilter& filter) {
   cairo_surface_mark_dirty(argb);
 }
 
+namespace {
+
+// The group's pixels over [x0, x1) x [y0, y1) (device pixels, whole); null when that area has no bounds or is
+// too large for a surface.
+cairo_surface_t* groupPixels(cairo_surface_t* group, double x0, double y0, double x1, double y1) {
+  constexpr double kLargestSide = 32767;
+  if (!(x1 - x0 <= kLargestSide && y1 - y0 <= kLargestSide)) return nullptr;
+  cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(x1 - x0), int(y1 - y0));
+  if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(pixels);
+    return nullptr;
+  }
+  cairo_t* pcr = cairo_create(pixels);
+  cairo_set_source_surface(pcr, group, -x0, -y0);
+  cairo_paint(pcr);
+  cairo_destroy(pcr);
+  return pixels;
+}
+
+}  // namespace
+
 void paintFiltered(cairo_t* cr, cairo_surface_t* group, const draw::PushColorFilter& filter) {
-  double x = 0, y = 0, w = 0, h = 0;
-  cairo_recording_surface_ink_extents(group, &x, &y, &w, &h);
-  if (!(w > 0 && h > 0)) return;
   cairo_save(cr);
   cairo_identity_matrix(cr);
+  const RecordedExtent drawn = recordedExtent(group, cr);
   double clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
   cairo_clip_extents(cr, &clipX0, &clipY0, &clipX1, &clipY1);
-  const int x0 = int(std::floor(std::max(x, clipX0))), y0 = int(std::floor(std::max(y, clipY0)));
-  const int x1 = int(std::ceil(std::min(x + w, clipX1))), y1 = int(std::ceil(std::min(y + h, clipY1)));
-  if (x1 > x0 && y1 > y0) {
-    cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
-    if (cairo_surface_status(pixels) == CAIRO_STATUS_SUCCESS) {
-      cairo_t* pcr = cairo_create(pixels);
-      cairo_set_source_surface(pcr, group, -x0, -y0);
-      cairo_paint(pcr);
-      cairo_destroy(pcr);
+  const double x0 = std::floor(std::max(drawn.x, clipX0)), y0 = std::floor(std::max(drawn.y, clipY0));
+  const double x1 = std::ceil(std::min(drawn.x + drawn.width, clipX1));
+  const double y1 = std::ceil(std::min(drawn.y + drawn.height, clipY1));
+  if (!drawn.empty() && x1 > x0 && y1 > y0) {
+    if (cairo_surface_t* pixels = groupPixels(group, x0, y0, x1, y1)) {
       filterPixels(pixels, filter);
       cairo_set_source_surface(cr, pixels, x0, y0);
+      cairo_paint(cr);
+      cairo_surface_destroy(pixels);
     } else {
-      // Too large to turn into pixels: the group is shown as drawn rather than lost.
+      // Too large (or too unbounded) to turn into pixels: the group is shown as drawn rather than lost.
       cairo_set_source_surface(cr, group, 0, 0);
+      cairo_paint(cr);
     }
-    cairo_paint(cr);
-    cairo_surface_destroy(pixels);
   }
   cairo_restore(cr);
 }

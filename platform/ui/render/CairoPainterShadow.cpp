@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/ui/render/RecordedExtent.h"
 #include "platform/ui/render/ShadowMaskCache.h"
 
 namespace platform::ui {
@@ -197,16 +198,15 @@ void maskWithShadow(cairo_t* cr, cairo_surface_t* mask, const Color& color, doub
   cairo_mask_surface(cr, mask, x, y);
 }
 
-// Blurs only the part of the group whose shadow can land inside the clip, so a shadow on a long list costs
-// what shows of it, and draws the group itself from its recording.
-void paintClippedShadowAndGroup(cairo_t* cr, cairo_surface_t* group, const Color& color, double sigma, int margin,
-                                double dx, double dy) {
-  double x = 0, y = 0, w = 0, h = 0;
-  cairo_recording_surface_ink_extents(group, &x, &y, &w, &h);
+// Blurs only the part of the group (drawn within `drawn`) whose shadow can land inside the clip, so a shadow on a
+// long list costs what shows of it, and draws the group itself from its recording.
+void paintClippedShadowAndGroup(cairo_t* cr, cairo_surface_t* group, const RecordedExtent& drawn, const Color& color,
+                                double sigma, int margin, double dx, double dy) {
   double clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
   cairo_clip_extents(cr, &clipX0, &clipY0, &clipX1, &clipY1);
-  const double x0f = std::max(x, clipX0 - dx - margin), y0f = std::max(y, clipY0 - dy - margin);
-  const double x1f = std::min(x + w, clipX1 - dx + margin), y1f = std::min(y + h, clipY1 - dy + margin);
+  const double x0f = std::max(drawn.x, clipX0 - dx - margin), y0f = std::max(drawn.y, clipY0 - dy - margin);
+  const double x1f = std::min(drawn.x + drawn.width, clipX1 - dx + margin);
+  const double y1f = std::min(drawn.y + drawn.height, clipY1 - dy + margin);
   if (x1f > x0f && y1f > y0f && !color.isClear()) {
     const int x0 = int(std::floor(x0f)) - margin, y0 = int(std::floor(y0f)) - margin;
     if (cairo_surface_t* alpha =
@@ -230,27 +230,33 @@ void paintShadowPixels(cairo_t* cr, const ShadowPixels& pixels, const Color& col
 
 void paintShadowedGroup(cairo_t* cr, cairo_surface_t* group, const Color& color, double radius, double dx, double dy,
                         ShadowPixels* made) {
-  double x = 0, y = 0, w = 0, h = 0;
-  cairo_recording_surface_ink_extents(group, &x, &y, &w, &h);
-  if (!(w > 0 && h > 0)) return;
   // The blur radius reads as about two standard deviations.
   const double sigma = radius / 2;
   const int margin = int(std::ceil(3 * sigma)) + 1;
+  // A group Cairo can't bound is taken as far as its shadow can reach into the clip.
+  const RecordedExtent drawn = recordedExtent(group, cr, margin + std::max(std::abs(dx), std::abs(dy)));
+  if (drawn.empty()) return;
+  if (!drawn.finite()) {
+    cairo_set_source_surface(cr, group, 0, 0);
+    return cairo_paint(cr);
+  }
+  const double x = drawn.x, y = drawn.y, w = drawn.width, h = drawn.height;
   double clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
   cairo_clip_extents(cr, &clipX0, &clipY0, &clipX1, &clipY1);
   const bool groupShows = x + w > clipX0 && x < clipX1 && y + h > clipY0 && y < clipY1;
   const bool shadowShows = !color.isClear() && x + w + dx + margin > clipX0 && x + dx - margin < clipX1 &&
                            y + h + dy + margin > clipY0 && y + dy - margin < clipY1;
   if (!groupShows && !shadowShows) return;
-  const bool whole = (w + 2 * margin) * (h + 2 * margin) <= kLargestWholeShadow && sigma > 0.3;
-  if (!whole || !shadowShows) return paintClippedShadowAndGroup(cr, group, color, sigma, margin, dx, dy);
+  // Its pixels are kept only when they hold the whole group, which an unbounded one's clipped extent may not.
+  const bool whole = drawn.bounded && (w + 2 * margin) * (h + 2 * margin) <= kLargestWholeShadow && sigma > 0.3;
+  if (!whole || !shadowShows) return paintClippedShadowAndGroup(cr, group, drawn, color, sigma, margin, dx, dy);
 
   // Drawn once into a layer of its own: the layer's alpha is the shadow's key and source, and the layer is
   // what shows of the group.
   const int lx = int(std::floor(x)), ly = int(std::floor(y));
   cairo_surface_t* layer =
       newShadowSurface(CAIRO_FORMAT_ARGB32, int(std::ceil(x + w)) - lx, int(std::ceil(y + h)) - ly);
-  if (!layer) return paintClippedShadowAndGroup(cr, group, color, sigma, margin, dx, dy);
+  if (!layer) return paintClippedShadowAndGroup(cr, group, drawn, color, sigma, margin, dx, dy);
   cairo_t* lcr = cairo_create(layer);
   cairo_set_source_surface(lcr, group, -lx, -ly);
   cairo_paint(lcr);

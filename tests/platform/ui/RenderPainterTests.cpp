@@ -254,19 +254,51 @@ TEST(CairoPainterGroups, ShadowOfAGroupReachingPastTheWindowIsTheSameWhereItShow
   EXPECT_FALSE(isWhite(cut.at(45, 55))) << "the shadow shows to the right of the shape";
 }
 
-// A shadowed bar holding a faded button: the groups inside a shadow are drawn with it, not lost.
+// A square SVG picture filling its frame, red and opaque.
+ImageSource redSquarePicture() {
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                          R"(<rect width="10" height="10" fill="#FF0000"/></svg>)";
+  return {ImageSource::Kind::Bytes, "", std::make_shared<std::vector<std::uint8_t>>(svg.begin(), svg.end())};
+}
+
+// A shadowed bar holding a faded button, a clipped one, a masked one, a tinted icon: what a shadowed group holds
+// is drawn with it, however its inner groups are composited.
 TEST(CairoPainterGroups, GroupsInsideAShadowAreDrawn) {
-  const DrawCommand inner[][2] = {{draw::PushOpacity{0.5}, draw::PopOpacity{}},
-                                  {draw::PushClip{rectShape(0, 0, 60, 60)}, draw::PopClip{}},
-                                  {draw::PushOpacity{1}, draw::PopOpacity{}}};
-  for (const auto& [push, pop] : inner) {
-    SCOPED_TRACE(&push - &inner[0][0]);
-    auto out = render(canvas(60, 60,
-                             {draw::PushShadow{kBlack.opacity(0.1), 4, {}}, draw::Fill{rectShape(0, 0, 60, 30), kBlue},
-                              push, draw::Fill{rectShape(10, 40, 20, 10), kRed}, pop, draw::PopShadow{}}));
-    EXPECT_TRUE(near(out.at(5, 5), 0, 0, 255)) << "the bar itself";
-    EXPECT_FALSE(isWhite(out.at(20, 45))) << "what the inner group holds";
-  }
+  auto wholeCanvas = std::make_shared<DisplayList>(canvas(60, 60, {draw::Fill{rectShape(0, 0, 60, 60), kBlack}}));
+  const draw::Fill redBox{rectShape(10, 40, 20, 10), kRed};
+  const draw::Image tintedIcon{redSquarePicture(), {{10, 40}, {20, 10}}, ContentMode::Stretch, true, kRed};
+  struct Case {
+    const char* what;
+    std::vector<DrawCommand> inner;
+  };
+  const Case cases[] = {
+      {"faded", {draw::PushOpacity{0.5}, redBox, draw::PopOpacity{}}},
+      {"clipped", {draw::PushClip{rectShape(0, 0, 60, 60)}, redBox, draw::PopClip{}}},
+      {"opaque group", {draw::PushOpacity{1}, redBox, draw::PopOpacity{}}},
+      {"masked", {draw::PushMask{wholeCanvas}, redBox, draw::PopMask{}}},
+      {"template picture", {tintedIcon}},
+      {"faded template picture", {draw::PushOpacity{0.5}, tintedIcon, draw::PopOpacity{}}},
+      {"colour filtered",
+       {draw::PushColorFilter{draw::PushColorFilter::Kind::Multiply, Color::rgb(1, 1, 1)}, redBox,
+        draw::PopColorFilter{}}},
+      {"shadowed", {draw::PushShadow{kBlack.opacity(0.1), 2, {}}, redBox, draw::PopShadow{}}},
+      {"shadowed and masked",
+       {draw::PushShadow{kBlack.opacity(0.1), 2, {}}, draw::PushMask{wholeCanvas}, redBox, draw::PopMask{},
+        draw::PopShadow{}}},
+  };
+  for (double scale : {1.0, 2.0})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " at scale " + std::to_string(int(scale)));
+      std::vector<DrawCommand> commands{draw::PushShadow{kBlack.opacity(0.1), 4, {}},
+                                        draw::Fill{rectShape(0, 0, 60, 30), kBlue}};
+      commands.insert(commands.end(), c.inner.begin(), c.inner.end());
+      commands.push_back(draw::PopShadow{});
+      auto out = render(canvas(60, 60, std::move(commands)), scale);
+      EXPECT_TRUE(near(out.at(int(5 * scale), int(5 * scale)), 0, 0, 255)) << "the bar itself";
+      const Pixel inside = out.at(int(20 * scale), int(45 * scale));
+      EXPECT_TRUE(inside.r > 200 && inside.g < 160 && inside.b < 160)
+          << "what the inner group holds: (" << inside.r << ", " << inside.g << ", " << inside.b << ")";
+    }
 }
 
 TEST(CairoPainterGroups, ClearShadowDrawsOnlyTheShape) {
