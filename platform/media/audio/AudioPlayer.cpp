@@ -58,11 +58,10 @@ void AudioPlayer::stop() { pause(); }
 void AudioPlayer::scheduleEnd() {
   foundation::RunLoop::main().cancelDelayed(this);
   auto remaining = std::chrono::duration<double>(duration() - offset_);
-  std::weak_ptr<bool> alive = alive_;
   foundation::RunLoop::main().postDelayed(
       std::chrono::duration_cast<foundation::Duration>(remaining),
-      [this, alive] {
-        if (!alive.expired()) finish();
+      [self = anchor_.ref()] {
+        if (auto* player = self.get()) player->finish();
       },
       this);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/WeakReference.h"
 #include "platform/media/audio/AudioCodec.h"
 #include "platform/media/audio/AudioOutput.h"
 
@@ -50,7 +51,7 @@ private:
   std::shared_ptr<AudioOutput> output_;
   double offset_ = 0;  // seconds played before the current run
   std::optional<foundation::TimePoint> startedAt_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  foundation::WeakAnchor<AudioPlayer> anchor_{this};
 };
 
 }  // namespace platform::media
