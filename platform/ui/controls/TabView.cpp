@@ -100,7 +100,7 @@ private:
     for (const auto& t : tabs_) tags.push_back(t.tag);
     return content.frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity})
         .contentShape(Rectangle())
-        .gesture(DragGesture().onEnded([selection, tags](const DragValue& v) {
+        .gesture(DragGesture().along(Axis::Horizontal).onEnded([selection, tags](const DragValue& v) {
           auto at = std::find(tags.begin(), tags.end(), selection.get());
           if (at == tags.end()) return;
           if (v.translation.x <= -kPageSwipeDistance && at + 1 != tags.end()) selection.set(*(at + 1));

@@ -258,7 +258,9 @@ bool TestHost::drag(Point from, Point to) {
   std::vector<const GestureView*> simultaneous;
   for (Node* n : chain) {
     auto* g = dynamic_cast<const GestureView*>(n->primitive());
-    if (!g || g->gesture().kind != GestureSpec::Kind::Drag || distance < g->gesture().minimumDistance) continue;
+    if (!g || g->gesture().kind != GestureSpec::Kind::Drag || distance < g->gesture().minimumDistance ||
+        !g->gesture().takesDrag(translation))
+      continue;
     if (g->priority() < 0)
       simultaneous.push_back(g);
     else if (!chosen || g->priority() > 0)
@@ -300,16 +302,19 @@ bool TestHost::drag(Point from, Point to) {
   return false;
 }
 
-const GestureView* TestHost::dragGestureAt(Point point, bool startsAtTouch) const {
+const GestureView* TestHost::dragGestureAt(Point point, bool startsAtTouch, std::optional<Point> moved) const {
   for (Node* n : chainAt(point, true)) {
     auto* g = dynamic_cast<const GestureView*>(n->primitive());
     if (!g || !n->environment().isEnabled || g->gesture().kind != GestureSpec::Kind::Drag) continue;
+    if (moved && !g->gesture().takesDrag(*moved)) continue;
     if (!startsAtTouch || g->gesture().minimumDistance <= 0) return g;
   }
   return nullptr;
 }
 
-bool TestHost::hasDragGestureAt(Point point) const { return dragGestureAt(point, false) != nullptr; }
+bool TestHost::hasDragGestureAt(Point point, Point moved) const {
+  return dragGestureAt(point, false, moved) != nullptr;
+}
 
 namespace {
 // A place the focus stops at: a declarative field, or a text field of an imperative view a representable

@@ -55,8 +55,9 @@ public:
   // A drag goes to the drag gestures under `from`, else scrolls the scroll view there, else moves the sheet
   // it began on (between detents, or down to close it).
   bool drag(Point from, Point to);
-  // Whether a drag that starts at `point` goes to a drag gesture there (rather than to a scroll view).
-  bool hasDragGestureAt(Point point) const;
+  // Whether a drag that starts at `point` and has moved by `moved` goes to a drag gesture there (rather than to
+  // a scroll view).
+  bool hasDragGestureAt(Point point, Point moved) const;
   // A finger that goes down and stays. It belongs to the nearest drag gesture under `at` that starts at a touch
   // (minimum distance 0), which hears of it at once, of each move and of the lift; the press stays with that
   // gesture wherever it moves and whatever the view tree becomes meanwhile, as a touch stays with the view it
@@ -86,8 +87,9 @@ public:
 private:
   void checkTree() const;
   std::vector<Node*> chainAt(Point point, bool forDrag = false) const;
-  // The nearest enabled drag gesture under `point`; with `startsAtTouch`, only one whose minimum distance is 0.
-  const GestureView* dragGestureAt(Point point, bool startsAtTouch) const;
+  // The nearest enabled drag gesture under `point`; with `startsAtTouch`, only one whose minimum distance is 0;
+  // with `moved`, only one that takes a drag gone that way.
+  const GestureView* dragGestureAt(Point point, bool startsAtTouch, std::optional<Point> moved = std::nullopt) const;
   void focus(Node* field);
   // Redraws and settles after input that went to imperative views; returns `changed`.
   bool hostedChanged(bool changed);

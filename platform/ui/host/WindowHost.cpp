@@ -156,7 +156,7 @@ void WindowHost::pressMoved(Point to) {
   if (press_ == Press::Pending) {
     const Point moved = to - pressPoint_;
     if (std::hypot(moved.x, moved.y) < kDragMinimumDistance) return;
-    press_ = host_->hasDragGestureAt(pressPoint_) ? Press::Gesture : Press::Scroll;
+    press_ = host_->hasDragGestureAt(pressPoint_, moved) ? Press::Gesture : Press::Scroll;
     // The content follows the pointer along the way it first went, as a finger's scroll locks to one axis.
     pressAxis_ = std::abs(moved.y) >= std::abs(moved.x) ? Axis::Vertical : Axis::Horizontal;
   }

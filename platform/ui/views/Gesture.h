@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <optional>
 
 #include "platform/ui/Geometry.h"
 
@@ -21,6 +23,9 @@ struct GestureSpec {
   Kind kind = Kind::Tap;
   int count = 1;
   double minimumDistance = kDragMinimumDistance;
+  // A drag along one axis only (a pager's swipe): a drag that goes mostly the other way passes it by, to the
+  // scroll view under it, as a paging scroll lets the page scroll past it.
+  std::optional<Axis> axis{};
   std::function<void()> onTap{};
   std::function<void(const DragValue&)> onChanged{};
   std::function<void(const DragValue&)> onEndedDrag{};
@@ -34,6 +39,17 @@ struct GestureSpec {
     GestureSpec g = *this;
     g.onEndedDrag = std::move(action);
     return g;
+  }
+  GestureSpec along(Axis only) const {
+    GestureSpec g = *this;
+    g.axis = only;
+    return g;
+  }
+  // Whether a drag that moved by `translation` is one this gesture takes (its axis aside, any drag is).
+  bool takesDrag(Point translation) const {
+    if (!axis) return true;
+    const bool across = std::abs(translation.x) > std::abs(translation.y);
+    return across == (*axis == Axis::Horizontal);
   }
   GestureSpec onChange(std::function<void(const DragValue&)> action) const {
     GestureSpec g = *this;

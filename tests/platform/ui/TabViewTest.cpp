@@ -78,5 +78,38 @@ TEST(TabViews, PageStyleSwipesBetweenNeighboursAndStopsAtTheEnds) {
   EXPECT_NE(host.findIdentifier("page.dot.current"), nullptr);
 }
 
+// A pager near the top of a long scrolling page, as the menu's offers are.
+struct PagerInAPage : View<PagerInAPage> {
+  State<int> selection{1};
+  AnyView body() const {
+    return ScrollView(
+        VStack({TabView(selection.binding(),
+                        {{.title = "Home", .tag = 1, .content = Counter("Home")},
+                         {.title = "Orders", .tag = 2, .content = Counter("Orders")}},
+                        {.style = TabViewStyle::Page})
+                    .frame(std::nullopt, 300),
+                Text("selected " + std::to_string(selection.get())), Color::rgb(0, 0, 0).frame({}, 2000)}));
+  }
+};
+
+TEST(TabViews, APagerTakesSidewaysDragsAndLetsTheDragsUpAndDownScrollThePage) {
+  struct Case {
+    const char* name;
+    Point by;
+    int selected;
+    bool scrolls;
+  };
+  for (const auto& c : {Case{"up", {0, -200}, 1, true}, Case{"mostly up", {-60, -200}, 1, true},
+                        Case{"sideways", {-150, 0}, 2, false}, Case{"mostly sideways", {-150, 40}, 2, false}}) {
+    TestHost host{AnyView(PagerInAPage{})};
+    const double top = host.findText("selected 1")->drawnFrame().minY();
+    const Point from{200, 150};
+    host.drag(from, {from.x + c.by.x, from.y + c.by.y});
+    const auto* label = host.findText("selected " + std::to_string(c.selected));
+    ASSERT_NE(label, nullptr) << c.name;
+    EXPECT_EQ(label->drawnFrame().minY() < top, c.scrolls) << c.name;
+  }
+}
+
 }  // namespace tab_view_test
 }  // namespace platform::ui
