@@ -134,7 +134,8 @@ std::shared_ptr<platform::net::ScriptedPathSource> scriptedNetworkPath(const yum
   using platform::net::PathStatus;
   auto path = std::make_shared<platform::net::ScriptedPathSource>(
       platform::net::Path{std::string(network) == "offline" ? PathStatus::unsatisfied : PathStatus::satisfied, false});
-  platform::net::PathMonitor::setSourceFactory([path] { return path; });
+  // Every watcher of the network (the app's, the push channel's) follows the one script.
+  platform::net::PathMonitor::setSourceFactory([path] { return path->follower(); });
   return path;
 }
 

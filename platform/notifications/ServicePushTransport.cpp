@@ -11,6 +11,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Uuid.h"
 #include "platform/net/JsonBody.h"
+#include "platform/net/PathMonitor.h"
+#include "platform/net/URLError.h"
 #include "platform/net/URLSession.h"
 
 namespace platform::notifications {
@@ -27,6 +29,10 @@ constexpr const char* kInstallationKey = "push_installation_id";
 // Longer than the service's wait, so an idle poll ends with the service's answer.
 constexpr platform::net::TimeInterval kPollTimeout = ServicePushTransport::kPollWaitSeconds + 15;
 
+NotificationError offlineFailure() {
+  return NotificationError{URLError(URLError::Code::notConnectedToInternet).localizedDescription()};
+}
+
 }  // namespace
 
 struct ServicePushTransport::State : std::enable_shared_from_this<State> {
@@ -42,6 +48,9 @@ struct ServicePushTransport::State : std::enable_shared_from_this<State> {
   std::vector<TokenCompletion> waiting;
   Handlers handlers;
   bool registering = false;
+  bool polling = false;
+  // The device's network as its watch last told; with no watch, always there.
+  enum class Network { unknown, online, offline } network = Network::online;
   bool started = false;
   bool stopped = false;
   std::int64_t lastSeen = 0;
@@ -59,7 +68,7 @@ struct ServicePushTransport::State : std::enable_shared_from_this<State> {
 
   // Both need the mutex held.
   void registerDevice() {
-    if (registering || stopped) return;
+    if (registering || stopped || network != Network::online) return;
     registering = true;
     URLRequest request(root + "/push/v1/register");
     request.setHTTPMethod("POST");
@@ -76,7 +85,8 @@ struct ServicePushTransport::State : std::enable_shared_from_this<State> {
   }
 
   void poll() {
-    if (stopped || !started || !token) return;
+    if (stopped || !started || !token || polling || network != Network::online) return;
+    polling = true;
     URLRequest request(root + "/push/v1/poll?token=" + platform::foundation::formUrlEncode(*token) +
                            "&after=" + std::to_string(lastSeen) + "&wait=" + std::to_string(kPollWaitSeconds),
                        platform::net::CachePolicy::reloadIgnoringLocalCacheData, kPollTimeout);
@@ -130,7 +140,10 @@ struct ServicePushTransport::State : std::enable_shared_from_this<State> {
     std::function<void(const Json&)> onPush;
     {
       std::lock_guard lock(mutex);
+      polling = false;
       if (stopped || token != polled) return;
+      // Unread: the next poll, once the network is back, asks again from the same point.
+      if (network != Network::online) return;
       if (error || !response) {
         retryLater([](State& self) { self.poll(); });
         return;
@@ -168,6 +181,23 @@ struct ServicePushTransport::State : std::enable_shared_from_this<State> {
       for (auto& payload : pushes) onPush(payload);
   }
 
+  void networkChanged(bool online) {
+    std::vector<TokenCompletion> refused;
+    {
+      std::lock_guard lock(mutex);
+      if (stopped) return;
+      network = online ? Network::online : Network::offline;
+      if (!online) {
+        if (!registering) refused.swap(waiting);
+      } else if (token) {
+        poll();
+      } else if (started || !waiting.empty()) {
+        registerDevice();
+      }
+    }
+    for (auto& completion : refused) completion(std::nullopt, offlineFailure());
+  }
+
   void retryLater(void (*step)(State&)) {
     std::weak_ptr<State> weak = shared_from_this();
     DispatchQueue::global().asyncAfter(retryPause, [weak, step] {
@@ -180,39 +210,49 @@ struct ServicePushTransport::State : std::enable_shared_from_this<State> {
 };
 
 ServicePushTransport::ServicePushTransport(std::string root, platform::foundation::UserDefaults& defaults,
-                                           std::chrono::milliseconds retryPause)
-    : state_(std::make_shared<State>(std::move(root), defaults, retryPause)) {
+                                           std::chrono::milliseconds retryPause,
+                                           std::unique_ptr<platform::net::PathMonitor> network)
+    : state_(std::make_shared<State>(std::move(root), defaults, retryPause)), network_(std::move(network)) {
   platform::net::URLSessionConfiguration configuration;
   configuration.timeoutIntervalForRequest = kPollTimeout;
   configuration.delegateQueueLabel = "PushChannel";
   session_ = std::make_unique<platform::net::URLSession>(configuration);
   state_->session = session_.get();
+  if (network_) {
+    state_->network = State::Network::unknown;
+    std::weak_ptr<State> weak = state_;
+    network_->setPathUpdateHandler([weak](const platform::net::Path& path) {
+      if (auto state = weak.lock()) state->networkChanged(path.status == platform::net::PathStatus::satisfied);
+    });
+    network_->start(std::make_shared<DispatchQueue>("PushChannelNetwork"));
+  }
 }
 
 ServicePushTransport::~ServicePushTransport() {
   stop();
+  if (network_) network_->cancel();
   // Cancels what is under way; the completions find the transport stopped.
   session_.reset();
 }
 
 void ServicePushTransport::fetchToken(TokenCompletion completion) {
   std::optional<std::string> known;
+  std::optional<NotificationError> failure;
   {
     std::lock_guard lock(state_->mutex);
     if (state_->stopped) {
-      known.reset();
+      failure = NotificationError{"The push channel is stopped."};
     } else if (state_->token) {
       known = state_->token;
+    } else if (state_->network == State::Network::offline) {
+      failure = offlineFailure();
     } else {
       state_->waiting.push_back(std::move(completion));
       state_->registerDevice();
       return;
     }
   }
-  if (known)
-    completion(known, std::nullopt);
-  else
-    completion(std::nullopt, NotificationError{"The push channel is stopped."});
+  completion(known, failure);
 }
 
 void ServicePushTransport::start(Handlers handlers) {

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/PathMonitor.h"
 #include "platform/net/ServiceRoot.h"
 #include "platform/notifications/Messaging.h"
 #include "platform/notifications/ServicePushTransport.h"
@@ -46,9 +47,12 @@ std::string withoutTrailingSlash(std::string root) {
 void CloudServices::configure(const std::string& pushRoot, const std::string& remoteConfigRoot) {
   auto& messaging = platform::notifications::Messaging::messaging();
   if (!messaging.isConfigured())
-    messaging.configure(std::make_unique<platform::notifications::ServicePushTransport>(
-                            withoutTrailingSlash(pushRoot), platform::foundation::UserDefaults::standard()),
-                        platform::notifications::UserNotificationCenter::current());
+    // The push channel follows the device's network, as the app's requests do.
+    messaging.configure(
+        std::make_unique<platform::notifications::ServicePushTransport>(
+            withoutTrailingSlash(pushRoot), platform::foundation::UserDefaults::standard(),
+            platform::notifications::ServicePushTransport::kRetryPause, std::make_unique<platform::net::PathMonitor>()),
+        platform::notifications::UserNotificationCenter::current());
   auto& remoteConfig = RemoteConfig::remoteConfig();
   if (!remoteConfig.isConfigured())
     remoteConfig.configure(std::make_unique<ServiceRemoteConfigBackend>(withoutTrailingSlash(remoteConfigRoot)));

@@ -145,9 +145,11 @@ TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHe
   const std::string token = testing::keptSessionToken(folder.path);
   ASSERT_FALSE(token.empty());
   {
-    // Signed in again by the screen, the next start asks for the postcode once more; the home address is kept.
+    // Sign-out forgets the chosen address and keeps the location flag, so the next start would open on the
+    // postcode search; the home address is chosen again here.
     platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
-    defaults.set("is_locationManage", true);
+    EXPECT_TRUE(defaults.flag("is_locationManage"));
+    EXPECT_FALSE(defaults.value("selected_address"));
     defaults.set("selected_address", testing::demoDinerHomeAddress());
   }
   app = startApp(folder.path, "delete.log");

@@ -46,6 +46,10 @@ TEST(GatesFlowProgram, OfflineAtStartAndBackMaintenanceForcedAndInAppUpdatesAndA
     ASSERT_TRUE(url);
     ASSERT_TRUE(waitFor(*app, "text", "No Internet Connection", 60));
     EXPECT_FALSE(isShown(*app, "identifier", "SignInView"));
+    // The device asks the push service for nothing while it has no network.
+    EXPECT_EQ(app->awaitErrorLine("Error fetching FCM registration token: "),
+              "The Internet connection appears to be offline.");
+    EXPECT_EQ(registeredDevices(*url), Json::array());
     auto refused = app->command(Json{{"command", "network"}, {"online", "soon"}});
     ASSERT_TRUE(refused);
     EXPECT_EQ((*refused)["ok"], false) << "a garbled network line is refused";

@@ -110,6 +110,32 @@ TEST(PathMonitor, TheSourceFactoryChoosesWhatADefaultMonitorWatches) {
   PathMonitor::setSourceFactory(nullptr);
 }
 
+// One scripted network watched by several monitors: each starts from the latest path and hears every later one.
+TEST(PathMonitor, MonitorsOnFollowersOfOneScriptSeeItsPathsInOrder) {
+  auto script = std::make_shared<ScriptedPathSource>(unsatisfied);
+  PathMonitor early(script->follower());
+  Received earlyPaths;
+  early.setPathUpdateHandler(earlyPaths.handler());
+  early.start(std::make_shared<DispatchQueue>("EarlyMonitor"));
+  script->deliver(satisfied);
+  PathMonitor late(script->follower());
+  Received latePaths;
+  late.setPathUpdateHandler(latePaths.handler());
+  late.start(std::make_shared<DispatchQueue>("LateMonitor"));
+  script->deliver(unsatisfied);
+  ASSERT_TRUE(earlyPaths.waitFor(3));
+  ASSERT_TRUE(latePaths.waitFor(2));
+  EXPECT_EQ(earlyPaths.paths, (std::vector<Path>{unsatisfied, satisfied, unsatisfied}));
+  EXPECT_EQ(latePaths.paths, (std::vector<Path>{satisfied, unsatisfied}));
+
+  // One monitor's end leaves the others on the script.
+  late.cancel();
+  script->deliver(satisfied);
+  ASSERT_TRUE(earlyPaths.waitFor(4));
+  EXPECT_EQ(earlyPaths.paths.back(), satisfied);
+  EXPECT_EQ(late.currentPath(), unsatisfied);
+}
+
 class LinuxPathSourceTest : public ::testing::Test {
 protected:
   void TearDown() override { setServiceRoot(std::string(yumbora::config::serviceRoot())); }

@@ -4,6 +4,8 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/PathMonitor.h"
+#include "platform/net/ScriptedPathSource.h"
 #include "platform/notifications/Messaging.h"
 #include "platform/notifications/ServicePushTransport.h"
 #include "platform/notifications/UserNotificationCenter.h"
@@ -18,6 +20,8 @@ namespace service_push_transport_tests {
 using platform::foundation::DispatchQueue;
 using platform::foundation::RunLoop;
 using platform::foundation::UserDefaults;
+using platform::net::PathStatus;
+using platform::net::ScriptedPathSource;
 using testing::RecordingDelegate;
 
 standin::ServiceOptions serviceOptions(const std::filesystem::path& dataDir) {
@@ -53,7 +57,11 @@ struct ServicePushTransportTest : ::testing::Test {
   standin::PushChannel& channel() { return service->neighbours().pushes; }
 
   void startTransport() {
-    transport = std::make_unique<ServicePushTransport>(service->baseUrl(), defaults, std::chrono::milliseconds(10));
+    makeTransport(nullptr);
+    startReceiving();
+    ASSERT_TRUE(refreshed());
+  }
+  void startReceiving() {
     transport->start({
         .onPush =
             [this](const Json& payload) {
@@ -64,14 +72,22 @@ struct ServicePushTransportTest : ::testing::Test {
               DispatchQueue::main().async([this, token] { refreshes.push_back(token); });
             },
     });
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !refreshes.empty(); }));
   }
-  std::optional<std::string> fetchToken() {
+  void makeTransport(std::shared_ptr<ScriptedPathSource> network) {
+    transport = std::make_unique<ServicePushTransport>(
+        service->baseUrl(), defaults, std::chrono::milliseconds(10),
+        network ? std::make_unique<platform::net::PathMonitor>(network) : nullptr);
+  }
+  bool refreshed() {
+    return RunLoop::main().runUntil([&] { return !refreshes.empty(); });
+  }
+  std::optional<std::string> fetchToken(std::optional<NotificationError>* failure = nullptr) {
     std::optional<std::string> token;
     bool answered = false;
-    transport->fetchToken([&](std::optional<std::string> t, std::optional<NotificationError>) {
-      DispatchQueue::main().async([&, t] {
+    transport->fetchToken([&](std::optional<std::string> t, std::optional<NotificationError> error) {
+      DispatchQueue::main().async([&, t, error] {
         token = t;
+        if (failure) *failure = error;
         answered = true;
       });
     });
@@ -163,6 +179,40 @@ TEST_F(ServicePushTransportTest, AnUnreachableServiceFailsTheTokenRequest) {
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return answered; }));
   ASSERT_TRUE(failure);
   EXPECT_FALSE(failure->localizedDescription.empty());
+}
+
+// A device without a network asks the push service for nothing: its token request fails as offline. Once the
+// network is back the channel registers and reports its token, and no push is lost or repeated across the gaps.
+TEST_F(ServicePushTransportTest, WithoutANetworkNothingIsSentAndOnceItIsBackTheChannelCatchesUp) {
+  auto network = std::make_shared<ScriptedPathSource>(platform::net::Path{PathStatus::unsatisfied, false});
+  makeTransport(network);
+  std::optional<NotificationError> failure;
+  EXPECT_FALSE(fetchToken(&failure));
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->localizedDescription, "The Internet connection appears to be offline.");
+  startReceiving();
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(channel().deviceCount(), 0u) << "nothing registered while offline";
+  EXPECT_TRUE(refreshes.empty());
+
+  network->deliver(PathStatus::satisfied);
+  ASSERT_TRUE(refreshed());
+  const auto token = refreshes[0];
+  EXPECT_TRUE(channel().knows(token));
+  EXPECT_EQ(fetchToken(), token);
+
+  ASSERT_TRUE(channel().send(token, Json{{"n", 1}}));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return pushes.size() == 1; }));
+  // Sent while the network is away, whether the waiting poll hears it before or after the loss.
+  network->deliver(PathStatus::unsatisfied);
+  ASSERT_TRUE(channel().send(token, Json{{"n", 2}}));
+  network->deliver(PathStatus::satisfied);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return pushes.size() >= 2; }));
+  ASSERT_TRUE(channel().send(token, Json{{"n", 3}}));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return pushes.size() >= 3; }));
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(pushes, (std::vector<Json>{Json{{"n", 1}}, Json{{"n", 2}}, Json{{"n", 3}}}));
+  EXPECT_EQ(refreshes.size(), 1u) << "the same token all along";
 }
 
 // The whole road of an order push: the service sends it, the messaging client receives it, and the
