@@ -6,13 +6,9 @@
 #include "network/StoredValues.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/UI.h"
-#include "ui/Theme.h"
 #include "ui/Validation.h"
 
 namespace yumbora {
-
-using namespace platform::ui;
 
 namespace {
 // The service also accepts long top-level domains (".online", ".london"), so the last part has no upper limit.
@@ -55,12 +51,6 @@ platform::foundation::Json withRoleId(platform::foundation::Json parameters) {
 std::optional<std::string> storedPushToken() { return StoredValues::deviceToken(); }
 
 std::string usersBaseURL() { return AppConstants::apiBase() + "users/"; }
-
-AnyView AccountProgressOverlay() {
-  return ZStack({Color(colors::white).opacity(0.5).ignoresSafeArea(),
-                 ProgressView().tint(theme::mainColor()).scaleEffect(2)})
-      .accessibilityIdentifier("account.progress");
-}
 
 void storeAccountFlag(std::string_view key, bool value) {
   platform::foundation::UserDefaults::standard().set(key, value);

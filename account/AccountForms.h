@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/foundation/Json.h"
-#include "platform/ui/core/AnyView.h"
-#include "platform/ui/state/Binding.h"
-#include "platform/ui/state/ObservableObject.h"
+#include "ui/AccountProgressOverlay.h"
+#include "ui/PublishedBinding.h"
 
 namespace yumbora {
 
@@ -35,16 +35,6 @@ platform::foundation::Json withRoleId(platform::foundation::Json parameters);
 std::optional<std::string> storedPushToken();
 // The users base: the service API's "users/".
 std::string usersBaseURL();
-
-// A two-way binding to a published property of a view model the binding keeps alive.
-template <class Owner, class T>
-platform::ui::Binding<T> publishedBinding(std::shared_ptr<Owner> owner, platform::ui::Published<T> Owner::*member) {
-  return platform::ui::Binding<T>([owner, member] { return ((*owner).*member).get(); },
-                                  [owner, member](T value) { ((*owner).*member).set(std::move(value)); });
-}
-
-// White at half opacity over the whole screen with the tinted spinner at twice its size; takes every touch.
-platform::ui::AnyView AccountProgressOverlay();
 
 // Sets a stored flag ("is_login", "is_welecome").
 void storeAccountFlag(std::string_view key, bool value);

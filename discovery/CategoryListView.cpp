@@ -2,7 +2,7 @@
 
 #include "discovery/CuisinesRowView.h"
 #include "discovery/DiscoveryStyle.h"
-#include "discovery/RestaurantFilters.h"
+#include "models/RestaurantFilters.h"
 #include "platform/ui/UI.h"
 #include "ui/Buttons.h"
 #include "ui/SearchViews.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "discovery/RestaurantFilters.h"
+#include "models/RestaurantFilters.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Number.h"
 #include "platform/foundation/Text.h"

@@ -1,7 +1,7 @@
 #include "discovery/RestaurantsListViewModel.h"
 
-#include "discovery/DiscoveryRequests.h"
-#include "discovery/RestaurantFilters.h"
+#include "app/DiscoveryRequests.h"
+#include "models/RestaurantFilters.h"
 #include "network/StoredKeys.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/UserDefaults.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "discovery/DiscoveryStyle.h"
-#include "discovery/RestaurantFilters.h"
+#include "models/RestaurantFilters.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/Coordinator.h"
+#include "app/HomeViewModel.h"
 #include "app/NotificationPublisher.h"
 #include "app/ProfileViewModels.h"
-#include "discovery/HomeViewModel.h"
 #include "models/OrderHistoryType.h"
 #include "models/RestaurantRecords.h"
 #include "orders/OrderHistoryCards.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "discovery/MapDirections.h"
+#include "app/MapDirections.h"
 #include "models/MoneyText.h"
 #include "network/DateTextHelpers.h"
 #include "platform/foundation/DateFormatter.h"

@@ -1,6 +1,5 @@
 #include "orders/ReviewViews.h"
 
-#include "account/AccountForms.h"
 #include "app/Page.h"
 #include "network/NotificationNames.h"
 #include "network/StoredKeys.h"
@@ -11,6 +10,7 @@
 #include "ui/Buttons.h"
 #include "ui/HeaderView.h"
 #include "ui/MultilineInputs.h"
+#include "ui/PublishedBinding.h"
 #include "ui/StarsRatingView.h"
 #include "ui/TextX.h"
 

@@ -1,8 +1,9 @@
 #include "reservations/DineInSheets.h"
 
-#include "account/AccountForms.h"
 #include "reservations/ConfirmedReservationView.h"
+#include "ui/AccountProgressOverlay.h"
 #include "ui/Buttons.h"
+#include "ui/PublishedBinding.h"
 #include "ui/TextX.h"
 #include "ui/Theme.h"
 

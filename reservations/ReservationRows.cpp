@@ -3,16 +3,17 @@
 #include <cmath>
 #include <cstdio>
 
-#include "account/AccountForms.h"
 #include "app/Routes.h"
 #include "app/ScreenDirectory.h"
 #include "network/DateTextHelpers.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/text/TextLayout.h"
 #include "reservations/ReservationRowState.h"
+#include "ui/AccountProgressOverlay.h"
 #include "ui/Buttons.h"
 #include "ui/CustomAlertView.h"
 #include "ui/MultilineInputs.h"
+#include "ui/PublishedBinding.h"
 #include "ui/TextX.h"
 #include "ui/Theme.h"
 

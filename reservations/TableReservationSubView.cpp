@@ -2,15 +2,16 @@
 
 #include <cstdio>
 
-#include "account/AccountForms.h"
 #include "app/Page.h"
 #include "app/ScreenDirectory.h"
 #include "network/StoredValues.h"
 #include "reservations/BookingSlotSections.h"
 #include "reservations/ConfirmedReservationView.h"
+#include "ui/AccountProgressOverlay.h"
 #include "ui/Buttons.h"
 #include "ui/DatePickerView.h"
 #include "ui/MultilineInputs.h"
+#include "ui/PublishedBinding.h"
 #include "ui/TextFieldX.h"
 #include "ui/TextX.h"
 #include "ui/Theme.h"

@@ -6,7 +6,7 @@
 
 #include "app/ProfileViewModelsRecords.h"
 #include "cart/BasketEngineRecords.h"
-#include "discovery/LastOrderModel.h"
+#include "models/LastOrderModel.h"
 #include "tests/models/fuzz/DecodeEveryRecord.h"
 
 namespace {

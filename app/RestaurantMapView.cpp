@@ -1,6 +1,5 @@
-#include "discovery/RestaurantMapView.h"
+#include "app/RestaurantMapView.h"
 
-#include "discovery/DiscoveryStyle.h"
 #include "platform/foundation/Log.h"
 #include "platform/maps/MapView.h"
 #include "platform/services/ExternalOpener.h"
@@ -12,7 +11,6 @@
 namespace yumbora {
 
 using namespace platform::ui;
-using namespace discovery_style;
 
 std::vector<RestaurantDetailModel> shownOnMap(const std::optional<std::vector<RestaurantDetailModel>>& restaurants,
                                               const std::optional<RestaurantDetailModel>& single) {

@@ -1,9 +1,9 @@
-#include "discovery/HomeViewModel.h"
+#include "app/HomeViewModel.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "discovery/DiscoveryRequests.h"
+#include "app/DiscoveryRequests.h"
 #include "network/StoredKeys.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Number.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "discovery/LastOrderModel.h"
-#include "discovery/RestaurantFilters.h"
 #include "models/BasketRecords.h"
+#include "models/LastOrderModel.h"
 #include "models/ListingRecords.h"
 #include "models/OrderRecords.h"
 #include "models/ReservationRecords.h"
+#include "models/RestaurantFilters.h"
 #include "platform/ui/state/ObservableObject.h"
 
 namespace yumbora {

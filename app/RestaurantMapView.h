@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "discovery/MapDirections.h"
+#include "app/MapDirections.h"
 #include "models/RestaurantRecords.h"
 #include "platform/maps/MapViewRegion.h"
 #include "platform/ui/core/AnyView.h"

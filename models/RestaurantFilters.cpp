@@ -1,4 +1,4 @@
-#include "discovery/RestaurantFilters.h"
+#include "models/RestaurantFilters.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "discovery/MapDirections.h"
+#include "app/MapDirections.h"
 
 #include <cctype>
 #include <cmath>

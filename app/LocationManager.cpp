@@ -1,4 +1,4 @@
-#include "addresses/LocationManager.h"
+#include "app/LocationManager.h"
 
 #include "app/ProgramOptions.h"
 #include "platform/location/LocationDevice.h"

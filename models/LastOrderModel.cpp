@@ -1,4 +1,4 @@
-#include "discovery/LastOrderModel.h"
+#include "models/LastOrderModel.h"
 
 #include "models/FieldTable.h"
 

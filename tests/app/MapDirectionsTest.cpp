@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "discovery/MapDirections.h"
+#include "app/MapDirections.h"
 #include "platform/services/ExternalOpener.h"
 
 namespace yumbora {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "discovery/RestaurantFilters.h"
+#include "models/RestaurantFilters.h"
 
 namespace yumbora {
 namespace restaurant_filters_test {
