@@ -197,17 +197,28 @@ TEST_F(ProfileViewModelsTest, OneOrderLoadsWithItsPaymentTextsAndAnotherDinersOr
 
 TEST_F(ProfileViewModelsTest, DineInOrdersSplitIntoCurrentAndPreviousByStatus) {
   signInDemoDiner();
+  // Each restaurant's till knows the diner by a number of its own and answers its own orders; the seed's
+  // tills hold between them an order of every status.
+  struct Case {
+    std::int64_t till;
+    std::vector<std::int64_t> current, previous;
+  };
+  for (const auto& c : {Case{4701, {1}, {6}}, Case{4702, {2}, {}}, Case{4703, {}, {4}}, Case{4704, {}, {5}},
+                        Case{4705, {}, {10}}, Case{4706, {}, {}}}) {
+    RestaurantDetailModel till;
+    till.eposCustomer.id = c.till;
+    vm->fetchDineInOrders(till);
+    ASSERT_TRUE(waitForAnswer()) << c.till;
+    std::vector<std::int64_t> current, previous;
+    for (const auto& order : *vm->arrCurrentDineInOrders) current.push_back(order.orderStatusId);
+    for (const auto& order : *vm->arrPreviosDineInOrders) previous.push_back(order.orderStatusId);
+    // Status 3 is in neither list.
+    EXPECT_EQ(current, c.current) << c.till;
+    EXPECT_EQ(previous, c.previous) << c.till;
+    EXPECT_FALSE(*vm->showError) << c.till;
+  }
   RestaurantDetailModel restaurant;
-  restaurant.eposCustomer.id = 4711;  // the till's own number for the diner
-  vm->fetchDineInOrders(restaurant);
-  ASSERT_TRUE(waitForAnswer());
-  std::vector<std::int64_t> current, previous;
-  for (const auto& order : *vm->arrCurrentDineInOrders) current.push_back(order.orderStatusId);
-  for (const auto& order : *vm->arrPreviosDineInOrders) previous.push_back(order.orderStatusId);
-  // Newest first, as answered; status 3 is in neither list.
-  EXPECT_EQ(current, (std::vector<std::int64_t>{2, 1}));
-  EXPECT_EQ(previous, (std::vector<std::int64_t>{6, 10, 5, 4}));
-  EXPECT_FALSE(*vm->showError);
+  restaurant.eposCustomer.id = 4701;
 
   scriptNext("dinein-orders/order-history", 500, R"({"message":"The till is offline."})");
   vm->fetchDineInOrders(restaurant);
