@@ -116,7 +116,11 @@ TEST_F(RestaurantMenuViewTest, ItemsWithOptionsGoThroughTheirSheet) {
   ASSERT_TRUE(host->tapIdentifier("menuItem.add.90011"));
   ASSERT_TRUE(waitFor("addons.add"));
   ASSERT_TRUE(waitFor("addons.price"));
-  EXPECT_TRUE(host->findText("Select one option"));
+  // The item's options come with its own answer, which may arrive after the sheet is up.
+  ASSERT_TRUE(runUntil([&] {
+    host->settle();
+    return host->findText("Select one option") != nullptr;
+  }));
   shot("sheet-loaded");
   ASSERT_TRUE(host->tap(host->findText("Full")));
   ASSERT_TRUE(host->tapIdentifier("addons.plus"));
