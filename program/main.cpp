@@ -1,5 +1,6 @@
 // yumbora: the app in a window at device size (or headless), against the embedded stand-in service unless
 // --service names another. With --automation it takes JSON-line commands on standard input.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -36,6 +37,7 @@
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/host/WindowHost.h"
 #include "platform/ui/presentation/ControllerWindow.h"
+#include "platform/ui/remote/RemoteImage.h"
 #include "platform/ui/uikit/Application.h"
 #include "program/InstalledScreens.h"
 #include "program/PushExtension.h"
@@ -111,7 +113,7 @@ void configureExternalOpening(const yumbora::ProgramOptions& options) {
       [](const std::string& address) { ExternalOpener::shared().open(address); });
 }
 
-std::unique_ptr<standin::Service> startEmbeddedService(bool testMode) {
+std::unique_ptr<standin::Service> embeddedService(bool testMode) {
   standin::ServiceOptions options;
   options.dataDir = platform::foundation::Files::appDataDirectory() / "service";
   std::error_code error;
@@ -121,9 +123,7 @@ std::unique_ptr<standin::Service> startEmbeddedService(bool testMode) {
   // Tests move orders themselves; a person watching the demo sees the kitchen do it.
   options.kitchen = !testMode;
   options.mediaDir = standin::Service::defaultMediaDir();
-  auto service = std::make_unique<standin::Service>(options);
-  service->start();
-  return service;
+  return std::make_unique<standin::Service>(options);
 }
 
 // A test run with $YUMBORA_NETWORK ("offline" or "online") starts with that network path, and the automation's
@@ -142,6 +142,9 @@ std::shared_ptr<platform::net::ScriptedPathSource> scriptedNetworkPath(const yum
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Two allocator arenas for all threads: the picture decoders, the network and the embedded service's
+  // threads would each keep an arena of freed pages of their own (some 15 MB of a session's resident memory).
+  mallopt(M_ARENA_MAX, 2);
   const auto parsed = yumbora::parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::cerr << "yumbora: " << parsed.error << "\n" << yumbora::programUsage();
@@ -164,17 +167,44 @@ int main(int argc, char** argv) {
   configureExternalOpening(options);
   const auto networkPath = scriptedNetworkPath(options);
 
-  // The embedded service opens its data on a thread of its own while the screens are installed; the app
-  // waits for it only before its first request.
+  // The embedded service binds its port here and opens (on a first start, seeds) its data on a thread of its
+  // own while the app starts: requests sent before it is ready wait in the port's backlog.
   // The embedded stand-in also stands in for every outside service that has no address of its own.
   const auto outside = yumbora::withBuildConfiguration(options.outside);
-  std::future<std::unique_ptr<standin::Service>> starting;
-  if (!options.serviceUrl || !outside.allGiven())
-    starting = std::async(std::launch::async, startEmbeddedService, options.testMode);
+  std::unique_ptr<standin::Service> service;
+  std::future<void> serviceOpening;
+  if (!options.serviceUrl || !outside.allGiven()) {
+    try {
+      service = embeddedService(options.testMode);
+      service->bindPort();
+    } catch (const std::exception& error) {
+      std::cerr << "yumbora: the embedded service did not start: " << error.what() << std::endl;
+      return 1;
+    }
+    serviceOpening = std::async(std::launch::async, [opening = service.get()] { opening->start(); });
+    // One write, so a reader never sees half the address.
+    std::cerr << ("yumbora: embedded service on " + service->baseUrl() + "\n") << std::flush;
+  }
+  // False (having said why) once the embedded service failed to open its data.
+  auto serviceOpened = [&serviceOpening](bool waiting) {
+    if (!serviceOpening.valid()) return true;
+    if (!waiting && serviceOpening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
+    try {
+      serviceOpening.get();
+      return true;
+    } catch (const std::exception& error) {
+      std::cerr << "yumbora: the embedded service did not start: " << error.what() << std::endl;
+      return false;
+    }
+  };
 
   platform::ui::ResourceCatalog::install();
   yumbora::installScreens();
   platform::ui::installPngWriting();
+
+  // Pictures are decoded for the scale drawn at: the window's one pixel per point; a headless run draws only
+  // its shots, and a shot at a larger scale fetches the pictures it shows again for that scale.
+  platform::ui::remote::setPictureScale(platform::ui::WindowOptions{}.scale);
 
   std::unique_ptr<platform::ui::WindowHost> window;
   std::unique_ptr<platform::ui::TestHost> headlessHost;
@@ -193,17 +223,6 @@ int main(int argc, char** argv) {
     host = &window->host();
   }
 
-  std::unique_ptr<standin::Service> service;
-  if (starting.valid()) {
-    try {
-      service = starting.get();
-    } catch (const std::exception& error) {
-      std::cerr << "yumbora: the embedded service did not start: " << error.what() << std::endl;
-      return 1;
-    }
-    // One write, so a reader never sees half the address.
-    std::cerr << ("yumbora: embedded service on " + service->baseUrl() + "\n") << std::flush;
-  }
   yumbora::AppConstants::setServiceRoot(options.serviceUrl ? *options.serviceUrl : service->baseUrl());
   // The embedded stand-in serves the product site's pages too.
   if (service && !options.serviceUrl) yumbora::ProductWebSite::setURL(service->baseUrl() + "/site");
@@ -232,6 +251,7 @@ int main(int argc, char** argv) {
   while (true) {
     // Runs what other threads posted (answers, pushes, input lines) while waiting a little for more.
     RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(8));
+    if (!serviceOpened(false)) std::_Exit(1);
     if (window) {
       if (!window->step()) break;
     } else {
@@ -252,6 +272,7 @@ int main(int argc, char** argv) {
   }
 
   platform::notifications::Messaging::messaging().reset();
+  if (!serviceOpened(true)) std::_Exit(1);
   if (service) service->stop();
   std::cout << std::flush;
   // Worker threads of the layers may still be finishing requests; nothing of theirs needs to run.

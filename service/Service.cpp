@@ -468,8 +468,9 @@ struct Service::Impl {
     return match ? match->route->maxBodyBytes : kDefaultBodyBytes;
   }
 
-  void bind() {
-    open();
+  // Listens on the port; nothing is answered (connections wait in the backlog) until the door runs.
+  void bindPort() {
+    if (door) return;
     options.connections.limits.routeLimit = [this](std::string_view method, std::string_view target) {
       return bodyLimitOf(method, target);
     };
@@ -481,14 +482,21 @@ struct Service::Impl {
         [this](std::string_view method, std::string_view target) { return neighbours.longPoll(method, target); });
     port = door->bind(options.port);
     neighbours.pushes.setMediaRoot(baseUrl() + "/media");
-    if (outsideServices) outsideServices->setEventAddress(baseUrl() + "/payment-events");
     neighbours.setWake([door = door.get()] { door->wake(); });
+  }
+
+  void bind() {
+    bindPort();
+    open();
+    if (outsideServices) outsideServices->setEventAddress(baseUrl() + "/payment-events");
   }
 };
 
 Service::Service(ServiceOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 Service::~Service() { stop(); }
+
+void Service::bindPort() { impl_->bindPort(); }
 
 void Service::start() {
   impl_->bind();

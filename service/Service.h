@@ -54,7 +54,10 @@ public:
   Service(const Service&) = delete;
   Service& operator=(const Service&) = delete;
 
-  // Opens (and on first start seeds) the data, binds the port and serves on a
+  // Binds the port alone, so baseUrl() is known before the data is opened: requests made meanwhile wait
+  // until start() serves them. Throws std::runtime_error when it cannot.
+  void bindPort();
+  // Binds the port (unless bound already), opens (and on first start seeds) the data and serves on a
   // background thread. Throws std::runtime_error when it cannot.
   void start();
   // Blocks until the service stops (stop() from another thread).

@@ -45,7 +45,8 @@ std::filesystem::path seedWithMenuCopies(const std::filesystem::path& folder, in
   namespace fs = std::filesystem;
   fs::create_directories(folder);
   for (const auto& entry : fs::directory_iterator(YUMBORA_SEED_DIR))
-    if (entry.path().filename() != "showcase_menus.json") fs::copy_file(entry.path(), folder / entry.path().filename());
+    if (entry.path().filename() != "showcase_menus.json")
+      fs::copy(entry.path(), folder / entry.path().filename(), fs::copy_options::recursive);
   std::ifstream file(fs::path(YUMBORA_SEED_DIR) / "showcase_menus.json");
   std::stringstream text;
   text << file.rdbuf();

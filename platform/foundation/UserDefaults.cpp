@@ -33,6 +33,34 @@ Statement prepare(sqlite3* db, const char* sql) {
   return Statement(statement);
 }
 
+// Files written before kept the whole rows in the key's index (a table without row ids, which has no rowid
+// column to select).
+bool valuesLiveInKeyIndex(sqlite3* db) {
+  sqlite3_stmt* statement = nullptr;
+  const bool hasRowIds =
+      sqlite3_prepare_v2(db, "SELECT rowid FROM defaults LIMIT 0", -1, &statement, nullptr) == SQLITE_OK;
+  sqlite3_finalize(statement);
+  return !hasRowIds;
+}
+
+// Copies every row into a table of the present layout in one transaction: the old table stays as it was
+// (and in use) if any step fails or the program stops halfway.
+void moveValuesOutOfKeyIndex(sqlite3* db) {
+  const char* move =
+      "BEGIN IMMEDIATE;"
+      "CREATE TABLE defaults_moving (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);"
+      "INSERT INTO defaults_moving (key, value) SELECT key, value FROM defaults;"
+      "DROP TABLE defaults;"
+      "ALTER TABLE defaults_moving RENAME TO defaults;"
+      "COMMIT;";
+  char* message = nullptr;
+  if (sqlite3_exec(db, move, nullptr, nullptr, &message) == SQLITE_OK) return;
+  logLine(std::string("Defaults: the stored values stay in their old layout: ") +
+          (message ? message : "unknown error"));
+  sqlite3_free(message);
+  sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+}
+
 bool bindKey(sqlite3_stmt* statement, int index, std::string_view key) {
   return sqlite3_bind_text(statement, index, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
@@ -175,16 +203,20 @@ void UserDefaults::open(const fs::path& file) {
   sqlite3_busy_timeout(db_, 5000);
   // In WAL a commit is in the log file once written: a killed program loses nothing, and only a power
   // loss may take back the last commits before the log is synced at a checkpoint.
+  // The values live in the table's rows and the key index holds only keys, so replacing a large value
+  // rewrites its row alone rather than moving it through the index.
   const char* setup =
       "PRAGMA journal_mode=WAL;"
       "PRAGMA synchronous=NORMAL;"
-      "CREATE TABLE IF NOT EXISTS defaults (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;";
+      "CREATE TABLE IF NOT EXISTS defaults (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);";
   char* message = nullptr;
   if (sqlite3_exec(db_, setup, nullptr, nullptr, &message) != SQLITE_OK) {
     logLine("Defaults: cannot use " + file.string() + ": " + (message ? message : "unknown error"));
     sqlite3_free(message);
     close();
+    return;
   }
+  if (valuesLiveInKeyIndex(db_)) moveValuesOutOfKeyIndex(db_);
 }
 
 void UserDefaults::close() {
@@ -311,7 +343,9 @@ bool UserDefaults::setEncodedArray(std::string_view key, const std::vector<const
 bool UserDefaults::store(std::string_view key, const Bytes& encoded) {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
-  auto statement = prepare(db_, "INSERT OR REPLACE INTO defaults (key, value) VALUES (?1, ?2)");
+  // An existing key's row is updated where it is.
+  auto statement = prepare(
+      db_, "INSERT INTO defaults (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
   if (!statement || !bindKey(statement.get(), 1, key)) return false;
   // The encoding outlives the statement, so SQLite need not copy it.
   if (sqlite3_bind_blob(statement.get(), 2, encoded.data(), static_cast<int>(encoded.size()), SQLITE_STATIC) !=

@@ -1,5 +1,7 @@
 #include "ServiceFixture.h"
 
+#include <future>
+
 namespace standin::testing {
 namespace server_tests {
 
@@ -154,6 +156,26 @@ TEST(ServiceOutsideTestMode, IgnoresScripts) {
   httplib::Client client("127.0.0.1", service.port());
   EXPECT_EQ(client.Get(std::string(yumbora::config::apiPath()) + "site-settings/")->status, 200);
   EXPECT_EQ(client.Post("/test-mode/script", R"({"endpoint":"x"})", "application/json")->status, 404);
+}
+
+TEST(ServicePortFirst, ARequestSentBeforeTheDataIsOpenIsAnsweredOnceItIs) {
+  TempFolder data;
+  ServiceOptions options;
+  options.dataDir = data.path();
+  options.passwordIterations = 1000;
+  Service service(options);
+  service.bindPort();
+  ASSERT_GT(service.port(), 0);
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "service.sqlite")) << "binding opened no data";
+  // Sent to the bound port before anything serves it: it waits in the backlog.
+  auto asked = std::async(std::launch::async, [port = service.port()] {
+    httplib::Client client("127.0.0.1", port);
+    auto reply = client.Get(std::string(yumbora::config::apiPath()) + "site-settings/");
+    return reply ? reply->status : -1;
+  });
+  service.start();
+  EXPECT_EQ(asked.get(), 200);
+  EXPECT_EQ(service.baseUrl(), "http://127.0.0.1:" + std::to_string(service.port())) << "start kept the bound port";
 }
 
 }  // namespace server_tests

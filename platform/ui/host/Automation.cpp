@@ -9,6 +9,7 @@
 
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/remote/RemoteImage.h"
 #include "platform/ui/remote/RemoteImageLoader.h"
 #include "platform/ui/views/ScrollView.h"
 
@@ -186,6 +187,11 @@ Json run(TestHost& host, const std::string& command, const Json& request) {
   } else if (command == "png") {
     const double scale = number(request, "scale", 1);
     if (scale < 1 || scale > 3) throw CommandError("\"scale\" must be from 1 to 3.");
+    // Pictures decoded for a smaller scale than the shot's are fetched again sharper first.
+    if (scale > remote::pictureScale()) {
+      remote::setPictureScale(scale);
+      for (Node* node : host.findAll([](const Node&) { return true; })) remote::sharpenForPictureScale(*node);
+    }
     settleWithPictures(host);
     if (!host.writePng(text(request, "path"), scale)) throw CommandError("The PNG could not be written.");
   } else {

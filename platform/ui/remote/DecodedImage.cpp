@@ -1,5 +1,8 @@
 #include "platform/ui/remote/DecodedImage.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/ui/render/RasterDecoder.h"
 
 namespace platform::ui::remote {
@@ -17,7 +20,41 @@ std::shared_ptr<const std::vector<std::uint8_t>> framePng(cairo_surface_t* surfa
   return out;
 }
 
+// The frame redrawn at `pixels` (smaller than it is), with Cairo's filter that averages what it shrinks.
+SurfaceHandle shrunk(const SurfaceHandle& surface, Size pixels) {
+  const int width = int(pixels.width), height = int(pixels.height);
+  auto out = adoptSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (!out || cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  cairo_t* cr = cairo_create(out.get());
+  cairo_scale(cr, double(width) / cairo_image_surface_get_width(surface.get()),
+              double(height) / cairo_image_surface_get_height(surface.get()));
+  cairo_set_source_surface(cr, surface.get(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  if (!drawn) return nullptr;
+  cairo_surface_flush(out.get());
+  return out;
+}
+
 }  // namespace
+
+Size pixelsToFill(Size size, Size box) {
+  if (!(size.width > 0 && size.height > 0 && box.width > 0 && box.height > 0)) return size;
+  const double factor = std::max(box.width / size.width, box.height / size.height);
+  if (factor >= 1) return size;
+  // Whole pixels, rounded up so the box is filled, at least one each way.
+  return {std::clamp(std::ceil(size.width * factor - 1e-9), 1.0, size.width),
+          std::clamp(std::ceil(size.height * factor - 1e-9), 1.0, size.height)};
+}
+
+bool DecodedImage::covers(Size box) const {
+  const Size needed = pixelsToFill(size, box);
+  return pixels.width >= needed.width && pixels.height >= needed.height;
+}
 
 std::size_t DecodedImage::pixelBytes() const {
   std::size_t total = 0;
@@ -25,14 +62,25 @@ std::size_t DecodedImage::pixelBytes() const {
   return total;
 }
 
-std::shared_ptr<const DecodedImage> DecodedImage::decode(std::span<const std::uint8_t> bytes) {
+std::shared_ptr<const DecodedImage> DecodedImage::decode(std::span<const std::uint8_t> bytes, Size box) {
   auto raster = decodeRaster(bytes);
   if (!raster) return nullptr;
   auto image = std::make_shared<DecodedImage>();
   image->size = {double(raster->width), double(raster->height)};
+  image->pixels = image->size;
   const bool animated = raster->frames.size() > 1;
+  if (!animated) {
+    const Size kept = pixelsToFill(image->size, box);
+    if (kept != image->size) {
+      auto smaller = shrunk(raster->frames.front().surface, kept);
+      if (!smaller) return nullptr;
+      raster->frames.front().surface = std::move(smaller);
+      image->pixels = kept;
+    }
+  }
   for (auto& frame : raster->frames) {
-    auto picture = ImageData::fromSurface(frame.surface);
+    // Measured at the picture's own size however many pixels it keeps.
+    auto picture = ImageData::fromSurface(frame.surface, image->size);
     auto named = animated ? framePng(frame.surface.get())
                           : std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
     if (!picture || !named) return nullptr;

@@ -13,6 +13,7 @@ namespace platform::ui::remote {
 // A downloaded picture checked and decoded, once, off the main thread: one frame for PNG, JPEG and still
 // GIF, one per frame for an animated GIF. Each frame keeps its pixels (what is drawn and measured) and
 // bytes that name it: the download itself for a still picture, the frame as a PNG for an animation.
+// A still picture shown smaller than it is keeps only the pixels its box needs; `size` stays its own.
 struct DecodedImage {
   struct Frame {
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
@@ -20,14 +21,22 @@ struct DecodedImage {
     double duration = 0;  // seconds; 0 for a still picture
   };
   Size size{};
+  // The pixels kept: `size`, or fewer for a still picture decoded for a smaller box.
+  Size pixels{};
   std::vector<Frame> frames{};
 
   bool isAnimated() const { return frames.size() > 1; }
   // The memory the decoded frames take.
   std::size_t pixelBytes() const;
+  // Whether the pixels kept are enough to fill `box` (pixels; an empty box asks for the whole picture).
+  bool covers(Size box) const;
   // Nothing for bytes that are not a PNG, JPEG or GIF picture, or that fail the checks made before any of
-  // its pixels are allocated (canvas, frames and their rectangles).
-  static std::shared_ptr<const DecodedImage> decode(std::span<const std::uint8_t> bytes);
+  // its pixels are allocated (canvas, frames and their rectangles). With a `box` (pixels), a still picture
+  // larger than it is scaled down, keeping its aspect, to the least that still fills the box.
+  static std::shared_ptr<const DecodedImage> decode(std::span<const std::uint8_t> bytes, Size box = {});
 };
+
+// The pixels a picture of `size` keeps to fill `box`: its aspect kept, never more than its own.
+Size pixelsToFill(Size size, Size box);
 
 }  // namespace platform::ui::remote

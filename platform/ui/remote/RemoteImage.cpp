@@ -1,6 +1,9 @@
 #include "platform/ui/remote/RemoteImage.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/core/Node.h"
@@ -11,9 +14,16 @@ namespace platform::ui::remote {
 
 namespace {
 
+std::atomic<double>& pictureScaleSlot() {
+  static std::atomic<double> scale{3};
+  return scale;
+}
+
 struct LoadState {
   std::optional<std::string> url;
   std::shared_ptr<const DecodedImage> image;
+  // The box (pixels) of the latest load asked for, while the URL has one.
+  std::optional<Size> requested;
   bool failed = false;
   std::size_t frame = 0;
   bool animating = true;
@@ -76,22 +86,55 @@ public:
     platform::foundation::RunLoop::main().cancelDelayed(state.get());
     state->url = value_.url();
     state->image.reset();
+    state->requested.reset();
     state->failed = false;
     state->frame = 0;
     if (!state->url || !isLoadableImageURL(*state->url)) {
       state->failed = true;
       return;
     }
+    // A resizable picture waits for its place to know the box it fills; one placed already asks now.
+    if (!value_.isResizable() || previous) requestFor(node, node.frame().size);
+  }
+
+  void place(Rect bounds, Node& node) const override {
+    Primitive::place(bounds, node);
+    requestFor(node, bounds.size);
+  }
+
+  // Asks for the picture to fill a frame of `size` points at the picture scale, unless what is shown or on
+  // its way fills it already.
+  void requestFor(Node& node, Size size) const {
+    auto state = stateOf(node);
+    if (!state || !state->url || !isLoadableImageURL(*state->url)) return;
+    const double scale = pictureScale();
+    // A picture at its own size, or in a frame not yet given, is asked for whole.
+    Size box = value_.isResizable() && size.width > 0 && size.height > 0
+                   ? Size{std::ceil(size.width * scale - 1e-9), std::ceil(size.height * scale - 1e-9)}
+                   : Size{};
+    if (state->image && state->image->covers(box)) return;
+    if (state->requested) {
+      const Size asked = *state->requested;
+      const bool whole = asked.width <= 0 || asked.height <= 0;
+      if (whole || (asked.width >= box.width && asked.height >= box.height && box.width > 0)) return;
+    }
+    state->requested = box;
     RemoteImageLoader& loader = value_.customLoader() ? *value_.customLoader() : RemoteImageLoader::shared();
     std::weak_ptr<LoadState> weak = state;
     std::string url = *state->url;
-    loader.load(url, value_.loadOptions(), [weak, url](const RemoteImageResult& result) {
+    RemoteImageOptions options = value_.loadOptions();
+    options.box = box;
+    loader.load(url, options, [weak, url](const RemoteImageResult& result) {
       auto s = weak.lock();
       if (!s || s->url != url) return;
       if (!result.image) {
-        s->failed = true;
+        // A sharper copy that failed leaves the one shown.
+        if (!s->image) s->failed = true;
         return;
       }
+      // An earlier, smaller answer arriving late does not replace a sharper one.
+      if (s->image && s->image->size == result.image->size && s->image->pixels.width > result.image->pixels.width)
+        return;
       platform::foundation::RunLoop::main().cancelDelayed(s.get());
       s->image = result.image;
       s->frame = 0;
@@ -164,6 +207,13 @@ RemoteImage RemoteImage::loader(RemoteImageLoader* l) const {
 }
 
 AnyView RemoteImage::makeView() const { return AnyView(std::make_shared<RemoteImageView>(*this)); }
+
+double pictureScale() { return pictureScaleSlot().load(); }
+void setPictureScale(double scale) { pictureScaleSlot().store(std::clamp(scale, 1.0, 3.0)); }
+
+void sharpenForPictureScale(Node& node) {
+  if (auto* view = node.view().as<RemoteImageView>()) view->requestFor(node, node.frame().size);
+}
 
 // Any node may be asked about; only a remote image's own node keeps its load.
 std::shared_ptr<const DecodedImage> shownRemoteImage(const Node& node) {

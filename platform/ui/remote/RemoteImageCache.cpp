@@ -28,9 +28,9 @@ std::filesystem::path RemoteImageCache::fileFor(const std::string& url) const {
   return directory_ / name;
 }
 
-std::shared_ptr<const DecodedImage> RemoteImageCache::memoryImage(const std::string& url) {
+std::shared_ptr<const DecodedImage> RemoteImageCache::memoryImage(const std::string& url, Size box) {
   std::lock_guard lock(mutex_);
-  auto* found = memory_.find([&](const Remembered& r) { return r.url == url; });
+  auto* found = memory_.find([&](const Remembered& r) { return r.url == url && r.image->covers(box); });
   return found ? found->image : nullptr;
 }
 

@@ -18,10 +18,11 @@ namespace platform::ui::remote {
 // from any thread.
 class RemoteImageCache {
 public:
-  static constexpr std::size_t kMemoryByteBudget = 40 * 1024 * 1024;
+  static constexpr std::size_t kMemoryByteBudget = 16 * 1024 * 1024;
   explicit RemoteImageCache(std::filesystem::path directory, std::size_t memoryBytes = kMemoryByteBudget);
 
-  std::shared_ptr<const DecodedImage> memoryImage(const std::string& url);
+  // The picture kept for the URL when its pixels fill `box` (pixels; empty: the whole picture).
+  std::shared_ptr<const DecodedImage> memoryImage(const std::string& url, Size box = {});
   // The bytes stored for the URL; nothing when absent, unreadable or holding another URL.
   std::optional<std::vector<std::uint8_t>> diskBytes(const std::string& url) const;
   void store(const std::string& url, std::shared_ptr<const DecodedImage> image, const std::vector<std::uint8_t>& bytes);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Files.h"
@@ -28,6 +29,10 @@ std::string schemeOf(const std::string& url) {
 }
 
 void post(std::function<void()> task) { platform::foundation::RunLoop::main().post(std::move(task)); }
+
+std::string waitingKey(const std::string& url, Size box) {
+  return url + '\n' + std::to_string(std::lround(box.width)) + 'x' + std::to_string(std::lround(box.height));
+}
 
 }  // namespace
 
@@ -65,7 +70,7 @@ void RemoteImageLoader::load(const std::string& url, RemoteImageOptions options,
   if (!platform::foundation::Url::parse(url)) return fail(RemoteImageError::InvalidURL);
   if (scheme != "http" && scheme != "https") return fail(RemoteImageError::UnsupportedScheme);
 
-  if (auto image = cache_->memoryImage(url))
+  if (auto image = cache_->memoryImage(url, options.box))
     return proceed(url, options, std::move(completion),
                    RemoteImageResult{image, std::nullopt, RemoteImageSource::Memory});
   // The copy on disk is read and decoded away from the main thread.
@@ -75,7 +80,7 @@ void RemoteImageLoader::load(const std::string& url, RemoteImageOptions options,
   platform::foundation::DispatchQueue::global().async([loader, cache, url, options, completion]() mutable {
     std::optional<RemoteImageResult> cached;
     if (auto bytes = cache->diskBytes(url)) {
-      if (auto decoded = DecodedImage::decode(*bytes)) {
+      if (auto decoded = DecodedImage::decode(*bytes, options.box)) {
         cache->store(url, decoded, *bytes);
         cached = RemoteImageResult{decoded, std::nullopt, RemoteImageSource::Disk};
       } else {
@@ -106,12 +111,13 @@ void RemoteImageLoader::proceed(const std::string& url, RemoteImageOptions optio
       if (completion) completion(fresh);
     };
   }
-  auto& waiters = waiting_[url];
+  const std::string key = waitingKey(url, options.box);
+  auto& waiters = waiting_[key];
   waiters.push_back(std::move(completion));
-  if (waiters.size() == 1) fetch(url);
+  if (waiters.size() == 1) fetch(url, options.box, key);
 }
 
-void RemoteImageLoader::fetch(const std::string& url) {
+void RemoteImageLoader::fetch(const std::string& url, Size box, const std::string& key) {
   ++networkLoads_;
   platform::net::URLRequest request(url, platform::net::CachePolicy::reloadIgnoringLocalCacheData,
                                     limits_.timeoutSeconds);
@@ -119,10 +125,10 @@ void RemoteImageLoader::fetch(const std::string& url) {
   auto loader = weakAnchor_.ref();
   auto cache = cache_;
   std::size_t maximum = limits_.maximumBytes;
-  auto task =
-      session.dataTask(request, [loader, cache, url, maximum](std::optional<platform::net::Bytes> body,
-                                                              std::optional<platform::net::HTTPURLResponse> response,
-                                                              std::optional<platform::net::URLError> error) {
+  auto task = session.dataTask(
+      request, [loader, cache, url, box, key, maximum](std::optional<platform::net::Bytes> body,
+                                                       std::optional<platform::net::HTTPURLResponse> response,
+                                                       std::optional<platform::net::URLError> error) {
         RemoteImageResult result;
         if (error || !response || !body) {
           result.error = RemoteImageError::Network;
@@ -130,21 +136,21 @@ void RemoteImageLoader::fetch(const std::string& url) {
           result.error = RemoteImageError::HTTPStatus;
         } else if (body->size() > maximum) {
           result.error = RemoteImageError::TooLarge;
-        } else if (auto decoded = DecodedImage::decode(*body)) {
+        } else if (auto decoded = DecodedImage::decode(*body, box)) {
           cache->store(url, decoded, *body);
           result.image = decoded;
         } else {
           result.error = RemoteImageError::NotAnImage;
         }
-        post([loader, url, result] {
-          if (loader) loader->finish(url, result);
+        post([loader, key, result] {
+          if (loader) loader->finish(key, result);
         });
       });
   task->resume();
 }
 
-void RemoteImageLoader::finish(const std::string& url, const RemoteImageResult& result) {
-  auto it = waiting_.find(url);
+void RemoteImageLoader::finish(const std::string& key, const RemoteImageResult& result) {
+  auto it = waiting_.find(key);
   if (it == waiting_.end()) return;
   auto completions = std::move(it->second);
   waiting_.erase(it);

@@ -26,6 +26,9 @@ struct RemoteImageLimits {
 struct RemoteImageOptions {
   // Also ask the server when a copy is cached: the cached picture comes first, a changed one after it.
   bool refreshCached = false;
+  // The box, in pixels, the picture is shown in: a larger still picture keeps only the pixels that fill it.
+  // Empty: the whole picture.
+  Size box{};
 };
 
 enum class RemoteImageError { InvalidURL, UnsupportedScheme, Network, HTTPStatus, TooLarge, NotAnImage };
@@ -50,7 +53,7 @@ public:
   static RemoteImageLoader& shared();
   static void setShared(std::shared_ptr<RemoteImageLoader> loader);
 
-  // Main thread. Requests for a URL already on its way share its answer.
+  // Main thread. Requests for a URL and box already on their way share its answer.
   void load(const std::string& url, RemoteImageOptions options, Completion completion);
 
   RemoteImageCache& cache() { return *cache_; }
@@ -66,12 +69,13 @@ private:
   // Passes on what a cache held, then asks the network when nothing was held or a refresh is wanted.
   void proceed(const std::string& url, RemoteImageOptions options, Completion completion,
                std::optional<RemoteImageResult> cached);
-  void fetch(const std::string& url);
-  void finish(const std::string& url, const RemoteImageResult& result);
+  void fetch(const std::string& url, Size box, const std::string& key);
+  void finish(const std::string& key, const RemoteImageResult& result);
 
   std::shared_ptr<RemoteImageCache> cache_;
   RemoteImageLimits limits_;
   platform::net::URLSession* session_;
+  // By URL and box.
   std::map<std::string, std::vector<Completion>> waiting_;
   std::size_t networkLoads_ = 0;
   std::size_t diskLookups_ = 0;

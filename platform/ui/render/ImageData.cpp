@@ -62,6 +62,15 @@ std::shared_ptr<const ImageData> ImageData::fromSurface(std::shared_ptr<cairo_su
   return image;
 }
 
+std::shared_ptr<const ImageData> ImageData::fromSurface(std::shared_ptr<cairo_surface_t> surface, Size size) {
+  if (!surface || cairo_surface_get_type(surface.get()) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+  if (!(size.width > 0 && size.height > 0)) return nullptr;
+  std::shared_ptr<ImageData> image(new ImageData);
+  image->size_ = size;
+  image->raster_ = std::move(surface);
+  return image;
+}
+
 std::size_t ImageData::pixelBytes() const {
   if (!raster_) return 0;
   return std::size_t(cairo_image_surface_get_stride(raster_.get())) *

@@ -25,6 +25,8 @@ public:
   // A raster decoded elsewhere (premultiplied ARGB32).
   static std::shared_ptr<const ImageData> fromSurface(std::shared_ptr<cairo_surface_t> surface,
                                                       double pixelsPerPoint = 1);
+  // A raster that stands for a picture of `size` points, whatever its own pixel count (one decoded smaller).
+  static std::shared_ptr<const ImageData> fromSurface(std::shared_ptr<cairo_surface_t> surface, Size size);
   ~ImageData();
   ImageData(const ImageData&) = delete;
   ImageData& operator=(const ImageData&) = delete;

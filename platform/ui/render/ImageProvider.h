@@ -24,7 +24,7 @@ public:
 // decoded when first drawn and kept, the most recently drawn first, within one byte budget for all.
 class BytesImageProvider : public ImageProvider {
 public:
-  static constexpr std::size_t kDecodedByteBudget = 48 * 1024 * 1024;
+  static constexpr std::size_t kDecodedByteBudget = 16 * 1024 * 1024;
 
   std::shared_ptr<const ImageData> image(const ImageSource& source) const override;
   // The bytes' own size in points, from what was decoded or else from their header.

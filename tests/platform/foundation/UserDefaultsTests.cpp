@@ -314,6 +314,75 @@ TEST_F(UserDefaultsTest, StandardDefaultsFollowTheTestPath) {
   EXPECT_EQ(UserDefaults::standard().boolean("is_login"), std::nullopt);
 }
 
+bool execOn(const std::filesystem::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return false;
+  char* error = nullptr;
+  const bool done = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
+  if (!done) ADD_FAILURE() << sql << ": " << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+  return done;
+}
+
+bool keepsRowIds(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return false;
+  sqlite3_stmt* statement = nullptr;
+  const bool has = sqlite3_prepare_v2(db, "SELECT rowid FROM defaults", -1, &statement, nullptr) == SQLITE_OK;
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return has;
+}
+
+TEST_F(UserDefaultsTest, AFileOfTheEarlierLayoutKeepsEveryValue) {
+  Json basket = Json::array();
+  for (int line = 0; line < 300; ++line) basket.push_back(Json{{"id", line}, {"name", std::string(200, 'x')}});
+  const std::vector<std::pair<std::string, Json>> stored{
+      {"email", "diner@example.com"},          {"count", 42},      {"is_login", true},
+      {"photo", Json::binary({0, 1, 2, 255})}, {"basket", basket}, {"address", Json{{"postcode", "YB1 2AB"}}}};
+  struct Case {
+    const char* name;
+    // Something another program left where the values are moved through.
+    const char* inTheWay;
+    bool moved;
+  };
+  const Case cases[] = {{"the earlier layout", "", true},
+                        {"a table in the way of the move", "CREATE TABLE defaults_moving (x);", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto earlier = folder / (std::string(c.name) + ".sqlite");
+    const auto encodings = folder / (std::string(c.name) + "-encodings.sqlite");
+    {
+      UserDefaults writer(encodings);
+      for (const auto& [key, value] : stored) ASSERT_TRUE(writer.set(key, value));
+    }
+    // The file as the earlier program made it, holding the rows exactly as it wrote them.
+    ASSERT_TRUE(execOn(earlier,
+                       "PRAGMA journal_mode=WAL;"
+                       "CREATE TABLE defaults (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;" +
+                           std::string(c.inTheWay) + "ATTACH '" + encodings.string() +
+                           "' AS written;"
+                           "INSERT INTO defaults SELECT key, value FROM written.defaults;"));
+    ASSERT_FALSE(keepsRowIds(earlier));
+    {
+      UserDefaults defaults(earlier);
+      ASSERT_TRUE(defaults.isOpen());
+      for (const auto& [key, value] : stored) EXPECT_EQ(defaults.value(key), value) << key;
+      basket.erase(basket.begin());
+      EXPECT_TRUE(defaults.set("basket", basket));
+      EXPECT_TRUE(defaults.set("added", "later"));
+    }
+    EXPECT_EQ(keepsRowIds(earlier), c.moved);
+    UserDefaults reopened(earlier);
+    for (const auto& [key, value] : stored)
+      if (key != "basket") EXPECT_EQ(reopened.value(key), value) << key;
+    EXPECT_EQ(reopened.value("basket"), basket);
+    EXPECT_EQ(reopened.string("added"), "later");
+    EXPECT_EQ(reopened.keys().size(), stored.size() + 1);
+  }
+}
+
 TEST(DefaultsValueTest, PlainJsonPassesAndBytesDoNot) {
   Json record{{"id", 1}, {"items", Json::array({Json{{"qty", 2}}})}};
   EXPECT_EQ(jsonFromDefaultsValue(record), record);

@@ -404,6 +404,47 @@ TEST_F(RemoteImages, TheShownPictureIsMeasuredAndDrawnFromItsOneDecode) {
   EXPECT_EQ(BytesImageProvider::keptBytes(), 0u) << "neither layout nor painting decoded the bytes again";
 }
 
+// The picture scale for one test, put back after it.
+struct PictureScaleFor {
+  explicit PictureScaleFor(double scale) : before(pictureScale()) { setPictureScale(scale); }
+  ~PictureScaleFor() { setPictureScale(before); }
+  double before;
+};
+
+TEST_F(RemoteImages, AResizablePictureKeepsThePixelsOfItsFrameUntilAShotNeedsMore) {
+  struct SharedLoader {
+    explicit SharedLoader(std::shared_ptr<RemoteImageLoader> l) { RemoteImageLoader::setShared(std::move(l)); }
+    ~SharedLoader() { RemoteImageLoader::setShared(nullptr); }
+  } shared(makeLoader());
+  PictureScaleFor scale(1);
+  // The 4 × 2 picture in a 2 × 1 frame, drawn at one pixel per point.
+  TestHost host(AnyView(RemoteImage(server.url("/pic.png")).resizable().frame(2, 1)));
+  auto shownPixels = [&] {
+    auto shown = shownRemoteImage(*host.findType("RemoteImage"));
+    return shown ? shown->pixels : Size{};
+  };
+  ASSERT_TRUE(RunLoop::main().runUntil([&] {
+    host.settle();
+    return shownPixels() != Size{};
+  }));
+  EXPECT_EQ(shownPixels(), (Size{2, 1}));
+  EXPECT_EQ(shownRemoteImage(*host.findType("RemoteImage"))->size, (Size{4, 2})) << "measured as the whole picture";
+
+  installPngWriting();
+  std::filesystem::create_directories(directory);
+  for (const double shot : {1.0, 2.0}) {
+    const auto path = directory / ("shot-" + std::to_string(int(shot)) + ".png");
+    const std::string answer = Automation(host).answer(R"({"command": "png", "scale": )" + std::to_string(shot) +
+                                                       R"(, "path": ")" + path.string() + "\"}");
+    auto reply = platform::foundation::parseJson(answer);
+    ASSERT_TRUE(reply && reply.value->is_object()) << answer;
+    EXPECT_EQ((*reply.value)["ok"], true) << answer;
+  }
+  EXPECT_EQ(shownPixels(), (Size{4, 2})) << "the shot at twice the scale was drawn from the whole picture";
+  EXPECT_EQ(hits["/pic.png"], 1) << "the sharper copy came from the disk cache";
+  EXPECT_EQ(pictureScale(), 2);
+}
+
 TEST(DecodedPictureCaches, KeepTheMostRecentPicturesWithinTheirByteBudget) {
   auto picture = [](int side) {
     auto png = pngOf(side, side);
@@ -432,6 +473,41 @@ TEST(DecodedPictureCaches, KeepTheMostRecentPicturesWithinTheirByteBudget) {
   auto other = std::make_shared<const std::vector<std::uint8_t>>(small.begin(), small.end());
   ASSERT_NE(BytesImageProvider().image(ImageSource{ImageSource::Kind::Bytes, {}, other}), nullptr);
   EXPECT_EQ(BytesImageProvider::keptBytes(), 2u * 2 * 4) << "the picture of bytes that are gone is let go";
+}
+
+TEST(DecodedImages, AStillPictureKeepsOnlyThePixelsThatFillItsBox) {
+  const std::string red = pngOf(40, 20);
+  struct Case {
+    const char* name;
+    Size box;
+    Size pixels;
+  } cases[] = {
+      {"no box: the whole picture", {}, {40, 20}},
+      {"a box larger than the picture: never more than its own", {100, 100}, {40, 20}},
+      {"a square box is filled by the shorter side", {10, 10}, {20, 10}},
+      {"a wide box is filled by the longer side", {30, 5}, {30, 15}},
+      {"a part of a pixel is rounded up", {7, 3}, {7, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto image = DecodedImage::decode(std::span(reinterpret_cast<const std::uint8_t*>(red.data()), red.size()), c.box);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size, (Size{40, 20}));
+    EXPECT_EQ(image->pixels, c.pixels);
+    EXPECT_EQ(image->pixelBytes(), std::size_t(c.pixels.width * c.pixels.height * 4));
+    ASSERT_EQ(image->frames.size(), 1u);
+    EXPECT_EQ(image->frames.front().picture->size(), (Size{40, 20})) << "measured at the picture's own size";
+    EXPECT_TRUE(image->covers(c.box));
+    EXPECT_EQ(image->covers({}), c.pixels == (Size{40, 20}));
+    // The kept pixels still hold the picture.
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 2);
+    cairo_t* cr = cairo_create(target);
+    image->frames.front().picture->draw(cr, Rect{{0, 0}, {4, 2}});
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    EXPECT_EQ(*reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(target) + 4), 0xffff0000u);
+    cairo_surface_destroy(target);
+  }
 }
 
 TEST(DecodedImages, ComposeEachFormatAsItsOwnLibraryReadsIt) {
