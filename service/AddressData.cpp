@@ -61,8 +61,11 @@ void seedAddressData(Store& store, const std::filesystem::path& folder) {
 std::optional<std::pair<double, double>> addressPosition(Store& store, const Json& address) {
   auto lat = address.contains("latitude") ? coordinateOf(address["latitude"]) : std::nullopt;
   auto lng = address.contains("longitude") ? coordinateOf(address["longitude"]) : std::nullopt;
-  if (lat && lng && (*lat != 0 || *lng != 0) && std::abs(*lat) <= 90 && std::abs(*lng) <= 180)
-    return std::pair{*lat, *lng};
+  if (lat && lng) {
+    const double latitude = lat.value(), longitude = lng.value();
+    if ((latitude != 0 || longitude != 0) && std::abs(latitude) <= 90 && std::abs(longitude) <= 180)
+      return std::pair{latitude, longitude};
+  }
   auto postcode = PostcodeTable(store).find(address.value("zipcode", ""));
   if (!postcode) return std::nullopt;
   auto tableLat = coordinateOf(postcode->value("latitude", Json()));

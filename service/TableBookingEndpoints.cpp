@@ -118,7 +118,10 @@ public:
     auto day = call.param("date") ? bookingDay(*call.param("date")) : std::nullopt;
     if (!day) return Answer::failure(400, "The date is written dd-MMM-yyyy.");
     std::string joined;
-    for (int at : offeredMinutes(found, *day)) joined += (joined.empty() ? "" : ",") + bookingSlotLabel(at);
+    for (int at : offeredMinutes(found, *day)) {
+      if (!joined.empty()) joined += ',';
+      joined += bookingSlotLabel(at);
+    }
     return Answer::ok(Json{{"id", number(found, "id")}, {"booking", joined}});
   }
 
@@ -129,8 +132,9 @@ public:
     auto day = call.param("booking_date") ? bookingDay(*call.param("booking_date")) : std::nullopt;
     auto time = call.param("booking_time") ? bookingMinutesOfDay(*call.param("booking_time")) : std::nullopt;
     if (!day || !time) return Answer::failure(422, "Please select a date and a time for your booking.");
+    const int minutes = time.value();
     auto offered = offeredMinutes(found, *day);
-    if (std::find(offered.begin(), offered.end(), *time) == offered.end())
+    if (std::find(offered.begin(), offered.end(), minutes) == offered.end())
       return Answer::failure(422, "The restaurant does not take bookings at that time.");
     const auto* guests = call.param("guest_count");
     auto guestCount = guests ? parseId(*guests) : std::nullopt;
@@ -161,7 +165,7 @@ public:
                  {"booking_phone", phone},
                  {"booking_instruction", call.param("booking_instruction") ? *call.param("booking_instruction") : ""},
                  {"booking_date", account_data::dateText(std::chrono::sys_seconds(*day).time_since_epoch().count())},
-                 {"booking_time", bookingSlotLabel(*time)},
+                 {"booking_time", bookingSlotLabel(minutes)},
                  {"status", "Pending"},
                  {"type", "table"},
                  {"cancel_reason", ""},
