@@ -241,7 +241,7 @@ AnyView HomeContentView::bannerSection() const {
         return ZStack({.alignment = alignment::center}, std::move(cards))
             .frame(width, 150)
             .contentShape(Rectangle())
-            .gesture(DragGesture(10).onEnded([page, count, width](const DragValue& drag) {
+            .gesture(DragGesture(10).along(Axis::Horizontal).onEnded([page, count, width](const DragValue& drag) {
               withAnimation([&] { page.set(bannerPageAfterDrag(page.get(), count, drag.translation.x, width)); });
             }));
       })

@@ -95,6 +95,24 @@ TEST_F(HomeScreenTest, LoadsTheHeaderBannersCuisinesAndBothSections) {
   }
 }
 
+TEST_F(HomeScreenTest, ADragUpOrDownThatStartsOnTheBannersScrollsHomeAndASidewaysOneDoesNot) {
+  storeAddress();
+  show();
+  ASSERT_TRUE(waitFor("home.all"));
+  struct Case {
+    const char* name;
+    double dx, dy;
+    bool scrolls;
+  };
+  for (const auto& c : {Case{"sideways", -150, 0, false}, Case{"up", 0, -200, true}}) {
+    const double before = host->findText("Browse By Cuisines")->drawnFrame().minY();
+    const auto banners = host->findIdentifier("home.banners")->drawnFrame().center();
+    host->drag(banners, {banners.x + c.dx, banners.y + c.dy});
+    host->settle();
+    EXPECT_EQ(host->findText("Browse By Cuisines")->drawnFrame().minY() < before, c.scrolls) << c.name;
+  }
+}
+
 TEST_F(HomeScreenTest, ACuisineChipNarrowsTheListAndASecondTapRestoresIt) {
   storeAddress();
   show();
