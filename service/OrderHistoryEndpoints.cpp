@@ -97,9 +97,11 @@ public:
     account_data::sortNewestFirst(orders, "delivery_date");
     const auto* tillNumber = call.param("customer_id");
     const auto wanted = tillNumber ? parseId(*tillNumber) : std::nullopt;
+    // 0 is nobody's number, and a number that does not read as one matches nobody either.
+    const std::int64_t till = wanted.value_or(0);
     Json answer = Json::array();
     for (auto& order : orders) {
-      if (tillNumber && (!wanted || *wanted == 0 || tillCustomerOf(order) != *wanted)) continue;
+      if (tillNumber && (till == 0 || tillCustomerOf(order) != till)) continue;
       answer.push_back(std::move(order));
     }
     return Answer::ok(std::move(answer));
