@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,36 +32,10 @@ inline std::string pngPicture(int width, int height, std::uint8_t shade = 200) {
   return out;
 }
 
-inline std::string jpegPicture(int width, int height) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3, 120);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string out(reinterpret_cast<const char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return out;
-}
-
-// A progressive JPEG of one shade with `components` of 1 (grey), 3 (YCbCr, no subsampling) or 4 (CMYK). With
-// `scans` zero libjpeg's usual progression (about ten scans); else that many scans: each component's DC, then
-// each coefficient on its own in five passes of successive approximation, as far as `scans` reaches.
-inline std::string progressiveJpegPicture(int width, int height, int components, int scans = 0) {
+// A JPEG of one shade with `components` of 3 (RGB) or as `progressiveJpegPicture` says, written by libjpeg;
+// `configure` may change the encoder's settings after its defaults.
+inline std::string encodedJpeg(int width, int height, int components,
+                               const std::function<void(jpeg_compress_struct&)>& configure = {}) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -73,11 +48,33 @@ inline std::string progressiveJpegPicture(int width, int height, int components,
   info.input_components = components;
   info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
   jpeg_set_defaults(&info);
-  for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+  if (configure) configure(info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * components, 120);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::string out(reinterpret_cast<const char*>(buffer), size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return out;
+}
+
+inline std::string jpegPicture(int width, int height) { return encodedJpeg(width, height, 3); }
+
+// A progressive JPEG of one shade with `components` of 1 (grey), 3 (YCbCr, no subsampling) or 4 (CMYK). With
+// `scans` zero libjpeg's usual progression (about ten scans); else that many scans: each component's DC, then
+// each coefficient on its own in five passes of successive approximation, as far as `scans` reaches.
+inline std::string progressiveJpegPicture(int width, int height, int components, int scans = 0) {
   std::vector<jpeg_scan_info> script;
-  if (scans == 0) {
-    jpeg_simple_progression(&info);
-  } else {
+  return encodedJpeg(width, height, components, [&](jpeg_compress_struct& info) {
+    for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    if (scans == 0) {
+      jpeg_simple_progression(&info);
+      return;
+    }
     auto add = [&](int component, int first, int last, int high, int low) {
       if (static_cast<int>(script.size()) >= scans) return;
       jpeg_scan_info scan{};
@@ -92,18 +89,7 @@ inline std::string progressiveJpegPicture(int width, int height, int components,
         for (int low = 4; low >= 0; --low) add(c, k, k, low == 4 ? 0 : low + 1, low);
     info.scan_info = script.data();
     info.num_scans = static_cast<int>(script.size());
-  }
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * components, 120);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string out(reinterpret_cast<const char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return out;
+  });
 }
 
 // The picture with its frame header (SOF) claiming `width` × `height`, the rest of the file unchanged.
