@@ -233,11 +233,7 @@ TEST_F(ChatServiceTest, ATestModeReplyIsStoredAndPushedToTheDinersDevice) {
       {"support", {{"customer_id", "1"}, {"message", "An agent has joined"}}, "quillmerechat"},
   };
   // The device is the one the diner signed in on.
-  auto signedIn = postForm(api("users/login/"), httplib::Params{{"username", "diner@yumbora.test"},
-                                                                {"password", "demo-diner-1"},
-                                                                {"device_name", "iOS"},
-                                                                {"device_id", device},
-                                                                {"role_id", "5"}});
+  auto signedIn = signIn("diner@yumbora.test", "demo-diner-1", device);
   ASSERT_EQ(signedIn.status, 200);
   std::int64_t seen = 0;
   for (const auto& c : cases) {

@@ -123,13 +123,7 @@ TEST_F(OrderStatusEndpointTest, MovesAnOrderToAnyStatusWithThePushTheAppReads) {
   startService();
   auto& channel = service->neighbours().pushes;
   auto device = channel.registerDevice("diner's phone");
-  ASSERT_EQ(postForm(api("users/login/"), httplib::Params{{"username", "diner@yumbora.test"},
-                                                          {"password", "demo-diner-1"},
-                                                          {"device_name", "iOS"},
-                                                          {"device_id", device},
-                                                          {"role_id", "5"}})
-                .status,
-            200);
+  ASSERT_EQ(signIn("diner@yumbora.test", "demo-diner-1", device).status, 200);
   auto moved = postForm("/test-mode/order-status", httplib::Params{{"order_id", "5046"}, {"status", "Accepted"}});
   EXPECT_EQ(moved.status, 200) << moved.raw;
   auto failed =

@@ -214,11 +214,7 @@ TEST_F(OutsideServicesTest, StatusPushesGoThroughThePushChannel) {
   auto device = plain(payments->Post("/push/v1/register", R"({"installation_id":"phone"})", "application/json"))
                     .value("token", "");
   ASSERT_FALSE(device.empty());
-  auto signedIn = postForm(api("users/login/"), httplib::Params{{"username", "diner@yumbora.test"},
-                                                                {"password", "demo-diner-1"},
-                                                                {"device_name", "iOS"},
-                                                                {"device_id", device},
-                                                                {"role_id", "5"}});
+  auto signedIn = signIn("diner@yumbora.test", "demo-diner-1", device);
   ASSERT_EQ(signedIn.status, 200);
   ASSERT_EQ(
       toReply(client->Post("/test-mode/order-status", httplib::Params{{"order_id", "5046"}, {"status", "Delivered"}}))

@@ -122,12 +122,13 @@ protected:
 
   static std::string api(const std::string& path) { return std::string(yumbora::config::apiPath()) + path; }
 
-  // Signs in as the demo diner of the seed.
-  Reply signIn(const std::string& username = "diner@yumbora.test", const std::string& password = "demo-diner-1") {
+  // Signs in as the demo diner of the seed; with `deviceId`, on that device, which then gets the diner's pushes.
+  Reply signIn(const std::string& username = "diner@yumbora.test", const std::string& password = "demo-diner-1",
+               const std::string& deviceId = "") {
     return postForm(api("users/login/"), httplib::Params{{"username", username},
                                                          {"password", password},
                                                          {"device_name", "iOS"},
-                                                         {"device_id", ""},
+                                                         {"device_id", deviceId},
                                                          {"role_id", "5"}});
   }
 

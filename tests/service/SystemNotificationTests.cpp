@@ -18,11 +18,7 @@ struct SystemNotificationTest : ServiceTest {
     now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     startService();
     device = service->neighbours().pushes.registerDevice("diner's phone");
-    auto reply = postForm(api("users/login/"), httplib::Params{{"username", "diner@yumbora.test"},
-                                                               {"password", "demo-diner-1"},
-                                                               {"device_name", "iOS"},
-                                                               {"device_id", device},
-                                                               {"role_id", "5"}});
+    auto reply = signIn("diner@yumbora.test", "demo-diner-1", device);
     ASSERT_EQ(reply.status, 200) << reply.raw;
     diner = reply.json.value("id", std::int64_t{0});
   }
