@@ -14,6 +14,7 @@
 #include "tests/program/AccountSteps.h"
 #include "tests/program/HelpSteps.h"
 #include "tests/program/ProgramSteps.h"
+#include "tests/program/StandInClient.h"
 
 namespace yumbora {
 namespace account_flow_program_test {
@@ -60,7 +61,7 @@ TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHe
   ASSERT_TRUE(tapText(*app, "Yes,Logout"));
   ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
   ASSERT_NO_FATAL_FAILURE(testing::account_steps::signInOnTheScreen(*app));
-  ASSERT_TRUE(testing::settle(*app, 60));
+  ASSERT_TRUE(testing::settle(*app));
 
   // The address book: a new work address.
   ASSERT_TRUE(openPage(*app, "myaddressbook"));
@@ -162,7 +163,7 @@ TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHe
   ASSERT_TRUE(waitFor(*app, "identifier", "UserAccountDeleteBottomSheetView"));
   ASSERT_TRUE(tap(*app, "delete.confirm"));
   ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
-  httplib::Client client(*url);
+  auto client = standInClient(*url);
   auto me = client.Get(std::string(config::apiPath()) + "users/me/",
                        httplib::Headers{{"package-name", "com.yumbora"}, {"device-type", "iOS"}, {"x-token", token}});
   ASSERT_TRUE(me);

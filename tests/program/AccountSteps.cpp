@@ -26,7 +26,7 @@ void signInOnTheScreen(AppProcess& app) {
   ASSERT_TRUE(fillIn(app, "signin.password", "demo-diner-1"));
   ASSERT_TRUE(tap(app, "signin.signIn"));
   // The stand-in hashes the password at full strength.
-  ASSERT_TRUE(waitFor(app, "identifier", "tabbar", 90));
+  ASSERT_TRUE(waitFor(app, "identifier", "tabbar"));
 }
 
 void addAnAddress(AppProcess& app, const std::string& postcode, const std::string& street, const std::string& houseNo,

@@ -12,6 +12,7 @@
 #include "service/Service.h"
 #include "tests/program/AppProcess.h"
 #include "tests/program/ProgramSteps.h"
+#include "tests/program/StandInClient.h"
 #include "tests/service/AppRestoration.h"
 
 namespace yumbora {
@@ -34,7 +35,7 @@ struct Session {
 
 // Signs the demo diner in at the service, as the sign-in screen would.
 std::optional<Session> signInAtService(const std::string& root) {
-  httplib::Client client(root);
+  auto client = standInClient(root);
   auto result = client.Post(std::string(config::apiPath()) + "users/login/",
                             httplib::Headers{{"package-name", "com.yumbora"}, {"device-type", "iOS"}},
                             httplib::Params{{"username", "diner@yumbora.test"},
@@ -52,7 +53,7 @@ std::optional<Session> signInAtService(const std::string& root) {
 Json serviceAddressBook(const std::string& root) {
   auto session = signInAtService(root);
   if (!session) return Json();
-  httplib::Client client(root);
+  auto client = standInClient(root);
   auto result = client.Get(std::string(config::apiPath()) + "address-book/?nopaginate=1&status=1",
                            httplib::Headers{{"x-token", session->token}, {"x-refresh-token", session->refreshToken}});
   if (!result || result->status != 200) return Json();
@@ -73,9 +74,7 @@ void storeSession(const fs::path& folder, const Session& session) {
 struct Program {
   std::unique_ptr<AppProcess> app;
 
-  Json command(Json request, int seconds = 40) {
-    return app->command(request, std::chrono::seconds(seconds)).value_or(Json{{"ok", false}, {"error", "no answer"}});
-  }
+  Json command(Json request) { return app->command(request).value_or(Json{{"ok", false}, {"error", "no answer"}}); }
   bool wait(const char* key, const std::string& value) { return waitFor(*app, key, value); }
   bool waitGone(const char* key, const std::string& value) { return testing::steps::waitGone(*app, key, value); }
   bool tap(const std::string& identifier) { return tapAnswered(*app, "identifier", identifier); }

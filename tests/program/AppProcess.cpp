@@ -213,7 +213,7 @@ bool revealInScroll(AppProcess& app, const std::string& identifier, const std::s
   for (int step = 0; step < 40; ++step) {
     // Rows built as they scroll in may still be moving what is below them; their pictures come slowly when the
     // machine is busy.
-    if (!settle(app, 90)) return false;
+    if (!settle(app)) return false;
     auto found = app.command(Json{{"command", "find"}, {"identifier", identifier}});
     if (!found || (*found)["found"] != true) {
       if (!scroll(250)) return false;

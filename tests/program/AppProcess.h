@@ -68,12 +68,18 @@ struct ProgramFolder {
 std::unique_ptr<AppProcess> startHeadlessApp(const std::string& program, const std::filesystem::path& folder,
                                              const std::string& errorName);
 
+// How long a step waits for what it expects. What the app shows on its own comes within seconds on an idle machine;
+// with the sanitizers and every core busy it can take minutes. A wait ends as soon as its thing happens, so only a
+// step that fails pays the whole bound.
+inline constexpr double kWaitSeconds = 120;
+
 // Waits until an element named by `key` ("identifier" or "text") and `value` is shown (or, with `gone`, no longer
 // shown), for up to `seconds`; false when it did not happen in time.
-bool waitForElement(AppProcess& app, const char* key, const std::string& value, double seconds = 30, bool gone = false);
+bool waitForElement(AppProcess& app, const char* key, const std::string& value, double seconds = kWaitSeconds,
+                    bool gone = false);
 // Waits until the program has nothing under way (no request in flight, nothing due, no picture on its way),
 // for up to `seconds`; false when it did not settle in time (the reason goes to the test's output).
-bool settle(AppProcess& app, double seconds = 30);
+bool settle(AppProcess& app, double seconds = kWaitSeconds);
 // Taps the element named by `key` ("identifier" or "text") and `value` once the program has settled, so the
 // tap meets the screen as it stands; the answer, or nothing when the program did not settle or answer.
 std::optional<platform::foundation::Json> tapSettled(AppProcess& app, const char* key, const std::string& value);

@@ -57,7 +57,7 @@ TEST(ChatProgram, TheOrderHelpChatOpensFromItsPushSendsEveryKindOfMessageAndHear
 
   // The restaurant answers; the next poll brings it, and its push comes too.
   ASSERT_EQ(chat_steps::restaurantReplies(serviceUrl, "A fresh naan is on its way"), 200);
-  EXPECT_TRUE(waitFor(*app, "text", "A fresh naan is on its way", 70));
+  EXPECT_TRUE(waitFor(*app, "text", "A fresh naan is on its way"));
   EXPECT_TRUE(waitForNotification(*app));
   EXPECT_TRUE(testing::quitAndExit(*app));
 }
@@ -76,9 +76,9 @@ TEST(ChatProgram, TrackingsHelpOpensTheOrdersChatOverTheCoverItWasIn) {
   ASSERT_TRUE(testing::revealInScroll(*app, "tracking.help", "tracking.restaurantName"));
   ASSERT_TRUE(tap(*app, "tracking.help"));
   ASSERT_TRUE(waitFor(*app, "identifier", "ChatVC"));
-  EXPECT_TRUE(waitGone(*app, "identifier", "OrderTrakingView", 20)) << "the cover closed";
+  EXPECT_TRUE(waitGone(*app, "identifier", "OrderTrakingView")) << "the cover closed";
   EXPECT_TRUE(waitFor(*app, "text", "Sorry about that! We are looking into it now.")) << "the order's own chat";
-  ASSERT_TRUE(testing::settle(*app, 60));
+  ASSERT_TRUE(testing::settle(*app));
   EXPECT_TRUE(testing::quitAndExit(*app));
 }
 
@@ -91,7 +91,7 @@ TEST(ChatProgram, TheSupportChatGreetsOffersItsBoardsAndTakesAMessage) {
   ASSERT_TRUE(app->command(Json{{"command", "open-page"}, {"page", "contactyumbora"}}));
   ASSERT_TRUE(waitFor(*app, "identifier", "SupportChatVC"));
   ASSERT_NO_FATAL_FAILURE(chat_steps::askSupportAboutAnOrder(*app));
-  ASSERT_TRUE(testing::settle(*app, 60));
+  ASSERT_TRUE(testing::settle(*app));
   EXPECT_TRUE(testing::quitAndExit(*app));
 }
 

@@ -42,15 +42,15 @@ void sendATextAPhotoAndAVoiceNote(AppProcess& app, int firstRow) {
   ASSERT_TRUE(tap(app, "chat.attach"));
   ASSERT_TRUE(waitFor(app, "text", "Take photo"));
   ASSERT_TRUE(tapAnswered(app, "text", "Take photo"));
-  EXPECT_TRUE(waitFor(app, "identifier", "chat.image." + row(1), 60)) << screenDump(app);
+  EXPECT_TRUE(waitFor(app, "identifier", "chat.image." + row(1))) << screenDump(app);
 
   // A voice note from the microphone: the record button held, then let go.
   ASSERT_TRUE(waitFor(app, "identifier", "chat.mic"));
-  ASSERT_TRUE(settle(app, 60));
+  ASSERT_TRUE(settle(app));
   auto held = app.command(Json{{"command", "hold"}, {"identifier", "chat.mic"}, {"seconds", 2.5}});
   ASSERT_TRUE(held && (*held)["ok"] == true && (*held)["handled"] == true);
-  EXPECT_TRUE(waitFor(app, "identifier", "chat.voice." + row(2), 60)) << screenDump(app);
-  ASSERT_TRUE(settle(app, 60));
+  EXPECT_TRUE(waitFor(app, "identifier", "chat.voice." + row(2))) << screenDump(app);
+  ASSERT_TRUE(settle(app));
   EXPECT_FALSE(waitFor(app, "identifier", "chat.failed." + row(0), 1)) << "the text was stored";
   EXPECT_FALSE(waitFor(app, "identifier", "chat.failed." + row(1), 1)) << "the photo was stored";
   EXPECT_FALSE(waitFor(app, "identifier", "chat.failed." + row(2), 1)) << "the voice note was stored";

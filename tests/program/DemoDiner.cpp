@@ -8,14 +8,13 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/security/FileKeychain.h"
 #include "platform/security/Keychain.h"
+#include "tests/program/StandInClient.h"
 
 namespace yumbora::testing {
 
 void signInAsTheDemoDiner(const std::filesystem::path& dataFolder, const std::string& serviceUrl,
                           const std::string& deviceToken, const platform::foundation::Json& selectedAddress) {
-  httplib::Client client(serviceUrl);
-  // The embedded service hashes the password at full strength: a sanitizer build on a busy machine takes a while.
-  client.set_read_timeout(90, 0);
+  auto client = steps::standInClient(serviceUrl);
   auto result = client.Post(std::string(config::apiPath()) + "users/login/",
                             httplib::Headers{{"package-name", "com.yumbora"}, {"device-type", "iOS"}},
                             httplib::Params{{"username", "diner@yumbora.test"},

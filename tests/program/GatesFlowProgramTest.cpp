@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "tests/program/ProgramSteps.h"
+#include "tests/program/StandInClient.h"
 
 namespace yumbora {
 namespace gates_flow_program_test {
@@ -31,7 +32,7 @@ bool setNetwork(AppProcess& app, bool online) {
 
 // The push tokens the stand-in's push service has registered.
 Json registeredDevices(const std::string& serviceUrl) {
-  httplib::Client client(serviceUrl);
+  auto client = standInClient(serviceUrl);
   auto result = client.Get("/test-mode/push/devices");
   if (!result || result->status != 200) return Json();
   return Json::parse(result->body, nullptr, false).value("tokens", Json::array());
@@ -44,7 +45,7 @@ TEST(GatesFlowProgram, OfflineAtStartAndBackMaintenanceForcedAndInAppUpdatesAndA
     auto app = startWithNetwork(folder.path, "offline.log", false);
     auto url = serviceUrlOf(*app);
     ASSERT_TRUE(url);
-    ASSERT_TRUE(waitFor(*app, "text", "No Internet Connection", 60));
+    ASSERT_TRUE(waitFor(*app, "text", "No Internet Connection"));
     EXPECT_FALSE(isShown(*app, "identifier", "SignInView"));
     // The device asks the push service for nothing while it has no network.
     EXPECT_EQ(app->awaitErrorLine("Error fetching FCM registration token: "),
@@ -71,7 +72,7 @@ TEST(GatesFlowProgram, OfflineAtStartAndBackMaintenanceForcedAndInAppUpdatesAndA
     // Listed before the splash ends, so the store check after it finds the newer version.
     ASSERT_EQ(postJsonToStandIn(*url, "/test-mode/store-lookup", {{"bundleId", "com.yumbora"}, {"version", "9.0"}}),
               204);
-    ASSERT_TRUE(waitFor(*app, "identifier", "SignInView", 60));
+    ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
     ASSERT_TRUE(waitFor(*app, "identifier", "btnClose")) << "the in-app update's prompt";
     EXPECT_TRUE(isShown(*app, "identifier", "btnUpdate"));
     ASSERT_TRUE(tap(*app, "btnClose"));
@@ -81,11 +82,11 @@ TEST(GatesFlowProgram, OfflineAtStartAndBackMaintenanceForcedAndInAppUpdatesAndA
       SCOPED_TRACE(version);
       ASSERT_EQ(postJsonToStandIn(*url, "/test-mode/remote-config", {{"values", {{"yumboura_version", version}}}}),
                 204);
-      ASSERT_TRUE(waitFor(*app, "text", shown, 60));
+      ASSERT_TRUE(waitFor(*app, "text", shown));
       EXPECT_FALSE(isShown(*app, "identifier", "SignInView"));
     }
     ASSERT_EQ(postJsonToStandIn(*url, "/test-mode/remote-config", {{"values", {{"yumboura_version", "1.0"}}}}), 204);
-    ASSERT_TRUE(waitGone(*app, "text", "Update Required", 60));
+    ASSERT_TRUE(waitGone(*app, "text", "Update Required"));
     ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
 
     ASSERT_TRUE(setNetwork(*app, false));
@@ -101,7 +102,7 @@ TEST(GatesFlowProgram, OfflineAtStartAndBackMaintenanceForcedAndInAppUpdatesAndA
     // The first line the program reads: the splash is still up when it is answered.
     ASSERT_TRUE(tapPush(*app, {{"order_id", "5046"}, {"type", "order"}, {"order_status", "Accepted"}}));
     EXPECT_TRUE(isShown(*app, "identifier", "splash")) << "the tap came while the app was starting";
-    ASSERT_TRUE(waitFor(*app, "identifier", "OrderTrakingView", 60)) << "held until the app was up, then opened";
+    ASSERT_TRUE(waitFor(*app, "identifier", "OrderTrakingView")) << "held until the app was up, then opened";
     EXPECT_TRUE(waitFor(*app, "text", "Track Order"));
     ASSERT_TRUE(testing::quitAndExit(*app));
   }

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(InfoSheetProgram, TheMenusInformationSheetShowsEveryBlockItsCollectionHoursAndAllReviews) {
   auto app = start("info.log");
-  ASSERT_TRUE(waitFor(*app, "identifier", "home.all", 40));
+  ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
   ASSERT_TRUE(testing::revealInScroll(*app, "restaurant.card.9001", "home.content"));
   ASSERT_TRUE(tap(*app, "restaurant.card.9001"));
   ASSERT_TRUE(waitFor(*app, "identifier", "menu.name"));
@@ -65,7 +65,7 @@ TEST_F(InfoSheetProgram, TheMenusInformationSheetShowsEveryBlockItsCollectionHou
 
 TEST_F(InfoSheetProgram, TheAboutUsPageOpensTheSitesPagesInsideTheAppAndGoesBack) {
   auto app = start("about.log");
-  ASSERT_TRUE(waitFor(*app, "identifier", "home.all", 40));
+  ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
   ASSERT_TRUE(openPage(*app, "aboutus"));
   ASSERT_TRUE(waitFor(*app, "identifier", "AboutUsView"));
   ASSERT_TRUE(tap(*app, "aboutUs.row.Privacy Policy"));

@@ -37,7 +37,7 @@ protected:
 
 TEST_F(MenuProgram, ADinerFillsTheBasketFromTheMenuItsSheetAndItsSearchThenChoosesCollection) {
   auto app = start("menu.log");
-  ASSERT_TRUE(waitFor(*app, "identifier", "home.all", 40));
+  ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
   ASSERT_TRUE(testing::revealInScroll(*app, "restaurant.card.9001", "home.content"));
   ASSERT_TRUE(tap(*app, "restaurant.card.9001"));
   ASSERT_TRUE(waitFor(*app, "identifier", "menu.name"));
@@ -89,7 +89,7 @@ TEST_F(MenuProgram, ADinerFillsTheBasketFromTheMenuItsSheetAndItsSearchThenChoos
 
 TEST_F(MenuProgram, AnotherRestaurantsDishAsksFirstAndARefusedMenuOffersAWayBack) {
   auto app = start("conflict.log");
-  ASSERT_TRUE(waitFor(*app, "identifier", "home.all", 40));
+  ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
   auto serviceUrl = app->awaitErrorLine("yumbora: embedded service on ");
   ASSERT_TRUE(serviceUrl);
   ASSERT_TRUE(testing::revealInScroll(*app, "restaurant.card.9001", "home.content"));

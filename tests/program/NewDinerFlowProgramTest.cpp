@@ -28,7 +28,7 @@ TEST(NewDinerFlowProgram, SignsUpOrdersWithAVoucherATipAndANewCardFollowsTheOrde
   const std::string serviceUrl = *url;
 
   // Sign-up with a referral code, and the e-mail address verified by its code.
-  ASSERT_TRUE(waitFor(*app, "identifier", "SignInView", 60));
+  ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
   ASSERT_TRUE(tap(*app, "signin.signUp"));
   ASSERT_TRUE(waitFor(*app, "identifier", "SignUpView"));
   ASSERT_TRUE(fillIn(*app, "signup.name", "Flow Diner"));
@@ -38,7 +38,7 @@ TEST(NewDinerFlowProgram, SignsUpOrdersWithAVoucherATipAndANewCardFollowsTheOrde
   ASSERT_TRUE(fillIn(*app, "signup.referral", "DEMO2026"));
   ASSERT_TRUE(scrollBy(*app, "signup.signUp", 300));
   ASSERT_TRUE(tap(*app, "signup.signUp"));
-  ASSERT_TRUE(waitFor(*app, "text", "Verify Email Address", 90));
+  ASSERT_TRUE(waitFor(*app, "text", "Verify Email Address"));
   ASSERT_TRUE(waitFor(*app, "identifier", "verify.emailCode"));
   ASSERT_TRUE(testing::settle(*app));
   const std::string code = lastEmailedCode(serviceUrl);
@@ -57,7 +57,7 @@ TEST(NewDinerFlowProgram, SignsUpOrdersWithAVoucherATipAndANewCardFollowsTheOrde
   ASSERT_TRUE(tap(*app, "searchPostcode.confirm"));
 
   // Home, Trattoria Lumo's menu, and garlic bread in its large size with extra cheese, twice.
-  ASSERT_TRUE(waitFor(*app, "identifier", "home.all", 60));
+  ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
   ASSERT_TRUE(testing::revealInScroll(*app, "restaurant.card.1", "home.content"));
   ASSERT_TRUE(tap(*app, "restaurant.card.1"));
   ASSERT_TRUE(waitFor(*app, "identifier", "menuItem.add.1"));
@@ -114,9 +114,9 @@ TEST(NewDinerFlowProgram, SignsUpOrdersWithAVoucherATipAndANewCardFollowsTheOrde
   ASSERT_TRUE(waitGone(*app, "identifier", "DeliveryAddressView")) << screenDump(*app);
   ASSERT_TRUE(waitFor(*app, "text", "12, Market Street, YB1 2AB")) << "the checkout shows the new address";
   if (!isShown(*app, "identifier", "alert.Approve")) ASSERT_TRUE(tap(*app, "btnPlaceOrder"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "alert.Approve", 60)) << "the bank's check\n" << screenDump(*app);
+  ASSERT_TRUE(waitFor(*app, "identifier", "alert.Approve")) << "the bank's check\n" << screenDump(*app);
   ASSERT_TRUE(tap(*app, "alert.Approve"));
-  ASSERT_TRUE(waitFor(*app, "text", "Order Completed", 60));
+  ASSERT_TRUE(waitFor(*app, "text", "Order Completed"));
 
   auto diner = storedCustomerByEmail(folder.path, kEmail);
   ASSERT_TRUE(diner) << "the stand-in keeps the new diner";

@@ -40,7 +40,7 @@ TEST(NotificationsProgram, AnOrderPushShowsItsPictureAndTheCentreOpensItsReceipt
   auto url = serviceUrlOf(*app);
   ASSERT_TRUE(url);
   const std::string serviceUrl = *url;
-  ASSERT_TRUE(waitFor(*app, "identifier", "home.notifications", 60));
+  ASSERT_TRUE(waitFor(*app, "identifier", "home.notifications"));
   ASSERT_TRUE(testing::settle(*app));
 
   // The restaurant's till marks the diner's placed order delivered; the push names the restaurant's picture.
@@ -86,7 +86,7 @@ TEST(NotificationsProgram, AnOrderPushShowsItsPictureAndTheCentreOpensItsReceipt
   EXPECT_EQ(storedPreferences(folder.path), std::vector<std::int64_t>(7, 4));
 
   auto again = startApp(folder.path, "third.log");
-  ASSERT_TRUE(waitFor(*again, "identifier", "home.notifications", 60));
+  ASSERT_TRUE(waitFor(*again, "identifier", "home.notifications"));
   ASSERT_TRUE(openPage(*again, "notificationSettingView"));
   ASSERT_TRUE(waitFor(*again, "identifier", "NotificationSettingView"));
   ASSERT_TRUE(testing::settle(*again));

@@ -37,7 +37,7 @@ void reorderFromTheReceipt(AppProcess& app, const std::string& orderId, const st
   ASSERT_TRUE(scrollBy(app, "receipt.row.Total", 600));
   ASSERT_TRUE(settle(app));
   ASSERT_TRUE(tap(app, "identifier", "receipt.reorder"));
-  ASSERT_TRUE(waitFor(app, "identifier", "menu.basket", 60)) << "the menu opens with the order's lines in the basket";
+  ASSERT_TRUE(waitFor(app, "identifier", "menu.basket")) << "the menu opens with the order's lines in the basket";
 }
 
 void reviewFromTheCard(AppProcess& app, const std::string& orderId, int stars, const std::string& comment) {

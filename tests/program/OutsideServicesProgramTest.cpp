@@ -17,6 +17,7 @@
 #include "tests/program/AppProcess.h"
 #include "tests/program/DemoDiner.h"
 #include "tests/program/ProgramSteps.h"
+#include "tests/program/StandInClient.h"
 #include "tests/service/AppRestoration.h"
 
 namespace yumbora {
@@ -65,8 +66,7 @@ protected:
   }
 
   Json ordersAtTheRestaurant() {
-    httplib::Client client(restaurant->baseUrl());
-    client.set_read_timeout(90, 0);
+    auto client = standInClient(restaurant->baseUrl());
     auto api = std::string(config::apiPath());
     auto signedIn = client.Post(api + "users/login/", httplib::Headers{{"package-name", "com.yumbora"}},
                                 httplib::Params{{"username", "diner@yumbora.test"},

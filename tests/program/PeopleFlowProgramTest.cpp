@@ -63,7 +63,7 @@ TEST(PeopleFlowProgram, TrackingsHelpChatSendsEveryKindOfMessageHearsTheRestaura
   // The restaurant answers: the chat's next poll shows it, and its push comes too.
   const auto notificationsBefore = storedRecords(folder.path, "system_notification", 1).size();
   ASSERT_EQ(chat_steps::restaurantReplies(*serviceUrl, "A fresh naan is on its way"), 200);
-  EXPECT_TRUE(waitFor(*app, "text", "A fresh naan is on its way", 70));
+  EXPECT_TRUE(waitFor(*app, "text", "A fresh naan is on its way"));
   auto pushed = waitForNotification(*app);
   ASSERT_TRUE(pushed);
   EXPECT_GT(storedRecords(folder.path, "system_notification", 1).size(), notificationsBefore)
@@ -73,7 +73,7 @@ TEST(PeopleFlowProgram, TrackingsHelpChatSendsEveryKindOfMessageHearsTheRestaura
   ASSERT_TRUE(openPage(*app, "contactyumbora"));
   ASSERT_TRUE(waitFor(*app, "identifier", "SupportChatVC"));
   ASSERT_NO_FATAL_FAILURE(chat_steps::askSupportAboutAnOrder(*app));
-  ASSERT_TRUE(testing::settle(*app, 60));
+  ASSERT_TRUE(testing::settle(*app));
   ASSERT_TRUE(testing::quitAndExit(*app));
 
   // The stand-in keeps the four messages to the restaurant, about the order, in the order they were sent.

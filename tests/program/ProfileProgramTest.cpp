@@ -14,6 +14,7 @@
 #include "tests/program/AccountSteps.h"
 #include "tests/program/AppProcess.h"
 #include "tests/program/ProgramSteps.h"
+#include "tests/program/StandInClient.h"
 
 namespace yumbora {
 namespace profile_program_test {
@@ -49,8 +50,7 @@ std::string signInOn(const TempFolder& folder, const std::string& username, cons
   auto serviceUrl = serviceUrlOf(*app);
   EXPECT_TRUE(serviceUrl);
   if (!serviceUrl) return {};
-  httplib::Client client(*serviceUrl);
-  client.set_read_timeout(90, 0);
+  auto client = standInClient(*serviceUrl);
   auto result = client.Post(
       std::string(config::apiPath()) + "users/login/",
       httplib::Headers{{"package-name", "com.yumbora"}, {"device-type", "iOS"}},
@@ -107,7 +107,7 @@ TEST(ProfileProgram, ANewNameAndPhotoReachTheServiceAndSigningOutAndInAgainWorks
   ASSERT_TRUE(typeInto(*app, "signin.password", "demo-diner-1"));
   ASSERT_TRUE(tap(*app, "identifier", "signin.signIn"));
   // The service hashes at full strength; what follows a sign-in depends on the routing, so the device is read.
-  ASSERT_TRUE(testing::settle(*app, 90));
+  ASSERT_TRUE(testing::settle(*app));
   ASSERT_TRUE(testing::quitAndExit(*app));
 
   // Signed in again, the device holds what the service answered: the new name and the kept photo.
@@ -135,7 +135,7 @@ TEST(ProfileProgram, ASecondAccountDeletedFromSettingsLeavesItsTokenRefused) {
   ASSERT_TRUE(tap(*app, "identifier", "delete.confirm"));
   ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
 
-  httplib::Client client(*serviceUrl);
+  auto client = standInClient(*serviceUrl);
   auto me = client.Get(std::string(config::apiPath()) + "users/me/",
                        httplib::Headers{{"package-name", "com.yumbora"}, {"device-type", "iOS"}, {"x-token", token}});
   ASSERT_TRUE(me);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "service/Database.h"
+#include "tests/program/StandInClient.h"
 
 namespace yumbora::testing::steps {
 
@@ -137,15 +138,13 @@ bool tapPush(AppProcess& app, const Json& data) {
 
 int postToStandIn(const std::string& serviceUrl, const std::string& path,
                   const std::multimap<std::string, std::string>& form) {
-  httplib::Client client(serviceUrl);
-  client.set_read_timeout(30, 0);
+  auto client = standInClient(serviceUrl);
   auto result = client.Post(path, httplib::Params(form.begin(), form.end()));
   return result ? result->status : 0;
 }
 
 int postJsonToStandIn(const std::string& serviceUrl, const std::string& path, const Json& body) {
-  httplib::Client client(serviceUrl);
-  client.set_read_timeout(30, 0);
+  auto client = standInClient(serviceUrl);
   auto result = client.Post(path, body.dump(), "application/json");
   return result ? result->status : 0;
 }
@@ -155,7 +154,7 @@ int moveOrder(const std::string& serviceUrl, const std::string& orderId, const s
 }
 
 std::string lastEmailedCode(const std::string& serviceUrl) {
-  httplib::Client client(serviceUrl);
+  auto client = standInClient(serviceUrl);
   auto result = client.Get("/test-mode/outbox?channel=email");
   if (!result || result->status != 200) return {};
   auto json = Json::parse(result->body, nullptr, false);

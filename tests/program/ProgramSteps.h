@@ -32,13 +32,13 @@ void signInOnFirstRun(const std::filesystem::path& folder, const Json& address =
 bool answeredOk(const std::optional<Json>& answer);
 
 // Waits up to `seconds` until the element named by `key` ("identifier" or "text") and `value` is shown.
-bool waitFor(AppProcess& app, const char* key, const std::string& value, double seconds = 30);
+bool waitFor(AppProcess& app, const char* key, const std::string& value, double seconds = kWaitSeconds);
 // A flag where the seconds go would wait a second: whether to wait for the element to go is `waitGone`.
 template <class Flag>
 requires std::same_as<Flag, bool>
 bool waitFor(AppProcess& app, const char* key, const std::string& value, Flag) = delete;
 // Waits up to `seconds` until no element named by `key` and `value` is shown.
-bool waitGone(AppProcess& app, const char* key, const std::string& value, double seconds = 30);
+bool waitGone(AppProcess& app, const char* key, const std::string& value, double seconds = kWaitSeconds);
 // Whether the element is shown now, without waiting.
 bool isShown(AppProcess& app, const char* key, const std::string& value);
 // The screen as the program dumps it, for a failure's message.
@@ -68,10 +68,10 @@ bool openPage(AppProcess& app, const std::string& page);
 std::vector<std::string> switchStatesIn(const std::string& dump);
 
 // The answer of a wait for a shown notification (with its "notification"), or nothing when none came in time.
-std::optional<Json> waitForNotification(AppProcess& app, double seconds = 30);
+std::optional<Json> waitForNotification(AppProcess& app, double seconds = kWaitSeconds);
 // Waits until the latest shown notification's text holds `words` (a later push may still be on its way when an
 // earlier one is shown); its answer, or nothing when none came in time.
-std::optional<Json> waitForNotificationSaying(AppProcess& app, const std::string& words, double seconds = 60);
+std::optional<Json> waitForNotificationSaying(AppProcess& app, const std::string& words, double seconds = kWaitSeconds);
 // Opens the latest shown notification, as the diner tapping it.
 bool openLatestNotification(AppProcess& app);
 // Hands the program a push whose "data" is `data`, tapped by the diner.

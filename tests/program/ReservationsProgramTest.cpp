@@ -68,7 +68,7 @@ TEST_F(ReservationsProgram, ATableBookedFromTheMenuIsFollowedToAcceptedAndAnothe
 
   // The restaurant accepts: the push comes while the list is open, and the row shows it.
   ASSERT_EQ(answerBooking(*serviceUrl, bookingId, "Approved"), 200);
-  ASSERT_TRUE(waitFor(*app, "text", "Your booking at Harbour Chippy is accepted.", 60));
+  ASSERT_TRUE(waitFor(*app, "text", "Your booking at Harbour Chippy is accepted."));
 
   // A pending booking of the seed is cancelled with a reason.
   ASSERT_NO_FATAL_FAILURE(table_steps::cancelWithAReason(*app, 701, "Our plans changed"));

@@ -43,7 +43,7 @@ TEST(ReturningDinerFlowProgram, SignsInReordersForCollectionAtASlotPaysCashAndTh
   const std::string serviceUrl = *url;
 
   // Sign-in on its screen.
-  ASSERT_TRUE(waitFor(*app, "identifier", "SignInView", 60));
+  ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
   ASSERT_NO_FATAL_FAILURE(testing::account_steps::signInOnTheScreen(*app));
 
   // My orders: the delivered order's receipt, and Reorder from it.
@@ -76,7 +76,7 @@ TEST(ReturningDinerFlowProgram, SignsInReordersForCollectionAtASlotPaysCashAndTh
   ASSERT_TRUE(tap(*app, "paymentMethod.confirm"));
   ASSERT_TRUE(waitGone(*app, "identifier", "PaymentMethodBottomSheetView"));
   ASSERT_TRUE(tap(*app, "btnPlaceOrder"));
-  ASSERT_TRUE(waitFor(*app, "text", "Order Completed", 60));
+  ASSERT_TRUE(waitFor(*app, "text", "Order Completed"));
 
   auto placed = storedSince(folder.path, "order", 1, ordersBefore);
   ASSERT_EQ(placed.size(), 1u) << "one new order at the stand-in";

@@ -53,7 +53,7 @@ TEST(TablesFlowProgram, ABookingIsMadeAcceptedAnotherCancelledAndATableCodeLeads
   ASSERT_EQ(postToStandIn(*serviceUrl, "/test-mode/booking-status",
                           {{"booking_id", std::to_string(bookingId)}, {"status", "Approved"}}),
             200);
-  ASSERT_TRUE(waitFor(*app, "text", "Your booking at Harbour Chippy is accepted.", 60));
+  ASSERT_TRUE(waitFor(*app, "text", "Your booking at Harbour Chippy is accepted."));
   EXPECT_TRUE(waitForNotification(*app)) << "the acceptance came as a push";
   EXPECT_EQ(storedRecords(folder.path, "booking", 1).at(bookingId)["status"], "Approved");
 

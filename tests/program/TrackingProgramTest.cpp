@@ -84,7 +84,7 @@ void signInAtHome(const TempFolder& folder, const Json& basket = Json::array()) 
 // Three onion bhajis and a chicken pakora with BBQ sauce (its one variant and an add-on, through the add-ons
 // sheet) of the showcase restaurant in the basket, through its menu: 16.85, below the Friday offer's 20.
 void fillTheBasketFromTheMenu(AppProcess& app) {
-  ASSERT_TRUE(waitFor(app, "identifier", "restaurant.card.9001", 60));
+  ASSERT_TRUE(waitFor(app, "identifier", "restaurant.card.9001"));
   ASSERT_TRUE(tapToOpen(app, "restaurant.card.9001", "menuItem.add.90001"));
   // Rows are tapped clear of the menu's top bar and its dock.
   ASSERT_TRUE(testing::revealInScroll(app, "menuItem.add.90001", "menu.name"));
@@ -171,7 +171,7 @@ TEST(TrackingProgram, ACashOrderFromTheMenuIsStoredAsShownAndFollowedToDelivered
   ASSERT_TRUE(tap(*app, "tip1"));
   ASSERT_TRUE(waitFor(*app, "text", "\u00a3 21.85"));
   ASSERT_TRUE(tap(*app, "btnPlaceOrder"));
-  ASSERT_TRUE(waitFor(*app, "text", "Order Completed", 60)) << lastLoggedAnswer(folder.path / "second.log");
+  ASSERT_TRUE(waitFor(*app, "text", "Order Completed")) << lastLoggedAnswer(folder.path / "second.log");
 
   auto placed = placedSince(folder.path, before);
   ASSERT_TRUE(placed) << "one new order at the service";
@@ -222,7 +222,7 @@ TEST(TrackingProgram, AWalletPayOrderFromAStoredBasketIsAuthorisedOnItsSheetAndT
   ASSERT_TRUE(waitFor(*app, "text", "Wallet pay"));
   EXPECT_TRUE(waitFor(*app, "text", "Yumbora  \u00a319.80"));
   ASSERT_TRUE(tapText(*app, "Pay"));
-  ASSERT_TRUE(waitFor(*app, "text", "Order Completed", 60));
+  ASSERT_TRUE(waitFor(*app, "text", "Order Completed"));
 
   auto placed = placedSince(folder.path, before);
   ASSERT_TRUE(placed);

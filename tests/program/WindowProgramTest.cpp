@@ -118,7 +118,7 @@ protected:
     run("mousemove --window " + window + " " + std::to_string(int(x)) + " " + std::to_string(int(y)));
   }
 
-  bool waitFor(const char* key, const std::string& value) { return testing::waitForElement(*app, key, value, 40); }
+  bool waitFor(const char* key, const std::string& value) { return testing::waitForElement(*app, key, value); }
   // Whether the text is on screen now, after the program settled.
   bool shows(const std::string& text) {
     app->command(Json{{"command", "settle"}});
