@@ -216,7 +216,10 @@ bool revealInScroll(AppProcess& app, const std::string& identifier, const std::s
     if (!settle(app)) return false;
     auto found = app.command(Json{{"command", "find"}, {"identifier", identifier}});
     if (!found || (*found)["found"] != true) {
-      if (!scroll(250)) return false;
+      if (!scroll(250)) {
+        std::cerr << "reveal " << identifier << ": " << inside << " does not scroll\n";
+        return false;
+      }
       continue;
     }
     const auto& frame = (*found)["frame"];
@@ -227,6 +230,7 @@ bool revealInScroll(AppProcess& app, const std::string& identifier, const std::s
     if (!moved)
       return frame["y"].get<double>() >= 0 && frame["y"].get<double>() + frame["height"].get<double>() <= kWindowHeight;
   }
+  std::cerr << "reveal " << identifier << ": not brought into view in " << inside << '\n';
   return false;
 }
 

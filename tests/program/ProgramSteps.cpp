@@ -93,7 +93,11 @@ bool scrollBy(AppProcess& app, const std::string& inside, double dy) {
 }
 
 bool openPage(AppProcess& app, const std::string& page) {
-  return answeredOk(app.command(Json{{"command", "open-page"}, {"page", page}}));
+  auto answer = app.command(Json{{"command", "open-page"}, {"page", page}});
+  if (!answeredOk(answer))
+    std::cerr << "open-page " << page << ": " << (answer ? platform::foundation::compactJsonText(*answer) : "no answer")
+              << '\n';
+  return answeredOk(answer);
 }
 
 std::vector<std::string> switchStatesIn(const std::string& dump) {
