@@ -55,10 +55,14 @@ AnyView voiceNoteCell(const std::shared_ptr<ChatScreenModel>& model, const Messa
                                   SliderOptions{.minimum = 0, .maximum = 100, .thumbImage = "slider_dot"}))
                        .tint(tint)
                        .frame({.width = 130});
-  return bubble(HStack({.spacing = 8},
-                       {playButton, slider,
-                        AnyView(Text(player.timeText(row)).font(theme::medium(12)).foregroundColor(tint))}),
-                mine)
+  auto timeLabel = [tint](std::string text, const std::string& identifier) {
+    return AnyView(Text(std::move(text)).font(theme::medium(12)).foregroundColor(tint))
+        .accessibilityIdentifier(identifier);
+  };
+  AnyView times = HStack({timeLabel(player.elapsedText(row), "chat.voice.elapsed." + std::to_string(index)), Spacer(),
+                          timeLabel(player.durationText(row), "chat.voice.length." + std::to_string(index))})
+                      .frame({.width = 130, .minHeight = 14});
+  return bubble(HStack({.spacing = 8}, {playButton, VStack({.spacing = 2}, {slider, times})}), mine)
       .accessibilityIdentifier("chat.voice." + std::to_string(index));
 }
 
