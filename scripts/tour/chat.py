@@ -28,6 +28,14 @@ def order_help_chat(app):
     app.tap(identifier="chat.send")
     app.wait(text="The naan is missing")
     app.shot("chat-order-help-sent")
+    # A picture of the diner's from the library, and one of the restaurant's, which its push brings at once.
+    app.tap(identifier="chat.attach")
+    app.tap(text="Photo library")
+    app.wait(identifier="chat.image.5", timeout=30)
+    app.service_post("/test-mode/chat/reply", {"customer_id": "1", "restaurant_id": "13", "message": "Is this it?",
+                                               "attach": "image"})
+    if app.wait(identifier="chat.image.6", timeout=45):
+        app.shot("chat-order-help-pictures")
     # The record button held for three seconds, then slid away; then a note held and let go.
     app.settle()
     app.send(command="press", identifier="chat.mic")
@@ -35,10 +43,11 @@ def order_help_chat(app):
     if app.wait(identifier="chat.record.time", timeout=10):
         app.shot("chat-recording", settle=False)
     app.send(command="release", dx=-120)
+    app.shot("chat-recording-cancel-animation", settle=False)
     app.settle()
     app.shot("chat-recording-cancelled")
     app.send(command="hold", identifier="chat.mic", seconds=2.5)
-    if app.wait(identifier="chat.voice.5", timeout=30):
+    if app.wait(identifier="chat.voice.7", timeout=30):
         app.shot("chat-voice-note-sent")
     app.tap(identifier="chat.attach")
     app.shot("chat-attachment-choice")
