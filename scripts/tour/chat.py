@@ -58,6 +58,20 @@ def order_help_chat(app):
     app.tap(identifier="chat.send")
     app.settle()
     app.shot("chat-order-help-failed")
+    app.service_post("/test-mode/script", {"endpoint": "order-help/", "clear": True})
+    # Read further up while the restaurant answers: the badge counts the new row.
+    app.send(command="scroll", identifier="chat.text.0", dy=-5000)
+    app.service_post("/test-mode/chat/reply", {"customer_id": "1", "restaurant_id": "13", "message": "Any news?"})
+    if app.wait(identifier="chat.newMessages", timeout=45):
+        app.shot("chat-order-help-new-messages")
+
+
+def empty_chat(app):
+    # A restaurant's chat push with nothing said yet: the chat stands empty with its animation.
+    app.send(command="push", payload={"data": {"order_id": "5046", "type": "restaurantchat", "restaurant_id": "14"}},
+             tap=True)
+    if app.wait(identifier="chat.empty", timeout=30):
+        app.shot("chat-order-help-empty")
 
 
 def support_chat(app):
@@ -81,4 +95,5 @@ def support_chat(app):
 
 TOUR.append(("chat list", SIGNED_IN, chat_list_and_picker))
 TOUR.append(("chat order help", SIGNED_IN, order_help_chat))
+TOUR.append(("chat order help empty", SIGNED_IN, empty_chat))
 TOUR.append(("chat support", SIGNED_IN, support_chat))
