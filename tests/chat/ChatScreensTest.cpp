@@ -353,5 +353,57 @@ TEST_F(ChatScreensTest, ACancelledRecordingPlaysItsCancelAnimationThenTheInputRe
   platform::media::AudioSession::shared().reset();
 }
 
+// A thread tapped in the list (the filtered one while searching) pushes that thread's chat; an order chosen in
+// the order picker pushes the chat about it, by the order's id; "Select" does nothing until an order is chosen.
+TEST_F(ChatScreensTest, TheChatListOpensAThreadOrAChatAboutAChosenOrder) {
+  show(AnyView(ChatRestaurantViewController()));
+  ASSERT_TRUE(waitFor("chatList.row.2"));
+  const auto pushedChat = [this]() -> std::optional<page::ChatView> {
+    const auto& path = coordinator->path.get();
+    if (path.size() != 1) return std::nullopt;
+    const auto* chat = path.front().as<page::ChatView>();
+    return chat ? std::optional(*chat) : std::nullopt;
+  };
+
+  ASSERT_TRUE(host->tapIdentifier("chatList.row.0"));
+  settle();
+  auto first = pushedChat();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->restaurantId, "13");
+  EXPECT_EQ(first->orderId, 5046);
+  EXPECT_FALSE(first->restaurantLogo.empty());
+  EXPECT_FALSE(first->orderDetails) << "a thread carries no order";
+
+  coordinator->path = {};
+  ASSERT_TRUE(host->tapIdentifier("chatList.search"));
+  ASSERT_TRUE(host->type("baan"));
+  settle();
+  ASSERT_TRUE(host->tapIdentifier("chatList.row.0"));
+  settle();
+  auto searched = pushedChat();
+  ASSERT_TRUE(searched);
+  EXPECT_EQ(searched->restaurantId, "4") << "the thread of the filtered list";
+  EXPECT_EQ(searched->orderId, 5032);
+
+  coordinator->path = {};
+  ASSERT_TRUE(host->tapIdentifier("chatList.selectOrder"));
+  ASSERT_TRUE(waitFor("selectOrder.row.0"));
+  host->tapIdentifier("selectOrder.select");
+  settle();
+  EXPECT_TRUE(shows("SelectOrderView")) << "nothing chosen yet: Select does nothing";
+  EXPECT_TRUE(coordinator->path.get().empty());
+  ASSERT_TRUE(host->tapIdentifier("selectOrder.row.0"));
+  settle();
+  ASSERT_TRUE(host->tapIdentifier("selectOrder.select"));
+  settle();
+  auto about = pushedChat();
+  ASSERT_TRUE(about);
+  ASSERT_TRUE(about->orderDetails);
+  EXPECT_NE(about->orderDetails->id, 0);
+  EXPECT_EQ(about->orderId, about->orderDetails->id) << "the order's id, not its number";
+  EXPECT_EQ(about->restaurantId, std::to_string(about->orderDetails->restaurant.id));
+  EXPECT_EQ(about->restaurantLogo, about->orderDetails->restaurant.logo);
+}
+
 }  // namespace chat_screens_test
 }  // namespace yumbora::testing
