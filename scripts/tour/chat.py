@@ -16,6 +16,10 @@ def chat_list_and_picker(app):
         app.shot("chat-order-picker")
         app.tap(identifier="selectOrder.row.0")
         app.shot("chat-order-picker-chosen")
+        # The chosen order's chat opens with the message about that order.
+        app.tap(identifier="selectOrder.select")
+        if app.wait(identifier="chat.text.0", timeout=30):
+            app.shot("chat-about-chosen-order")
 
 
 def order_help_chat(app):
