@@ -157,6 +157,51 @@ TEST_F(SupportChatTest, AQuestionWithASubQuestionShowsSupportsReplyAndResumesThe
   EXPECT_EQ(transport->count("GET"), before + 1) << "the poll resumes at once";
 }
 
+MessageRow boardRow(SupportChat& chat, MessageType type) {
+  for (const auto& row : chat.engine().rows())
+    if (row->type == type) return row;
+  return nullptr;
+}
+
+std::optional<std::size_t> sentTo(const ScriptedChatTransport& transport, const std::string& endpoint,
+                                  const std::string& method) {
+  for (std::size_t i = transport.sent.size(); i-- > 0;)
+    if (transport.sent[i].request.endpoint == endpoint && transport.sent[i].request.method == method &&
+        !transport.sent[i].answered)
+      return i;
+  return std::nullopt;
+}
+
+// The order's questions come back before the fetch the choice made: the fetch's message lands under the new
+// board, and choosing on the board takes the board away, not the message; a second tap on it chooses nothing.
+TEST_F(SupportChatTest, AChoiceTakesItsOwnBoardAwayOnce) {
+  open();
+  transport->answer(1, kGeneral);
+  say("Hello");
+  chat->didSelectQuestion(chat->boardQuestions()[0], boardRow(*chat, MessageType::kSupportBoardMessage));
+  transport->answer(*sentTo(*transport, "orders/", "GET"), orders(2));
+  chat->didSelectOrder(chat->orders()[0], boardRow(*chat, MessageType::kOrderBoardMessage));
+  const Json orderQuestions = Json::array(
+      {{{"question", "What went wrong?"}, {"questions", Json::array({{{"question", "Items were missing"}}})}}});
+  transport->answer(*sentTo(*transport, "chat/chat-order-question", "GET"), orderQuestions);
+  auto board = boardRow(*chat, MessageType::kSupportBoardMessage);
+  ASSERT_TRUE(board);
+  transport->answer(*sentTo(*transport, "chat/", "GET"),
+                    Json::array({{{"id", 90}, {"message", "An agent has joined"}, {"admin", 1}}}));
+  ASSERT_EQ(shown(*chat).back(), "support: An agent has joined");
+
+  const auto question = chat->boardQuestions()[0];
+  chat->didSelectQuestion(question, board);
+  const auto after = shown(*chat);
+  EXPECT_EQ(std::vector<std::string>(after.end() - 3, after.end()),
+            (std::vector<std::string>{"me: Order #YB0 from Pizza Place", "support: An agent has joined",
+                                      "me: Items were missing"}));
+  const auto posts = transport->count("POST");
+  chat->didSelectQuestion(question, board);
+  EXPECT_EQ(shown(*chat), after) << "the board is gone";
+  EXPECT_EQ(transport->count("POST"), posts) << "nothing sent twice";
+}
+
 TEST_F(SupportChatTest, OpenedFromAPushItAsksForNoGreeting) {
   open(true);
   EXPECT_EQ(transport->sent.size(), 1u);

@@ -195,7 +195,9 @@ TEST_F(ChatServiceTest, TheSupportChatHasItsBoardsAndTakesMessagesAboutTheDiners
   ASSERT_EQ(general.status, 200) << general.raw;
   ASSERT_TRUE(general.json.is_array() && !general.json.empty());
   EXPECT_FALSE(general.json[0]["questions"].empty());
-  EXPECT_EQ(general.json[0]["questions"][0]["type"], "order_help");
+  // The app shows a heading-less board's first entry as its heading, so the choices follow it.
+  EXPECT_EQ(general.json[0]["questions"][0]["type"], "heading");
+  EXPECT_EQ(general.json[0]["questions"][1]["type"], "order_help");
   auto orderBoard = get(api("chat/chat-order-question"));
   ASSERT_EQ(orderBoard.status, 200);
   EXPECT_FALSE(orderBoard.json[0]["questions"][0]["sub_question"].empty());
