@@ -1,7 +1,7 @@
-// The support chat through the real program, opened from the help screen: its greeting, the topic board headed by
-// its first entry, the order board unfolded to more orders, an order's questions, a message about that order,
-// support's answer arriving with its push, and Back to the help page. The stand-in keeps the order's id with every
-// message about it.
+// The support chat through the real program: opened by support's push as a cover without the greeting, which Back
+// closes; then from the help screen, with its greeting, the topic board headed by its first entry, the order board
+// unfolded to more orders, an order's questions, a message about that order, support's answer arriving with its
+// push, and Back to the help page. The stand-in keeps the order's id with every message about it.
 #include <gtest/gtest.h>
 
 #include "tests/program/AppProcess.h"
@@ -37,6 +37,16 @@ TEST(SupportChatProgram, FromHelpToAnOrdersQuestionAndSupportsAnswer) {
   ASSERT_TRUE(serviceUrl);
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
 
+  // Support's push opens the chat as a cover, without the greeting; Back closes the cover.
+  ASSERT_TRUE(tapPush(*app, {{"type", "quillmerechat"}}));
+  ASSERT_TRUE(waitFor(*app, "identifier", "SupportChatVC"));
+  ASSERT_TRUE(waitFor(*app, "text", "Thanks, we have refunded the missing drink."));
+  ASSERT_TRUE(testing::settle(*app, 60));
+  EXPECT_FALSE(isShown(*app, "text", "Hi there! What can we help you with today?")) << "no greeting for a push";
+  ASSERT_TRUE(tap(*app, "header.back"));
+  EXPECT_TRUE(waitGone(*app, "identifier", "SupportChatVC"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "tabbar"));
+
   ASSERT_TRUE(openPage(*app, "help"));
   ASSERT_TRUE(waitFor(*app, "identifier", "help.contact"));
   ASSERT_TRUE(tap(*app, "help.contact"));
@@ -71,6 +81,7 @@ TEST(SupportChatProgram, FromHelpToAnOrdersQuestionAndSupportsAnswer) {
   ASSERT_TRUE(tap(*app, "header.back"));
   EXPECT_TRUE(waitGone(*app, "identifier", "SupportChatVC"));
   EXPECT_TRUE(waitFor(*app, "identifier", "HelpView"));
+
   ASSERT_TRUE(testing::settle(*app, 60));
   ASSERT_TRUE(testing::quitAndExit(*app));
 
