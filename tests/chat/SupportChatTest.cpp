@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ScriptedChatTransport.h"
 #include "chat/RestaurantChatList.h"
 #include "chat/SupportChat.h"
@@ -200,6 +202,40 @@ TEST_F(SupportChatTest, AChoiceTakesItsOwnBoardAwayOnce) {
   chat->didSelectQuestion(question, board);
   EXPECT_EQ(shown(*chat), after) << "the board is gone";
   EXPECT_EQ(transport->count("POST"), posts) << "nothing sent twice";
+}
+
+// Choosing an order sends its line, asks for its questions and fetches at once; whichever answer comes first, the
+// diner's line stands once, above the board of the order's questions.
+TEST_F(SupportChatTest, TheChosenOrderStandsAboveItsQuestionsWhateverAnswersFirst) {
+  using Step = std::pair<const char*, const char*>;  // endpoint, method
+  const Step send{"chat/", "POST"}, fetch{"chat/", "GET"}, questions{"chat/chat-order-question", "GET"};
+  const std::vector<std::vector<Step>> orders_{
+      {send, fetch, questions}, {questions, fetch, send}, {fetch, questions, send}, {fetch, send, questions}};
+  const Json stored{{"id", 91}, {"message", "Order #YB1 from Pizza Place"}, {"admin", 0}};
+  const Json orderQuestions = Json::array(
+      {{{"question", "What went wrong?"}, {"questions", Json::array({{{"question", "Items were missing"}}})}}});
+  for (const auto& order : orders_) {
+    SCOPED_TRACE(std::string(order[0].first) + order[0].second + " first, then " + order[1].first + order[1].second);
+    transport = std::make_shared<ScriptedChatTransport>();
+    open();
+    transport->answer(1, kGeneral);
+    say("Hello");
+    chat->didSelectQuestion(chat->boardQuestions()[0], boardRow(*chat, MessageType::kSupportBoardMessage));
+    transport->answer(*sentTo(*transport, "orders/", "GET"), orders(2));
+    chat->didSelectOrder(chat->orders()[1], boardRow(*chat, MessageType::kOrderBoardMessage));
+    for (const auto& [endpoint, method] : order) {
+      auto index = sentTo(*transport, endpoint, method);
+      ASSERT_TRUE(index) << endpoint << " " << method;
+      const std::string what = std::string(endpoint) + method;
+      transport->answer(*index, what == "chat/POST"  ? stored
+                                : what == "chat/GET" ? Json::array({stored})
+                                                     : orderQuestions);
+    }
+    auto rows = shown(*chat);
+    EXPECT_EQ(std::vector<std::string>(rows.end() - 2, rows.end()),
+              (std::vector<std::string>{"me: Order #YB1 from Pizza Place", "[questions]"}));
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "me: Order #YB1 from Pizza Place"), 1);
+  }
 }
 
 TEST_F(SupportChatTest, OpenedFromAPushItAsksForNoGreeting) {
