@@ -4,6 +4,7 @@
 
 #include "ScriptedChatTransport.h"
 #include "chat/RestaurantChatList.h"
+#include "chat/SupportBoards.h"
 #include "chat/SupportChat.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -235,6 +236,42 @@ TEST_F(SupportChatTest, TheChosenOrderStandsAboveItsQuestionsWhateverAnswersFirs
     EXPECT_EQ(std::vector<std::string>(rows.end() - 2, rows.end()),
               (std::vector<std::string>{"me: Order #YB1 from Pizza Place", "[questions]"}));
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "me: Order #YB1 from Pizza Place"), 1);
+  }
+}
+
+// The order's questions give the board its heading only when their first "question" is a text; without one the
+// board heads with its first entry.
+TEST_F(SupportChatTest, TheOrdersQuestionsHeadTheBoardOnlyWithAText) {
+  struct Case {
+    const char* name;
+    Json title;
+    std::optional<std::string> heading;
+    std::string firstLine;
+  };
+  const std::vector<Case> cases{
+      {"a text", "What went wrong?", "What went wrong?", "What went wrong?"},
+      {"a number", 12, std::nullopt, "Items were missing"},
+      {"none", nullptr, std::nullopt, "Items were missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    transport = std::make_shared<ScriptedChatTransport>();
+    open();
+    transport->answer(1, kGeneral);
+    say("Hello");
+    chat->didSelectQuestion(chat->boardQuestions()[0], boardRow(*chat, MessageType::kSupportBoardMessage));
+    transport->answer(*sentTo(*transport, "orders/", "GET"), orders(1));
+    chat->didSelectOrder(chat->orders()[0], boardRow(*chat, MessageType::kOrderBoardMessage));
+    Json first{{"questions", Json::array({{{"question", "Items were missing"}}, {{"question", "Late"}}})}};
+    if (!c.title.is_null()) first["question"] = c.title;
+    transport->answer(*sentTo(*transport, "chat/chat-order-question", "GET"), Json::array({first}));
+    EXPECT_EQ(chat->questionTitle(), c.heading);
+    auto lines = questionBoardLines(chat->boardQuestions(), chat->questionTitle());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().text, c.firstLine);
+    EXPECT_FALSE(lines.front().choosable());
+    EXPECT_EQ(shown(*chat).back(), "[questions]");
+    EXPECT_TRUE(chat->showsInput()) << "the answer shows the input bar";
   }
 }
 
