@@ -213,10 +213,15 @@ void ChatEngine::handleSend(const MessageRow& row, std::optional<Json> answer, s
   auto at = std::find(rows_.begin(), rows_.end(), row);
   if (!message) {
     row->isFailed = true;
-  } else if (!shownIds_.insert(message->id).second) {
-    // A fetch that raced the answer already shows the stored message: the diner's copy goes.
-    if (at != rows_.end()) rows_.erase(at);
   } else {
+    if (!shownIds_.insert(message->id).second && at != rows_.end()) {
+      // A fetch that raced the answer already shows the stored message: the diner's row keeps its place (rows
+      // added since, a board among them, stay below it) and the fetched copy goes.
+      auto fetched = std::find_if(rows_.begin(), rows_.end(), [&](const MessageRow& other) {
+        return other != row && other->serviceId == message->id;
+      });
+      if (fetched != rows_.end()) removeRow(MessageRow(*fetched));
+    }
     fill(*row, *message);
     row->imgMessage.reset();
     if (kind == 2 && bytes) row->audioFile = std::move(bytes);

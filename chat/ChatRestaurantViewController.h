@@ -1,13 +1,14 @@
 #pragma once
 
-// The list of the diner's restaurant chats (page `chathelp`) with its search, and the order picker from which
-// a chat about a recent order starts.
+// The list of the diner's restaurant chats (page `chathelp`) with its search, and the way to the order picker from
+// which a chat about a recent order starts.
 
 #include <functional>
 #include <memory>
 
 #include "app/Coordinator.h"
 #include "chat/RestaurantChatList.h"
+#include "chat/SelectOrderView.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {
@@ -18,18 +19,6 @@ struct ChatRestaurantViewController : platform::ui::View<ChatRestaurantViewContr
   platform::ui::StateObject<RestaurantChatListModel> model{
       [] { return std::make_shared<RestaurantChatListModel>(std::make_shared<ServiceChatTransport>()); }};
 
-  platform::ui::AnyView body() const;
-};
-
-// "Select the recent order you wish to raise an issue about": "Select" hands the chosen order on.
-struct SelectOrderView : platform::ui::View<SelectOrderView> {
-  platform::ui::Environment<platform::ui::DismissAction> mode{&platform::ui::EnvironmentValues::dismiss};
-  std::function<void(const OrderModel&)> didSelectOrder;
-  platform::ui::StateObject<RecentOrdersModel> settingVM{
-      [] { return std::make_shared<RecentOrdersModel>(std::make_shared<ServiceChatTransport>()); }};
-
-  explicit SelectOrderView(std::function<void(const OrderModel&)> didSelectOrder)
-      : didSelectOrder(std::move(didSelectOrder)) {}
   platform::ui::AnyView body() const;
 };
 

@@ -1,5 +1,7 @@
 #include "chat/RestaurantChatList.h"
 
+#include <algorithm>
+
 #include "network/DateTextHelpers.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/DateFormatter.h"
@@ -101,11 +103,15 @@ void RecentOrdersModel::fetchOrders() {
 }
 
 std::vector<OrderModel> RecentOrdersModel::shown() const {
-  auto query = trimmedQuery(searchText.get());
+  auto withoutSpaces = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+  };
+  auto query = withoutSpaces(searchText.get());
   if (query.empty()) return orders.get();
   std::vector<OrderModel> found;
   for (const auto& order : orders.get())
-    if (holds(order.orderNo, query) || holds(order.restaurant.restaurantName, query)) found.push_back(order);
+    if (holds(withoutSpaces(order.restaurant.restaurantName), query)) found.push_back(order);
   return found;
 }
 

@@ -53,7 +53,8 @@ public:
   platform::ui::Published<std::optional<OrderModel>> selected{this};
 
   void fetchOrders();
-  // The orders whose number or restaurant holds the search text.
+  // The orders whose restaurant's name holds the search text, spaces dropped on both sides, case and accents
+  // ignored; every order while the text has nothing but spaces.
   std::vector<OrderModel> shown() const;
 
 private:

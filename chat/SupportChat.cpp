@@ -1,7 +1,10 @@
 #include "chat/SupportChat.h"
 
+#include <algorithm>
+
 #include "chat/ChatDates.h"
 #include "chat/RestaurantChatList.h"
+#include "chat/SupportBoards.h"
 #include "network/StoredValues.h"
 #include "network/ValueText.h"
 
@@ -149,18 +152,25 @@ void SupportChat::handleOrders(const std::optional<Json>& answer) {
   tell();
 }
 
-void SupportChat::removeBoard(MessageType type) {
+bool SupportChat::removeBoard(MessageType type, const MessageRow& board) {
   const auto rows = engine_.rows();
+  if (board) {
+    // A board already answered (a second tap before it went) takes no second choice.
+    if (std::find(rows.begin(), rows.end(), board) == rows.end()) return false;
+    engine_.removeRow(board);
+    return true;
+  }
   for (auto it = rows.rbegin(); it != rows.rend(); ++it)
     if ((*it)->type == type) {
       engine_.removeRow(*it);
-      return;
+      break;
     }
+  return true;
 }
 
-void SupportChat::didSelectQuestion(const Json& question) {
+void SupportChat::didSelectQuestion(const Json& question, const MessageRow& board) {
+  if (!removeBoard(MessageType::kSupportBoardMessage, board)) return;
   showsInput_ = true;
-  removeBoard(MessageType::kSupportBoardMessage);
   auto chosen = appendRow(textOf(question, "question"), 0);
   engine_.send(chosen, chosen->strMessage, std::nullopt, 0);
   if (textOf(question, "type") == "order_help")
@@ -172,10 +182,10 @@ void SupportChat::didSelectQuestion(const Json& question) {
   tell();
 }
 
-void SupportChat::didSelectOrder(const OrderModel& order) {
-  removeBoard(MessageType::kOrderBoardMessage);
+void SupportChat::didSelectOrder(const OrderModel& order, const MessageRow& board) {
+  if (!removeBoard(MessageType::kOrderBoardMessage, board)) return;
   engine_.setOrderId(order.id);
-  auto chosen = appendRow("Order #" + order.orderNo + " from " + order.restaurant.restaurantName, 0);
+  auto chosen = appendRow(chosenOrderText(order), 0);
   fetchQuestions(true);
   engine_.send(chosen, chosen->strMessage, std::nullopt, 0);
   engine_.fetchNow();

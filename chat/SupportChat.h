@@ -38,8 +38,9 @@ public:
 
   void fetchQuestions(bool isOrderQuestion);
   void fetchOrders();
-  void didSelectQuestion(const platform::foundation::Json& question);
-  void didSelectOrder(const OrderModel& order);
+  // A choice on a board takes that board's row away (none given: the newest board of its kind).
+  void didSelectQuestion(const platform::foundation::Json& question, const MessageRow& board = nullptr);
+  void didSelectOrder(const OrderModel& order, const MessageRow& board = nullptr);
   void didSelectOtherOrder();
   // After the diner's own message: a first message after the greeting brings the question board.
   void afterDinerMessage();
@@ -47,7 +48,7 @@ public:
 private:
   void handleQuestions(const std::optional<platform::foundation::Json>& answer, bool isOrderQuestion);
   void handleOrders(const std::optional<platform::foundation::Json>& answer);
-  void removeBoard(MessageType type);
+  bool removeBoard(MessageType type, const MessageRow& board);
   MessageRow appendRow(const std::string& text, std::int64_t admin, MessageType type = MessageType::kTextMessage);
   void tell();
 

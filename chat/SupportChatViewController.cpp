@@ -1,6 +1,7 @@
 #include "chat/SupportChatViewController.h"
 
 #include "chat/ChatConversationView.h"
+#include "chat/SupportBoards.h"
 #include "ui/Theme.h"
 
 namespace yumbora {
@@ -10,59 +11,81 @@ using platform::foundation::Json;
 
 namespace {
 
-AnyView boardLine(const std::string& text, const std::string& identifier, std::function<void()> action,
-                  bool heading = false) {
-  AnyView label = AnyView(Text(text)
-                              .font(heading ? theme::semiBold(15) : theme::medium(14))
-                              .foregroundColor(heading ? theme::textColor() : theme::mainColor()))
-                      .padding(Vertical, 10)
-                      .padding(Horizontal, 12)
-                      .frame({.maxWidth = kInfinity, .alignment = alignment::leading});
-  if (heading) return label;
-  return AnyView(Button(label.contentShape(RoundedRectangle(0)), std::move(action)))
+// A board: its heading on the board's own ground, the rows to choose from on white.
+AnyView supportBoardLine(const SupportBoardLine& line, const std::string& identifier, std::function<void()> choose) {
+  using Kind = SupportBoardLine::Kind;
+  std::vector<AnyView> texts;
+  if (line.kind == Kind::heading) {
+    texts.push_back(AnyView(Text(line.text).font(theme::medium(15)).foregroundColor(theme::textColor())));
+  } else {
+    texts.push_back(AnyView(Text(line.text).font(theme::medium(13)).foregroundColor(theme::mainColor())));
+    if (line.kind == Kind::order) {
+      if (line.placedOn)
+        texts.push_back(
+            AnyView(Text(*line.placedOn).font(theme::regular(12)).foregroundColor(theme::subdarkTextColor())));
+      texts.push_back(AnyView(Text(line.status).font(theme::regular(10)).foregroundColor(theme::subdarkTextColor())));
+    }
+  }
+  AnyView content = AnyView(VStack({.alignment = Leading, .spacing = 3}, std::move(texts)))
+                        .padding(Vertical, 8)
+                        .padding(Horizontal, 12)
+                        .frame({.maxWidth = kInfinity, .alignment = alignment::leading});
+  if (!line.choosable()) return content.accessibilityIdentifier(identifier);
+  return AnyView(Button(content.background(colors::white)
+                            .clipShape(RoundedRectangle(10, CornerStyle::Continuous))
+                            .contentShape(RoundedRectangle(0)),
+                        std::move(choose)))
+      .padding(Horizontal, 6)
       .accessibilityIdentifier(identifier);
 }
 
-AnyView board(std::vector<AnyView> lines, const std::string& identifier) {
-  return VStack({.spacing = 0}, std::move(lines))
-      .background(Color::rgb(0.96, 0.96, 0.97))
+AnyView supportBoard(std::vector<AnyView> lines, const std::string& identifier) {
+  return VStack({.spacing = 4}, std::move(lines))
+      .padding(Vertical, 6)
+      .background(Color::rgb(0.95, 0.95, 0.96))
       .clipShape(RoundedRectangle(14, CornerStyle::Continuous))
       .padding(Horizontal, 12)
       .padding(Leading, 40)
       .accessibilityIdentifier(identifier);
 }
 
-AnyView questionBoard(const std::shared_ptr<SupportChatScreenState>& screen) {
+AnyView questionBoard(const std::shared_ptr<SupportChatScreenState>& screen, const MessageRow& boardRow) {
   auto& chat = screen->chat;
-  std::vector<AnyView> lines;
-  if (chat.questionTitle()) lines.push_back(boardLine(*chat.questionTitle(), "", {}, true));
-  auto questions = chat.boardQuestions();
-  for (std::size_t i = 0; i < questions.size(); ++i) {
-    const auto question = questions[i];
-    auto text = question.value("question", std::string());
-    lines.push_back(boardLine(text, "support.question." + std::to_string(i),
-                              [screen, question] { screen->chat.didSelectQuestion(question); }));
+  std::vector<AnyView> views;
+  std::size_t choices = 0;
+  for (const auto& line : questionBoardLines(chat.boardQuestions(), chat.questionTitle())) {
+    if (!line.choosable()) {
+      views.push_back(supportBoardLine(line, "support.board.heading", {}));
+      continue;
+    }
+    const auto question = line.question;
+    views.push_back(
+        supportBoardLine(line, "support.question." + std::to_string(choices++),
+                         [screen, question, boardRow] { screen->chat.didSelectQuestion(question, boardRow); }));
   }
-  return board(std::move(lines), "support.questionBoard");
+  return supportBoard(std::move(views), "support.questionBoard");
 }
 
-AnyView orderBoard(const std::shared_ptr<SupportChatScreenState>& screen) {
+AnyView orderBoard(const std::shared_ptr<SupportChatScreenState>& screen, const MessageRow& boardRow) {
   auto& chat = screen->chat;
-  const auto& orders = chat.orders();
-  const bool expanded = chat.isViewMoreSelected();
-  const std::size_t shown = expanded ? std::min<std::size_t>(orders.size(), orders.size() > 6 ? 5 : 6)
-                                     : std::min<std::size_t>(orders.size(), 3);
-  std::vector<AnyView> lines{boardLine("Which order is it about?", "", {}, true)};
-  for (std::size_t i = 0; i < shown; ++i) {
-    const auto order = orders[i];
-    lines.push_back(boardLine("Order #" + order.orderNo + " · " + order.restaurant.restaurantName,
-                              "support.order." + std::to_string(i),
-                              [screen, order] { screen->chat.didSelectOrder(order); }));
+  std::vector<AnyView> views;
+  std::size_t orders = 0;
+  for (const auto& line : orderBoardLines(chat.orders(), chat.isViewMoreSelected())) {
+    switch (line.kind) {
+      case SupportBoardLine::Kind::order: {
+        const auto order = *line.order;
+        views.push_back(supportBoardLine(line, "support.order." + std::to_string(orders++),
+                                         [screen, order, boardRow] { screen->chat.didSelectOrder(order, boardRow); }));
+        break;
+      }
+      case SupportBoardLine::Kind::otherOrder:
+        views.push_back(supportBoardLine(line, "support.otherOrder", [screen] { screen->chat.didSelectOtherOrder(); }));
+        break;
+      default:
+        views.push_back(supportBoardLine(line, "support.board.heading", {}));
+    }
   }
-  if ((!expanded && orders.size() >= 4) || (expanded && orders.size() > 6))
-    lines.push_back(
-        boardLine("Other previous order", "support.otherOrder", [screen] { screen->chat.didSelectOtherOrder(); }));
-  return board(std::move(lines), "support.orderBoard");
+  return supportBoard(std::move(views), "support.orderBoard");
 }
 
 }  // namespace
@@ -97,8 +120,8 @@ AnyView SupportChatViewController::body() const {
                                .back = [dismiss] { dismiss(); },
                                .specialRow =
                                    [screen](const MessageRow& row) {
-                                     return row->type == MessageType::kOrderBoardMessage ? orderBoard(screen)
-                                                                                         : questionBoard(screen);
+                                     return row->type == MessageType::kSupportBoardMessage ? questionBoard(screen, row)
+                                                                                           : orderBoard(screen, row);
                                    },
                                .showsInput = screen->chat.showsInput()})
           .alert(

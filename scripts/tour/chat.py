@@ -1,5 +1,5 @@
 # The chats: the list of restaurant chats with its search and order picker, the order-help chat with every
-# kind of row (a failed one too), recording and cancelling a voice note, and the support chat's boards.
+# kind of row (a failed one too), and recording and cancelling a voice note (the support chat: support.py).
 os.environ.setdefault("YUMBORA_PICKER_IMAGE", os.path.join(ROOT, "service", "seed", "chat", "seed-dish-photo.png"))
 os.environ.setdefault("YUMBORA_MICROPHONE", "fixture")
 os.environ.setdefault("YUMBORA_AUDIO_OUTPUT", "sink")
@@ -78,26 +78,6 @@ def empty_chat(app):
         app.shot("chat-order-help-empty")
 
 
-def support_chat(app):
-    app.send(command="open-page", page="contactyumbora")
-    if app.wait(text="Hi there! What can we help you with today?", timeout=30):
-        app.shot("chat-support-greeting")
-    type_into(app, "chat.input", "Hello")
-    app.tap(identifier="chat.send")
-    if app.wait(identifier="support.questionBoard"):
-        app.shot("chat-support-question-board")
-    app.tap(identifier="support.question.0")
-    if app.wait(identifier="support.orderBoard", timeout=30):
-        app.shot("chat-support-order-board")
-    app.tap(identifier="support.otherOrder")
-    app.settle()
-    app.shot("chat-support-order-board-expanded")
-    app.tap(identifier="support.order.0")
-    if app.wait(text="What went wrong with this order?", timeout=30):
-        app.shot("chat-support-order-questions")
-
-
 TOUR.append(("chat list", SIGNED_IN, chat_list_and_picker))
 TOUR.append(("chat order help", SIGNED_IN, order_help_chat))
 TOUR.append(("chat order help empty", SIGNED_IN, empty_chat))
-TOUR.append(("chat support", SIGNED_IN, support_chat))

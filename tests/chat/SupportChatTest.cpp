@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ScriptedChatTransport.h"
 #include "chat/RestaurantChatList.h"
+#include "chat/SupportBoards.h"
 #include "chat/SupportChat.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -155,6 +158,121 @@ TEST_F(SupportChatTest, AQuestionWithASubQuestionShowsSupportsReplyAndResumesThe
   EXPECT_EQ(shown(*chat),
             (std::vector<std::string>{"support: Hi there!", "me: Hello", "me: My account", "support: Go to Profile."}));
   EXPECT_EQ(transport->count("GET"), before + 1) << "the poll resumes at once";
+}
+
+MessageRow boardRow(SupportChat& chat, MessageType type) {
+  for (const auto& row : chat.engine().rows())
+    if (row->type == type) return row;
+  return nullptr;
+}
+
+std::optional<std::size_t> sentTo(const ScriptedChatTransport& transport, const std::string& endpoint,
+                                  const std::string& method) {
+  for (std::size_t i = transport.sent.size(); i-- > 0;)
+    if (transport.sent[i].request.endpoint == endpoint && transport.sent[i].request.method == method &&
+        !transport.sent[i].answered)
+      return i;
+  return std::nullopt;
+}
+
+// The order's questions come back before the fetch the choice made: the fetch's message lands under the new
+// board, and choosing on the board takes the board away, not the message; a second tap on it chooses nothing.
+TEST_F(SupportChatTest, AChoiceTakesItsOwnBoardAwayOnce) {
+  open();
+  transport->answer(1, kGeneral);
+  say("Hello");
+  chat->didSelectQuestion(chat->boardQuestions()[0], boardRow(*chat, MessageType::kSupportBoardMessage));
+  transport->answer(*sentTo(*transport, "orders/", "GET"), orders(2));
+  chat->didSelectOrder(chat->orders()[0], boardRow(*chat, MessageType::kOrderBoardMessage));
+  const Json orderQuestions = Json::array(
+      {{{"question", "What went wrong?"}, {"questions", Json::array({{{"question", "Items were missing"}}})}}});
+  transport->answer(*sentTo(*transport, "chat/chat-order-question", "GET"), orderQuestions);
+  auto board = boardRow(*chat, MessageType::kSupportBoardMessage);
+  ASSERT_TRUE(board);
+  transport->answer(*sentTo(*transport, "chat/", "GET"),
+                    Json::array({{{"id", 90}, {"message", "An agent has joined"}, {"admin", 1}}}));
+  ASSERT_EQ(shown(*chat).back(), "support: An agent has joined");
+
+  const auto question = chat->boardQuestions()[0];
+  chat->didSelectQuestion(question, board);
+  const auto after = shown(*chat);
+  EXPECT_EQ(std::vector<std::string>(after.end() - 3, after.end()),
+            (std::vector<std::string>{"me: Order #YB0 from Pizza Place", "support: An agent has joined",
+                                      "me: Items were missing"}));
+  const auto posts = transport->count("POST");
+  chat->didSelectQuestion(question, board);
+  EXPECT_EQ(shown(*chat), after) << "the board is gone";
+  EXPECT_EQ(transport->count("POST"), posts) << "nothing sent twice";
+}
+
+// Choosing an order sends its line, asks for its questions and fetches at once; whichever answer comes first, the
+// diner's line stands once, above the board of the order's questions.
+TEST_F(SupportChatTest, TheChosenOrderStandsAboveItsQuestionsWhateverAnswersFirst) {
+  using Step = std::pair<const char*, const char*>;  // endpoint, method
+  const Step send{"chat/", "POST"}, fetch{"chat/", "GET"}, questions{"chat/chat-order-question", "GET"};
+  const std::vector<std::vector<Step>> orders_{
+      {send, fetch, questions}, {questions, fetch, send}, {fetch, questions, send}, {fetch, send, questions}};
+  const Json stored{{"id", 91}, {"message", "Order #YB1 from Pizza Place"}, {"admin", 0}};
+  const Json orderQuestions = Json::array(
+      {{{"question", "What went wrong?"}, {"questions", Json::array({{{"question", "Items were missing"}}})}}});
+  for (const auto& order : orders_) {
+    SCOPED_TRACE(std::string(order[0].first) + order[0].second + " first, then " + order[1].first + order[1].second);
+    transport = std::make_shared<ScriptedChatTransport>();
+    open();
+    transport->answer(1, kGeneral);
+    say("Hello");
+    chat->didSelectQuestion(chat->boardQuestions()[0], boardRow(*chat, MessageType::kSupportBoardMessage));
+    transport->answer(*sentTo(*transport, "orders/", "GET"), orders(2));
+    chat->didSelectOrder(chat->orders()[1], boardRow(*chat, MessageType::kOrderBoardMessage));
+    for (const auto& [endpoint, method] : order) {
+      auto index = sentTo(*transport, endpoint, method);
+      ASSERT_TRUE(index) << endpoint << " " << method;
+      const std::string what = std::string(endpoint) + method;
+      transport->answer(*index, what == "chat/POST"  ? stored
+                                : what == "chat/GET" ? Json::array({stored})
+                                                     : orderQuestions);
+    }
+    auto rows = shown(*chat);
+    EXPECT_EQ(std::vector<std::string>(rows.end() - 2, rows.end()),
+              (std::vector<std::string>{"me: Order #YB1 from Pizza Place", "[questions]"}));
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "me: Order #YB1 from Pizza Place"), 1);
+  }
+}
+
+// The order's questions give the board its heading only when their first "question" is a text; without one the
+// board heads with its first entry.
+TEST_F(SupportChatTest, TheOrdersQuestionsHeadTheBoardOnlyWithAText) {
+  struct Case {
+    const char* name;
+    Json title;
+    std::optional<std::string> heading;
+    std::string firstLine;
+  };
+  const std::vector<Case> cases{
+      {"a text", "What went wrong?", "What went wrong?", "What went wrong?"},
+      {"a number", 12, std::nullopt, "Items were missing"},
+      {"none", nullptr, std::nullopt, "Items were missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    transport = std::make_shared<ScriptedChatTransport>();
+    open();
+    transport->answer(1, kGeneral);
+    say("Hello");
+    chat->didSelectQuestion(chat->boardQuestions()[0], boardRow(*chat, MessageType::kSupportBoardMessage));
+    transport->answer(*sentTo(*transport, "orders/", "GET"), orders(1));
+    chat->didSelectOrder(chat->orders()[0], boardRow(*chat, MessageType::kOrderBoardMessage));
+    Json first{{"questions", Json::array({{{"question", "Items were missing"}}, {{"question", "Late"}}})}};
+    if (!c.title.is_null()) first["question"] = c.title;
+    transport->answer(*sentTo(*transport, "chat/chat-order-question", "GET"), Json::array({first}));
+    EXPECT_EQ(chat->questionTitle(), c.heading);
+    auto lines = questionBoardLines(chat->boardQuestions(), chat->questionTitle());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().text, c.firstLine);
+    EXPECT_FALSE(lines.front().choosable());
+    EXPECT_EQ(shown(*chat).back(), "[questions]");
+    EXPECT_TRUE(chat->showsInput()) << "the answer shows the input bar";
+  }
 }
 
 TEST_F(SupportChatTest, OpenedFromAPushItAsksForNoGreeting) {

@@ -195,7 +195,9 @@ TEST_F(ChatServiceTest, TheSupportChatHasItsBoardsAndTakesMessagesAboutTheDiners
   ASSERT_EQ(general.status, 200) << general.raw;
   ASSERT_TRUE(general.json.is_array() && !general.json.empty());
   EXPECT_FALSE(general.json[0]["questions"].empty());
-  EXPECT_EQ(general.json[0]["questions"][0]["type"], "order_help");
+  // The app shows a heading-less board's first entry as its heading, so the choices follow it.
+  EXPECT_EQ(general.json[0]["questions"][0]["type"], "heading");
+  EXPECT_EQ(general.json[0]["questions"][1]["type"], "order_help");
   auto orderBoard = get(api("chat/chat-order-question"));
   ASSERT_EQ(orderBoard.status, 200);
   EXPECT_FALSE(orderBoard.json[0]["questions"][0]["sub_question"].empty());
@@ -209,6 +211,41 @@ TEST_F(ChatServiceTest, TheSupportChatHasItsBoardsAndTakesMessagesAboutTheDiners
   ASSERT_EQ(newer.json.size(), 1u);
   EXPECT_EQ(newer.json[0]["message"], "Order #YB310308");
   EXPECT_EQ(newer.json[0]["order_id"], 5044);
+}
+
+// The support chat takes what the order-help chat takes: the author is the caller whatever "admin" says, a file
+// only with its kind and of that kind, the order by its id among the caller's own.
+TEST_F(ChatServiceTest, SupportMessagesAreCheckedAsTheRestaurantsAre) {
+  struct Case {
+    const char* name;
+    httplib::Params fields;
+    std::optional<Attachment> file;
+    int status;
+    std::int64_t isAttach = 0;
+    std::int64_t orderId = 0;
+  };
+  const std::vector<Case> cases{
+      {"a client's admin flag is ignored", {{"message", "I am support"}, {"admin", "1"}}, {}, 200},
+      {"about an order", {{"message", "Order #YB310315"}, {"order_id", "5045"}}, {}, 200, 0, 5045},
+      {"a photo named .jpeg", {{"is_attach", "1"}}, Attachment{kPng, "image1.jpeg", "image/jpeg"}, 200, 1},
+      {"a voice note", {{"is_attach", "2"}}, Attachment{kM4a, "audio1.m4a", "audio/mp4"}, 200, 2},
+      {"an order number instead of its id", {{"message", "x"}, {"order_id", "YB310315"}}, {}, 404},
+      {"a file with a text kind", {{"message", "x"}}, Attachment{kPng, "a.png", "image/png"}, 422},
+      {"sound sent as an image", {{"is_attach", "1"}}, Attachment{kM4a, "a.jpeg", "image/jpeg"}, 422},
+      {"a text too long", {{"message", std::string(kMaxChatMessageBytes + 1, 'a')}}, {}, 422},
+  };
+  for (const auto& c : cases) {
+    auto fields = c.fields;
+    fields.emplace("user_id", "1");
+    auto reply = post(api("chat/"), fields, c.file);
+    EXPECT_EQ(reply.status, c.status) << c.name << ": " << reply.raw;
+    if (reply.status != 200) continue;
+    EXPECT_EQ(reply.json["admin"], 0) << c.name;
+    EXPECT_EQ(reply.json["is_attach"], c.isAttach) << c.name;
+    EXPECT_EQ(reply.json["order_id"], c.orderId) << c.name;
+    if (c.isAttach != 0)
+      EXPECT_EQ(reply.json["image_url"].get<std::string>().find(c.file->filename), std::string::npos);
+  }
 }
 
 // "completed" asks for orders whose placing went through (the order lists send it for the active ones too).

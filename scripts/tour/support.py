@@ -1,0 +1,51 @@
+# The support chat: its greeting, the topic board headed by its first entry, the order board folded and unfolded,
+# an order's questions and support's reply to the choice; the support chat opened from its push; and the order
+# picker of the restaurant chats, searched without accents, before and after a choice.
+
+
+def support_chat_boards(app):
+    app.send(command="open-page", page="contactyumbora")
+    if app.wait(text="Hi there! What can we help you with today?", timeout=30):
+        app.shot("support-greeting")
+    type_into(app, "chat.input", "Hello")
+    app.tap(identifier="chat.send")
+    if app.wait(identifier="support.questionBoard"):
+        app.shot("support-question-board")
+    app.tap(identifier="support.question.0")
+    if app.wait(identifier="support.orderBoard", timeout=30):
+        app.shot("support-order-board")
+    app.tap(identifier="support.otherOrder")
+    if app.wait(identifier="support.order.3"):
+        app.shot("support-order-board-expanded")
+    app.tap(identifier="support.order.3")
+    if app.wait(text="What went wrong with this order?", timeout=30):
+        app.shot("support-order-questions")
+    app.tap(identifier="support.question.1")
+    if app.wait(text="Sorry for the wait. How late was it?"):
+        app.shot("support-question-answered")
+
+
+def support_chat_from_push(app):
+    app.send(command="push", payload={"data": {"type": "quillmerechat"}}, tap=True)
+    if app.wait(identifier="SupportChatVC") and app.wait(text="Thanks, we have refunded the missing drink.", timeout=30):
+        app.settle()
+        app.shot("support-from-push")
+
+
+def order_picker(app):
+    app.send(command="open-page", page="chathelp")
+    app.wait(identifier="chatList.selectOrder", timeout=30)
+    app.tap(identifier="chatList.selectOrder")
+    if app.wait(identifier="selectOrder.row.0", timeout=30):
+        app.shot("support-order-picker")
+    type_into(app, "selectOrder.search", "cafe")
+    if app.wait(identifier="selectOrder.row.0"):
+        app.shot("support-order-picker-search")
+    app.tap(identifier="selectOrder.row.0")
+    app.settle()
+    app.shot("support-order-picker-chosen")
+
+
+TOUR.append(("support chat", SIGNED_IN, support_chat_boards))
+TOUR.append(("support chat from a push", SIGNED_IN, support_chat_from_push))
+TOUR.append(("support order picker", SIGNED_IN, order_picker))

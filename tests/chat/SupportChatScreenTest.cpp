@@ -1,0 +1,124 @@
+// The support chat screen over scripted answers: the boards as the diner sees and taps them, and the orders
+// request's retry.
+#include <gtest/gtest.h>
+
+#include "ScriptedChatTransport.h"
+#include "chat/SupportChatViewController.h"
+#include "tests/support/ScreenTest.h"
+
+namespace yumbora::testing {
+namespace support_chat_screen_test {
+
+using platform::foundation::Json;
+using platform::ui::AnyView;
+
+const Json kTopics =
+    Json::array({{{"question", "Hi there!"},
+                  {"questions", Json::array({{{"question", "Please choose a topic"}},
+                                             {{"question", "A problem with an order"}, {"type", "order_help"}}})}}});
+
+Json screenOrders(int count) {
+  Json data = Json::array();
+  for (int i = 0; i < count; ++i)
+    data.push_back({{"id", 6000 + i},
+                    {"order_number", "YB" + std::to_string(i)},
+                    {"status", "delivered"},
+                    {"delivery_date", "2024-06-05"},
+                    {"delivery_time", "07:30 PM"},
+                    {"restaurant", {{"restaurant_name", "Pizza Place"}}}});
+  return Json{{"data", data}};
+}
+
+struct SupportChatScreenTest : ScreenTest {
+  SupportChatScreenTest() : ScreenTest("yumbora-support-chat-screen") {}
+  std::shared_ptr<ScriptedChatTransport> transport = std::make_shared<ScriptedChatTransport>();
+
+  void SetUp() override {
+    ScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    signIn();
+  }
+  std::size_t ordersRequests() const {
+    std::size_t n = 0;
+    for (const auto& sent : transport->sent) n += sent.request.endpoint == "orders/";
+    return n;
+  }
+  std::optional<std::size_t> openOrdersRequest() const {
+    for (std::size_t i = transport->sent.size(); i-- > 0;)
+      if (transport->sent[i].request.endpoint == "orders/" && !transport->sent[i].answered) return i;
+    return std::nullopt;
+  }
+  // The greeting, "Hello", and the topic board's order question chosen, on a screen of its own for each `run`.
+  void askAboutAnOrder(const std::string& run = "first") {
+    show(AnyView(SupportChatViewController(false, transport)).id(run));
+    ASSERT_FALSE(transport->sent.empty());
+    transport->answer(0, Json::array());
+    ASSERT_EQ(transport->sent.size(), 2u);
+    transport->answer(1, kTopics);
+    ASSERT_TRUE(waitForText("Hi there!"));
+    ASSERT_TRUE(host->tapIdentifier("chat.input"));
+    ASSERT_TRUE(host->type("Hello"));
+    ASSERT_TRUE(host->tapIdentifier("chat.send"));
+    ASSERT_TRUE(waitFor("support.questionBoard"));
+    EXPECT_TRUE(showsText("Please choose a topic"));
+    EXPECT_FALSE(host->tapText("Please choose a topic")) << "the heading is no choice";
+    EXPECT_EQ(ordersRequests(), 0u);
+    ASSERT_TRUE(host->tapIdentifier("support.question.0"));
+    settle();
+    ASSERT_TRUE(showsText("A problem with an order"));
+    ASSERT_EQ(ordersRequests(), 1u);
+  }
+};
+
+TEST_F(SupportChatScreenTest, AFailedOrdersRequestAsksAgainAndYesRepeatsIt) {
+  struct Case {
+    const char* button;
+    std::size_t requests;
+  };
+  for (const auto& c : std::vector<Case>{{"Yes", 2}, {"No", 1}}) {
+    SCOPED_TRACE(c.button);
+    transport = std::make_shared<ScriptedChatTransport>();
+    ASSERT_NO_FATAL_FAILURE(askAboutAnOrder(c.button));
+    transport->answer(*openOrdersRequest(), std::nullopt);
+    ASSERT_TRUE(waitForText("Failed to get orders, Do you want to try again?"));
+    ASSERT_TRUE(host->tapText(c.button));
+    settle();
+    EXPECT_FALSE(showsText("Failed to get orders, Do you want to try again?"));
+    EXPECT_EQ(ordersRequests(), c.requests);
+    EXPECT_TRUE(shows("chat.input")) << "the input bar stays";
+  }
+}
+
+TEST_F(SupportChatScreenTest, TheOrderBoardUnfoldsOnceAndItsOrderStartsTheOrdersQuestions) {
+  ASSERT_NO_FATAL_FAILURE(askAboutAnOrder());
+  transport->answer(*openOrdersRequest(), screenOrders(5));
+  ASSERT_TRUE(waitFor("support.orderBoard"));
+  EXPECT_TRUE(showsText("Hello, Please select your order for which you seek support"));
+  EXPECT_TRUE(showsText("Placed on Wed 05th Jun at 19:30"));
+  EXPECT_TRUE(showsText("Your Order Was Delivered"));
+  EXPECT_FALSE(shows("chat.input")) << "the board waits for a choice";
+  EXPECT_FALSE(shows("support.order.3"));
+  ASSERT_TRUE(host->tapIdentifier("support.otherOrder"));
+  settle();
+  EXPECT_TRUE(shows("support.order.4"));
+  EXPECT_FALSE(shows("support.otherOrder")) << "five orders fit unfolded";
+
+  ASSERT_TRUE(host->tapIdentifier("support.order.4"));
+  settle();
+  EXPECT_FALSE(shows("support.orderBoard"));
+  EXPECT_TRUE(showsText("Order #YB4 from Pizza Place"));
+  bool askedTheOrdersQuestions = false;
+  for (const auto& sent : transport->sent) {
+    if (sent.request.endpoint == "chat/chat-order-question") askedTheOrdersQuestions = true;
+    if (sent.request.method == "POST" && sent.request.endpoint == "chat/")
+      EXPECT_EQ(sent.request.parameters.value("order_id", std::string()),
+                sent.request.parameters.value("message", std::string()) == "Order #YB4 from Pizza Place"
+                    ? "6004"
+                    : std::string())
+          << sent.request.parameters.dump();
+  }
+  EXPECT_TRUE(askedTheOrdersQuestions);
+}
+
+}  // namespace support_chat_screen_test
+}  // namespace yumbora::testing
