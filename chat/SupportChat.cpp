@@ -52,8 +52,12 @@ SupportChat::SupportChat(bool isFromNotification, std::shared_ptr<ChatTransport>
                        if (firstLoad && !isFromNotification_) fetchQuestions(false);
                        if (firstLoad && isFromNotification_) showsInput_ = true;
                        tell();
+                       if (fetched) fetched(firstLoad);
                      },
-                     [this](const MessageRow&) { tell(); }});
+                     [this](const MessageRow&) {
+                       tell();
+                       if (sendFinished) sendFinished();
+                     }});
 }
 
 std::int64_t SupportChat::customer() const {

@@ -25,6 +25,10 @@ public:
   ChatEngine& engine() { return engine_; }
   // Told after every change the screen shows (rows, boards, the input bar).
   std::function<void()> changed;
+  // Told after a fetch answer was handled (whether it was the first load), and after a send's answer changed its row,
+  // so the list can follow its end.
+  std::function<void(bool firstLoad)> fetched;
+  std::function<void()> sendFinished;
   // The orders request failed: the screen asks whether to try again.
   std::function<void()> ordersFailed;
 

@@ -195,14 +195,6 @@ platform::foundation::Json replies(std::int64_t first, std::int64_t last) {
 TEST_F(ChatScreensTest, TheListFollowsItsEndAndCountsWhatArrivesWhileTheDinerReadsAbove) {
   auto transport = std::make_shared<ScriptedChatTransport>();
   show(AnyView(ChatViewController(page::ChatView{.restaurantId = "13"}, false, transport)));
-  const auto inView = [this](const std::string& identifier) {
-    const platform::ui::Node* row = host->findIdentifier(identifier);
-    const platform::ui::Node* list = host->findType("ScrollView");
-    if (!row || !list) return false;
-    const auto shown = list->drawnFrame();
-    const auto frame = row->drawnFrame();
-    return frame.minY() >= shown.minY() - 0.5 && frame.maxY() <= shown.maxY() + 0.5;
-  };
   const auto poll = [&](platform::foundation::Json answer) {
     const auto before = transport->sent.size();
     host->advance(30s);
@@ -217,21 +209,21 @@ TEST_F(ChatScreensTest, TheListFollowsItsEndAndCountsWhatArrivesWhileTheDinerRea
 
   transport->answer(0, replies(1, 20));
   settle();
-  EXPECT_TRUE(inView("chat.text.19")) << "the first load shows the newest row";
-  EXPECT_FALSE(inView("chat.text.0"));
+  EXPECT_TRUE(shownWholeInList("chat.text.19")) << "the first load shows the newest row";
+  EXPECT_FALSE(shownWholeInList("chat.text.0"));
 
   readAbove();
   ASSERT_NO_FATAL_FAILURE(poll(replies(21, 22)));
-  EXPECT_FALSE(inView("chat.text.21")) << "the diner stays where they read";
+  EXPECT_FALSE(shownWholeInList("chat.text.21")) << "the diner stays where they read";
   ASSERT_TRUE(shows("chat.newMessages"));
   EXPECT_NE(host->findText("2"), nullptr) << "two rows came";
   ASSERT_TRUE(host->tapIdentifier("chat.newMessages"));
   settle();
-  EXPECT_TRUE(inView("chat.text.21")) << "the badge takes the diner to the end";
+  EXPECT_TRUE(shownWholeInList("chat.text.21")) << "the badge takes the diner to the end";
   EXPECT_FALSE(shows("chat.newMessages"));
 
   ASSERT_NO_FATAL_FAILURE(poll(replies(23, 23)));
-  EXPECT_TRUE(inView("chat.text.22")) << "at the end, the list follows a new row";
+  EXPECT_TRUE(shownWholeInList("chat.text.22")) << "at the end, the list follows a new row";
   EXPECT_FALSE(shows("chat.newMessages"));
 
   readAbove();
@@ -246,7 +238,7 @@ TEST_F(ChatScreensTest, TheListFollowsItsEndAndCountsWhatArrivesWhileTheDinerRea
   ASSERT_TRUE(host->type("Still waiting"));
   ASSERT_TRUE(host->tapIdentifier("chat.send"));
   settle();
-  EXPECT_TRUE(inView("chat.text.24")) << "a message sent from further up shows at once";
+  EXPECT_TRUE(shownWholeInList("chat.text.24")) << "a message sent from further up shows at once";
 }
 
 // An empty chat shows the looping "no_message" animation.

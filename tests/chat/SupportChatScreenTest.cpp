@@ -120,5 +120,41 @@ TEST_F(SupportChatScreenTest, TheOrderBoardUnfoldsOnceAndItsOrderStartsTheOrders
   EXPECT_TRUE(askedTheOrdersQuestions);
 }
 
+Json supportReplies(std::int64_t first, std::int64_t last) {
+  auto answer = Json::array();
+  for (auto id = first; id <= last; ++id)
+    answer.push_back({{"id", id},
+                      {"message", "Support " + std::to_string(id) + ": we are looking into it for you now"},
+                      {"admin", 1},
+                      {"created", "2026-12-17T10:00:00.000000Z"},
+                      {"is_attach", 0},
+                      {"image_url", ""}});
+  return answer;
+}
+
+// As the order-help chat does, the support chat opens on its newest row, and rows that come while the diner reads
+// further up are counted on the badge instead of moving the list.
+TEST_F(SupportChatScreenTest, TheListOpensOnItsNewestRowAndCountsWhatArrivesWhileTheDinerReadsAbove) {
+  show(AnyView(SupportChatViewController(true, transport)));
+  ASSERT_FALSE(transport->sent.empty());
+  transport->answer(0, supportReplies(1, 20));
+  settle();
+  EXPECT_TRUE(shownWholeInList("chat.text.19")) << "the first load shows the newest row";
+  EXPECT_FALSE(shownWholeInList("chat.text.0"));
+
+  ASSERT_TRUE(host->scroll(host->findType("ScrollView"), {0, -5000}));
+  settle();
+  const auto before = transport->sent.size();
+  host->advance(std::chrono::seconds(30));
+  ASSERT_EQ(transport->sent.size(), before + 1) << "the poll";
+  transport->answer(before, supportReplies(21, 22));
+  settle();
+  EXPECT_FALSE(shownWholeInList("chat.text.21")) << "the diner stays where they read";
+  ASSERT_TRUE(shows("chat.newMessages"));
+  ASSERT_TRUE(host->tapIdentifier("chat.newMessages"));
+  settle();
+  EXPECT_TRUE(shownWholeInList("chat.text.21")) << "the badge takes the diner to the end";
+}
+
 }  // namespace support_chat_screen_test
 }  // namespace yumbora::testing

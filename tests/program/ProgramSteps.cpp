@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "platform/foundation/JsonText.h"
 #include "service/Database.h"
 #include "tests/program/StandInClient.h"
 

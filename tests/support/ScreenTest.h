@@ -70,6 +70,15 @@ protected:
   bool shows(const std::string& identifier) const { return host->findIdentifier(identifier) != nullptr; }
   bool showsText(const std::string& text) const { return host->findText(text) != nullptr; }
   std::size_t countWithPrefix(const std::string& prefix) const { return countIdentifiersWithPrefix(*host, prefix); }
+  // Whether the element is drawn whole inside the screen's (first) scroll view.
+  bool shownWholeInList(const std::string& identifier) const {
+    const platform::ui::Node* element = host->findIdentifier(identifier);
+    const platform::ui::Node* list = host->findType("ScrollView");
+    if (!element || !list) return false;
+    const auto shown = list->drawnFrame();
+    const auto frame = element->drawnFrame();
+    return frame.minY() >= shown.minY() - 0.5 && frame.maxY() <= shown.maxY() + 0.5;
+  }
   // Taps a control, scrolling the screen's scroll view down to it when it is below the fold.
   bool tapShown(const std::string& identifier) {
     for (int step = 0; step < 8; ++step) {
