@@ -373,12 +373,20 @@ TEST_F(ProfileScreensTest, ThePhotoRoadSendsARequestOnlyForAPickOrARemoval) {
        ".png",
        {"role_id"}},
       {"edit profile: cancelled", [&] { pickOn("editprofile", false); }, nullptr, nullptr, nullptr, {}},
-      {"account details: picked",
+      {"account details: opened, with nothing to remove yet",
        [&] {
          show(AccountDetilsView());
-         pickOn("details", true);
+         ASSERT_TRUE(tapShown("details.photo.edit"));
+         ASSERT_TRUE(waitForText("Select Image"));
+         EXPECT_FALSE(showsText("Remove photo"));
+         ASSERT_TRUE(host->tapText("Cancel"));
+         settle();
        },
-       "users/1", "image/jpeg", ".jpeg", storedFields},
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
+      {"account details: picked", [&] { pickOn("details", true); }, "users/1", "image/jpeg", ".jpeg", storedFields},
       {"account details: cancelled after a pick", [&] { pickOn("details", false); }, nullptr, nullptr, nullptr, {}},
       {"account details: removed", removeOnDetails, "users/1/remove-image", nullptr, nullptr, {"role_id"}},
       {"a picture that cannot be encoded", failedEncoding, nullptr, nullptr, nullptr, {}},
@@ -463,6 +471,46 @@ TEST_F(ProfileScreensTest, AccountDetailsSaveAnEditedRowWhenItLetsGoOfTheKeyboar
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->firstName, c.first);
     EXPECT_EQ(kept->phoneNumber, c.phone);
+  }
+}
+
+TEST_F(ProfileScreensTest, AccountDetailsOfferVerificationOnlyForAnUnverifiedChannel) {
+  struct Case {
+    const char* diner;
+    const char* password;
+    const char* status;
+    const char* opens;  // the verification sheet's title; nothing: no sheet
+  } cases[] = {
+      {"unverified@yumbora.test", "demo-diner-2", "details.emailStatus", "Verify Email Address"},
+      {"unverified@yumbora.test", "demo-diner-2", "details.mobileStatus", "Verify Phone Number"},
+      {"diner@yumbora.test", "demo-diner-1", "details.emailStatus", nullptr},
+      {"diner@yumbora.test", "demo-diner-1", "details.mobileStatus", nullptr},
+  };
+  int screen = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.diner) + " " + c.status);
+    signInAs(c.diner, c.password);
+    show(platform::ui::AnyView(AccountDetilsView()).id(++screen));
+    ASSERT_TRUE(tapShown(c.status));
+    settle();
+    if (!c.opens) {
+      EXPECT_FALSE(shows("VerifyEmailAddressAndMobileView"));
+      continue;
+    }
+    ASSERT_TRUE(waitFor("VerifyEmailAddressAndMobileView"));
+    EXPECT_TRUE(showsText(c.opens));
+  }
+}
+
+TEST_F(ProfileScreensTest, APasswordRowOnlyForADinerWhoSignedInWithAPassword) {
+  signInAs();
+  int screen = 0;
+  for (bool social : {false, true}) {
+    SCOPED_TRACE(social ? "social sign-in" : "password sign-in");
+    UserDefaults::standard().set(StoredKey::isSocialLogin, social);
+    show(platform::ui::AnyView(AccountDetilsView()).id(++screen));
+    EXPECT_EQ(shows("details.password"), !social);
+    EXPECT_TRUE(shows("details.mobileField.edit"));
   }
 }
 
