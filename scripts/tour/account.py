@@ -64,6 +64,11 @@ def account_pages(app):
         app.tap(identifier="header.back")
     if app.wait(identifier="ProfileViewNew"):
         app.shot("account-tab-photo")
+        app.tap(identifier="account.row.details")
+        if app.wait(identifier="AccountDetilsView"):
+            app.shot("account-details-photo")
+            app.tap(identifier="details.save")
+            app.wait(identifier="AccountDetilsView", gone=True)
     app.send(command="scroll", identifier="account.row.settings", dy=600)
     app.tap(identifier="account.row.settings")
     if app.wait(identifier="SettingView"):
