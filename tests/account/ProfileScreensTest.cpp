@@ -17,6 +17,7 @@
 #include "account/SettingViewModel.h"
 #include "account/UserAccountDeleteBottomSheetView.h"
 #include "app/UserViewModel.h"
+#include "config/BuildConfig.h"
 #include "network/KeychainAccess.h"
 #include "network/NotificationNames.h"
 #include "network/SessionHooks.h"
@@ -500,6 +501,15 @@ TEST_F(ProfileScreensTest, AccountDetailsOfferVerificationOnlyForAnUnverifiedCha
     ASSERT_TRUE(waitFor("VerifyEmailAddressAndMobileView"));
     EXPECT_TRUE(showsText(c.opens));
   }
+}
+
+TEST_F(ProfileScreensTest, WithoutAStoredDinerTheDetailsShowTheConfiguredPlaceholderAddress) {
+  show(AccountDetilsView());
+  EXPECT_TRUE(showsText(std::string(config::placeholderEmail())));
+  signInAs();
+  show(platform::ui::AnyView(AccountDetilsView()).id(1));
+  EXPECT_TRUE(showsText("diner@yumbora.test"));
+  EXPECT_FALSE(showsText(std::string(config::placeholderEmail())));
 }
 
 TEST_F(ProfileScreensTest, APasswordRowOnlyForADinerWhoSignedInWithAPassword) {
