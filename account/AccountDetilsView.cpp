@@ -5,6 +5,7 @@
 #include "account/ProfileScreenParts.h"
 #include "account/VerifyEmailAddressAndMobileView.h"
 #include "app/UserViewModel.h"
+#include "config/BuildConfig.h"
 #include "network/StoredKeys.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Url.h"
@@ -21,9 +22,6 @@ using platform::media::ImagePickerSourceType;
 using profile_parts::text;
 
 namespace {
-
-// Shown in place of the e-mail address when no user is stored.
-constexpr const char* kPlaceholderEmail = "diner@example.com";
 
 AnyView editBox(AnyView field, std::function<void()> edit, bool focused, const std::string& identifier) {
   return AnyView(HStack({.alignment = Center},
@@ -161,7 +159,9 @@ AnyView AccountDetilsView::photoBlock() const {
                  AnyView(text((user ? user->firstName : "") + " " + (user ? user->lastName : ""), theme::textColor(),
                               theme::semiBold(20)))
                      .accessibilityIdentifier("details.name"),
-                 text(user ? user->username : kPlaceholderEmail, theme::subdarkTextColor(), theme::medium(14))})
+                 AnyView(text(user ? user->username : std::string(config::placeholderEmail()),
+                              theme::subdarkTextColor(), theme::medium(14)))
+                     .accessibilityIdentifier("details.email")})
       .confirmationDialog("Select Image", isActionSheetPresented.binding(), std::move(choices))
       .sheet(
           isImagePickerPresented.binding(), [picked, source] { return AnyView(ImagePicker(picked, source)); },

@@ -66,14 +66,20 @@ AnyView ProfileViewNew::header() const {
   const std::int64_t points = user ? user->totalEarnPoint : 0;
   return VStack(
              {.alignment = Leading, .spacing = 24},
-             {HStack({.alignment = Center, .spacing = 16},
-                     {AnyView(picture).frame(56, 56).clipShape(Circle()).accessibilityIdentifier("account.photo"),
-                      VStack({.alignment = Leading},
-                             {AnyView(text(vm->txtName.get(), theme::textColor(), theme::semiBold(24)))
-                                  .accessibilityIdentifier("account.name"),
-                              AnyView(text(vm->txtEmailAddress.get(), theme::darkTextColor(), theme::medium(14)))
-                                  .accessibilityIdentifier("account.email")}),
-                      Spacer()}),
+             {// The photo and name lead to edit profile, which no row of the menu opens.
+              AnyView(
+                  Button(
+                      HStack(
+                          {.alignment = Center, .spacing = 16},
+                          {AnyView(picture).frame(56, 56).clipShape(Circle()).accessibilityIdentifier("account.photo"),
+                           VStack({.alignment = Leading},
+                                  {AnyView(text(vm->txtName.get(), theme::textColor(), theme::semiBold(24)))
+                                       .accessibilityIdentifier("account.name"),
+                                   AnyView(text(vm->txtEmailAddress.get(), theme::darkTextColor(), theme::medium(14)))
+                                       .accessibilityIdentifier("account.email")}),
+                           Spacer()}),
+                      [self] { self.openPage(PageCase::editprofile); }))
+                  .accessibilityIdentifier("account.editProfile"),
               AnyView(HStack({.spacing = 20}, {card(
                                                    std::to_string(points), "Loyalty Points",
                                                    [self] { self.openPage(PageCase::rewards); }, "account.points"),

@@ -50,6 +50,8 @@ std::string_view productWebSiteURL();
 std::string_view aboutUsPage();
 std::string_view termsPage();
 std::string_view privacyPage();
+// The e-mail address the account details show while no diner is stored.
+std::string_view placeholderEmail();
 
 // The path of values.json in the source tree, for tools that read it at run time.
 std::string_view valuesFilePath();

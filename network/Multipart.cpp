@@ -18,6 +18,8 @@ void appendDelimiter(Bytes& bytes, std::string_view boundary) {
   appendText(bytes, kCRLF);
 }
 
+constexpr std::string_view kUnknownMimeType = "application/octet-stream";
+
 // Extensions of the data types the app and its service exchange.
 const std::map<std::string, std::string, std::less<>>& mimeTypes() {
   static const std::map<std::string, std::string, std::less<>> table{
@@ -80,7 +82,11 @@ Bytes multipartFilePart(const platform::foundation::Json& description, std::stri
   if (file != description.end() && file->is_string()) fileName = file->get<std::string>();
   const auto& fieldName = name->get_ref<const std::string&>();
   const Bytes content(data->get_binary().begin(), data->get_binary().end());
-  return multipartFilePart(fieldName, fileName, mimeTypeForPath(fieldName), content, boundary);
+  // The file's own name says what it holds ("image1.png" under the field "image"); the field's name is the
+  // fallback for a file name of no known type.
+  std::string mimeType = mimeTypeForPath(fileName);
+  if (mimeType == kUnknownMimeType) mimeType = mimeTypeForPath(fieldName);
+  return multipartFilePart(fieldName, fileName, mimeType, content, boundary);
 }
 
 Bytes multipartClosingLine(std::string_view boundary) {
@@ -95,12 +101,12 @@ std::string mimeTypeForPath(std::string_view path) {
   auto slash = path.find_last_of('/');
   std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
   auto dot = last.find_last_of('.');
-  if (dot == std::string_view::npos) return "application/octet-stream";
+  if (dot == std::string_view::npos) return std::string(kUnknownMimeType);
   std::string extension(last.substr(dot + 1));
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   auto found = mimeTypes().find(extension);
-  return found == mimeTypes().end() ? "application/octet-stream" : found->second;
+  return found == mimeTypes().end() ? std::string(kUnknownMimeType) : found->second;
 }
 
 }  // namespace yumbora

@@ -155,6 +155,7 @@ struct Service::Impl {
   std::unique_ptr<Sessions> sessions;
   Outbox outbox;
   TestScript script;
+  HeardRequests heard;
   Router router;
   std::unique_ptr<Attempts> attempts;
   NeighbourServices neighbours;
@@ -343,6 +344,21 @@ struct Service::Impl {
     return true;
   }
 
+  void hear(const httplib::Request& request, const Params& params, const std::map<std::string, UploadedFile>& files) {
+    HeardRequest heardRequest{.method = request.method,
+                              .path = apiRelative(request.path),
+                              .contentType = request.get_header_value("Content-Type"),
+                              .params = params,
+                              .files = {}};
+    // Only the shape of a secret is kept.
+    for (auto& [name, value] : heardRequest.params)
+      if (name.find("password") != std::string::npos) value = "(hidden)";
+    for (const auto& [field, file] : files)
+      heardRequest.files[field] = {
+          .filename = file.filename, .contentType = file.contentType, .size = file.content.size()};
+    heard.add(std::move(heardRequest));
+  }
+
   void dispatch(const httplib::Request& request, httplib::Response& response) {
     if (options.testMode && playScript(request, response)) return;
     // A HEAD request is answered as its GET, without the body.
@@ -355,6 +371,7 @@ struct Service::Impl {
     Call call;
     auto params = readParams(request, call.files);
     if (!params) return writePlain(response, 400, "The request body could not be read.");
+    if (options.testMode) hear(request, *params, call.files);
 
     call.method = method;
     call.pathValues = std::move(match->values);
@@ -525,6 +542,7 @@ void Service::stop() {
 int Service::port() const { return impl_->port; }
 std::string Service::baseUrl() const { return impl_->baseUrl(); }
 TestScript& Service::testScript() { return impl_->script; }
+HeardRequests& Service::heard() { return impl_->heard; }
 NeighbourServices& Service::neighbours() { return impl_->neighbours; }
 Outbox& Service::outbox() { return impl_->outbox; }
 

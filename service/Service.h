@@ -6,6 +6,7 @@
 #include <string>
 
 #include "service/FrontDoor.h"
+#include "service/HeardRequests.h"
 #include "service/Outbox.h"
 #include "service/OutsideServices.h"
 #include "service/PasswordHash.h"
@@ -70,6 +71,8 @@ public:
 
   // Scripted answers; they take effect only in test mode.
   TestScript& testScript();
+  // The requests its routes received; kept only in test mode.
+  HeardRequests& heard();
   Outbox& outbox();
   // Push, remote configuration and store lookup, settable from tests.
   NeighbourServices& neighbours();

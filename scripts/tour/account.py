@@ -1,5 +1,23 @@
-# The diner's own account: the account tab, account details, edit profile, settings, app feedback with its
-# subject picker, and the account deletion sheet.
+# The diner's own account: the account tab, account details, edit profile with a filmed photo, the tab showing
+# it, settings, app feedback with its subject picker, the account deletion sheet, and sign-out.
+
+
+def account_photo_picture():
+    """A 96-point square picture, warm at the top and cool at the bottom, for the camera to film."""
+    import zlib
+    size = 96
+    rows = b"".join(b"\x00" + bytes([240 - y, 120 + y, 60 + 2 * y] * size) for y in range(size))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff))
+    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0))
+           + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+    os.makedirs(OUT, exist_ok=True)
+    path = os.path.join(OUT, "account-filmed-photo.png")
+    with open(path, "wb") as out:
+        out.write(png)
+    return path
 
 
 def account_pages(app):
@@ -25,9 +43,17 @@ def account_pages(app):
             app.tap(text="Cancel")
         app.tap(identifier="details.back")
         app.wait(identifier="AccountDetilsView", gone=True)
-    app.send(command="open-page", page="editprofile")
+    app.tap(identifier="account.editProfile")
     if app.wait(identifier="EditProfileView"):
         app.shot("edit-profile")
+        app.tap(identifier="editprofile.photo.edit")
+        if app.wait(text="Select Image"):
+            app.shot("edit-profile-photo-choice")
+            app.send(command="camera", picture=account_photo_picture())
+            app.tap(text="Camera")
+            if app.wait(text="Successfully Update"):
+                app.shot("edit-profile-photo-saved")
+                app.tap(text="Ok")
         app.tap(identifier="editprofile.name")
         app.send(command="clear")
         app.tap(x=4, y=60)
@@ -36,7 +62,15 @@ def account_pages(app):
             app.shot("edit-profile-empty-name")
             app.tap(text="Ok")
         app.tap(identifier="header.back")
-    app.send(command="open-page", page="settingview")
+    if app.wait(identifier="ProfileViewNew"):
+        app.shot("account-tab-photo")
+        app.tap(identifier="account.row.details")
+        if app.wait(identifier="AccountDetilsView"):
+            app.shot("account-details-photo")
+            app.tap(identifier="details.save")
+            app.wait(identifier="AccountDetilsView", gone=True)
+    app.send(command="scroll", identifier="account.row.settings", dy=600)
+    app.tap(identifier="account.row.settings")
     if app.wait(identifier="SettingView"):
         app.shot("settings")
     app.tap(identifier="settings.feedback")
@@ -59,6 +93,14 @@ def account_pages(app):
     if app.wait(identifier="UserAccountDeleteBottomSheetView"):
         app.shot("delete-account-sheet")
         app.tap(identifier="delete.close")
+        app.wait(identifier="UserAccountDeleteBottomSheetView", gone=True)
+    app.tap(identifier="header.back")
+    if app.wait(identifier="ProfileViewNew"):
+        app.send(command="scroll", identifier="account.row.settings", dy=600)
+        app.tap(identifier="account.logout")
+        app.tap(text="Yes,Logout")
+        if app.wait(identifier="SignInView"):
+            app.shot("account-signed-out")
 
 
 TOUR.append(("account pages", SIGNED_IN, account_pages))

@@ -2,6 +2,9 @@
 // account tab, settings with feedback and account deletion, and what sign-out and deletion leave stored.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "account/AccountDetilsView.h"
 #include "account/EditProfileView.h"
 #include "account/EditProfileViewModel.h"
@@ -14,8 +17,11 @@
 #include "account/SettingViewModel.h"
 #include "account/UserAccountDeleteBottomSheetView.h"
 #include "app/UserViewModel.h"
+#include "config/BuildConfig.h"
 #include "network/KeychainAccess.h"
+#include "network/NotificationNames.h"
 #include "network/SessionHooks.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/media/ImageEncoding.h"
 #include "platform/media/ScriptedImagePickerBackend.h"
 #include "tests/account/AccountFixture.h"
@@ -78,6 +84,12 @@ struct ProfileScreensTest : testing::AccountTest {
   void waitForSave(const std::shared_ptr<EditProfileViewModel>& vm) {
     settle();
     ASSERT_TRUE(runUntil([&] { return !vm->inProgress.get(); }));
+    settle();
+  }
+
+  // As a sign-in (or the service ending one) tells the screens.
+  void postProfileFetched() {
+    platform::foundation::NotificationCenter::defaultCenter().post(NotificationName::fetchUserProfileData);
     settle();
   }
 
@@ -196,6 +208,37 @@ TEST_F(ProfileScreensTest, ThePhotoRoadSendsOnlyWhatWasPicked) {
   EXPECT_FALSE(vm->errorMessage.get().empty());
 }
 
+TEST_F(ProfileScreensTest, APhotoAnswerThatIsNoRecordOfTheDinerIsAFailure) {
+  signInAs();
+  using Kind = standin::ScriptedAnswer::BodyKind;
+  struct Case {
+    const char* answer;
+    Kind kind;
+    const char* body;
+  } cases[] = {
+      {"not an object", Kind::Json, "[1, 2]"},
+      {"cut off, so it does not parse", Kind::Malformed, R"({"id": 1, "first_name": "Ann")"},
+      {"not sealed, so it does not decrypt", Kind::Plain, R"({"id": 1, "first_name": "Ann"})"},
+      {"another diner's record", Kind::Json, R"({"id": 99, "first_name": "Eve"})"},
+      {"a record of nobody", Kind::Json, R"({"first_name": "Eve"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    standin::ScriptedAnswer scripted;
+    scripted.kind = c.kind;
+    scripted.body = c.body;
+    service->testScript().set("users/1*", scripted);
+    auto vm = std::make_shared<EditProfileViewModel>();
+    vm->imgProfileData = platform::media::pngData(pickedPicture());
+    vm->updateProfileImage();
+    waitForSave(vm);
+    EXPECT_TRUE(vm->showError.get());
+    EXPECT_FALSE(vm->errorMessage.get().empty());
+    EXPECT_NE(vm->errorMessage.get(), "SUCCESS");
+    EXPECT_EQ(StoredValues::userData()->firstName, "Demo") << "the stored diner stays";
+  }
+}
+
 TEST_F(ProfileScreensTest, PickingOnTheEditProfilePageSavesAndCancellingSendsNothing) {
   signInAs();
   show(EditProfileView());
@@ -233,6 +276,149 @@ TEST_F(ProfileScreensTest, PickingOnTheEditProfilePageSavesAndCancellingSendsNot
   EXPECT_TRUE(vm->showError.get());
   EXPECT_EQ(vm->errorMessage.get(), profile_parts::kPhotoNotEncoded);
   EXPECT_EQ(serviceRecord()->image, first);
+}
+
+// What the routes heard of the profile requests since the last look, and forgets them.
+std::vector<standin::HeardRequest> profileRequestsSince(standin::Service& service) {
+  auto heard = service.heard().under("users/1");
+  service.heard().clear();
+  return heard;
+}
+
+TEST_F(ProfileScreensTest, ASaveSendsTheSplitNameAndUnverifiesOnlyAChangedNumber) {
+  signInAs();
+  auto vm = std::make_shared<EditProfileViewModel>();
+  struct Case {
+    const char* name;
+    const char* phone;
+    const char* first;
+    const char* last;
+    bool unverifies;  // "phone_verify" "0" is sent
+  } cases[] = {
+      {"Demo Diner", "07700900123", "Demo", "Diner", false},  // as loaded, with nothing changed
+      {"  Mary Ann  Smith ", "07700900123", "Mary", "Ann  Smith", false},
+      {"Cher", "07700900999", "Cher", "", true},
+      {"Cher ", "07700900999", "Cher", "", false},  // loaded again with its blank: no blank grows on
+  };
+  service->heard().clear();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vm->txtName = std::string(c.name);
+    vm->txtmobileNo = std::string(c.phone);
+    ASSERT_TRUE(vm->validateProfile());
+    vm->updateProfile(false);
+    waitForSave(vm);
+    EXPECT_EQ(vm->errorMessage.get(), "Successfully Update");
+    auto heard = profileRequestsSince(*service);
+    ASSERT_EQ(heard.size(), 1u);
+    const auto& sent = heard.front();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.path, "users/1");
+    EXPECT_NE(sent.contentType.find("application/x-www-form-urlencoded"), std::string::npos) << sent.contentType;
+    EXPECT_TRUE(sent.files.empty());
+    standin::Params expected{{"first_name", c.first},
+                             {"last_name", c.last},
+                             {"phone_number", c.phone},
+                             {"username", "diner@yumbora.test"},
+                             {"role_id", "5"}};
+    if (c.unverifies) expected["phone_verify"] = "0";
+    EXPECT_EQ(sent.params, expected);
+  }
+}
+
+TEST_F(ProfileScreensTest, ThePhotoRoadSendsARequestOnlyForAPickOrARemoval) {
+  signInAs();
+  auto pickOn = [&](const std::string& screen, bool choose) {
+    ASSERT_TRUE(tapShown(screen + ".photo.edit"));
+    ASSERT_TRUE(host->tapText("Camera"));
+    settle();
+    ASSERT_TRUE(choose ? picker->pick(pickedPicture()) : picker->cancel());
+    settle();
+    ASSERT_TRUE(runUntil([&] { return !shows(screen + ".loading"); }));
+    settle();
+    if (host->findText("Successfully Update")) ASSERT_TRUE(host->tapText("Ok"));
+    settle();
+  };
+  auto removeOnDetails = [&] {
+    ASSERT_TRUE(tapShown("details.photo.edit"));
+    ASSERT_TRUE(host->tapText("Remove photo"));
+    settle();
+    ASSERT_TRUE(runUntil([&] { return !shows("details.loading"); }));
+    settle();
+  };
+  auto failedEncoding = [&] {
+    auto vm = std::make_shared<EditProfileViewModel>();
+    profile_parts::savePickedPhoto(vm,
+                                   Image::fromBytes(std::make_shared<const std::vector<std::uint8_t>>(8, 7), {1, 1}),
+                                   profile_parts::PhotoEncoding::jpegLowQuality, [vm] { vm->updateProfileImage(); });
+    settle();
+    EXPECT_EQ(vm->errorMessage.get(), profile_parts::kPhotoNotEncoded);
+  };
+  using Fields = std::set<std::string>;
+  const Fields storedFields{"first_name", "last_name", "phone_number", "username", "role_id"};
+  struct Case {
+    const char* step;
+    std::function<void()> act;
+    const char* path;       // nothing: no request goes out
+    const char* fileType;   // the file part's content type; nothing: no file
+    const char* extension;  // how the file part's name ends
+    Fields fields;
+  } cases[] = {
+      {"edit profile: picked",
+       [&] {
+         show(EditProfileView());
+         pickOn("editprofile", true);
+       },
+       "users/1",
+       "image/png",
+       ".png",
+       {"role_id"}},
+      {"edit profile: cancelled", [&] { pickOn("editprofile", false); }, nullptr, nullptr, nullptr, {}},
+      {"account details: opened, with nothing to remove yet",
+       [&] {
+         show(AccountDetilsView());
+         ASSERT_TRUE(tapShown("details.photo.edit"));
+         ASSERT_TRUE(waitForText("Select Image"));
+         EXPECT_FALSE(showsText("Remove photo"));
+         ASSERT_TRUE(host->tapText("Cancel"));
+         settle();
+       },
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
+      {"account details: picked", [&] { pickOn("details", true); }, "users/1", "image/jpeg", ".jpeg", storedFields},
+      {"account details: cancelled after a pick", [&] { pickOn("details", false); }, nullptr, nullptr, nullptr, {}},
+      {"account details: removed", removeOnDetails, "users/1/remove-image", nullptr, nullptr, {"role_id"}},
+      {"a picture that cannot be encoded", failedEncoding, nullptr, nullptr, nullptr, {}},
+  };
+  service->heard().clear();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    ASSERT_NO_FATAL_FAILURE(c.act());
+    auto heard = profileRequestsSince(*service);
+    if (!c.path) {
+      EXPECT_TRUE(heard.empty()) << heard.front().path;
+      continue;
+    }
+    ASSERT_EQ(heard.size(), 1u);
+    const auto& sent = heard.front();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.path, c.path);
+    Fields fields;
+    for (const auto& [name, value] : sent.params) fields.insert(name);
+    EXPECT_EQ(fields, c.fields);
+    if (!c.fileType) {
+      EXPECT_TRUE(sent.files.empty());
+      continue;
+    }
+    ASSERT_EQ(sent.files.count("image"), 1u);
+    const auto& file = sent.files.at("image");
+    EXPECT_EQ(file.contentType, c.fileType);
+    EXPECT_TRUE(file.filename.starts_with("image") && file.filename.ends_with(c.extension)) << file.filename;
+    EXPECT_GT(file.size, 0u);
+  }
+  EXPECT_TRUE(serviceRecord()->image.empty()) << "the removal was the last request";
 }
 
 TEST_F(ProfileScreensTest, SaveDetailsChecksTheNameFirst) {
@@ -289,6 +475,55 @@ TEST_F(ProfileScreensTest, AccountDetailsSaveAnEditedRowWhenItLetsGoOfTheKeyboar
   }
 }
 
+TEST_F(ProfileScreensTest, AccountDetailsOfferVerificationOnlyForAnUnverifiedChannel) {
+  struct Case {
+    const char* diner;
+    const char* password;
+    const char* status;
+    const char* opens;  // the verification sheet's title; nothing: no sheet
+  } cases[] = {
+      {"unverified@yumbora.test", "demo-diner-2", "details.emailStatus", "Verify Email Address"},
+      {"unverified@yumbora.test", "demo-diner-2", "details.mobileStatus", "Verify Phone Number"},
+      {"diner@yumbora.test", "demo-diner-1", "details.emailStatus", nullptr},
+      {"diner@yumbora.test", "demo-diner-1", "details.mobileStatus", nullptr},
+  };
+  int screen = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.diner) + " " + c.status);
+    signInAs(c.diner, c.password);
+    show(platform::ui::AnyView(AccountDetilsView()).id(++screen));
+    ASSERT_TRUE(tapShown(c.status));
+    settle();
+    if (!c.opens) {
+      EXPECT_FALSE(shows("VerifyEmailAddressAndMobileView"));
+      continue;
+    }
+    ASSERT_TRUE(waitFor("VerifyEmailAddressAndMobileView"));
+    EXPECT_TRUE(showsText(c.opens));
+  }
+}
+
+TEST_F(ProfileScreensTest, WithoutAStoredDinerTheDetailsShowTheConfiguredPlaceholderAddress) {
+  show(AccountDetilsView());
+  EXPECT_TRUE(showsText(std::string(config::placeholderEmail())));
+  signInAs();
+  show(platform::ui::AnyView(AccountDetilsView()).id(1));
+  EXPECT_TRUE(showsText("diner@yumbora.test"));
+  EXPECT_FALSE(showsText(std::string(config::placeholderEmail())));
+}
+
+TEST_F(ProfileScreensTest, APasswordRowOnlyForADinerWhoSignedInWithAPassword) {
+  signInAs();
+  int screen = 0;
+  for (bool social : {false, true}) {
+    SCOPED_TRACE(social ? "social sign-in" : "password sign-in");
+    UserDefaults::standard().set(StoredKey::isSocialLogin, social);
+    show(platform::ui::AnyView(AccountDetilsView()).id(++screen));
+    EXPECT_EQ(shows("details.password"), !social);
+    EXPECT_TRUE(shows("details.mobileField.edit"));
+  }
+}
+
 TEST_F(ProfileScreensTest, TheAccountTabShowsTheDinerAndEveryRowOpensItsScreen) {
   signInAs();
   show(ProfileViewNew());
@@ -300,6 +535,7 @@ TEST_F(ProfileScreensTest, TheAccountTabShowsTheDinerAndEveryRowOpensItsScreen) 
     const char* row;
     PageCase page;
   } cases[] = {
+      {"account.editProfile", PageCase::editprofile},
       {"account.points", PageCase::rewards},
       {"account.credit", PageCase::mycredit},
       {"account.row.orders", PageCase::myorder},
@@ -322,6 +558,126 @@ TEST_F(ProfileScreensTest, TheAccountTabShowsTheDinerAndEveryRowOpensItsScreen) 
       ASSERT_TRUE(orders);
       EXPECT_EQ(orders->orderhistryType, OrderHistoryType::orderhistory) << "the order history, not dine-in";
     }
+  }
+}
+
+TEST_F(ProfileScreensTest, TheTabHeaderFollowsTheStoredDiner) {
+  show(ProfileViewNew());
+  EXPECT_TRUE(showsText("0")) << "no stored diner: no points";
+  EXPECT_TRUE(showsText("£0.00"));
+  signInAs();
+  struct Case {
+    const char* step;
+    std::function<void()> act;
+    const char* name;
+  } cases[] = {
+      {"a sign-in is told", [&] { postProfileFetched(); }, "Demo Diner"},
+      {"edited in the account details sheet",
+       [&] {
+         ASSERT_TRUE(tapShown("account.row.details"));
+         ASSERT_TRUE(waitFor("AccountDetilsView"));
+         ASSERT_TRUE(tapShown("details.nameField.edit"));
+         ASSERT_TRUE(host->clearText());
+         ASSERT_TRUE(host->type("Ann Smith"));
+         host->tap(platform::ui::Point{195, 800});
+         settle();
+         ASSERT_TRUE(runUntil([&] { return !shows("details.loading"); }));
+         ASSERT_TRUE(waitForText("Successfully Update"));
+         ASSERT_TRUE(host->tapText("Ok"));
+         settle();
+         ASSERT_TRUE(tapShown("details.save"));
+         ASSERT_TRUE(runUntil([&] {
+           settle();
+           return !shows("AccountDetilsView");
+         }));
+       },
+       "Ann Smith"},
+      {"another diner's sign-in is told",
+       [&] {
+         auto other = *StoredValues::userData();
+         other.firstName = "Nova";
+         other.lastName = "Newcomer";
+         StoredValues::setUserData(other);
+         postProfileFetched();
+       },
+       "Nova Newcomer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    ASSERT_NO_FATAL_FAILURE(c.act());
+    settle();
+    EXPECT_TRUE(showsText(c.name));
+  }
+}
+
+TEST_F(ProfileScreensTest, LogOutAsksFirstThenEndsTheSessionAndOpensSignIn) {
+  signInAs();
+  show(ProfileViewNew());
+  service->heard().clear();
+  ASSERT_TRUE(tapShown("account.logout"));
+  ASSERT_TRUE(waitForText("Are you sure you want to logout?"));
+  ASSERT_TRUE(host->tapText("Cancel"));
+  settle();
+  EXPECT_FALSE(showsText("Are you sure you want to logout?"));
+  EXPECT_TRUE(UserDefaults::standard().flag(StoredKey::isLogin)) << "a cancel changes nothing";
+  EXPECT_TRUE(coordinator->path.get().empty());
+
+  ASSERT_TRUE(tapShown("account.logout"));
+  ASSERT_TRUE(waitForText("Yes,Logout"));
+  ASSERT_TRUE(host->tapText("Yes,Logout"));
+  settle();
+  EXPECT_FALSE(UserDefaults::standard().flag(StoredKey::isLogin));
+  EXPECT_FALSE(StoredValues::userData());
+  ASSERT_FALSE(coordinator->path.get().empty());
+  EXPECT_EQ(coordinator->path.get().back().kind(), PageCase::signin);
+  ASSERT_TRUE(runUntil([&] { return !service->heard().under("users/logout").empty(); }))
+      << "the service is told the session ended";
+  EXPECT_EQ(service->heard().under("users/logout").size(), 1u);
+}
+
+TEST_F(ProfileScreensTest, AFailedSaveEndsItsOverlayAndSaysWhy) {
+  auto offline = [&] { reportNetwork(platform::net::PathStatus::unsatisfied); };
+  auto answer = [&](int status, const char* body) {
+    return [this, status, body] { script("users/1*", status, body); };
+  };
+  struct Case {
+    const char* failure;
+    bool photo;  // the photo upload, or the text save
+    std::function<void()> arrange;
+    const char* message;
+    bool endsSession;
+  } cases[] = {
+      {"offline", false, offline, "No Internet", false},
+      {"refused without a message", false, answer(500, "{}"), "The service could not complete the request.", false},
+      {"refused without a message", true, answer(500, "{}"), "The service could not complete the request.", false},
+      {"refused with a message", false, answer(422, R"({"message":"Not today."})"), "Not today.", false},
+      {"refused with a message", true, answer(422, R"({"message":"Not today."})"), "Not today.", false},
+      {"session ended", false, answer(401, R"({"message":"Your token has expired."})"), "Your token has expired.",
+       true},
+      {"session ended", true, answer(401, R"({"message":"Your token has expired."})"), "Your token has expired.", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.failure) + (c.photo ? ", photo" : ", text"));
+    signInAs();
+    ASSERT_NO_FATAL_FAILURE(c.arrange());
+    auto vm = std::make_shared<EditProfileViewModel>();
+    if (c.photo) {
+      vm->imgProfileData = platform::media::pngData(pickedPicture());
+      vm->updateProfileImage();
+    } else {
+      vm->txtName = std::string("Ann Smith");
+      vm->updateProfile(false);
+    }
+    waitForSave(vm);
+    EXPECT_FALSE(vm->inProgress.get());
+    EXPECT_TRUE(vm->showError.get());
+    EXPECT_EQ(vm->errorMessage.get(), c.message);
+    if (c.endsSession)
+      EXPECT_FALSE(StoredValues::userData());
+    else
+      EXPECT_EQ(StoredValues::userData()->firstName, "Demo") << "the stored diner stays";
+    service->testScript().clearAll();
+    reportNetwork(platform::net::PathStatus::satisfied);
   }
 }
 

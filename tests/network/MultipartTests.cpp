@@ -53,6 +53,24 @@ TEST(MultipartTest, FilePartCarriesNameFileNameTypeAndBytes) {
                 std::string("\x00\xFF\r\n", 4) + "\r\n");
 }
 
+TEST(MultipartTest, AFilePartsTypeFollowsItsFileNameThenItsFieldName) {
+  struct Case {
+    const char* field;
+    const char* fileName;
+    const char* type;
+  } cases[] = {
+      {"image", "image1700000000.png", "image/png"},
+      {"image", "image1700000000.jpeg", "image/jpeg"},
+      {"attach.jpeg", "notes", "image/jpeg"},
+      {"image", "", "application/octet-stream"},
+  };
+  for (const auto& c : cases) {
+    const Json file = {{"data", Json::binary({1})}, {"name", c.field}, {"filename", c.fileName}};
+    const auto part = text(APIManager().multipartFilePart(file));
+    EXPECT_NE(part.find(std::string("Content-Type: ") + c.type + "\r\n"), std::string::npos) << c.fileName << part;
+  }
+}
+
 TEST(MultipartTest, FileDescriptionWithoutBytesOrTextNameGivesNothing) {
   const Json cases[] = {
       {{"name", "a.jpeg"}, {"filename", "a.jpeg"}},

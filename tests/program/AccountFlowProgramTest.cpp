@@ -43,7 +43,7 @@ TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHe
   // Edit profile: a new name, then a photo from the library.
   ASSERT_TRUE(tap(*app, "tab.ic_tabuser"));
   ASSERT_TRUE(waitFor(*app, "text", "Demo Diner")) << screenDump(*app);
-  ASSERT_TRUE(openPage(*app, "editprofile"));
+  ASSERT_TRUE(tap(*app, "account.editProfile"));
   ASSERT_TRUE(waitFor(*app, "identifier", "EditProfileView"));
   ASSERT_TRUE(fillIn(*app, "editprofile.name", "Ann Smith", 195, 790));
   ASSERT_TRUE(tap(*app, "editprofile.save"));

@@ -8,8 +8,12 @@
 
 namespace yumbora::testing::account_steps {
 
-// A one-pixel PNG written to `folder`, for the photo library or the camera to offer.
+// A one-pixel PNG of kPhotoColour written to `folder`, for the photo library or the camera to offer.
 std::filesystem::path writeAPhoto(const std::filesystem::path& folder);
+struct PhotoColour {
+  int red, green, blue;
+};
+inline constexpr PhotoColour kPhotoColour{0x2e, 0x8b, 0x57};
 
 // On the sign-in screen: the demo diner's e-mail address and password, signed in to the tab bar.
 void signInOnTheScreen(AppProcess& app);

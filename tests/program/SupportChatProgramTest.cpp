@@ -41,7 +41,7 @@ TEST(SupportChatProgram, FromHelpToAnOrdersQuestionAndSupportsAnswer) {
   ASSERT_TRUE(tapPush(*app, {{"type", "quillmerechat"}}));
   ASSERT_TRUE(waitFor(*app, "identifier", "SupportChatVC"));
   ASSERT_TRUE(waitFor(*app, "text", "Thanks, we have refunded the missing drink."));
-  ASSERT_TRUE(testing::settle(*app, 60));
+  ASSERT_TRUE(testing::settle(*app));
   EXPECT_FALSE(isShown(*app, "text", "Hi there! What can we help you with today?")) << "no greeting for a push";
   ASSERT_TRUE(tap(*app, "header.back"));
   EXPECT_TRUE(waitGone(*app, "identifier", "SupportChatVC"));
@@ -66,6 +66,8 @@ TEST(SupportChatProgram, FromHelpToAnOrdersQuestionAndSupportsAnswer) {
   EXPECT_FALSE(isShown(*app, "identifier", "support.order.3")) << "three orders at first";
   ASSERT_TRUE(tap(*app, "support.otherOrder"));
   ASSERT_TRUE(waitFor(*app, "identifier", "support.order.3"));
+  // The unfolded board may reach below the fold: the diner scrolls down to the order.
+  ASSERT_TRUE(testing::revealInScroll(*app, "support.order.3", "support.orderBoard"));
   ASSERT_TRUE(tap(*app, "support.order.3"));
   ASSERT_TRUE(waitFor(*app, "text", "What went wrong with this order?"));
   ASSERT_TRUE(tap(*app, "support.question.1"));
@@ -76,13 +78,13 @@ TEST(SupportChatProgram, FromHelpToAnOrdersQuestionAndSupportsAnswer) {
   ASSERT_EQ(postToStandIn(*serviceUrl, "/test-mode/chat/reply",
                           {{"customer_id", "1"}, {"message", "Sorry! We have refunded the delivery fee."}}),
             200);
-  EXPECT_TRUE(waitFor(*app, "text", "Sorry! We have refunded the delivery fee.", 60));
+  EXPECT_TRUE(waitFor(*app, "text", "Sorry! We have refunded the delivery fee."));
   // Back leaves the chat for the help page it came from.
   ASSERT_TRUE(tap(*app, "header.back"));
   EXPECT_TRUE(waitGone(*app, "identifier", "SupportChatVC"));
   EXPECT_TRUE(waitFor(*app, "identifier", "HelpView"));
 
-  ASSERT_TRUE(testing::settle(*app, 60));
+  ASSERT_TRUE(testing::settle(*app));
   ASSERT_TRUE(testing::quitAndExit(*app));
 
   // What the stand-in keeps: the chosen order by its id, and the message after it about the same order.
