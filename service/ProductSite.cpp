@@ -39,7 +39,7 @@ your order until it arrives.</p>
 <h2>More about us</h2>
 <ul>
 <li><a href="/site/privacy-policy">Privacy Policy</a></li>
-<li><a href="terms-and-conditions">Terms and Conditions</a></li>
+<li><a href="/site/terms-and-conditions">Terms and Conditions</a></li>
 <li><a href="https://partners.yumbora-kitchens.test/join">Partner with us</a></li>
 <li><a href="javascript:alert('hello')">Say hello</a></li>
 </ul>
