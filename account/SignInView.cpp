@@ -2,9 +2,9 @@
 
 #include "account/AddPhoneNumberView.h"
 #include "account/ForgotPasswordView.h"
-#include "account/RememberedSignIn.h"
 #include "account/SignUpView.h"
 #include "account/VerifyEmailAddressAndMobileView.h"
+#include "app/RememberedSignIn.h"
 #include "app/UserViewModel.h"
 #include "network/NotificationNames.h"
 #include "network/StoredKeys.h"

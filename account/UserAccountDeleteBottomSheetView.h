@@ -1,7 +1,7 @@
 #pragma once
 
-#include "account/SettingViewModel.h"
 #include "app/Coordinator.h"
+#include "app/SettingViewModel.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {

@@ -28,13 +28,16 @@ AnyView CustomTextView::body() const {
                 {VStack({.alignment = Center}, {TextField(placeholder.get(), text, Axis::Vertical)
                                                     .lineLimit(10)
                                                     .frame({.maxWidth = kInfinity})
-                                                    .foregroundColor(textColour),
+                                                    .foregroundColor(textColour)
+                                                    .focused(fieldFocused.binding()),
                                                 Spacer()})
                      .padding(),
                  Spacer()})
       .frame(std::nullopt, 150)
       .background(theme::backgroundColor())
       .clipShape(box)
+      .contentShape(box)
+      .onTapGesture([focus = fieldFocused] { focus.set(true); })
       // Only the outline of a stroked shape takes touches.
       .overlay(box.stroke(borderColour(editing || !current.empty()), 1).allowsHitTesting(false))
       .onChange(current,

@@ -5,6 +5,7 @@
 
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/Binding.h"
+#include "platform/ui/state/FocusState.h"
 #include "platform/ui/state/State.h"
 
 namespace yumbora {
@@ -15,6 +16,8 @@ struct CustomTextView : platform::ui::View<CustomTextView> {
   platform::ui::Binding<std::string> text;
   platform::ui::State<bool> isEditing;
   platform::ui::State<std::string> placeholder;
+  // A tap anywhere in the box, below the text too, puts the caret in it.
+  platform::ui::FocusState<bool> fieldFocused{false};
 
   CustomTextView(platform::ui::Binding<std::string> text, bool isEditing, std::string placeholder)
       : text(std::move(text)), isEditing(isEditing), placeholder(std::move(placeholder)) {}

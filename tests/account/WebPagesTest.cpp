@@ -9,6 +9,7 @@
 #include "network/ProductWebSite.h"
 #include "network/StoredValues.h"
 #include "platform/net/URLSession.h"
+#include "platform/services/ExternalOpener.h"
 #include "tests/support/ScreenTest.h"
 
 namespace yumbora {
@@ -94,6 +95,34 @@ TEST_F(WebPages, APageThatFailsShowsWhyAndBackStillCloses) {
     ASSERT_TRUE(host->tapIdentifier("webPage.back")) << c.address;
     EXPECT_EQ(closed, 1) << c.address;
   }
+}
+
+TEST_F(WebPages, TheSitesLinksStayInsideLeaveThroughTheOpenerOrGoNowhere) {
+  struct Case {
+    const char* link;
+    std::vector<std::string> openedOutside;
+    const char* pageAfter;  // the document's title once the tap has been answered
+  };
+  const std::vector<Case> cases{
+      {"Terms and Conditions", {}, "title=Terms and Conditions"},
+      {"Partner with us", {"https://partners.yumbora-kitchens.test/join"}, "title=About Yumbora"},
+      {"Say hello", {}, "title=About Yumbora"},
+  };
+  auto& opener = platform::services::ExternalOpener::shared();
+  auto title = [&] {
+    auto* node = host->findType("WebDocument");
+    return node && node->primitive() ? node->primitive()->describe(*node) : std::string();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    opener.forgetOpened();
+    showPage(service->baseUrl() + "/site");
+    ASSERT_TRUE(waitUntil([&] { return shows("web.document") && pageSettled(); }));
+    ASSERT_TRUE(host->tapIdentifier(c.link));
+    ASSERT_TRUE(waitUntil([&] { return title() == c.pageAfter && pageSettled(); })) << title();
+    EXPECT_EQ(opener.opened(), c.openedOutside);
+  }
+  opener.forgetOpened();
 }
 
 }  // namespace web_pages_test

@@ -94,6 +94,25 @@ struct BookingScreen {
   }
 };
 
+TEST(CustomTextView, ATapAnywhereInTheBoxTypesIntoIt) {
+  struct Case {
+    const char* name;
+    double fromTop;  // where in the 150-point box the tap lands
+  };
+  for (const auto& c : {Case{"on the placeholder", 20}, Case{"below it, in the empty part", 130}}) {
+    SCOPED_TRACE(c.name);
+    State<std::string> note{""};
+    Window w;
+    w.show(NoteScreen{.note = note});
+    const Rect box = w.frameOf("box");
+    ASSERT_TRUE(w.host.tap(Point{box.midX(), box.minY() + c.fromTop}));
+    w.host.settle();
+    ASSERT_TRUE(w.host.type("Cold chips"));
+    w.host.settle();
+    EXPECT_EQ(note.get(), "Cold chips");
+  }
+}
+
 TEST(TextArea, PlaceholderTapAndReappearance) {
   Window w;
   w.show(BookingScreen{});
