@@ -3,10 +3,14 @@
 #include "app/AppGlobals.h"
 #include "app/NotificationPublisher.h"
 #include "chat/ChatDates.h"
+#include "chat/NoMessageAnimation.h"
 #include "network/NotificationNames.h"
+#include "network/StoredValues.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/media/ImagePickerController.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/controls/Slider.h"
+#include "platform/ui/navigation/ScrollViewReader.h"
 #include "platform/ui/remote/RemoteImage.h"
 #include "ui/HeaderView.h"
 #include "ui/ImagePicker.h"
@@ -51,11 +55,24 @@ AnyView voiceNoteCell(const std::shared_ptr<ChatScreenModel>& model, const Messa
                                   SliderOptions{.minimum = 0, .maximum = 100, .thumbImage = "slider_dot"}))
                        .tint(tint)
                        .frame({.width = 130});
-  return bubble(HStack({.spacing = 8},
-                       {playButton, slider,
-                        AnyView(Text(player.timeText(row)).font(theme::medium(12)).foregroundColor(tint))}),
-                mine)
+  auto timeLabel = [tint](std::string text, const std::string& identifier) {
+    return AnyView(Text(std::move(text)).font(theme::medium(12)).foregroundColor(tint))
+        .accessibilityIdentifier(identifier);
+  };
+  AnyView times = HStack({timeLabel(player.elapsedText(row), "chat.voice.elapsed." + std::to_string(index)), Spacer(),
+                          timeLabel(player.durationText(row), "chat.voice.length." + std::to_string(index))})
+                      .frame({.width = 130, .minHeight = 14});
+  return bubble(HStack({.spacing = 8}, {playButton, VStack({.spacing = 2}, {slider, times})}), mine)
       .accessibilityIdentifier("chat.voice." + std::to_string(index));
+}
+
+// The picture of a row's author by its bubble: "placeholder" until it arrives, and for no address.
+AnyView authorPicture(const std::string& address) {
+  AnyView placeholder = AnyView(Image("placeholder").resizable().scaledToFill());
+  AnyView picture = address.empty()
+                        ? placeholder
+                        : AnyView(remote::RemoteImage(address).resizable().placeholder(placeholder).scaledToFill());
+  return picture.frame(30, 30).clipShape(Circle());
 }
 
 AnyView circledIcon(const char* image, Color background) {
@@ -77,12 +94,27 @@ AnyView recordingStrip(const std::shared_ptr<ChatScreenModel>& model) {
       .accessibilityIdentifier("chat.record");
 }
 
-AnyView typingControls(const std::shared_ptr<ChatScreenModel>& model) {
+// A recording slid away: the microphone drops out of the strip and the strip says so, then goes.
+AnyView cancelledRecordingStrip() {
+  return HStack(
+             {.spacing = 10},
+             {AnyView(Image("ic_chat_mic").renderingMode(RenderingMode::Template).resizable().frame(18, 18))
+                  .foregroundColor(Color::rgb(0.85, 0.19, 0.15))
+                  .rotationEffect(90)
+                  .offset(0, 8)
+                  .opacity(0.6),
+              AnyView(Text("Recording cancelled").font(theme::regular(14)).foregroundColor(theme::subdarkTextColor())),
+              Spacer()})
+      .frame({.minHeight = 40})
+      .accessibilityIdentifier("chat.record.cancelled");
+}
+
+AnyView typingControls(const std::shared_ptr<ChatScreenModel>& model, const std::string& placeholder) {
   return HStack({.alignment = Bottom, .spacing = 8},
                 {AnyView(Button(AnyView(Image("ic_chat_attach").resizable().frame(24, 24)).padding(8),
                                 [model] { model->showsAttachmentChoice = true; }))
                      .accessibilityIdentifier("chat.attach"),
-                 AnyView(TextField("Type a message", textBinding(model), Axis::Vertical))
+                 AnyView(TextField(placeholder, textBinding(model), Axis::Vertical))
                      .lineLimit(5)
                      .font(theme::regular(15))
                      .padding(10)
@@ -93,8 +125,8 @@ AnyView typingControls(const std::shared_ptr<ChatScreenModel>& model) {
 
 // Send with text typed; else the record button, held to record (the press stays with it while the strip
 // replaces the typing controls), or, while the microphone is not allowed, a dimmed button that says so.
-AnyView trailingButton(const std::shared_ptr<ChatScreenModel>& model) {
-  if (!model->text.get().empty() && !model->isRecording.get())
+AnyView trailingButton(const std::shared_ptr<ChatScreenModel>& model, bool recordsVoice) {
+  if (!recordsVoice || (!model->text.get().empty() && !model->isRecording.get()))
     return AnyView(Button(circledIcon("ic_chat_send", theme::mainColor()), [model] { model->sendTypedText(); }))
         .accessibilityIdentifier("chat.send");
   if (!model->isRecordingAllowed.get())
@@ -110,10 +142,67 @@ AnyView trailingButton(const std::shared_ptr<ChatScreenModel>& model) {
       .accessibilityIdentifier("chat.mic");
 }
 
+// Where the end of the list's content is drawn and where the list's visible part ends (window points).
+struct ChatListEdgesKey {
+  struct Value {
+    std::optional<double> contentEnd;
+    std::optional<double> visibleEnd;
+    friend bool operator==(const Value&, const Value&) = default;
+  };
+  static Value defaultValue() { return {}; }
+  static void reduce(Value& value, const Value& next) {
+    if (next.contentEnd) value.contentEnd = next.contentEnd;
+    if (next.visibleEnd) value.visibleEnd = next.visibleEnd;
+  }
+};
+
+// Brings `row` to the bottom of the list once the update under way has laid the list out.
+void scrollToRow(const ScrollViewProxy& proxy, const std::string& row) {
+  if (row.empty()) return;
+  platform::foundation::RunLoop::main().post([proxy, row] { proxy.scrollTo(row, unit_point::bottom); });
+}
+
+// The rows in a scroll view that brings its last row to the bottom when the model asks, tells the model how far
+// its end is below the visible part, and shows the count of rows fetched while the diner looks further up.
+AnyView messageList(const std::shared_ptr<ChatScreenModel>& model, std::vector<AnyView> cells) {
+  const std::string last = cells.empty() ? std::string() : "chat.row." + std::to_string(cells.size() - 1);
+  for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = cells[i].id("chat.row." + std::to_string(i));
+  cells.push_back(AnyView(GeometryReader([](const GeometryProxy& proxy) -> AnyView {
+                    return preference<ChatListEdgesKey>(AnyView(colors::clear), {proxy.globalFrame.minY(), {}});
+                  })).frame({.height = 1}));
+  const int request = model->scrollsToEnd.get();
+  const std::size_t count = model->newMessageCount.get();
+  AnyView visibleEnd = GeometryReader([](const GeometryProxy& proxy) -> AnyView {
+    return preference<ChatListEdgesKey>(AnyView(colors::clear), {{}, proxy.globalFrame.maxY()});
+  });
+  AnyView list = onPreferenceChange<ChatListEdgesKey>(
+      ScrollViewReader([cells = std::move(cells), last, request, visibleEnd](const ScrollViewProxy& proxy) {
+        return AnyView(ScrollView(VStack({.spacing = 12}, cells).padding(Vertical, 12)))
+            .background(visibleEnd)
+            .onChange<int>(request, [proxy, last](const int&) { scrollToRow(proxy, last); })
+            // The list comes in place of the empty panel with the first rows, which end at the bottom.
+            .onAppear([proxy, last] { scrollToRow(proxy, last); });
+      }),
+      [model](const ChatListEdgesKey::Value& edges) {
+        if (edges.contentEnd && edges.visibleEnd) model->listScrolled(*edges.contentEnd - *edges.visibleEnd);
+      });
+  if (count == 0) return list.overlay(EmptyView(), alignment::bottomTrailing);
+  AnyView badge =
+      AnyView(Button(AnyView(Text(std::to_string(count)).font(theme::semiBold(14)).foregroundColor(colors::white))
+                         .frame(36, 36)
+                         .background(theme::mainColor())
+                         .clipShape(Circle())
+                         .shadow(Color(0, 0, 0, 0.2), 4),
+                     [model] { model->showNewMessages(); }))
+          .accessibilityIdentifier("chat.newMessages")
+          .padding(16);
+  return list.overlay(badge, alignment::bottomTrailing);
+}
+
 }  // namespace
 
 AnyView chatMessageCell(const std::shared_ptr<ChatScreenModel>& model, const MessageRow& row, std::size_t index,
-                        const std::string& otherPartyImage) {
+                        const std::string& otherPartyImage, const std::string& ownImage) {
   const bool mine = row->isAdmin == 0;
   AnyView content;
   if (row->isAttach == 1) {
@@ -144,10 +233,9 @@ AnyView chatMessageCell(const std::shared_ptr<ChatScreenModel>& model, const Mes
                        model->askResend(row);
                      })).accessibilityIdentifier("chat.failed." + std::to_string(index)));
     line.push_back(stack);
+    line.push_back(authorPicture(ownImage).accessibilityIdentifier("chat.author." + std::to_string(index)));
   } else {
-    if (!otherPartyImage.empty())
-      line.push_back(
-          AnyView(remote::RemoteImage(otherPartyImage).resizable().scaledToFill()).frame(30, 30).clipShape(Circle()));
+    line.push_back(authorPicture(otherPartyImage).accessibilityIdentifier("chat.author." + std::to_string(index)));
     line.push_back(stack);
     line.push_back(Spacer(40));
   }
@@ -156,6 +244,8 @@ AnyView chatMessageCell(const std::shared_ptr<ChatScreenModel>& model, const Mes
 
 AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& model, const ChatConversationOptions& options) {
   const auto& rows = model->engine().rows();
+  const auto user = StoredValues::userData();
+  const std::string ownImage = user ? user->image : std::string();
   std::vector<AnyView> cells;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const auto& row = rows[i];
@@ -163,21 +253,17 @@ AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& model, const Ch
       cells.push_back(options.specialRow(row));
       continue;
     }
-    cells.push_back(chatMessageCell(model, row, i, options.otherPartyImage));
+    cells.push_back(chatMessageCell(model, row, i, options.otherPartyImage, ownImage));
   }
-  AnyView list =
-      rows.empty() && model->engine().hasLoaded()
-          ? AnyView(VStack(
-                {Spacer(),
-                 AnyView(Text("No messages yet").font(theme::medium(16)).foregroundColor(theme::subdarkTextColor()))
-                     .accessibilityIdentifier("chat.empty"),
-                 Spacer()}))
-          : AnyView(ScrollView(VStack({.spacing = 12}, std::move(cells)).padding(Vertical, 12)));
+  AnyView list = rows.empty() && model->engine().hasLoaded() ? noMessagePanel("No messages yet", "chat.empty")
+                                                             : messageList(model, std::move(cells));
 
-  AnyView input =
-      HStack({.alignment = Bottom, .spacing = 8},
-             {model->isRecording.get() ? recordingStrip(model) : typingControls(model), trailingButton(model)})
-          .padding(12);
+  AnyView input = HStack({.alignment = Bottom, .spacing = 8},
+                         {model->isRecording.get()             ? recordingStrip(model)
+                          : model->isCancellingRecording.get() ? cancelledRecordingStrip()
+                                                               : typingControls(model, options.placeholder),
+                          trailingButton(model, options.recordsVoice)})
+                      .padding(12);
 
   std::vector<AnyView> column{AnyView(HeaderView(HeaderTypes::normalWithLiner, options.title, options.back)), list};
   if (options.showsInput) column.push_back(input.background(colors::white));
@@ -188,10 +274,11 @@ AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& model, const Ch
                                                      });
   using platform::media::ImagePickerSourceType;
   std::vector<AlertButton> choices;
-  if (platform::media::ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::camera))
+  if (options.offersCamera &&
+      platform::media::ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::camera))
     choices.push_back({"Take photo", ButtonRole::Default, [model] { model->showsCamera = true; }});
   if (platform::media::ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::photoLibrary))
-    choices.push_back({"Photo library", ButtonRole::Default, [model] { model->showsLibrary = true; }});
+    choices.push_back({options.libraryTitle, ButtonRole::Default, [model] { model->showsLibrary = true; }});
   choices.push_back({"Cancel", ButtonRole::Cancel, {}});
   return VStack({.spacing = 0}, std::move(column))
       .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})

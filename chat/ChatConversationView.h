@@ -21,6 +21,12 @@ struct ChatConversationOptions {
   // Rows of a kind this screen draws itself (the support chat's boards); null: the shared cells.
   std::function<platform::ui::AnyView(const MessageRow&)> specialRow;
   bool showsInput = true;
+  std::string placeholder = "Type a message";
+  // The attachment choice: the camera (where there is one) and the library under `libraryTitle`.
+  bool offersCamera = true;
+  std::string libraryTitle = "Photo library";
+  // The record button stands in for send while nothing is typed; false: send always stands there.
+  bool recordsVoice = true;
 };
 
 platform::ui::AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& model,
@@ -34,9 +40,11 @@ platform::ui::AnyView chatScreenLifecycle(platform::ui::AnyView screen, std::sha
                                           const std::shared_ptr<ChatScreenModel>& model, std::string screenName,
                                           std::function<bool(const platform::foundation::Json& push)> isAboutThisChat);
 
-// One row: text, picture or voice note, the diner's on the right, the other party's on the left; a failed
-// row of the diner carries the re-send marker.
+// One row: text, picture or voice note, the diner's on the right, the other party's on the left, each by its
+// author's picture (the diner's is the signed-in user's, `ownImage`); a failed row of the diner carries the
+// re-send marker.
 platform::ui::AnyView chatMessageCell(const std::shared_ptr<ChatScreenModel>& model, const MessageRow& row,
-                                      std::size_t index, const std::string& otherPartyImage);
+                                      std::size_t index, const std::string& otherPartyImage,
+                                      const std::string& ownImage = {});
 
 }  // namespace yumbora

@@ -2,6 +2,7 @@
 
 #include "app/Coordinator.h"
 #include "app/Page.h"
+#include "chat/NoMessageAnimation.h"
 #include "platform/ui/remote/RemoteImage.h"
 #include "ui/HeaderView.h"
 #include "ui/SearchViews.h"
@@ -64,14 +65,9 @@ AnyView ChatRestaurantViewController::body() const {
                                         .orderDetails = std::nullopt}));
     }));
   }
-  AnyView content =
-      shown.empty() && list->hasLoaded.get()
-          ? AnyView(
-                VStack({Spacer(),
-                        AnyView(Text("No chats yet").font(theme::medium(16)).foregroundColor(theme::subdarkTextColor()))
-                            .accessibilityIdentifier("chatList.empty"),
-                        Spacer()}))
-          : AnyView(ScrollView(VStack({.spacing = 0}, std::move(rows))));
+  AnyView content = shown.empty() && list->hasLoaded.get()
+                        ? noMessagePanel("No chats yet", "chatList.empty")
+                        : AnyView(ScrollView(VStack({.spacing = 0}, std::move(rows))));
   auto picked = [coordinator](const OrderModel& order) {
     if (!coordinator) return;
     coordinator->push(Page::chatView({.restaurantId = std::to_string(order.restaurant.id),

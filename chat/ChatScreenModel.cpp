@@ -17,9 +17,41 @@ ChatScreenModel::ChatScreenModel(ChatEngine& engine) : engine_(engine), player_(
   });
 }
 
-ChatScreenModel::~ChatScreenModel() { RunLoop::main().cancelDelayed(this); }
+ChatScreenModel::~ChatScreenModel() {
+  RunLoop::main().cancelDelayed(this);
+  RunLoop::main().cancelDelayed(&isCancellingRecording);
+}
 
 void ChatScreenModel::changed() { revision = revision.get() + 1; }
+
+void ChatScreenModel::scrollToEnd() {
+  engine_.clearNewRows();
+  if (newMessageCount.get() != 0) newMessageCount = 0;
+  scrollsToEnd = scrollsToEnd.get() + 1;
+}
+
+void ChatScreenModel::fetched(bool firstLoad) {
+  if (firstLoad || distanceFromEnd_ <= kFollowsEndPoints) {
+    scrollToEnd();
+  } else if (newMessageCount.get() != engine_.newRows().size()) {
+    newMessageCount = engine_.newRows().size();
+  }
+  changed();
+}
+
+void ChatScreenModel::sendFinished() {
+  scrollToEnd();
+  changed();
+}
+
+void ChatScreenModel::listScrolled(double distanceFromEnd) {
+  distanceFromEnd_ = distanceFromEnd;
+  if (distanceFromEnd > kSeesEndPoints) return;
+  engine_.clearNewRows();
+  if (newMessageCount.get() != 0) newMessageCount = 0;
+}
+
+void ChatScreenModel::showNewMessages() { scrollToEnd(); }
 
 void ChatScreenModel::sendTypedText() {
   auto typed = text.get();
@@ -27,6 +59,7 @@ void ChatScreenModel::sendTypedText() {
   engine_.sendText(typed, chatRowDateText(platform::foundation::Date::now()));
   text = std::string();
   if (afterDinerMessage) afterDinerMessage();
+  scrollToEnd();
   changed();
 }
 
@@ -35,6 +68,7 @@ void ChatScreenModel::sendPicture(const platform::ui::uikit::Image& picture) {
   if (!square || !square->source.bytes) return;
   engine_.sendImage(*square->source.bytes, *square, chatRowDateText(platform::foundation::Date::now()));
   if (afterDinerMessage) afterDinerMessage();
+  scrollToEnd();
   changed();
 }
 
@@ -55,6 +89,8 @@ void ChatScreenModel::holdEnded() {
 void ChatScreenModel::startRecording() {
   if (isRecording.get() || !recorder_.start()) return;
   player_.stop();
+  RunLoop::main().cancelDelayed(&isCancellingRecording);
+  isCancellingRecording = false;
   isRecording = true;
   tickRecording();
 }
@@ -75,6 +111,13 @@ void ChatScreenModel::cancelRecording() {
   RunLoop::main().cancelDelayed(this);
   recorder_.cancel();
   isRecording = false;
+  isCancellingRecording = true;
+  RunLoop::main().postDelayed(
+      kCancelAnimation,
+      [this, alive = anchor_.ref()] {
+        if (alive) isCancellingRecording = false;
+      },
+      &isCancellingRecording);
 }
 
 void ChatScreenModel::finishRecording() {
@@ -85,6 +128,7 @@ void ChatScreenModel::finishRecording() {
   engine_.sendVoiceNote(std::move(*note), chatRowDateText(platform::foundation::Date::now()));
   recorder_.sent();
   if (afterDinerMessage) afterDinerMessage();
+  scrollToEnd();
   changed();
 }
 

@@ -3,6 +3,7 @@
 // What a chat screen keeps while shown: its conversation, what the diner is typing, the voice note being
 // recorded or played, and the row whose re-send is being asked about.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ public:
   platform::ui::Published<int> revision{this, 0};
   platform::ui::Published<std::string> text{this};
   platform::ui::Published<bool> isRecording{this, false};
+  // A recording slid away: the record view plays its cancel animation for kCancelAnimation, then goes.
+  platform::ui::Published<bool> isCancellingRecording{this, false};
+  static constexpr std::chrono::milliseconds kCancelAnimation{600};
   platform::ui::Published<bool> showsAttachmentChoice{this, false};
   platform::ui::Published<bool> showsLibrary{this, false};
   platform::ui::Published<bool> showsCamera{this, false};
@@ -31,6 +35,10 @@ public:
   platform::ui::Published<bool> isRecordingAllowed{this, false};
   // The reminder that the microphone must be allowed in the settings.
   platform::ui::Published<bool> remindsMicrophone{this, false};
+  // Counts the requests to bring the last row to the bottom of the list.
+  platform::ui::Published<int> scrollsToEnd{this, 0};
+  // The rows fetched while the diner is scrolled away from the end; 0: the badge is hidden.
+  platform::ui::Published<std::size_t> newMessageCount{this, 0};
 
   ChatEngine& engine() { return engine_; }
   VoiceNotePlayer& player() { return player_; }
@@ -38,6 +46,19 @@ public:
 
   // Tells the screen to draw again.
   void changed();
+
+  // A fetch answer was handled: the first load brings the end into view; a later one does too when the list
+  // is within kFollowsEndPoints of its end, else the badge counts the rows that came.
+  void fetched(bool firstLoad);
+  // A send's answer changed its row: the end comes into view.
+  void sendFinished();
+  // The list moved: `distanceFromEnd` is how far the end of its content is below the visible part (0 or less:
+  // the end shows). Within kSeesEndPoints the new rows count as seen.
+  void listScrolled(double distanceFromEnd);
+  // The badge tapped: the new rows are seen and the end comes into view.
+  void showNewMessages();
+  static constexpr double kFollowsEndPoints = 92;
+  static constexpr double kSeesEndPoints = 50;
 
   void sendTypedText();
   // A picked picture: scaled to a 300-point square and sent as PNG.
@@ -64,12 +85,14 @@ private:
   void cancelRecording();
   void finishRecording();
   void tickRecording();
+  void scrollToEnd();
 
   ChatEngine& engine_;
   VoiceNoteRecorder recorder_;
   VoiceNotePlayer player_;
   MessageRow resendRow_;
   bool holding_ = false;
+  double distanceFromEnd_ = 0;
   platform::foundation::WeakAnchor<ChatScreenModel> anchor_{this};
 };
 

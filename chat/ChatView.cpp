@@ -24,7 +24,11 @@ AnyView ChatView::body() const {
                                   .otherPartyImage = screen->restaurantImage,
                                   .back = [dismiss] { dismiss(); },
                                   .specialRow = {},
-                                  .showsInput = true})
+                                  .showsInput = true,
+                                  .placeholder = "Type here...",
+                                  .offersCamera = false,
+                                  .libraryTitle = "Photo Library",
+                                  .recordsVoice = false})
       .onAppear([screen] { screen->chat.engine().appear(); })
       .onDisappear([screen] {
         screen->model->player().stop();

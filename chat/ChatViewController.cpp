@@ -14,11 +14,11 @@ OrderHelpChatScreenState::OrderHelpChatScreenState(page::ChatView page, std::sha
   if (restaurantImage.empty() && page.orderDetails) restaurantImage = page.orderDetails->restaurant.logo;
   forwarding = model->objectWillChange().connect([this] { sendWillChange(); });
   std::weak_ptr<ChatScreenModel> weak = model;
-  chat.setEvents({[weak](bool, std::size_t) {
-                    if (auto model = weak.lock()) model->changed();
+  chat.setEvents({[weak](bool firstLoad, std::size_t) {
+                    if (auto model = weak.lock()) model->fetched(firstLoad);
                   },
                   [weak](const MessageRow&) {
-                    if (auto model = weak.lock()) model->changed();
+                    if (auto model = weak.lock()) model->sendFinished();
                   }});
   model->resendHook = [this](const MessageRow& row) { chat.resend(row); };
 }

@@ -188,4 +188,14 @@ std::string VoiceNotePlayer::timeText(const MessageRow& row) const {
                                                                               : player_->duration());
 }
 
+std::string VoiceNotePlayer::elapsedText(const MessageRow& row) const {
+  if (row != row_ || !player_) return {};
+  return voiceNoteTimeText(player_->currentTime());
+}
+
+std::string VoiceNotePlayer::durationText(const MessageRow& row) const {
+  if (row != row_ || !player_) return {};
+  return voiceNoteTimeText(player_->duration());
+}
+
 }  // namespace yumbora

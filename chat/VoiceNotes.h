@@ -73,6 +73,9 @@ public:
   // Progress of `row` from 0 to 100, and its time text.
   double progress(const MessageRow& row) const;
   std::string timeText(const MessageRow& row) const;
+  // The row's elapsed time and its length while it is the one loaded; empty for any other row.
+  std::string elapsedText(const MessageRow& row) const;
+  std::string durationText(const MessageRow& row) const;
 
 private:
   void startPlaying(const MessageRow& row, const std::vector<std::uint8_t>& bytes);

@@ -130,7 +130,8 @@ public:
 
   Answer orderQuestions(Call&) { return questionBoard("chat_order_question"); }
 
-  // A restaurant's or support's answer, with its push (test mode).
+  // A restaurant's or support's answer, with its push unless "push" is "0" (test mode). "attach" "image" or
+  // "voice" answers with the seed's picture or voice note.
   Answer reply(Call& call) {
     auto customerId = idParam(call, "customer_id");
     const auto* message = call.param("message");
@@ -141,6 +142,19 @@ public:
     auto restaurantId = idParam(call, "restaurant_id").value_or(0);
     const bool support = restaurantId == 0;
     Json record{{"message", *message}, {"admin", 1}, {"is_attach", 0}, {"attachment", ""}, {"read", 0}};
+    if (const auto* attach = call.param("attach")) {
+      if (*attach == "image") {
+        record["is_attach"] = 1;
+        record["attachment"] = "seed-dish-photo.png";
+      } else if (*attach == "voice") {
+        record["is_attach"] = 2;
+        record["attachment"] = "seed-voice-note.m4a";
+      } else if (!attach->empty()) {
+        return Answer::failure(400, "\"attach\" is \"image\" or \"voice\".");
+      }
+    }
+    const auto* push = call.param("push");
+    const bool sendsPush = !push || *push != "0";
     std::int64_t orderId = 0;
     if (support) {
       orderId = idParam(call, "order_id").value_or(0);
@@ -157,7 +171,7 @@ public:
     noteConversationMessage(context_, *customerId, restaurantId, support ? std::string() : title, orderId, support);
     auto token = customer->record.value("device_id", std::string());
     bool pushed = false;
-    if (!token.empty()) {
+    if (sendsPush && !token.empty()) {
       pushed = context_.pushes
                    .send(token,
                          chatPush(support ? "quillmerechat" : "restaurantchat", title, *message, orderId, restaurantId))

@@ -16,6 +16,10 @@ def chat_list_and_picker(app):
         app.shot("chat-order-picker")
         app.tap(identifier="selectOrder.row.0")
         app.shot("chat-order-picker-chosen")
+        # The chosen order's chat opens with the message about that order.
+        app.tap(identifier="selectOrder.select")
+        if app.wait(identifier="chat.text.0", timeout=30):
+            app.shot("chat-about-chosen-order")
 
 
 def order_help_chat(app):
@@ -28,6 +32,14 @@ def order_help_chat(app):
     app.tap(identifier="chat.send")
     app.wait(text="The naan is missing")
     app.shot("chat-order-help-sent")
+    # A picture of the diner's from the library, and one of the restaurant's, which its push brings at once.
+    app.tap(identifier="chat.attach")
+    app.tap(text="Photo library")
+    app.wait(identifier="chat.image.5", timeout=30)
+    app.service_post("/test-mode/chat/reply", {"customer_id": "1", "restaurant_id": "13", "message": "Is this it?",
+                                               "attach": "image"})
+    if app.wait(identifier="chat.image.6", timeout=45):
+        app.shot("chat-order-help-pictures")
     # The record button held for three seconds, then slid away; then a note held and let go.
     app.settle()
     app.send(command="press", identifier="chat.mic")
@@ -35,10 +47,11 @@ def order_help_chat(app):
     if app.wait(identifier="chat.record.time", timeout=10):
         app.shot("chat-recording", settle=False)
     app.send(command="release", dx=-120)
+    app.shot("chat-recording-cancel-animation", settle=False)
     app.settle()
     app.shot("chat-recording-cancelled")
     app.send(command="hold", identifier="chat.mic", seconds=2.5)
-    if app.wait(identifier="chat.voice.5", timeout=30):
+    if app.wait(identifier="chat.voice.7", timeout=30):
         app.shot("chat-voice-note-sent")
     app.tap(identifier="chat.attach")
     app.shot("chat-attachment-choice")
@@ -49,6 +62,20 @@ def order_help_chat(app):
     app.tap(identifier="chat.send")
     app.settle()
     app.shot("chat-order-help-failed")
+    app.service_post("/test-mode/script", {"endpoint": "order-help/", "clear": True})
+    # Read further up while the restaurant answers: the badge counts the new row.
+    app.send(command="scroll", identifier="chat.text.0", dy=-5000)
+    app.service_post("/test-mode/chat/reply", {"customer_id": "1", "restaurant_id": "13", "message": "Any news?"})
+    if app.wait(identifier="chat.newMessages", timeout=45):
+        app.shot("chat-order-help-new-messages")
+
+
+def empty_chat(app):
+    # A restaurant's chat push with nothing said yet: the chat stands empty with its animation.
+    app.send(command="push", payload={"data": {"order_id": "5046", "type": "restaurantchat", "restaurant_id": "14"}},
+             tap=True)
+    if app.wait(identifier="chat.empty", timeout=30):
+        app.shot("chat-order-help-empty")
 
 
 def support_chat(app):
@@ -72,4 +99,5 @@ def support_chat(app):
 
 TOUR.append(("chat list", SIGNED_IN, chat_list_and_picker))
 TOUR.append(("chat order help", SIGNED_IN, order_help_chat))
+TOUR.append(("chat order help empty", SIGNED_IN, empty_chat))
 TOUR.append(("chat support", SIGNED_IN, support_chat))

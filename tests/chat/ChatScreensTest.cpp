@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedChatTransport.h"
+#include "app/AnimationView.h"
 #include "app/PushRouting.h"
 #include "chat/ChatRestaurantViewController.h"
 #include "chat/ChatView.h"
 #include "chat/ChatViewController.h"
 #include "chat/SupportChatViewController.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/media/ScriptedImagePickerBackend.h"
 #include "platform/media/audio/AudioSession.h"
+#include "platform/ui/uikit/Representable.h"
 #include "platform/ui/views/Text.h"
 #include "tests/support/ScreenTest.h"
 
@@ -172,6 +175,234 @@ TEST_F(ChatScreensTest, WithoutTheMicrophoneTheRecordButtonRemindsTheDiner) {
   EXPECT_TRUE(showsText("Please allow microphone from settings to record audio"));
   EXPECT_FALSE(shows("chat.record"));
   platform::media::AudioSession::shared().reset();
+}
+
+// Stored messages from the restaurant, ids `first` to `last`, each long enough to take a few lines.
+platform::foundation::Json replies(std::int64_t first, std::int64_t last) {
+  auto answer = platform::foundation::Json::array();
+  for (auto id = first; id <= last; ++id)
+    answer.push_back({{"id", id},
+                      {"message", "Reply " + std::to_string(id) + ": we are looking into your order right now"},
+                      {"admin", 1},
+                      {"created", "2026-12-17T10:00:00.000000Z"},
+                      {"is_attach", 0},
+                      {"image_url", ""}});
+  return answer;
+}
+
+// The chat keeps its last row in view as rows come and go out; while the diner reads further up, rows that
+// arrive are counted on a badge instead, which takes the diner down to them.
+TEST_F(ChatScreensTest, TheListFollowsItsEndAndCountsWhatArrivesWhileTheDinerReadsAbove) {
+  auto transport = std::make_shared<ScriptedChatTransport>();
+  show(AnyView(ChatViewController(page::ChatView{.restaurantId = "13"}, false, transport)));
+  const auto inView = [this](const std::string& identifier) {
+    const platform::ui::Node* row = host->findIdentifier(identifier);
+    const platform::ui::Node* list = host->findType("ScrollView");
+    if (!row || !list) return false;
+    const auto shown = list->drawnFrame();
+    const auto frame = row->drawnFrame();
+    return frame.minY() >= shown.minY() - 0.5 && frame.maxY() <= shown.maxY() + 0.5;
+  };
+  const auto poll = [&](platform::foundation::Json answer) {
+    const auto before = transport->sent.size();
+    host->advance(30s);
+    ASSERT_EQ(transport->sent.size(), before + 1) << "the poll";
+    transport->answer(before, std::move(answer));
+    settle();
+  };
+  const auto readAbove = [&] {
+    ASSERT_TRUE(host->scroll(host->findType("ScrollView"), {0, -5000}));
+    settle();
+  };
+
+  transport->answer(0, replies(1, 20));
+  settle();
+  EXPECT_TRUE(inView("chat.text.19")) << "the first load shows the newest row";
+  EXPECT_FALSE(inView("chat.text.0"));
+
+  readAbove();
+  ASSERT_NO_FATAL_FAILURE(poll(replies(21, 22)));
+  EXPECT_FALSE(inView("chat.text.21")) << "the diner stays where they read";
+  ASSERT_TRUE(shows("chat.newMessages"));
+  EXPECT_NE(host->findText("2"), nullptr) << "two rows came";
+  ASSERT_TRUE(host->tapIdentifier("chat.newMessages"));
+  settle();
+  EXPECT_TRUE(inView("chat.text.21")) << "the badge takes the diner to the end";
+  EXPECT_FALSE(shows("chat.newMessages"));
+
+  ASSERT_NO_FATAL_FAILURE(poll(replies(23, 23)));
+  EXPECT_TRUE(inView("chat.text.22")) << "at the end, the list follows a new row";
+  EXPECT_FALSE(shows("chat.newMessages"));
+
+  readAbove();
+  ASSERT_NO_FATAL_FAILURE(poll(replies(24, 24)));
+  ASSERT_TRUE(shows("chat.newMessages"));
+  ASSERT_TRUE(host->scroll(host->findType("ScrollView"), {0, 50000}));
+  settle();
+  EXPECT_FALSE(shows("chat.newMessages")) << "scrolled down to the end, the new row is seen";
+
+  readAbove();
+  ASSERT_TRUE(host->tapIdentifier("chat.input"));
+  ASSERT_TRUE(host->type("Still waiting"));
+  ASSERT_TRUE(host->tapIdentifier("chat.send"));
+  settle();
+  EXPECT_TRUE(inView("chat.text.24")) << "a message sent from further up shows at once";
+}
+
+// An empty chat shows the looping "no_message" animation.
+TEST_F(ChatScreensTest, AnEmptyChatPlaysTheNoMessageAnimation) {
+  auto transport = std::make_shared<ScriptedChatTransport>();
+  show(AnyView(ChatViewController(page::ChatView{.restaurantId = "13"}, false, transport)));
+  transport->answer(0, platform::foundation::Json::array());
+  settle();
+  const platform::ui::Node* panel = host->findIdentifier("chat.empty.animation");
+  ASSERT_NE(panel, nullptr);
+  std::shared_ptr<platform::ui::uikit::View> shown;
+  for (auto* node : host->findAll(
+           [](const platform::ui::Node& node) { return platform::ui::uikit::representedView(node) != nullptr; }))
+    shown = platform::ui::uikit::representedView(*node);
+  auto animation = std::dynamic_pointer_cast<AnimationView>(shown);
+  ASSERT_TRUE(animation);
+  EXPECT_EQ(animation->name(), "no_message");
+  EXPECT_TRUE(animation->isPlaying());
+  EXPECT_TRUE(animation->loopsForever());
+}
+
+// The order-help chat offers the camera and the library and records voice notes; the declarative chat about an
+// order offers only its "Photo Library" and no voice notes, with send always at hand.
+TEST_F(ChatScreensTest, EachOrderHelpChatOffersItsOwnAttachments) {
+  auto pickers = std::make_shared<platform::media::ScriptedImagePickerBackend>();
+  platform::media::ImagePickerBackend::install(pickers);
+  platform::media::AudioSession::shared().reset();
+  platform::media::AudioSession::shared().scriptRecordPermission(true);
+  OrderModel order;
+  order.id = 5046;
+  order.orderNo = "YB310322";
+  order.restaurant.id = 13;
+  struct Row {
+    const char* name;
+    std::function<AnyView(std::shared_ptr<ChatTransport>)> screen;
+    const char* placeholder;
+    std::vector<std::string> offered;
+    std::vector<std::string> notOffered;
+    bool recordsVoice;
+  };
+  const std::vector<Row> rows{
+      {"the chat screen",
+       [](std::shared_ptr<ChatTransport> transport) {
+         return AnyView(ChatViewController(page::ChatView{.restaurantId = "13"}, false, std::move(transport)));
+       },
+       "Type a message",
+       {"Take photo", "Photo library", "Cancel"},
+       {"Photo Library"},
+       true},
+      {"the declarative chat",
+       [order](std::shared_ptr<ChatTransport> transport) { return AnyView(ChatView(order, std::move(transport))); },
+       "Type here...",
+       {"Photo Library", "Cancel"},
+       {"Take photo", "Photo library"},
+       false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto transport = std::make_shared<ScriptedChatTransport>();
+    show(row.screen(transport).id(row.name));
+    transport->answer(0, platform::foundation::Json::array());
+    settle();
+    EXPECT_TRUE(showsText(row.placeholder));
+    EXPECT_EQ(shows("chat.mic"), row.recordsVoice);
+    EXPECT_EQ(shows("chat.send"), !row.recordsVoice) << "send stands there before anything is typed";
+    ASSERT_TRUE(host->tapIdentifier("chat.attach"));
+    settle();
+    for (const auto& text : row.offered) EXPECT_TRUE(showsText(text)) << text;
+    for (const auto& text : row.notOffered) EXPECT_FALSE(showsText(text)) << text;
+    ASSERT_TRUE(host->tapText("Cancel"));
+    settle();
+  }
+  platform::media::ImagePickerBackend::install(nullptr);
+  platform::media::AudioSession::shared().reset();
+}
+
+// Sliding away ends the recording at once; the record view then plays its cancel animation and gives the input
+// back when it ends.
+TEST_F(ChatScreensTest, ACancelledRecordingPlaysItsCancelAnimationThenTheInputReturns) {
+  ::setenv("YUMBORA_MICROPHONE", "fixture", 1);
+  platform::media::AudioSession::shared().reset();
+  platform::media::AudioSession::shared().scriptRecordPermission(true);
+  auto transport = std::make_shared<ScriptedChatTransport>();
+  show(AnyView(ChatViewController(page::ChatView{.restaurantId = "13"}, false, transport)));
+  transport->answer(0, platform::foundation::Json::array());
+  settle();
+  const platform::ui::Node* mic = host->findIdentifier("chat.mic");
+  ASSERT_NE(mic, nullptr);
+  const platform::ui::Point at = mic->drawnFrame().center();
+  ASSERT_TRUE(host->pressDown(at));
+  host->advance(2s);
+  ASSERT_TRUE(host->pressMove({at.x - 100, at.y}));
+  EXPECT_FALSE(shows("chat.record"));
+  EXPECT_TRUE(shows("chat.record.cancelled")) << "the cancel animation plays";
+  EXPECT_FALSE(shows("chat.input"));
+  host->advance(ChatScreenModel::kCancelAnimation / 2);
+  EXPECT_TRUE(shows("chat.record.cancelled"));
+  ASSERT_TRUE(host->pressUp({at.x - 100, at.y}));
+  host->advance(ChatScreenModel::kCancelAnimation);
+  EXPECT_FALSE(shows("chat.record.cancelled")) << "the animation ended";
+  EXPECT_TRUE(shows("chat.input"));
+  EXPECT_EQ(transport->count("POST"), 0u);
+  EXPECT_FALSE(std::filesystem::exists(VoiceNoteRecorder::defaultFile()));
+  platform::media::AudioSession::shared().reset();
+}
+
+// A thread tapped in the list (the filtered one while searching) pushes that thread's chat; an order chosen in
+// the order picker pushes the chat about it, by the order's id; "Select" does nothing until an order is chosen.
+TEST_F(ChatScreensTest, TheChatListOpensAThreadOrAChatAboutAChosenOrder) {
+  show(AnyView(ChatRestaurantViewController()));
+  ASSERT_TRUE(waitFor("chatList.row.2"));
+  const auto pushedChat = [this]() -> std::optional<page::ChatView> {
+    const auto& path = coordinator->path.get();
+    if (path.size() != 1) return std::nullopt;
+    const auto* chat = path.front().as<page::ChatView>();
+    return chat ? std::optional(*chat) : std::nullopt;
+  };
+
+  ASSERT_TRUE(host->tapIdentifier("chatList.row.0"));
+  settle();
+  auto first = pushedChat();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->restaurantId, "13");
+  EXPECT_EQ(first->orderId, 5046);
+  EXPECT_FALSE(first->restaurantLogo.empty());
+  EXPECT_FALSE(first->orderDetails) << "a thread carries no order";
+
+  coordinator->path = {};
+  ASSERT_TRUE(host->tapIdentifier("chatList.search"));
+  ASSERT_TRUE(host->type("baan"));
+  settle();
+  ASSERT_TRUE(host->tapIdentifier("chatList.row.0"));
+  settle();
+  auto searched = pushedChat();
+  ASSERT_TRUE(searched);
+  EXPECT_EQ(searched->restaurantId, "4") << "the thread of the filtered list";
+  EXPECT_EQ(searched->orderId, 5032);
+
+  coordinator->path = {};
+  ASSERT_TRUE(host->tapIdentifier("chatList.selectOrder"));
+  ASSERT_TRUE(waitFor("selectOrder.row.0"));
+  host->tapIdentifier("selectOrder.select");
+  settle();
+  EXPECT_TRUE(shows("SelectOrderView")) << "nothing chosen yet: Select does nothing";
+  EXPECT_TRUE(coordinator->path.get().empty());
+  ASSERT_TRUE(host->tapIdentifier("selectOrder.row.0"));
+  settle();
+  ASSERT_TRUE(host->tapIdentifier("selectOrder.select"));
+  settle();
+  auto about = pushedChat();
+  ASSERT_TRUE(about);
+  ASSERT_TRUE(about->orderDetails);
+  EXPECT_NE(about->orderDetails->id, 0);
+  EXPECT_EQ(about->orderId, about->orderDetails->id) << "the order's id, not its number";
+  EXPECT_EQ(about->restaurantId, std::to_string(about->orderDetails->restaurant.id));
+  EXPECT_EQ(about->restaurantLogo, about->orderDetails->restaurant.logo);
 }
 
 }  // namespace chat_screens_test

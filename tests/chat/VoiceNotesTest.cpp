@@ -115,6 +115,32 @@ TEST_F(VoiceNotesTest, APlayingRowMovesOnAndStopsAtItsEnd) {
   EXPECT_GT(changes, 10) << "the progress is told as it moves";
 }
 
+// A voice row shows its elapsed time and its length while it is loaded; other rows, and a row played to its end,
+// show no times.
+TEST_F(VoiceNotesTest, OnlyTheLoadedRowShowsItsTimes) {
+  auto recorder = prepared();
+  ASSERT_TRUE(recorder->start());
+  RunLoop::main().runFor(3s);
+  auto note = recorder->finish(3);
+  ASSERT_TRUE(note);
+  auto playing = std::make_shared<MessagesCellData>();
+  playing->audioFile = *note;
+  auto other = std::make_shared<MessagesCellData>();
+  other->audioFile = *note;
+  VoiceNotePlayer player([] {}, std::make_shared<platform::media::ClockSink>());
+  EXPECT_EQ(player.elapsedText(playing), "");
+  EXPECT_EQ(player.durationText(playing), "");
+  player.toggle(playing);
+  RunLoop::main().runFor(1200ms);
+  EXPECT_EQ(player.elapsedText(playing), "00:01");
+  EXPECT_EQ(player.durationText(playing), "00:03");
+  EXPECT_EQ(player.elapsedText(other), "");
+  EXPECT_EQ(player.durationText(other), "");
+  RunLoop::main().runFor(3s);
+  EXPECT_EQ(player.elapsedText(playing), "") << "played to its end";
+  EXPECT_EQ(player.durationText(playing), "");
+}
+
 TEST(VoiceNoteAddressTest, StoredNotesAreFetchedOverHttpsOrFromLoopback) {
   struct Case {
     const char* address;

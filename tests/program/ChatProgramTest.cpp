@@ -62,9 +62,10 @@ TEST(ChatProgram, TheOrderHelpChatOpensFromItsPushSendsEveryKindOfMessageAndHear
   EXPECT_TRUE(testing::quitAndExit(*app));
 }
 
-// Tracking opened from an order push is a cover; its Help opens the order's chat in place of the cover, and Back
-// leaves the chat for the tab shell.
-TEST(ChatProgram, TrackingsHelpOpensTheOrdersChatOverTheCoverItWasIn) {
+// Tracking opened from an order push is a cover; its Help opens the order's chat in place of the cover. There a
+// text, a photo from the camera and a voice note from the microphone show at once and are stored; the restaurant's
+// reply without a push comes with the next poll, and one with its push at once.
+TEST(ChatProgram, TrackingsHelpOpensTheOrdersChatWhereEveryKindOfMessageGoesAndBothRepliesArrive) {
   TempFolder folder;
   std::string serviceUrl;
   auto app = signedInApp(folder, serviceUrl);
@@ -78,8 +79,31 @@ TEST(ChatProgram, TrackingsHelpOpensTheOrdersChatOverTheCoverItWasIn) {
   ASSERT_TRUE(waitFor(*app, "identifier", "ChatVC"));
   EXPECT_TRUE(waitGone(*app, "identifier", "OrderTrakingView")) << "the cover closed";
   EXPECT_TRUE(waitFor(*app, "text", "Sorry about that! We are looking into it now.")) << "the order's own chat";
+  ASSERT_TRUE(waitFor(*app, "identifier", "chat.text.4")) << "the opening message about the order";
+  ASSERT_NO_FATAL_FAILURE(chat_steps::sendATextAPhotoAndAVoiceNote(*app, 5));
+
+  ASSERT_EQ(chat_steps::restaurantReplies(serviceUrl, "Checking with the kitchen", false), 200);
+  EXPECT_TRUE(waitFor(*app, "text", "Checking with the kitchen")) << "the poll brings it";
+  ASSERT_EQ(chat_steps::restaurantReplies(serviceUrl, "A fresh naan is on its way"), 200);
+  EXPECT_TRUE(waitFor(*app, "text", "A fresh naan is on its way", 25)) << "its push brings it";
+  EXPECT_TRUE(waitForNotification(*app));
   ASSERT_TRUE(testing::settle(*app));
   EXPECT_TRUE(testing::quitAndExit(*app));
+
+  // What the stand-in keeps: last of the diner's messages, the text, photo and voice note about the order, with
+  // their files.
+  std::vector<Json> sent;
+  for (const auto& [id, message] : storedRecords(folder.path, "order_help_message", 1))
+    if (message.value("admin", 0) == 0) sent.push_back(message);
+  ASSERT_GE(sent.size(), 3u);
+  sent.erase(sent.begin(), sent.end() - 3);
+  EXPECT_EQ(sent[0]["message"], "The naan is missing");
+  EXPECT_EQ(sent[1]["is_attach"], 1);
+  EXPECT_EQ(sent[2]["is_attach"], 2);
+  for (const auto& message : sent) {
+    EXPECT_EQ(message["order_id"], 5046) << message.dump();
+    if (message["is_attach"] != 0) EXPECT_FALSE(message.value("attachment", "").empty()) << message.dump();
+  }
 }
 
 TEST(ChatProgram, TheSupportChatGreetsOffersItsBoardsAndTakesAMessage) {

@@ -56,9 +56,10 @@ void sendATextAPhotoAndAVoiceNote(AppProcess& app, int firstRow) {
   EXPECT_FALSE(waitFor(app, "identifier", "chat.failed." + row(2), 1)) << "the voice note was stored";
 }
 
-int restaurantReplies(const std::string& serviceUrl, const std::string& message) {
-  return postToStandIn(serviceUrl, "/test-mode/chat/reply",
-                       {{"customer_id", "1"}, {"restaurant_id", "13"}, {"message", message}});
+int restaurantReplies(const std::string& serviceUrl, const std::string& message, bool withPush) {
+  return postToStandIn(
+      serviceUrl, "/test-mode/chat/reply",
+      {{"customer_id", "1"}, {"restaurant_id", "13"}, {"message", message}, {"push", withPush ? "1" : "0"}});
 }
 
 void askSupportAboutAnOrder(AppProcess& app) {

@@ -15,8 +15,9 @@ void useTheChatDevices();
 // a photo from the picker and a voice note held past two seconds, each shown and none failed.
 void sendATextAPhotoAndAVoiceNote(AppProcess& app, int firstRow);
 
-// The restaurant 13 answers the demo diner's chat; the stand-in's status.
-int restaurantReplies(const std::string& serviceUrl, const std::string& message);
+// The restaurant 13 answers the demo diner's chat, with its push or (`withPush` false) for the chat's poll to find;
+// the stand-in's status.
+int restaurantReplies(const std::string& serviceUrl, const std::string& message, bool withPush = true);
 
 // In the open support chat: the greeting, a message, a question from its board, an order from its order board, the
 // question about that order, and a last message.

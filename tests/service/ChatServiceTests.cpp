@@ -252,5 +252,54 @@ TEST_F(ChatServiceTest, ATestModeReplyIsStoredAndPushedToTheDinersDevice) {
   EXPECT_EQ(restaurant.json.back()["admin"], 1);
 }
 
+// A test-mode reply may carry the seed's picture or voice note, and may come without its push (so only a poll
+// brings it); anything else to attach is refused and stores nothing.
+TEST_F(ChatServiceTest, ATestModeReplyCanAttachTheSeedsFilesAndGoWithoutItsPush) {
+  auto device = service->neighbours().pushes.registerDevice("chat-test-quiet");
+  ASSERT_EQ(signIn("diner@yumbora.test", "demo-diner-1", device).status, 200);
+  struct Case {
+    const char* name;
+    httplib::Params extra;
+    int status;
+    int isAttach;
+    const char* extension;
+    bool pushed;
+  };
+  const std::vector<Case> cases{
+      {"a picture", {{"attach", "image"}}, 200, 1, ".png", true},
+      {"a voice note without its push", {{"attach", "voice"}, {"push", "0"}}, 200, 2, ".m4a", false},
+      {"a text without its push", {{"push", "0"}}, 200, 0, "", false},
+      {"a file by its path", {{"attach", "../chat.json"}}, 400, 0, "", false},
+  };
+  std::int64_t seen = 0;
+  for (const auto& c : cases) {
+    httplib::Params fields{{"customer_id", "1"}, {"restaurant_id", "13"}, {"message", c.name}};
+    fields.insert(c.extra.begin(), c.extra.end());
+    const auto before = messages("13").json.size();
+    auto reply = toReply(client->Post("/test-mode/chat/reply", fields));
+    ASSERT_EQ(reply.status, c.status) << c.name << ": " << reply.raw;
+    auto pushes = service->neighbours().pushes.poll(device, seen, std::chrono::milliseconds(0));
+    const bool pushed = pushes && !pushes->empty();
+    EXPECT_EQ(pushed, c.pushed) << c.name;
+    if (pushed) seen = pushes->back().id;
+    if (c.status != 200) {
+      EXPECT_EQ(messages("13").json.size(), before) << c.name << ": nothing stored";
+      continue;
+    }
+    EXPECT_EQ(reply.json["pushed"], c.pushed) << c.name;
+    EXPECT_EQ(reply.json["is_attach"], c.isAttach) << c.name;
+    auto address = reply.json["image_url"].get<std::string>();
+    if (c.isAttach == 0) {
+      EXPECT_EQ(address, "") << c.name;
+      continue;
+    }
+    ASSERT_TRUE(address.ends_with(c.extension)) << c.name << ": " << address;
+    auto file = client->Get(address.substr(address.find("/chat-uploads/")));
+    ASSERT_TRUE(file) << c.name;
+    EXPECT_EQ(file->status, 200) << c.name;
+    EXPECT_FALSE(file->body.empty()) << c.name;
+  }
+}
+
 }  // namespace chat_service_tests
 }  // namespace standin::testing
