@@ -1,37 +1,16 @@
 #include "account/SessionEnding.h"
 
 #include "account/AccountForms.h"
-#include "account/RememberedSignIn.h"
-#include "app/UserViewModel.h"
 #include "cart/BasketEngineRecords.h"
 #include "network/APIManager.h"
 #include "network/SessionHooks.h"
-#include "network/SessionTokens.h"
-#include "network/StoredKeys.h"
 #include "platform/foundation/DispatchQueue.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/services/GoogleSignIn.h"
 #include "platform/ui/uikit/Application.h"
 
 namespace yumbora {
 
 using platform::foundation::Json;
-
-void clearSignedInSession() {
-  SessionHooks::signOutGoogle();
-  auto& defaults = platform::foundation::UserDefaults::standard();
-  defaults.set(StoredKey::isSocialLogin, false);
-  for (auto key : {StoredKey::customerId, StoredKey::userData, StoredKey::selectedPaymentMode, StoredKey::selectedCard,
-                   StoredKey::selectedAddress, StoredKey::restaurantWithCart})
-    defaults.remove(key);
-  defaults.set(StoredKey::isLogin, false);
-  isServerCartFetched = false;
-  SessionTokens::setToken(std::nullopt);
-  SessionTokens::setRefreshToken(std::nullopt);
-  RememberedSignIn::forget();
-  UserViewModel::forgetShared();
-  SessionHooks::setApplicationIconBadgeNumber(0);
-}
 
 void signOut(std::function<void()> done) {
   // The request takes the session's tokens as it is made, before they are removed below.

@@ -17,7 +17,8 @@ AnyView SettingRowView::body() const {
                   .frame(20, 20)
                   .padding(10)
                   .background(backgroundColor)
-                  .clipShape(RoundedRectangle(25, CornerStyle::Continuous)),
+                  // Corners of 25 on a 40-point badge meet in a circle.
+                  .clipShape(Circle()),
               profile_parts::text(title, theme::textColor(), theme::medium(18)), Spacer()})
           .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::leading});
   return AnyView(Button(label, onTapped)).frame({.height = 50, .alignment = alignment::leading});

@@ -2,7 +2,7 @@
 
 #include "account/AddPhoneNumberView.h"
 #include "account/ForgotPasswordView.h"
-#include "account/RememberedSignIn.h"
+#include "app/RememberedSignIn.h"
 #include "account/SignUpView.h"
 #include "account/VerifyEmailAddressAndMobileView.h"
 #include "app/UserViewModel.h"

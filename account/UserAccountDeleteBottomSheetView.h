@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/SettingViewModel.h"
+#include "app/SettingViewModel.h"
 #include "app/Coordinator.h"
 #include "platform/ui/UI.h"
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/SettingViewModel.h"
 #include "models/AccountRecords.h"
 
 namespace yumbora {
@@ -19,8 +20,7 @@ struct ChannelSwitches {
 };
 
 // The seven preferences, in the order every step handles them.
-inline constexpr std::array<const char*, 7> kNotificationPreferenceKeys{
-    "order_place", "order_accept", "order_reject", "order_delivered", "book_table", "book_status", "important_update"};
+inline constexpr const auto& kNotificationPreferenceKeys = SettingViewModel::kNotificationPreferenceKeys;
 
 int channelCode(const ChannelSwitches& switches);
 ChannelSwitches switchesForCode(int code);

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "app/SettingViewModel.h"
 #include "notifications/NotificationPreferences.h"
-#include "notifications/NotificationSettingViewModel.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {
@@ -27,7 +27,7 @@ struct NotificationRowView : platform::ui::View<NotificationRowView> {
 struct NotificationSettingView : platform::ui::View<NotificationSettingView> {
   platform::ui::Environment<platform::ui::PresentationMode> presentationMode{
       &platform::ui::EnvironmentValues::presentationMode};
-  platform::ui::StateObject<NotificationSettingViewModel> viewModel;
+  platform::ui::StateObject<SettingViewModel> viewModel;
   platform::ui::State<bool> isOnNotitification{false};
   platform::ui::State<bool> isOnSMSNotification{false};
   platform::ui::State<bool> isOnEmailNotification{false};

@@ -39,7 +39,7 @@ your order until it arrives.</p>
 <h2>More about us</h2>
 <ul>
 <li><a href="/site/privacy-policy">Privacy Policy</a></li>
-<li><a href="terms-and-conditions">Terms and Conditions</a></li>
+<li><a href="/site/terms-and-conditions">Terms and Conditions</a></li>
 <li><a href="https://partners.yumbora-kitchens.test/join">Partner with us</a></li>
 <li><a href="javascript:alert('hello')">Say hello</a></li>
 </ul>
@@ -120,23 +120,28 @@ void answerHtml(httplib::Response& response, int status, const std::string& html
 
 }  // namespace
 
-void installProductSite(httplib::Server& server) {
-  auto page = [&server](const std::string& path, std::string (*build)()) {
-    server.Get(path,
-               [build](const httplib::Request&, httplib::Response& response) { answerHtml(response, 200, build()); });
+void installProductSite(httplib::Server& server, SiteScript scripted) {
+  auto serve = [&server, scripted](const std::string& path, httplib::Server::Handler handler) {
+    server.Get(path, [scripted, handler](const httplib::Request& request, httplib::Response& response) {
+      if (scripted && scripted(request, response)) return;
+      handler(request, response);
+    });
+  };
+  auto page = [&serve](const std::string& path, std::string (*build)()) {
+    serve(path, [build](const httplib::Request&, httplib::Response& response) { answerHtml(response, 200, build()); });
   };
   page("/site", homePage);
   page("/site/", homePage);
   page("/site/privacy-policy", privacyPage);
   page("/site/terms-and-conditions", termsPage);
-  server.Get(R"(/site/hygiene-rating/([0-5]))", [](const httplib::Request& request, httplib::Response& response) {
+  serve(R"(/site/hygiene-rating/([0-5]))", [](const httplib::Request& request, httplib::Response& response) {
     answerHtml(response, 200, hygienePage(std::stoi(request.matches[1].str())));
   });
-  server.Get("/site/logo.svg", [](const httplib::Request&, httplib::Response& response) {
+  serve("/site/logo.svg", [](const httplib::Request&, httplib::Response& response) {
     response.status = 200;
     response.set_content(kSiteLogo, "image/svg+xml");
   });
-  server.Get(R"(/site/.*)", [](const httplib::Request&, httplib::Response& response) {
+  serve(R"(/site/.*)", [](const httplib::Request&, httplib::Response& response) {
     answerHtml(response, 404, sitePage("Not found", "<h1>Not found</h1><p>There is no such page.</p>"));
   });
 }

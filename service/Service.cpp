@@ -252,7 +252,9 @@ struct Service::Impl {
     if (providers) providers->install(server, outbox, options.testMode);
     installGeocodingService(server, *store, dataLock);
     chatUploads->install(server);
-    installProductSite(server);
+    installProductSite(server, [this](const httplib::Request& request, httplib::Response& response) {
+      return options.testMode && playScript(request, response);
+    });
     server.Get(".*", handler);
     server.Post(".*", handler);
     server.Delete(".*", handler);

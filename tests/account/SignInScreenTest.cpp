@@ -2,7 +2,7 @@
 // (the routing table), remember-me, Google and Apple, and a service that fails.
 #include <gtest/gtest.h>
 
-#include "account/RememberedSignIn.h"
+#include "app/RememberedSignIn.h"
 #include "account/SignInView.h"
 #include "network/KeychainAccess.h"
 #include "tests/account/AccountFixture.h"

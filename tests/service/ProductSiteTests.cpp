@@ -36,6 +36,24 @@ TEST_F(ProductSiteTest, TheSitesPagesAndBadgesAreHtmlAndEverythingElseUnderItIsN
   }
 }
 
+TEST_F(ProductSiteTest, AScriptedAnswerStandsInForASitePageAsOftenAsItIsToldTo) {
+  ScriptedAnswer down;
+  down.status = 503;
+  down.body = R"({"message":"The site is resting."})";
+  down.times = 1;
+  service->testScript().set("/site/privacy-policy", down);
+  struct Case {
+    int status;
+    const char* holds;
+  };
+  for (const auto& c : std::vector<Case>{{503, "The site is resting."}, {200, "<h1>Privacy Policy</h1>"}}) {
+    auto answer = client->Get("/site/privacy-policy");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, c.status);
+    EXPECT_NE(answer->body.find(c.holds), std::string::npos) << answer->body;
+  }
+}
+
 TEST_F(ProductSiteTest, ARestaurantsHygieneRatingNamesItsBadgeOnThisService) {
   auto reply = get(api("restaurants/1"));
   ASSERT_EQ(reply.status, 200);

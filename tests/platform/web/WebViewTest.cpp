@@ -112,6 +112,10 @@ TEST_F(WebViewTest, ALinkInsideTheSiteIsFollowedWithTheLoadingFlagUpUntilItsPage
   // A relative link of the next page leads back.
   ASSERT_TRUE(host->tapIdentifier("Back to About Yumbora"));
   ASSERT_TRUE(waitUntil([&] { return documentDescription() == "title=About Yumbora" && settled(); }));
+  // The home page is opened without a trailing "/", as About Us opens it: its terms link stays on the site.
+  ASSERT_TRUE(host->tapIdentifier("Terms and Conditions"));
+  ASSERT_TRUE(waitUntil([&] { return documentDescription() == "title=Terms and Conditions" && settled(); }))
+      << documentDescription();
   EXPECT_TRUE(openedOutside.empty());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,10 +11,16 @@
 
 namespace yumbora {
 
-// The view model of the settings and account-deletion screens and the order picker: deleting the signed-in
-// account and loading the diner's completed orders.
+// The view model the settings, account-deletion and notification-preference screens and the order picker
+// share as a type, each screen making its own: deleting the signed-in account, loading the diner's completed
+// orders and saving the notification preferences.
 class SettingViewModel : public platform::ui::ObservableObject, public std::enable_shared_from_this<SettingViewModel> {
 public:
+  // The seven notification preferences, in the order they are given and sent.
+  static constexpr std::array<const char*, 7> kNotificationPreferenceKeys{
+      "order_place", "order_accept", "order_reject",    "order_delivered",
+      "book_table",  "book_status",  "important_update"};
+
   platform::ui::Published<bool> inProgress{this, false};
   platform::ui::Published<bool> showError{this, false};
   platform::ui::Published<std::string> errorMessage{this};
@@ -26,6 +33,11 @@ public:
   void deleteAccount(std::function<void(bool)> completion);
   // GET "orders/" with the customer id and "completed" "1"; replaces `arrOrder` on success.
   void fetchOrders();
+  // POST "users/{customer id}" with the seven values (in the order of kNotificationPreferenceKeys) as they
+  // stand and "role_id" 5. Sends nothing while nobody is signed in (false). A success answer that is the
+  // signed-in diner's record becomes the stored user; a refusal raises the alert and then calls `refused` on
+  // the main queue.
+  bool updateNotificationSettings(const std::array<std::string, 7>& values, std::function<void()> refused = {});
 
 private:
   bool deletionUnderWay_ = false;

@@ -1,4 +1,4 @@
-#include "account/RememberedSignIn.h"
+#include "app/RememberedSignIn.h"
 
 #include "network/KeychainAccess.h"
 #include "network/StoredKeys.h"
