@@ -1,6 +1,6 @@
 #include "chat/SupportChat.h"
 
-#include "chat/ChatDates.h"
+#include "app/ChatDates.h"
 #include "chat/RestaurantChatList.h"
 #include "network/StoredValues.h"
 #include "network/ValueText.h"
