@@ -142,10 +142,12 @@ OrderHelpChat& SettingViewModel::orderHelpChat() {
                         if (chatEvents_.sendFinished) chatEvents_.sendFinished(row);
                       }});
   }
-  // An order id of digits set by the screen is what later messages are about.
+  // The order id the screen set is what later messages are about; an empty one, or one not of digits, none.
   const auto& text = orderId.get();
   if (!text.empty() && text.size() < 19 && text.find_first_not_of("0123456789") == std::string::npos)
     chat_->engine().setOrderId(std::stoll(text));
+  else
+    chat_->engine().setOrderId(std::nullopt);
   return *chat_;
 }
 

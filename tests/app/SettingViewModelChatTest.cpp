@@ -220,6 +220,26 @@ TEST_F(SettingViewModelChatTest, AnIndexPastTheRowsSendsNothingAndANegativeOneAp
   EXPECT_EQ(model->arrMessages.get().back()->serviceId, 11);
 }
 
+TEST_F(SettingViewModelChatTest, AMessageCarriesTheOrderOnlyWhileTheModelHasOne) {
+  model->restaurantId = 13;
+  struct Case {
+    std::string orderId;
+    std::optional<std::string> sent;
+  };
+  const std::vector<Case> cases{{"", std::nullopt}, {"5046", "5046"}, {"50x", std::nullopt}, {"", std::nullopt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.orderId);
+    model->orderId = c.orderId;
+    auto index = transport->sent.size();
+    model->sendMessage("About my order", std::nullopt, 0, -1);
+    ASSERT_EQ(transport->sent.size(), index + 1);
+    const auto& parameters = request(index).parameters;
+    EXPECT_EQ(parameters.contains("order_id"), c.sent.has_value());
+    if (c.sent) EXPECT_EQ(parameters.value("order_id", ""), *c.sent);
+    transport->answer(index, storedMessage(static_cast<std::int64_t>(index) + 1, "About my order", 0));
+  }
+}
+
 TEST_F(SettingViewModelChatTest, NoLoadWhileAnUploadRunsAndNoOpeningMessageWithoutIt) {
   model->orderDetail = order();
   model->restaurantId = 13;
