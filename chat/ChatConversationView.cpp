@@ -1,8 +1,8 @@
 #include "chat/ChatConversationView.h"
 
 #include "app/AppGlobals.h"
+#include "app/ChatDates.h"
 #include "app/NotificationPublisher.h"
-#include "chat/ChatDates.h"
 #include "chat/NoMessageAnimation.h"
 #include "network/NotificationNames.h"
 #include "network/StoredValues.h"

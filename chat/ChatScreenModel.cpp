@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "chat/ChatDates.h"
+#include "app/ChatDates.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/ImageSquareScaling.h"

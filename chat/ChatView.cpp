@@ -6,13 +6,44 @@ namespace yumbora {
 
 using namespace platform::ui;
 
+namespace {
+
+std::int64_t chatViewRestaurantOf(const OrderModel& order) {
+  return order.restaurantId != 0 ? order.restaurantId : order.restaurant.id;
+}
+
+}  // namespace
+
+OrderHelpChatViewState::OrderHelpChatViewState(OrderModel order, std::shared_ptr<ChatTransport> transport)
+    : selectedOrder(std::move(order)), settingVM(std::make_shared<SettingViewModel>(std::move(transport))) {
+  // The conversation is the order's restaurant's from the start, so the screen's model stands on it.
+  settingVM->restaurantId = chatViewRestaurantOf(selectedOrder);
+  model = std::make_shared<ChatScreenModel>(settingVM->orderHelpEngine());
+  forwarding = model->objectWillChange().connect([this] { sendWillChange(); });
+  std::weak_ptr<ChatScreenModel> weak = model;
+  settingVM->setChatEvents({[weak](bool firstLoad, std::size_t) {
+                              if (auto model = weak.lock()) model->fetched(firstLoad);
+                            },
+                            [weak](const MessageRow&) {
+                              if (auto model = weak.lock()) model->sendFinished();
+                            }});
+  std::weak_ptr<SettingViewModel> viewModel = settingVM;
+  model->afterDinerMessage = [viewModel] {
+    if (auto settings = viewModel.lock()) settings->syncMessages();
+  };
+}
+
+void OrderHelpChatViewState::prepareChat() {
+  settingVM->orderId = std::to_string(selectedOrder.id);
+  settingVM->orderDetail = selectedOrder;
+  settingVM->restaurantId = chatViewRestaurantOf(selectedOrder);
+  settingVM->restaurantImage = selectedOrder.restaurant.logo;
+  settingVM->fetchNewMessages(true);
+}
+
 ChatView::ChatView(OrderModel selectedOrder, std::shared_ptr<ChatTransport> transport)
     : state([order = std::move(selectedOrder), transport = std::move(transport)] {
-        page::ChatView page{.restaurantId = std::to_string(order.restaurant.id),
-                            .restaurantLogo = order.restaurant.logo,
-                            .orderId = order.id,
-                            .orderDetails = order};
-        return std::make_shared<OrderHelpChatScreenState>(page, transport, false);
+        return std::make_shared<OrderHelpChatViewState>(order, transport);
       }) {}
 
 AnyView ChatView::body() const {
@@ -21,7 +52,7 @@ AnyView ChatView::body() const {
   auto dismiss = presentationMode.get();
   return chatConversation(model, {.title = "Chat",
                                   .identifier = "ChatView",
-                                  .otherPartyImage = screen->restaurantImage,
+                                  .otherPartyImage = screen->selectedOrder.restaurant.logo,
                                   .back = [dismiss] { dismiss(); },
                                   .specialRow = {},
                                   .showsInput = true,
@@ -29,10 +60,10 @@ AnyView ChatView::body() const {
                                   .offersCamera = false,
                                   .libraryTitle = "Photo Library",
                                   .recordsVoice = false})
-      .onAppear([screen] { screen->chat.engine().appear(); })
+      .onAppear([screen] { screen->prepareChat(); })
       .onDisappear([screen] {
         screen->model->player().stop();
-        screen->chat.engine().disappear();
+        screen->settingVM->orderHelpEngine().disappear();
       });
 }
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "chat/ChatTransport.h"
+#include "app/ChatTransport.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace yumbora::testing {

@@ -1,4 +1,4 @@
-#include "chat/ChatDates.h"
+#include "app/ChatDates.h"
 
 #include <algorithm>
 #include <cmath>

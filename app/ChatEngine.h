@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "chat/ChatTransport.h"
-#include "chat/MessagesCellData.h"
+#include "app/ChatTransport.h"
+#include "app/MessagesCellData.h"
 #include "models/ChatRecords.h"
 #include "platform/foundation/WeakReference.h"
 
@@ -56,6 +56,7 @@ public:
   std::int64_t lastMessageId() const { return lastId_; }
   bool isSendApiRunning() const { return uploadsRunning_ > 0; }
   bool isPolling() const { return pollPending_; }
+  bool isFetching() const { return fetchInFlight_; }
   bool hasLoaded() const { return loaded_; }
   bool isShown() const { return shown_; }
 

@@ -1,4 +1,4 @@
-#include "chat/ChatTransport.h"
+#include "app/ChatTransport.h"
 #include "network/APIManager.h"
 #include "network/AppConstants.h"
 

@@ -1,9 +1,9 @@
-#include "chat/ChatEngine.h"
+#include "app/ChatEngine.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "chat/ChatDates.h"
+#include "app/ChatDates.h"
 #include "network/StoredKeys.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/RunLoop.h"

@@ -1,6 +1,6 @@
-#include "chat/OrderHelpChat.h"
+#include "app/OrderHelpChat.h"
 
-#include "chat/ChatDates.h"
+#include "app/ChatDates.h"
 #include "network/DateTextHelpers.h"
 #include "network/ValueText.h"
 
@@ -37,7 +37,7 @@ OrderHelpChat::OrderHelpChat(OrderHelpChatOptions options, std::shared_ptr<ChatT
   else if (options_.orderId && *options_.orderId != 0)
     engine_.setOrderId(options_.orderId);
   engine_.setEvents({[this](bool firstLoad, std::size_t added) {
-                       if (firstLoad) sendOpeningMessage();
+                       if (firstLoad && options_.orderDetail) sendOpeningMessage(*options_.orderDetail);
                        if (forwarded_.fetched) forwarded_.fetched(firstLoad, added);
                      },
                      [this](const MessageRow& row) {
@@ -50,12 +50,10 @@ std::string OrderHelpChat::openingMessage(const OrderModel& order, Date now) {
          ". Please help resolve this issue.";
 }
 
-void OrderHelpChat::sendOpeningMessage() {
-  if (!options_.orderDetail) return;
+void OrderHelpChat::sendOpeningMessage(const OrderModel& order) {
   auto now = now_();
-  engine_.setOrderId(options_.orderDetail->id);
-  engine_.sendText(openingMessage(*options_.orderDetail, now),
-                   chatOpeningDateText(now) + " at " + dateString(now, "HH:mm"));
+  engine_.setOrderId(order.id);
+  engine_.sendText(openingMessage(order, now), chatOpeningDateText(now) + " at " + dateString(now, "HH:mm"));
 }
 
 void OrderHelpChat::resend(const MessageRow& row) {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "chat/ChatEngine.h"
+#include "app/ChatEngine.h"
 #include "models/OrderRecords.h"
 #include "platform/foundation/Date.h"
 
@@ -41,13 +41,13 @@ public:
 
   // Sends a failed row again, with what it first carried.
   void resend(const MessageRow& row);
+  // Appends and sends the opening message about `order`, which later messages are about too.
+  void sendOpeningMessage(const OrderModel& order);
 
   // Set before the first load; the events of the engine are forwarded after the chat's own handling.
   void setEvents(ChatEngine::Events events) { forwarded_ = std::move(events); }
 
 private:
-  void sendOpeningMessage();
-
   OrderHelpChatOptions options_;
   ChatEngine engine_;
   ChatEngine::Events forwarded_;
