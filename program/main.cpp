@@ -73,6 +73,11 @@ public:
     return taken;
   }
   bool ended() const { return ended_; }
+  // Lines read and not yet taken.
+  bool waiting() {
+    std::lock_guard lock(mutex_);
+    return !lines_.empty();
+  }
 
 private:
   std::thread thread_;
@@ -249,8 +254,9 @@ int main(int argc, char** argv) {
 
   auto last = std::chrono::steady_clock::now();
   while (true) {
-    // Runs what other threads posted (answers, pushes, input lines) while waiting a little for more.
-    RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(8));
+    // Runs what other threads posted (answers, pushes, input lines) while waiting a little for more; an
+    // automation line is taken as soon as it comes.
+    RunLoop::main().runUntil([&] { return options.automation && input.waiting(); }, std::chrono::milliseconds(8));
     if (!serviceOpened(false)) std::_Exit(1);
     if (window) {
       if (!window->step()) break;

@@ -3,7 +3,7 @@
 // process's peak resident memory over a run that lasts until the sign-in page shows. Goals: under 100 ms with
 // existing data, under 150 ms on a fresh data folder. Then one scripted session (sign in as the demo diner,
 // home, the showcase restaurant's 120-dish menu, one dish added) reports its peak resident memory; goal:
-// under 80 MB.
+// under 80 MB. $YUMBORA_BENCH_PROGRAM names another build of the program to measure (a base beside a change).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -28,7 +29,13 @@ struct Child {
   int output = -1;
 };
 
+const char* program() {
+  const char* other = std::getenv("YUMBORA_BENCH_PROGRAM");
+  return other && *other ? other : YUMBORA_APP_PROGRAM;
+}
+
 Child start(const fs::path& folder) {
+  const char* path = program();
   int toChild[2], fromChild[2];
   if (pipe(toChild) != 0 || pipe(fromChild) != 0) return {};
   const pid_t pid = fork();
@@ -37,8 +44,7 @@ Child start(const fs::path& folder) {
     dup2(fromChild[1], STDOUT_FILENO);
     const int quiet = open("/dev/null", O_WRONLY);
     dup2(quiet, STDERR_FILENO);
-    execl(YUMBORA_APP_PROGRAM, YUMBORA_APP_PROGRAM, "--headless", "--automation", "--data-dir", folder.c_str(),
-          nullptr);
+    execl(path, path, "--headless", "--automation", "--data-dir", folder.c_str(), nullptr);
     _exit(127);
   }
   close(toChild[0]);

@@ -1,6 +1,6 @@
 #include "platform/media/audio/AudioOutput.h"
 
-#include <SDL.h>
+#include "platform/ui/host/SDLLibrary.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -10,9 +10,11 @@ namespace platform::media {
 
 namespace {
 
+// Loads SDL on the first sound; with no SDL there is no device.
 bool audioUp() {
-  if (SDL_WasInit(SDL_INIT_AUDIO)) return true;
-  return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!platform::ui::SDLLibrary::load()) return false;
+  if (platform::ui::loadedSDL().WasInit(SDL_INIT_AUDIO)) return true;
+  return platform::ui::loadedSDL().InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
 }  // namespace
@@ -26,7 +28,7 @@ std::shared_ptr<AudioOutput> AudioOutput::makeDefault() {
 
 DeviceAudioOutput::~DeviceAudioOutput() { stop(); }
 
-bool DeviceAudioOutput::available() { return audioUp() && SDL_GetNumAudioDevices(0) > 0; }
+bool DeviceAudioOutput::available() { return audioUp() && platform::ui::loadedSDL().GetNumAudioDevices(0) > 0; }
 
 void DeviceAudioOutput::play(const PCMSound& sound, std::size_t from, float volume) {
   if (!audioUp()) return;
@@ -37,22 +39,23 @@ void DeviceAudioOutput::play(const PCMSound& sound, std::size_t from, float volu
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 1;
     wanted.samples = 1024;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    device_ = platform::ui::loadedSDL().OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (!device_) return;
     sampleRate_ = sound.sampleRate;
   }
-  SDL_ClearQueuedAudio(device_);
+  platform::ui::loadedSDL().ClearQueuedAudio(device_);
   if (from < sound.samples.size()) {
     std::vector<float> scaled(sound.samples.begin() + static_cast<std::ptrdiff_t>(from), sound.samples.end());
     for (auto& sample : scaled) sample *= volume;
-    SDL_QueueAudio(device_, scaled.data(), static_cast<std::uint32_t>(scaled.size() * sizeof(float)));
+    platform::ui::loadedSDL().QueueAudio(device_, scaled.data(),
+                                         static_cast<std::uint32_t>(scaled.size() * sizeof(float)));
   }
-  SDL_PauseAudioDevice(device_, 0);
+  platform::ui::loadedSDL().PauseAudioDevice(device_, 0);
 }
 
 void DeviceAudioOutput::stop() {
   if (!device_) return;
-  SDL_CloseAudioDevice(device_);
+  platform::ui::loadedSDL().CloseAudioDevice(device_);
   device_ = 0;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/media/audio/Microphone.h"
 
-#include <SDL.h>
+#include "platform/ui/host/SDLLibrary.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,9 +14,11 @@ namespace platform::media {
 
 namespace {
 
+// Loads SDL on the first sound; with no SDL there is no device.
 bool audioSubsystemUp() {
-  if (SDL_WasInit(SDL_INIT_AUDIO)) return true;
-  return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!platform::ui::SDLLibrary::load()) return false;
+  if (platform::ui::loadedSDL().WasInit(SDL_INIT_AUDIO)) return true;
+  return platform::ui::loadedSDL().InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
 }  // namespace
@@ -58,17 +60,17 @@ std::vector<float> FixtureMicrophone::stop(double seconds) {
 }
 
 CaptureMicrophone::~CaptureMicrophone() {
-  if (device_) SDL_CloseAudioDevice(device_);
+  if (device_) platform::ui::loadedSDL().CloseAudioDevice(device_);
 }
 
 bool CaptureMicrophone::available() {
   if (!audioSubsystemUp()) return false;
-  return SDL_GetNumAudioDevices(1) > 0;
+  return platform::ui::loadedSDL().GetNumAudioDevices(1) > 0;
 }
 
 bool CaptureMicrophone::start(int sampleRate) {
   if (!audioSubsystemUp()) return false;
-  if (device_) SDL_CloseAudioDevice(device_);
+  if (device_) platform::ui::loadedSDL().CloseAudioDevice(device_);
   SDL_AudioSpec wanted{};
   wanted.freq = sampleRate;
   wanted.format = AUDIO_F32SYS;
@@ -77,14 +79,14 @@ bool CaptureMicrophone::start(int sampleRate) {
   wanted.callback = &CaptureMicrophone::collect;
   wanted.userdata = this;
   SDL_AudioSpec got{};
-  device_ = SDL_OpenAudioDevice(nullptr, 1, &wanted, &got, 0);
+  device_ = platform::ui::loadedSDL().OpenAudioDevice(nullptr, 1, &wanted, &got, 0);
   if (!device_) return false;
   sampleRate_ = sampleRate;
   {
     std::lock_guard lock(mutex_);
     heard_.clear();
   }
-  SDL_PauseAudioDevice(device_, 0);
+  platform::ui::loadedSDL().PauseAudioDevice(device_, 0);
   return true;
 }
 
@@ -97,7 +99,7 @@ void CaptureMicrophone::collect(void* self, unsigned char* stream, int length) {
 
 std::vector<float> CaptureMicrophone::stop(double seconds) {
   if (device_) {
-    SDL_CloseAudioDevice(device_);
+    platform::ui::loadedSDL().CloseAudioDevice(device_);
     device_ = 0;
   }
   std::lock_guard lock(mutex_);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/foundation/Text.h"
+#include "platform/ui/host/SDLLibrary.h"
 #include "platform/ui/host/ScrollRouting.h"
 #include "platform/ui/presentation/Presentations.h"
 #include "platform/ui/render/CairoPainter.h"
@@ -38,27 +39,28 @@ WindowHost::WindowHost(WindowOptions options)
 }
 
 WindowHost::~WindowHost() {
-  if (window_) SDL_DestroyWindow(window_);
-  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (window_) loadedSDL().DestroyWindow(window_);
+  if (sdlStarted_) loadedSDL().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 bool WindowHost::open() {
   if (window_) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error_ = SDL_GetError();
+  if (!SDLLibrary::load(&error_)) return false;
+  if (loadedSDL().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error_ = loadedSDL().GetError();
     return false;
   }
   sdlStarted_ = true;
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             int(std::lround(options_.size.width * options_.scale)),
-                             int(std::lround(options_.size.height * options_.scale)), SDL_WINDOW_SHOWN);
+  window_ = loadedSDL().CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     int(std::lround(options_.size.width * options_.scale)),
+                                     int(std::lround(options_.size.height * options_.scale)), SDL_WINDOW_SHOWN);
   if (!window_) {
-    error_ = SDL_GetError();
+    error_ = loadedSDL().GetError();
     return false;
   }
-  SDL_StartTextInput();
+  loadedSDL().StartTextInput();
   open_ = true;
-  lastTicks_ = SDL_GetTicks64();
+  lastTicks_ = loadedSDL().GetTicks64();
   present();
   return true;
 }
@@ -71,8 +73,8 @@ void WindowHost::show(AnyView root) {
 bool WindowHost::step() {
   if (!window_) return false;
   SDL_Event event;
-  while (open_ && SDL_PollEvent(&event)) handle(event);
-  const std::uint64_t now = SDL_GetTicks64();
+  while (open_ && loadedSDL().PollEvent(&event)) handle(event);
+  const std::uint64_t now = loadedSDL().GetTicks64();
   host_->advance(std::chrono::milliseconds(now - lastTicks_));
   lastTicks_ = now;
   present();
@@ -80,7 +82,7 @@ bool WindowHost::step() {
 }
 
 void WindowHost::run() {
-  while (step()) SDL_WaitEventTimeout(nullptr, kFrameWaitMs);
+  while (step()) loadedSDL().WaitEventTimeout(nullptr, kFrameWaitMs);
 }
 
 Point WindowHost::toPoints(int x, int y) const { return {x / options_.scale, y / options_.scale}; }
@@ -126,7 +128,7 @@ void WindowHost::wheel(const SDL_MouseWheelEvent& wheel) {
   const double flip = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
   // A notch towards the person scrolls down the page, that is further into the content.
   Point delta{wheel.preciseX * flip * kWheelStep, -wheel.preciseY * flip * kWheelStep};
-  if ((SDL_GetModState() & KMOD_SHIFT) && delta.x == 0) std::swap(delta.x, delta.y);
+  if ((loadedSDL().GetModState() & KMOD_SHIFT) && delta.x == 0) std::swap(delta.x, delta.y);
   scrollAt(toPoints(wheel.mouseX, wheel.mouseY), delta);
 }
 
@@ -312,15 +314,15 @@ bool WindowHost::editKey(const SDL_Keysym& key) {
     case SDLK_x: {
       // What a secure field holds is never copied out of it.
       if (!command || !edited.hasSelection() || isSecure(host_->focusedField(), imperativeField())) return false;
-      SDL_SetClipboardText(edited.selectedText().c_str());
+      loadedSDL().SetClipboardText(edited.selectedText().c_str());
       if (key.sym == SDLK_x) edited.insert("");
       break;
     }
     case SDLK_v: {
-      if (!command || !SDL_HasClipboardText()) return false;
-      char* pasted = SDL_GetClipboardText();
+      if (!command || !loadedSDL().HasClipboardText()) return false;
+      char* pasted = loadedSDL().GetClipboardText();
       std::string text = pasted ? pasted : "";
-      SDL_free(pasted);
+      loadedSDL().free(pasted);
       // A field is one line: a pasted line break would submit nothing and show as a box.
       std::replace(text.begin(), text.end(), '\n', ' ');
       std::erase(text, '\r');
@@ -417,7 +419,7 @@ void WindowHost::drawCaret(DisplayList& list) {
 
 void WindowHost::present() {
   if (!window_ || host_->tree().frameCount() == presentedFrame_) return;
-  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  SDL_Surface* target = loadedSDL().GetWindowSurface(window_);
   if (!target) return;
   // The caret is the window's own: it follows the keys, which change no view.
   DisplayList list = host_->displayList();
@@ -426,11 +428,12 @@ void WindowHost::present() {
   if (!frame) return;
   const int width = std::min(cairo_image_surface_get_width(frame), target->w);
   const int height = std::min(cairo_image_surface_get_height(frame), target->h);
-  SDL_LockSurface(target);
-  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(frame),
-                    cairo_image_surface_get_stride(frame), target->format->format, target->pixels, target->pitch);
-  SDL_UnlockSurface(target);
-  SDL_UpdateWindowSurface(window_);
+  loadedSDL().LockSurface(target);
+  loadedSDL().ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(frame),
+                            cairo_image_surface_get_stride(frame), target->format->format, target->pixels,
+                            target->pitch);
+  loadedSDL().UnlockSurface(target);
+  loadedSDL().UpdateWindowSurface(window_);
   presentedFrame_ = host_->tree().frameCount();
   ++framesPresented_;
 }

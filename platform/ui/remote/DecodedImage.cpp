@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "platform/ui/render/RasterDecoder.h"
 
@@ -67,6 +69,9 @@ std::shared_ptr<const DecodedImage> DecodedImage::decode(std::span<const std::ui
   if (!raster) return nullptr;
   auto image = std::make_shared<DecodedImage>();
   image->size = {double(raster->width), double(raster->height)};
+  image->sourceDigest =
+      std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  image->sourceLength = bytes.size();
   image->pixels = image->size;
   const bool animated = raster->frames.size() > 1;
   if (!animated) {
@@ -81,9 +86,8 @@ std::shared_ptr<const DecodedImage> DecodedImage::decode(std::span<const std::ui
   for (auto& frame : raster->frames) {
     // Measured at the picture's own size however many pixels it keeps.
     auto picture = ImageData::fromSurface(frame.surface, image->size);
-    auto named = animated ? framePng(frame.surface.get())
-                          : std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
-    if (!picture || !named) return nullptr;
+    auto named = animated ? framePng(frame.surface.get()) : nullptr;
+    if (!picture || (animated && !named)) return nullptr;
     image->frames.push_back({std::move(named), std::move(picture), frame.duration});
   }
   return image;

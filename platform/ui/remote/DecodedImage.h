@@ -11,12 +11,13 @@
 namespace platform::ui::remote {
 
 // A downloaded picture checked and decoded, once, off the main thread: one frame for PNG, JPEG and still
-// GIF, one per frame for an animated GIF. Each frame keeps its pixels (what is drawn and measured) and
-// bytes that name it: the download itself for a still picture, the frame as a PNG for an animation.
-// A still picture shown smaller than it is keeps only the pixels its box needs; `size` stays its own.
+// GIF, one per frame for an animated GIF. Each frame keeps its pixels (what is drawn and measured); an
+// animation's frames also keep bytes that name them (each frame as a PNG). A still picture keeps no bytes:
+// the download stays on disk, and in memory only its pixels, which name it. A still picture shown smaller
+// than it is keeps only the pixels its box needs; `size` stays its own.
 struct DecodedImage {
   struct Frame {
-    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // none for a still picture
     std::shared_ptr<const ImageData> picture;
     double duration = 0;  // seconds; 0 for a still picture
   };
@@ -24,6 +25,9 @@ struct DecodedImage {
   // The pixels kept: `size`, or fewer for a still picture decoded for a smaller box.
   Size pixels{};
   std::vector<Frame> frames{};
+  // A digest of the bytes it was decoded from and their length: an answer that repeats them is the same picture.
+  std::uint64_t sourceDigest = 0;
+  std::size_t sourceLength = 0;
 
   bool isAnimated() const { return frames.size() > 1; }
   // The memory the decoded frames take.

@@ -107,7 +107,7 @@ void RemoteImageLoader::proceed(const std::string& url, RemoteImageOptions optio
     // The refreshed answer is only passed on when it differs from what was shown.
     completion = [completion, first](const RemoteImageResult& fresh) {
       if (!fresh.image || !first || first->frames.empty() || fresh.image->frames.empty()) return;
-      if (*fresh.image->frames.front().bytes == *first->frames.front().bytes) return;
+      if (fresh.image->sourceLength == first->sourceLength && fresh.image->sourceDigest == first->sourceDigest) return;
       if (completion) completion(fresh);
     };
   }

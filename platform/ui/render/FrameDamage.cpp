@@ -139,6 +139,7 @@ private:
   void own(Hash& h, const draw::Image& c) const {
     h.word(std::uint64_t(c.source.kind)), h.text(c.source.name);
     h.word(reinterpret_cast<std::uintptr_t>(c.source.bytes.get()));
+    h.word(reinterpret_cast<std::uintptr_t>(c.source.decoded.get()));
     h.rect(c.frame.offsetBy(Point{} - shift_));
     h.word(std::uint64_t(c.mode)), h.word(c.isTemplate), h.color(c.tint);
   }

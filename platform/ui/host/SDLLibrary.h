@@ -1,0 +1,33 @@
+#pragma once
+
+// SDL2, loaded the first time a window opens or a sound plays: a headless run never loads it (nor the
+// thirty-odd libraries it needs).
+
+#include <SDL.h>
+
+#include <string>
+
+namespace platform::ui {
+
+#define YUMBORA_SDL_FUNCTIONS(X)                                                                                  \
+  X(InitSubSystem)                                                                                                \
+  X(QuitSubSystem) X(WasInit) X(GetError) X(CreateWindow) X(DestroyWindow) X(StartTextInput) X(GetTicks64)        \
+      X(PollEvent) X(WaitEventTimeout) X(GetModState) X(SetClipboardText) X(HasClipboardText) X(GetClipboardText) \
+          X(free) X(GetWindowSurface) X(LockSurface) X(UnlockSurface) X(ConvertPixels) X(UpdateWindowSurface)     \
+              X(GetNumAudioDevices) X(OpenAudioDevice) X(CloseAudioDevice) X(PauseAudioDevice) X(QueueAudio)      \
+                  X(ClearQueuedAudio)
+
+// The SDL functions the window host and the sound devices call, by their names without "SDL_".
+struct SDLLibrary {
+#define YUMBORA_SDL_MEMBER(name) decltype(&SDL_##name) name = nullptr;
+  YUMBORA_SDL_FUNCTIONS(YUMBORA_SDL_MEMBER)
+#undef YUMBORA_SDL_MEMBER
+
+  // Loaded once and kept; null (with `error` set) where the library or one of its functions is missing.
+  static const SDLLibrary* load(std::string* error = nullptr);
+};
+
+// The functions once a load succeeded (an open window, a started sound device).
+inline const SDLLibrary& loadedSDL() { return *SDLLibrary::load(); }
+
+}  // namespace platform::ui
