@@ -55,13 +55,15 @@ public:
     YUMBORA_DCHECK(index < children_.size(), "a built-in asked for a child it does not have");
     return *children_[index];
   }
-  const EnvironmentValues& environment() const override { return environment_; }
+  const EnvironmentValues& environment() const override { return *environment_; }
   int depth() const { return depth_; }
   // "VStack", "Text", or the composite view's own type name.
   std::string typeName() const;
 
   // Takes a new value of this view (same identity) and brings the subtree up to date.
   void update(AnyView view, const EnvironmentValues& inherited);
+  // The same with values shared with the parent: a node whose built-in sets nothing shares them on.
+  void update(AnyView view, std::shared_ptr<const EnvironmentValues> inherited);
   // Re-evaluates this node with its current value (after its state changed).
   void rebuild();
   // Makes a built node Stale, to be built again in the tree's next update. A deferred row has nothing to
@@ -120,7 +122,7 @@ private:
   friend class ViewTree;
   void bindProperties();
   // Takes the value and builds the body or the built-in's children (update, and realize for a deferred row).
-  void build(AnyView view, const EnvironmentValues& inherited);
+  void build(AnyView view, std::shared_ptr<const EnvironmentValues> inherited);
   void unmount();
   void moveTo(Lifecycle next);
 
@@ -129,8 +131,8 @@ private:
   int depth_;
   AnyView view_;
   const Primitive* primitive_ = nullptr;
-  EnvironmentValues inherited_;
-  EnvironmentValues environment_;
+  std::shared_ptr<const EnvironmentValues> inherited_;
+  std::shared_ptr<const EnvironmentValues> environment_;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::shared_ptr<PropertyStorage>> slots_;
   RetainedState primitiveState_;

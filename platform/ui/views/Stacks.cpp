@@ -40,12 +40,13 @@ public:
     return lazy_ ? std::string("Lazy") + base : base;
   }
   std::vector<AnyView> children() const override { return children_; }
-  void adjustEnvironment(EnvironmentValues& e) const override {
-    e.stackAxis = axis_;
+  void adjustEnvironment(EnvironmentEdit& e) const override {
+    if (e->stackAxis != axis_) e.edit().stackAxis = axis_;
     if (lazy_) {
-      e.pinnedSectionHeaders = pinned_;
-      e.insideLazyContainer = true;
-      e.defersRows = true;
+      EnvironmentValues& values = e.edit();
+      values.pinnedSectionHeaders = pinned_;
+      values.insideLazyContainer = true;
+      values.defersRows = true;
     }
   }
 
@@ -231,7 +232,9 @@ public:
       : alignment_(alignment), children_(std::move(children)) {}
   std::string typeName() const override { return "ZStack"; }
   std::vector<AnyView> children() const override { return children_; }
-  void adjustEnvironment(EnvironmentValues& e) const override { e.stackAxis.reset(); }
+  void adjustEnvironment(EnvironmentEdit& e) const override {
+    if (e->stackAxis) e.edit().stackAxis.reset();
+  }
   void place(Rect bounds, Node& node) const override {
     for (Node* child : node.layoutChildren()) {
       Size s = child->measure(ProposedSize::of(bounds.size));
@@ -293,7 +296,9 @@ public:
     all.push_back(footer_);
     return all;
   }
-  void adjustEnvironment(EnvironmentValues& e) const override { e.stackAxis = Axis::Vertical; }
+  void adjustEnvironment(EnvironmentEdit& e) const override {
+    if (e->stackAxis != Axis::Vertical) e.edit().stackAxis = Axis::Vertical;
+  }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
     Size total;
     for (Node* item : node.layoutChildren()) {
