@@ -255,14 +255,13 @@ double Node::layoutPriority() const {
 
 Size Node::measure(ProposedSize proposal) {
   if (lifecycle_ == Lifecycle::Deferred) return {};
-  for (const auto& [p, size] : layoutCache_.sizes)
-    if (p == proposal) return size;
+  if (const Size* known = layoutCache_.find(proposal)) return *known;
   Size size;
   if (primitive_)
     size = primitive_->sizeThatFits(proposal, *this);
   else if (!children_.empty())
     size = children_[0]->measure(proposal);
-  layoutCache_.sizes.emplace_back(proposal, size);
+  layoutCache_.add(proposal, size);
   return size;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <any>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,6 +58,8 @@ public:
     return *children_[index];
   }
   const EnvironmentValues& environment() const override { return *environment_; }
+  // The same values as shared: the same pointer while the node's environment has not changed.
+  const std::shared_ptr<const EnvironmentValues>& sharedEnvironment() const { return environment_; }
   int depth() const { return depth_; }
   // "VStack", "Text", or the composite view's own type name.
   std::string typeName() const;
@@ -140,15 +144,35 @@ private:
 
   // What layout worked out for this subtree, cleared on this node and its ancestors whenever it changes.
   struct LayoutCache {
-    std::vector<std::pair<ProposedSize, Size>> sizes;
+    // Sizes by proposal: the first few (a stack asks for three) inside the node, the rest beside it.
+    static constexpr std::size_t kInlineSizes = 4;
+    std::array<std::pair<ProposedSize, Size>, kInlineSizes> inlineSizes;
+    std::size_t sizeCount = 0;
+    std::vector<std::pair<ProposedSize, Size>> moreSizes;
     std::optional<double> priority;
     bool preferencesResolved = false;
     // The tree's placement epoch of the last placement, which still holds for frame_ while no layout pass
     // for a new viewport or safe area began; 0 while not placed since the last change.
     unsigned placedEpoch = 0;
-    bool empty() const { return sizes.empty() && !priority && !preferencesResolved && placedEpoch == 0; }
+    const Size* find(const ProposedSize& proposal) const {
+      const std::size_t inlined = std::min(sizeCount, kInlineSizes);
+      for (std::size_t i = 0; i < inlined; ++i)
+        if (inlineSizes[i].first == proposal) return &inlineSizes[i].second;
+      for (const auto& [p, size] : moreSizes)
+        if (p == proposal) return &size;
+      return nullptr;
+    }
+    void add(const ProposedSize& proposal, Size size) {
+      if (sizeCount < kInlineSizes)
+        inlineSizes[sizeCount] = {proposal, size};
+      else
+        moreSizes.emplace_back(proposal, size);
+      ++sizeCount;
+    }
+    bool empty() const { return sizeCount == 0 && !priority && !preferencesResolved && placedEpoch == 0; }
     void clear() {
-      sizes.clear();
+      sizeCount = 0;
+      moreSizes.clear();
       priority.reset();
       preferencesResolved = false;
       placedEpoch = 0;
