@@ -121,6 +121,7 @@ void Node::build(AnyView view, std::shared_ptr<const EnvironmentValues> inherite
   std::shared_ptr<const ViewContent> keepPrevious = view_.contentPointer();
   view_ = std::move(view);
   primitive_ = dynamic_cast<const Primitive*>(&view_.content());
+  primitiveTransparent_ = primitive_ && primitive_->isTransparent();
   inherited_ = std::move(inherited);
   EnvironmentEdit environment(inherited_);
   // Only the rows themselves are deferred, not what they contain.
@@ -222,7 +223,7 @@ void Node::invalidateLayout() {
 }
 
 bool Node::isTransparent() const {
-  if (primitive_) return primitive_->isTransparent();
+  if (primitive_) return primitiveTransparent_;
   return children_.size() == 1 && children_[0]->isTransparent();
 }
 

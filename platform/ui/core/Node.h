@@ -133,27 +133,31 @@ private:
   ViewTree& tree_;
   Node* parent_;
   int depth_;
+  Lifecycle lifecycle_ = Lifecycle::Created;
   AnyView view_;
   const Primitive* primitive_ = nullptr;
-  std::shared_ptr<const EnvironmentValues> inherited_;
-  std::shared_ptr<const EnvironmentValues> environment_;
+  // Whether the built-in lends its children to its container (read often while laying out and moving
+  // subtrees; kept here so that the built-in itself is not visited for it).
+  bool primitiveTransparent_ = false;
+  // Whether this node or one below it cannot reuse its placement.
+  bool placesEveryPass_ = false;
+  // Whether no node of this subtree places by position, so the whole moves with its frame.
+  bool movesWhole_ = false;
+  // What a layout pass or a moved subtree reads of every node comes first, so it takes few cache lines.
   std::vector<std::unique_ptr<Node>> children_;
-  std::vector<std::shared_ptr<PropertyStorage>> slots_;
-  RetainedState primitiveState_;
-  Lifecycle lifecycle_ = Lifecycle::Created;
-
+  Rect frame_;
   // What layout worked out for this subtree, cleared on this node and its ancestors whenever it changes.
   struct LayoutCache {
     // Sizes by proposal: the first few (a stack asks for three) inside the node, the rest beside it.
-    static constexpr std::size_t kInlineSizes = 4;
-    std::array<std::pair<ProposedSize, Size>, kInlineSizes> inlineSizes;
-    std::size_t sizeCount = 0;
-    std::vector<std::pair<ProposedSize, Size>> moreSizes;
-    std::optional<double> priority;
-    bool preferencesResolved = false;
     // The tree's placement epoch of the last placement, which still holds for frame_ while no layout pass
     // for a new viewport or safe area began; 0 while not placed since the last change.
     unsigned placedEpoch = 0;
+    bool preferencesResolved = false;
+    std::optional<double> priority;
+    std::size_t sizeCount = 0;
+    static constexpr std::size_t kInlineSizes = 4;
+    std::array<std::pair<ProposedSize, Size>, kInlineSizes> inlineSizes;
+    std::vector<std::pair<ProposedSize, Size>> moreSizes;
     const Size* find(const ProposedSize& proposal) const {
       const std::size_t inlined = std::min(sizeCount, kInlineSizes);
       for (std::size_t i = 0; i < inlined; ++i)
@@ -181,11 +185,10 @@ private:
   mutable LayoutCache layoutCache_;
   // Moves this placed subtree by `delta`, as placing it again at its frame moved by `delta` would.
   void shiftBy(Point delta);
-  // Whether this node or one below it cannot reuse its placement.
-  bool placesEveryPass_ = false;
-  // Whether no node of this subtree places by position, so the whole moves with its frame.
-  bool movesWhole_ = false;
-  Rect frame_;
+  std::shared_ptr<const EnvironmentValues> inherited_;
+  std::shared_ptr<const EnvironmentValues> environment_;
+  std::vector<std::shared_ptr<PropertyStorage>> slots_;
+  RetainedState primitiveState_;
   std::map<std::type_index, PreferenceValue> preferences_;
 };
 
