@@ -101,4 +101,25 @@ struct EnvironmentValues {
   }
 };
 
+// The values a built-in hands its children: those it inherited, shared, until it changes one. Reading costs
+// nothing; the first edit copies them, so a subtree of views that set nothing shares one set of values.
+class EnvironmentEdit {
+public:
+  explicit EnvironmentEdit(std::shared_ptr<const EnvironmentValues> values) : values_(std::move(values)) {}
+  const EnvironmentValues& get() const { return *values_; }
+  const EnvironmentValues* operator->() const { return values_.get(); }
+  EnvironmentValues& edit() {
+    if (!own_) {
+      own_ = std::make_shared<EnvironmentValues>(*values_);
+      values_ = own_;
+    }
+    return *own_;
+  }
+  std::shared_ptr<const EnvironmentValues> take() && { return std::move(values_); }
+
+private:
+  std::shared_ptr<const EnvironmentValues> values_;
+  std::shared_ptr<EnvironmentValues> own_;
+};
+
 }  // namespace platform::ui

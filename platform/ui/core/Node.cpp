@@ -28,8 +28,20 @@ std::string demangledName(const std::type_index& type) {
 }
 }  // namespace
 
+namespace {
+const std::shared_ptr<const EnvironmentValues>& noEnvironment() {
+  static const auto none = std::make_shared<const EnvironmentValues>();
+  return none;
+}
+}  // namespace
+
 Node::Node(ViewTree& tree, Node* parent, AnyView view)
-    : tree_(tree), parent_(parent), depth_(parent ? parent->depth_ + 1 : 0), view_(std::move(view)) {}
+    : tree_(tree),
+      parent_(parent),
+      depth_(parent ? parent->depth_ + 1 : 0),
+      view_(std::move(view)),
+      inherited_(noEnvironment()),
+      environment_(noEnvironment()) {}
 
 Node::~Node() { tree_.forget(this); }
 
@@ -83,20 +95,25 @@ void Node::realize() {
 }
 
 void Node::update(AnyView view, const EnvironmentValues& inherited) {
+  update(std::move(view), std::make_shared<const EnvironmentValues>(inherited));
+}
+
+void Node::update(AnyView view, std::shared_ptr<const EnvironmentValues> inherited) {
   YUMBORA_DCHECK(lifecycle_ != Lifecycle::Unmounted, "a node that left the tree was given a new value");
+  YUMBORA_DCHECK(inherited != nullptr, "a node was given no environment");
   bool neverBuilt = lifecycle_ == Lifecycle::Created || lifecycle_ == Lifecycle::Deferred;
-  if (inherited.defersRows && neverBuilt && !transparentValue(view)) {
+  if (inherited->defersRows && neverBuilt && !transparentValue(view)) {
     view_ = std::move(view);
-    inherited_ = inherited;
     environment_ = inherited;
+    inherited_ = std::move(inherited);
     moveTo(Lifecycle::Deferred);
     invalidateLayout();
     return;
   }
-  build(std::move(view), inherited);
+  build(std::move(view), std::move(inherited));
 }
 
-void Node::build(AnyView view, const EnvironmentValues& inherited) {
+void Node::build(AnyView view, std::shared_ptr<const EnvironmentValues> inherited) {
   bool first = lifecycle_ == Lifecycle::Created || lifecycle_ == Lifecycle::Deferred;
   bool transparent = transparentValue(view);
   const Primitive* previous = primitive_;
@@ -104,15 +121,17 @@ void Node::build(AnyView view, const EnvironmentValues& inherited) {
   std::shared_ptr<const ViewContent> keepPrevious = view_.contentPointer();
   view_ = std::move(view);
   primitive_ = dynamic_cast<const Primitive*>(&view_.content());
-  inherited_ = inherited;
-  environment_ = inherited;
+  primitiveTransparent_ = primitive_ && primitive_->isTransparent();
+  inherited_ = std::move(inherited);
+  EnvironmentEdit environment(inherited_);
   // Only the rows themselves are deferred, not what they contain.
-  if (!transparent) environment_.defersRows = false;
+  if (!transparent && environment->defersRows) environment.edit().defersRows = false;
+  if (primitive_) primitive_->adjustEnvironment(environment);
+  environment_ = std::move(environment).take();
   // Mounted before the body runs: a change the body itself makes marks the node Stale again.
   moveTo(Lifecycle::Mounted);
   invalidateLayout();
   if (primitive_) {
-    primitive_->adjustEnvironment(environment_);
     reconcileChildren(primitive_->childrenFor(*this));
   } else {
     bindProperties();
@@ -204,7 +223,7 @@ void Node::invalidateLayout() {
 }
 
 bool Node::isTransparent() const {
-  if (primitive_) return primitive_->isTransparent();
+  if (primitive_) return primitiveTransparent_;
   return children_.size() == 1 && children_[0]->isTransparent();
 }
 
@@ -237,14 +256,13 @@ double Node::layoutPriority() const {
 
 Size Node::measure(ProposedSize proposal) {
   if (lifecycle_ == Lifecycle::Deferred) return {};
-  for (const auto& [p, size] : layoutCache_.sizes)
-    if (p == proposal) return size;
+  if (const Size* known = layoutCache_.find(proposal)) return *known;
   Size size;
   if (primitive_)
     size = primitive_->sizeThatFits(proposal, *this);
   else if (!children_.empty())
     size = children_[0]->measure(proposal);
-  layoutCache_.sizes.emplace_back(proposal, size);
+  layoutCache_.add(proposal, size);
   return size;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <any>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,13 +57,17 @@ public:
     YUMBORA_DCHECK(index < children_.size(), "a built-in asked for a child it does not have");
     return *children_[index];
   }
-  const EnvironmentValues& environment() const override { return environment_; }
+  const EnvironmentValues& environment() const override { return *environment_; }
+  // The same values as shared: the same pointer while the node's environment has not changed.
+  const std::shared_ptr<const EnvironmentValues>& sharedEnvironment() const { return environment_; }
   int depth() const { return depth_; }
   // "VStack", "Text", or the composite view's own type name.
   std::string typeName() const;
 
   // Takes a new value of this view (same identity) and brings the subtree up to date.
   void update(AnyView view, const EnvironmentValues& inherited);
+  // The same with values shared with the parent: a node whose built-in sets nothing shares them on.
+  void update(AnyView view, std::shared_ptr<const EnvironmentValues> inherited);
   // Re-evaluates this node with its current value (after its state changed).
   void rebuild();
   // Makes a built node Stale, to be built again in the tree's next update. A deferred row has nothing to
@@ -120,33 +126,57 @@ private:
   friend class ViewTree;
   void bindProperties();
   // Takes the value and builds the body or the built-in's children (update, and realize for a deferred row).
-  void build(AnyView view, const EnvironmentValues& inherited);
+  void build(AnyView view, std::shared_ptr<const EnvironmentValues> inherited);
   void unmount();
   void moveTo(Lifecycle next);
 
   ViewTree& tree_;
   Node* parent_;
   int depth_;
+  Lifecycle lifecycle_ = Lifecycle::Created;
   AnyView view_;
   const Primitive* primitive_ = nullptr;
-  EnvironmentValues inherited_;
-  EnvironmentValues environment_;
+  // Whether the built-in lends its children to its container (read often while laying out and moving
+  // subtrees; kept here so that the built-in itself is not visited for it).
+  bool primitiveTransparent_ = false;
+  // Whether this node or one below it cannot reuse its placement.
+  bool placesEveryPass_ = false;
+  // Whether no node of this subtree places by position, so the whole moves with its frame.
+  bool movesWhole_ = false;
+  // What a layout pass or a moved subtree reads of every node comes first, so it takes few cache lines.
   std::vector<std::unique_ptr<Node>> children_;
-  std::vector<std::shared_ptr<PropertyStorage>> slots_;
-  RetainedState primitiveState_;
-  Lifecycle lifecycle_ = Lifecycle::Created;
-
+  Rect frame_;
   // What layout worked out for this subtree, cleared on this node and its ancestors whenever it changes.
   struct LayoutCache {
-    std::vector<std::pair<ProposedSize, Size>> sizes;
-    std::optional<double> priority;
-    bool preferencesResolved = false;
+    // Sizes by proposal: the first few (a stack asks for three) inside the node, the rest beside it.
     // The tree's placement epoch of the last placement, which still holds for frame_ while no layout pass
     // for a new viewport or safe area began; 0 while not placed since the last change.
     unsigned placedEpoch = 0;
-    bool empty() const { return sizes.empty() && !priority && !preferencesResolved && placedEpoch == 0; }
+    bool preferencesResolved = false;
+    std::optional<double> priority;
+    std::size_t sizeCount = 0;
+    static constexpr std::size_t kInlineSizes = 4;
+    std::array<std::pair<ProposedSize, Size>, kInlineSizes> inlineSizes;
+    std::vector<std::pair<ProposedSize, Size>> moreSizes;
+    const Size* find(const ProposedSize& proposal) const {
+      const std::size_t inlined = std::min(sizeCount, kInlineSizes);
+      for (std::size_t i = 0; i < inlined; ++i)
+        if (inlineSizes[i].first == proposal) return &inlineSizes[i].second;
+      for (const auto& [p, size] : moreSizes)
+        if (p == proposal) return &size;
+      return nullptr;
+    }
+    void add(const ProposedSize& proposal, Size size) {
+      if (sizeCount < kInlineSizes)
+        inlineSizes[sizeCount] = {proposal, size};
+      else
+        moreSizes.emplace_back(proposal, size);
+      ++sizeCount;
+    }
+    bool empty() const { return sizeCount == 0 && !priority && !preferencesResolved && placedEpoch == 0; }
     void clear() {
-      sizes.clear();
+      sizeCount = 0;
+      moreSizes.clear();
       priority.reset();
       preferencesResolved = false;
       placedEpoch = 0;
@@ -155,11 +185,10 @@ private:
   mutable LayoutCache layoutCache_;
   // Moves this placed subtree by `delta`, as placing it again at its frame moved by `delta` would.
   void shiftBy(Point delta);
-  // Whether this node or one below it cannot reuse its placement.
-  bool placesEveryPass_ = false;
-  // Whether no node of this subtree places by position, so the whole moves with its frame.
-  bool movesWhole_ = false;
-  Rect frame_;
+  std::shared_ptr<const EnvironmentValues> inherited_;
+  std::shared_ptr<const EnvironmentValues> environment_;
+  std::vector<std::shared_ptr<PropertyStorage>> slots_;
+  RetainedState primitiveState_;
   std::map<std::type_index, PreferenceValue> preferences_;
 };
 

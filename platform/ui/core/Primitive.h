@@ -29,7 +29,8 @@ public:
   virtual std::string_view identity() const { return {}; }
   // Group and ForEach: their children become the children of the enclosing container.
   virtual bool isTransparent() const { return false; }
-  virtual void adjustEnvironment(EnvironmentValues&) const {}
+  // Sets values for the subtree; an edit through `edit()` copies the inherited values, a read does not.
+  virtual void adjustEnvironment(EnvironmentEdit&) const {}
 
   // Layout: the default lays the children over each other, centred, like a ZStack.
   virtual Size sizeThatFits(ProposedSize proposal, Node& node) const;

@@ -123,7 +123,8 @@ public:
     }));
     return AnyView(std::make_shared<BackSwipeStrip>(std::move(swipe)));
   }
-  void adjustEnvironment(EnvironmentValues& e) const override {
+  void adjustEnvironment(EnvironmentEdit& edit) const override {
+    EnvironmentValues& e = edit.edit();
     e.custom[kPageKey] = index_;
     if (!isTop_) markCoveredPage(e);
     if (index_ == 0) return;

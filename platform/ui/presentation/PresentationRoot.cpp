@@ -48,7 +48,8 @@ public:
       content = content.cornerRadius(entry_->cornerRadius);
     return {content};
   }
-  void adjustEnvironment(EnvironmentValues& e) const override {
+  void adjustEnvironment(EnvironmentEdit& edit) const override {
+    EnvironmentValues& e = edit.edit();
     // The content sees what the presenter saw, but is in this presentation and in no navigation stack.
     for (const auto& [type, object] : entry_->inheritedObjects) e.objects[type] = object;
     for (const auto& [key, value] : entry_->inheritedValues) e.custom[key] = value;
@@ -127,11 +128,11 @@ public:
       views.push_back(AnyView(std::make_shared<PresentedContent>(entry, stack)));
     return views;
   }
-  void adjustEnvironment(EnvironmentValues& e) const override {
-    if (nested(e)) return;
+  void adjustEnvironment(EnvironmentEdit& e) const override {
+    if (nested(e.get())) return;
     // Views under the root are in no presentation.
-    e.dismiss = {};
-    e.presentationMode = {};
+    e.edit().dismiss = {};
+    e.edit().presentationMode = {};
   }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
     auto& children = node.children();

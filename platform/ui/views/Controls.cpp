@@ -10,9 +10,9 @@
 
 namespace platform::ui {
 
-void ButtonView::adjustEnvironment(EnvironmentValues& e) const {
+void ButtonView::adjustEnvironment(EnvironmentEdit& e) const {
   // The default button style draws its label in the tint colour unless the label sets its own.
-  if (!e.foregroundColor) e.foregroundColor = e.tint;
+  if (!e->foregroundColor) e.edit().foregroundColor = e->tint;
 }
 
 AnyView Button(const AnyView& label, std::function<void()> action) {

@@ -26,7 +26,7 @@ public:
   ButtonView(AnyView label, std::function<void()> action) : label_(std::move(label)), action_(std::move(action)) {}
   std::string typeName() const override { return "Button"; }
   std::vector<AnyView> children() const override { return {label_}; }
-  void adjustEnvironment(EnvironmentValues& e) const override;
+  void adjustEnvironment(EnvironmentEdit& e) const override;
   bool hitsContent(const Node&) const override { return true; }
   void press() const {
     if (action_) action_();

@@ -21,7 +21,8 @@ public:
   // It builds the rows near the visible area.
   bool placesByPosition(const Node&) const override { return true; }
   std::vector<AnyView> children() const override { return children_; }
-  void adjustEnvironment(EnvironmentValues& e) const override {
+  void adjustEnvironment(EnvironmentEdit& edit) const override {
+    EnvironmentValues& e = edit.edit();
     e.stackAxis = Axis::Vertical;
     e.insideLazyContainer = true;
     e.defersRows = true;

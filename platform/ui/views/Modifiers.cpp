@@ -428,7 +428,7 @@ public:
   EnvironmentView(AnyView child, std::function<void(EnvironmentValues&)> change)
       : Wrapper(std::move(child)), change_(std::move(change)) {}
   std::string typeName() const override { return "Environment"; }
-  void adjustEnvironment(EnvironmentValues& e) const override { change_(e); }
+  void adjustEnvironment(EnvironmentEdit& e) const override { change_(e.edit()); }
 
 private:
   std::function<void(EnvironmentValues&)> change_;

@@ -26,7 +26,9 @@ public:
   ScrollViewImpl(ScrollOptions options, AnyView content) : options_(options), content_(std::move(content)) {}
   std::string typeName() const override { return "ScrollView"; }
   std::vector<AnyView> children() const override { return {content_}; }
-  void adjustEnvironment(EnvironmentValues& e) const override { e.stackAxis.reset(); }
+  void adjustEnvironment(EnvironmentEdit& e) const override {
+    if (e->stackAxis) e.edit().stackAxis.reset();
+  }
   Size sizeThatFits(ProposedSize p, Node& node) const override;
   void place(Rect bounds, Node& node) const override;
   void draw(Node& node, DisplayList& list) const override;

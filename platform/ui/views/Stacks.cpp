@@ -40,12 +40,13 @@ public:
     return lazy_ ? std::string("Lazy") + base : base;
   }
   std::vector<AnyView> children() const override { return children_; }
-  void adjustEnvironment(EnvironmentValues& e) const override {
-    e.stackAxis = axis_;
+  void adjustEnvironment(EnvironmentEdit& e) const override {
+    if (e->stackAxis != axis_) e.edit().stackAxis = axis_;
     if (lazy_) {
-      e.pinnedSectionHeaders = pinned_;
-      e.insideLazyContainer = true;
-      e.defersRows = true;
+      EnvironmentValues& values = e.edit();
+      values.pinnedSectionHeaders = pinned_;
+      values.insideLazyContainer = true;
+      values.defersRows = true;
     }
   }
 
@@ -173,40 +174,42 @@ private:
       return sizes;
     }
     double remaining = *alongOffer - spacing() * (items.empty() ? 0 : double(items.size() - 1));
-    std::vector<double> minimum(items.size()), flexibility(items.size()), priority(items.size());
+    // What each child takes at least, how much more it can take, and in which turn: one record a child.
+    struct Demand {
+      double minimum, flexibility, priority;
+      bool spacer;
+      std::size_t index;
+    };
+    std::vector<Demand> demands(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-      minimum[i] = along(items[i]->measure(offer(0.0, proposal)), axis_);
-      flexibility[i] = along(items[i]->measure(offer(kInfinity, proposal)), axis_) - minimum[i];
-      priority[i] = items[i]->layoutPriority();
+      const double least = along(items[i]->measure(offer(0.0, proposal)), axis_);
+      demands[i] = {least, along(items[i]->measure(offer(kInfinity, proposal)), axis_) - least,
+                    items[i]->layoutPriority(), isStackSpacer(*items[i]), i};
     }
-    std::vector<char> spacer(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) spacer[i] = isStackSpacer(*items[i]);
-    std::vector<std::size_t> order(items.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      if (priority[a] != priority[b]) return priority[a] > priority[b];
-      if (spacer[a] != spacer[b]) return spacer[b] != 0;
-      return flexibility[a] < flexibility[b];
+    std::stable_sort(demands.begin(), demands.end(), [](const Demand& a, const Demand& b) {
+      if (a.priority != b.priority) return a.priority > b.priority;
+      if (a.spacer != b.spacer) return b.spacer;
+      return a.flexibility < b.flexibility;
     });
     std::size_t i = 0;
-    while (i < order.size()) {
+    while (i < demands.size()) {
       std::size_t groupEnd = i;
-      while (groupEnd < order.size() && priority[order[groupEnd]] == priority[order[i]]) ++groupEnd;
+      while (groupEnd < demands.size() && demands[groupEnd].priority == demands[i].priority) ++groupEnd;
       // Lower priorities keep at least their minimum lengths.
       double reserved = 0;
-      for (std::size_t j = groupEnd; j < order.size(); ++j) reserved += minimum[order[j]];
+      for (std::size_t j = groupEnd; j < demands.size(); ++j) reserved += demands[j].minimum;
       double groupRemaining = remaining - reserved;
       // Spacers come last in their group: the others are offered their shares with only the spacers'
       // minimum lengths held back, so a text beside a spacer gets its ideal width before the spacer grows.
       double spacerMinimum = 0;
       std::size_t spacersLeft = 0;
       for (std::size_t k = i; k < groupEnd; ++k)
-        if (spacer[order[k]]) spacerMinimum += minimum[order[k]], ++spacersLeft;
+        if (demands[k].spacer) spacerMinimum += demands[k].minimum, ++spacersLeft;
       for (std::size_t k = i; k < groupEnd; ++k) {
-        std::size_t index = order[k];
+        std::size_t index = demands[k].index;
         std::size_t othersLeft = groupEnd - k - spacersLeft;
-        double share = spacer[index] ? std::max(0.0, groupRemaining) / double(groupEnd - k)
-                                     : std::max(0.0, groupRemaining - spacerMinimum) / double(othersLeft);
+        double share = demands[k].spacer ? std::max(0.0, groupRemaining) / double(groupEnd - k)
+                                         : std::max(0.0, groupRemaining - spacerMinimum) / double(othersLeft);
         sizes[index] = items[index]->measure(offer(share, proposal));
         groupRemaining -= along(sizes[index], axis_);
         remaining -= along(sizes[index], axis_);
@@ -231,7 +234,9 @@ public:
       : alignment_(alignment), children_(std::move(children)) {}
   std::string typeName() const override { return "ZStack"; }
   std::vector<AnyView> children() const override { return children_; }
-  void adjustEnvironment(EnvironmentValues& e) const override { e.stackAxis.reset(); }
+  void adjustEnvironment(EnvironmentEdit& e) const override {
+    if (e->stackAxis) e.edit().stackAxis.reset();
+  }
   void place(Rect bounds, Node& node) const override {
     for (Node* child : node.layoutChildren()) {
       Size s = child->measure(ProposedSize::of(bounds.size));
@@ -293,7 +298,9 @@ public:
     all.push_back(footer_);
     return all;
   }
-  void adjustEnvironment(EnvironmentValues& e) const override { e.stackAxis = Axis::Vertical; }
+  void adjustEnvironment(EnvironmentEdit& e) const override {
+    if (e->stackAxis != Axis::Vertical) e.edit().stackAxis = Axis::Vertical;
+  }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
     Size total;
     for (Node* item : node.layoutChildren()) {

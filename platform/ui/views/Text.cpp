@@ -120,15 +120,23 @@ public:
     std::shared_ptr<const TextLayout> ideal;
     std::vector<std::pair<ProposedSize, std::shared_ptr<const TextLayout>>> byProposal;
     std::shared_ptr<const TextLayout> placed;
+    // The value and the environment the style and text above were worked out from: while both are the same
+    // objects, neither needs working out again.
+    std::shared_ptr<const ViewContent> source;
+    std::shared_ptr<const EnvironmentValues> environment;
   };
   static constexpr std::size_t kCachedProposals = 8;
 
   Cache& cache(Node& node) const {
+    auto* c = node.primitiveState().find<Cache>();
+    const auto& source = node.view().contentPointer();
+    if (c && c->source == source && c->environment == node.sharedEnvironment()) return *c;
     ParagraphStyle s = style(node);
     AttributedText t = runs();
-    auto* c = node.primitiveState().find<Cache>();
     if (!c || !(c->style == s) || !(c->text == t))
-      c = &node.primitiveState().set(Cache{std::move(t), std::move(s), nullptr, {}, nullptr});
+      c = &node.primitiveState().set(Cache{std::move(t), std::move(s), nullptr, {}, nullptr, nullptr, nullptr});
+    c->source = source;
+    c->environment = node.sharedEnvironment();
     return *c;
   }
 
@@ -159,7 +167,7 @@ public:
   Size sizeThatFits(ProposedSize p, Node& node) const override {
     auto l = layout(p, node);
     Size s = l->size();
-    ParagraphStyle st = style(node);
+    const ParagraphStyle& st = cache(node).style;
     if (st.lineLimit && node.environment().lineLimitReservesSpace)
       s.height = std::max(s.height, lineHeight(st.font) * *st.lineLimit);
     return s;
