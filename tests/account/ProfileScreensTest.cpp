@@ -55,15 +55,6 @@ struct ProfileScreensTest : testing::AccountTest {
     AccountTest::TearDown();
   }
 
-  // Signs in through the app's transport and stores what sign-in stores, the user included.
-  void signInAs(const std::string& username = "diner@yumbora.test", const std::string& password = "demo-diner-1") {
-    auto user =
-        sendSignIn(Json{{"username", username}, {"password", password}, {"device_name", "iOS"}, {"role_id", "5"}});
-    ASSERT_TRUE(user) << username;
-    storeSignedIn(*user);
-    StoredValues::setUserData(*user);
-  }
-
   // The signed-in diner's record as the service keeps it, asked with the app's session.
   std::optional<UserModel> serviceRecord() {
     bool done = false;

@@ -24,14 +24,6 @@ using platform::foundation::UserDefaults;
 using platform::ui::Node;
 
 struct SettingScreensTest : testing::AccountTest {
-  void signInAs(const std::string& username = "diner@yumbora.test", const std::string& password = "demo-diner-1") {
-    auto user =
-        sendSignIn(Json{{"username", username}, {"password", password}, {"device_name", "iOS"}, {"role_id", "5"}});
-    ASSERT_TRUE(user) << username;
-    storeSignedIn(*user);
-    StoredValues::setUserData(*user);
-  }
-
   // The feedback the stand-in keeps, oldest first.
   std::vector<Json> storedFeedback() {
     std::vector<Json> all;

@@ -28,6 +28,18 @@ struct ChatScreensTest : ScreenTest {
     if (HasFatalFailure()) return;
     signIn();
   }
+  // A restaurant's chat whose first load brought no messages, on a screen of its own for each `run`, with the
+  // microphone allowed or not.
+  std::shared_ptr<ScriptedChatTransport> openEmptyChat(bool microphoneAllowed, const std::string& run = "chat") {
+    platform::media::AudioSession::shared().reset();
+    platform::media::AudioSession::shared().scriptRecordPermission(microphoneAllowed);
+    auto transport = std::make_shared<ScriptedChatTransport>();
+    show(AnyView(ChatViewController(page::ChatView{.restaurantId = "13"}, false, transport)).id(run));
+    EXPECT_EQ(transport->count("GET"), 1u);
+    transport->answer(0, platform::foundation::Json::array());
+    settle();
+    return transport;
+  }
 };
 
 TEST_F(ChatScreensTest, TheDeclarativeChatShowsTheConversationAndSendsTheOpeningMessage) {
@@ -126,13 +138,7 @@ TEST_F(ChatScreensTest, HoldingTheRecordButtonRecordsAndLettingGoSendsWhatWasHel
        {Row{"held and let go", 2500ms, 0, true}, Row{"held a second", 1000ms, 0, false}, Row{"a tap", 0ms, 0, false},
         Row{"slid away", 2000ms, -80, false}, Row{"a small slide on the way", 2000ms, -20, true}}) {
     SCOPED_TRACE(row.name);
-    platform::media::AudioSession::shared().reset();
-    platform::media::AudioSession::shared().scriptRecordPermission(true);
-    auto transport = std::make_shared<ScriptedChatTransport>();
-    show(AnyView(ChatViewController(page::ChatView{.restaurantId = "13"}, false, transport)).id(row.name));
-    ASSERT_EQ(transport->count("GET"), 1u);
-    transport->answer(0, platform::foundation::Json::array());
-    settle();
+    auto transport = openEmptyChat(true, row.name);
     const platform::ui::Node* mic = host->findIdentifier("chat.mic");
     ASSERT_NE(mic, nullptr);
     const platform::ui::Point at = mic->drawnFrame().center();
@@ -162,12 +168,7 @@ TEST_F(ChatScreensTest, HoldingTheRecordButtonRecordsAndLettingGoSendsWhatWasHel
 
 // While the microphone is not allowed the record button records nothing and, tapped, says where to allow it.
 TEST_F(ChatScreensTest, WithoutTheMicrophoneTheRecordButtonRemindsTheDiner) {
-  platform::media::AudioSession::shared().reset();
-  platform::media::AudioSession::shared().scriptRecordPermission(false);
-  auto transport = std::make_shared<ScriptedChatTransport>();
-  show(AnyView(ChatViewController(page::ChatView{.restaurantId = "13"}, false, transport)));
-  transport->answer(0, platform::foundation::Json::array());
-  settle();
+  openEmptyChat(false);
   const platform::ui::Node* mic = host->findIdentifier("chat.mic");
   ASSERT_NE(mic, nullptr);
   EXPECT_FALSE(host->pressDown(mic->drawnFrame().center())) << "no hold to record";
@@ -319,12 +320,7 @@ TEST_F(ChatScreensTest, EachOrderHelpChatOffersItsOwnAttachments) {
 // back when it ends.
 TEST_F(ChatScreensTest, ACancelledRecordingPlaysItsCancelAnimationThenTheInputReturns) {
   ::setenv("YUMBORA_MICROPHONE", "fixture", 1);
-  platform::media::AudioSession::shared().reset();
-  platform::media::AudioSession::shared().scriptRecordPermission(true);
-  auto transport = std::make_shared<ScriptedChatTransport>();
-  show(AnyView(ChatViewController(page::ChatView{.restaurantId = "13"}, false, transport)));
-  transport->answer(0, platform::foundation::Json::array());
-  settle();
+  auto transport = openEmptyChat(true);
   const platform::ui::Node* mic = host->findIdentifier("chat.mic");
   ASSERT_NE(mic, nullptr);
   const platform::ui::Point at = mic->drawnFrame().center();
