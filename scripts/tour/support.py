@@ -17,6 +17,9 @@ def support_chat_boards(app):
     app.tap(identifier="support.otherOrder")
     if app.wait(identifier="support.order.3"):
         app.shot("support-order-board-expanded")
+    # The unfolded board reaches below the fold: scroll down to the order, as the diner would.
+    app.send(command="scroll", identifier="support.orderBoard", dy=400)
+    app.settle()
     app.tap(identifier="support.order.3")
     if app.wait(text="What went wrong with this order?", timeout=30):
         app.shot("support-order-questions")
