@@ -94,10 +94,6 @@ void Node::realize() {
   if (lifecycle_ == Lifecycle::Deferred) build(view_, inherited_);
 }
 
-void Node::update(AnyView view, const EnvironmentValues& inherited) {
-  update(std::move(view), std::make_shared<const EnvironmentValues>(inherited));
-}
-
 void Node::update(AnyView view, std::shared_ptr<const EnvironmentValues> inherited) {
   YUMBORA_DCHECK(lifecycle_ != Lifecycle::Unmounted, "a node that left the tree was given a new value");
   YUMBORA_DCHECK(inherited != nullptr, "a node was given no environment");
@@ -121,7 +117,7 @@ void Node::build(AnyView view, std::shared_ptr<const EnvironmentValues> inherite
   std::shared_ptr<const ViewContent> keepPrevious = view_.contentPointer();
   view_ = std::move(view);
   primitive_ = dynamic_cast<const Primitive*>(&view_.content());
-  primitiveTransparent_ = primitive_ && primitive_->isTransparent();
+  primitiveTransparent_ = transparent;
   inherited_ = std::move(inherited);
   EnvironmentEdit environment(inherited_);
   // Only the rows themselves are deferred, not what they contain.

@@ -64,9 +64,8 @@ public:
   // "VStack", "Text", or the composite view's own type name.
   std::string typeName() const;
 
-  // Takes a new value of this view (same identity) and brings the subtree up to date.
-  void update(AnyView view, const EnvironmentValues& inherited);
-  // The same with values shared with the parent: a node whose built-in sets nothing shares them on.
+  // Takes a new value of this view (same identity) and brings the subtree up to date, with values shared with the
+  // parent: a node whose built-in sets nothing shares them on.
   void update(AnyView view, std::shared_ptr<const EnvironmentValues> inherited);
   // Re-evaluates this node with its current value (after its state changed).
   void rebuild();

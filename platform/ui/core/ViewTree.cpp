@@ -39,14 +39,14 @@ Rect ViewTree::safeRect() const {
 }
 
 void ViewTree::setRoot(AnyView root) {
-  EnvironmentValues env;
-  env.safeAreaInsets = safeArea_;
-  env.windowSize = windowSize_;
+  auto env = std::make_shared<EnvironmentValues>();
+  env->safeAreaInsets = safeArea_;
+  env->windowSize = windowSize_;
   if (!root_ || !Node::sameIdentity(root_->view(), root)) {
     if (root_) root_->unmount();
     root_ = std::make_unique<Node>(*this, nullptr, root);
   }
-  root_->update(std::move(root), env);
+  root_->update(std::move(root), std::move(env));
   runEvents();
   update();
 }

@@ -24,6 +24,8 @@ struct LoadState {
   std::shared_ptr<const DecodedImage> image;
   // The box (pixels) of the latest load asked for, while the URL has one.
   std::optional<Size> requested;
+  // Whether the URL is one a picture can be loaded from, decided once when it is set.
+  bool loadable = false;
   bool failed = false;
   std::size_t frame = 0;
   bool animating = true;
@@ -89,7 +91,8 @@ public:
     state->requested.reset();
     state->failed = false;
     state->frame = 0;
-    if (!state->url || !isLoadableImageURL(*state->url)) {
+    state->loadable = state->url && isLoadableImageURL(*state->url);
+    if (!state->loadable) {
       state->failed = true;
       return;
     }
@@ -106,7 +109,7 @@ public:
   // its way fills it already.
   void requestFor(Node& node, Size size) const {
     auto state = stateOf(node);
-    if (!state || !state->url || !isLoadableImageURL(*state->url)) return;
+    if (!state || !state->loadable) return;
     const double scale = pictureScale();
     // A picture at its own size, or in a frame not yet given, is asked for whole.
     Size box = value_.isResizable() && size.width > 0 && size.height > 0

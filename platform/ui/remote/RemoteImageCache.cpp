@@ -45,16 +45,18 @@ std::optional<std::vector<std::uint8_t>> RemoteImageCache::diskBytes(const std::
   return bytes;
 }
 
+void RemoteImageCache::remember(const std::string& url, std::shared_ptr<const DecodedImage> image) {
+  std::lock_guard lock(mutex_);
+  memory_.drop([&](const Remembered& r) { return r.url == url; });
+  if (image) {
+    const std::size_t bytes = image->pixelBytes();
+    memory_.keep({url, std::move(image)}, bytes);
+  }
+}
+
 void RemoteImageCache::store(const std::string& url, std::shared_ptr<const DecodedImage> image,
                              const std::vector<std::uint8_t>& bytes) {
-  {
-    std::lock_guard lock(mutex_);
-    memory_.drop([&](const Remembered& r) { return r.url == url; });
-    if (image) {
-      const std::size_t bytes = image->pixelBytes();
-      memory_.keep({url, std::move(image)}, bytes);
-    }
-  }
+  remember(url, std::move(image));
   if (url.find('\n') != std::string::npos) return;
   std::error_code ec;
   std::filesystem::create_directories(directory_, ec);

@@ -25,7 +25,10 @@ public:
   std::shared_ptr<const DecodedImage> memoryImage(const std::string& url, Size box = {});
   // The bytes stored for the URL; nothing when absent, unreadable or holding another URL.
   std::optional<std::vector<std::uint8_t>> diskBytes(const std::string& url) const;
+  // Keeps the decoded picture in memory and its bytes on disk.
   void store(const std::string& url, std::shared_ptr<const DecodedImage> image, const std::vector<std::uint8_t>& bytes);
+  // Keeps the decoded picture in memory only (its bytes came from the disk).
+  void remember(const std::string& url, std::shared_ptr<const DecodedImage> image);
   void remove(const std::string& url);
   void clearMemory();
   // The bytes the decoded pictures kept in memory take.

@@ -81,7 +81,8 @@ void RemoteImageLoader::load(const std::string& url, RemoteImageOptions options,
     std::optional<RemoteImageResult> cached;
     if (auto bytes = cache->diskBytes(url)) {
       if (auto decoded = DecodedImage::decode(*bytes, options.box)) {
-        cache->store(url, decoded, *bytes);
+        // Its file stays as it is: only the memory copy is new.
+        cache->remember(url, decoded);
         cached = RemoteImageResult{decoded, std::nullopt, RemoteImageSource::Disk};
       } else {
         // A damaged file is dropped and fetched again.
