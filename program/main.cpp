@@ -178,12 +178,15 @@ int main(int argc, char** argv) {
   const auto outside = yumbora::withBuildConfiguration(options.outside);
   std::unique_ptr<standin::Service> service;
   std::future<void> serviceOpening;
+  auto serviceFailed = [](const std::exception& error) {
+    std::cerr << "yumbora: the embedded service did not start: " << error.what() << std::endl;
+  };
   if (!options.serviceUrl || !outside.allGiven()) {
     try {
       service = embeddedService(options.testMode);
       service->bindPort();
     } catch (const std::exception& error) {
-      std::cerr << "yumbora: the embedded service did not start: " << error.what() << std::endl;
+      serviceFailed(error);
       return 1;
     }
     serviceOpening = std::async(std::launch::async, [opening = service.get()] { opening->start(); });
@@ -191,14 +194,14 @@ int main(int argc, char** argv) {
     std::cerr << ("yumbora: embedded service on " + service->baseUrl() + "\n") << std::flush;
   }
   // False (having said why) once the embedded service failed to open its data.
-  auto serviceOpened = [&serviceOpening](bool waiting) {
+  auto serviceOpened = [&serviceOpening, &serviceFailed](bool waiting) {
     if (!serviceOpening.valid()) return true;
     if (!waiting && serviceOpening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
     try {
       serviceOpening.get();
       return true;
     } catch (const std::exception& error) {
-      std::cerr << "yumbora: the embedded service did not start: " << error.what() << std::endl;
+      serviceFailed(error);
       return false;
     }
   };

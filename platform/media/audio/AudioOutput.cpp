@@ -8,17 +8,6 @@
 
 namespace platform::media {
 
-namespace {
-
-// Loads SDL on the first sound; with no SDL there is no device.
-bool audioUp() {
-  if (!platform::ui::SDLLibrary::load()) return false;
-  if (platform::ui::loadedSDL().WasInit(SDL_INIT_AUDIO)) return true;
-  return platform::ui::loadedSDL().InitSubSystem(SDL_INIT_AUDIO) == 0;
-}
-
-}  // namespace
-
 std::shared_ptr<AudioOutput> AudioOutput::makeDefault() {
   const char* choice = std::getenv("YUMBORA_AUDIO_OUTPUT");
   if ((!choice || std::strcmp(choice, "sink") != 0) && DeviceAudioOutput::available())
@@ -28,10 +17,12 @@ std::shared_ptr<AudioOutput> AudioOutput::makeDefault() {
 
 DeviceAudioOutput::~DeviceAudioOutput() { stop(); }
 
-bool DeviceAudioOutput::available() { return audioUp() && platform::ui::loadedSDL().GetNumAudioDevices(0) > 0; }
+bool DeviceAudioOutput::available() {
+  return platform::ui::startSDLSubsystems(SDL_INIT_AUDIO) && platform::ui::loadedSDL().GetNumAudioDevices(0) > 0;
+}
 
 void DeviceAudioOutput::play(const PCMSound& sound, std::size_t from, float volume) {
-  if (!audioUp()) return;
+  if (!platform::ui::startSDLSubsystems(SDL_INIT_AUDIO)) return;
   if (!device_ || sampleRate_ != sound.sampleRate) {
     stop();
     SDL_AudioSpec wanted{};

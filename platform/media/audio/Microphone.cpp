@@ -12,17 +12,6 @@
 
 namespace platform::media {
 
-namespace {
-
-// Loads SDL on the first sound; with no SDL there is no device.
-bool audioSubsystemUp() {
-  if (!platform::ui::SDLLibrary::load()) return false;
-  if (platform::ui::loadedSDL().WasInit(SDL_INIT_AUDIO)) return true;
-  return platform::ui::loadedSDL().InitSubSystem(SDL_INIT_AUDIO) == 0;
-}
-
-}  // namespace
-
 std::shared_ptr<Microphone> Microphone::makeDefault() {
   const char* choice = std::getenv("YUMBORA_MICROPHONE");
   if ((!choice || std::strcmp(choice, "fixture") != 0) && CaptureMicrophone::available())
@@ -64,12 +53,12 @@ CaptureMicrophone::~CaptureMicrophone() {
 }
 
 bool CaptureMicrophone::available() {
-  if (!audioSubsystemUp()) return false;
+  if (!platform::ui::startSDLSubsystems(SDL_INIT_AUDIO)) return false;
   return platform::ui::loadedSDL().GetNumAudioDevices(1) > 0;
 }
 
 bool CaptureMicrophone::start(int sampleRate) {
-  if (!audioSubsystemUp()) return false;
+  if (!platform::ui::startSDLSubsystems(SDL_INIT_AUDIO)) return false;
   if (device_) platform::ui::loadedSDL().CloseAudioDevice(device_);
   SDL_AudioSpec wanted{};
   wanted.freq = sampleRate;

@@ -39,4 +39,11 @@ const SDLLibrary* SDLLibrary::load(std::string* error) {
   return loaded.complete ? &loaded.functions : nullptr;
 }
 
+bool startSDLSubsystems(std::uint32_t flags) {
+  const SDLLibrary* sdl = SDLLibrary::load();
+  if (!sdl) return false;
+  if (sdl->WasInit(flags) == flags) return true;
+  return sdl->InitSubSystem(flags) == 0;
+}
+
 }  // namespace platform::ui

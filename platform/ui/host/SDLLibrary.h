@@ -5,18 +5,19 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 
 namespace platform::ui {
 
-#define YUMBORA_SDL_FUNCTIONS(X)                                                                             \
-  X(InitSubSystem)                                                                                           \
-  X(QuitSubSystem)                                                                                           \
-  X(WasInit) X(GetError) X(CreateWindow) X(DestroyWindow) X(StartTextInput) X(GetTicks64) X(PollEvent)       \
-      X(WaitEventTimeout) X(GetModState) X(SetClipboardText) X(HasClipboardText) X(GetClipboardText) X(free) \
-          X(GetWindowSurface) X(LockSurface) X(UnlockSurface) X(ConvertPixels) X(UpdateWindowSurface)        \
-              X(GetNumAudioDevices) X(OpenAudioDevice) X(CloseAudioDevice) X(PauseAudioDevice) X(QueueAudio) \
-                  X(ClearQueuedAudio)
+#define YUMBORA_SDL_FUNCTIONS(X)                                                                                \
+  X(InitSubSystem)                                                                                              \
+  X(QuitSubSystem)                                                                                              \
+  X(WasInit)                                                                                                    \
+  X(GetError) X(CreateWindow) X(DestroyWindow) X(StartTextInput) X(GetTicks64) X(PollEvent) X(WaitEventTimeout) \
+      X(GetModState) X(SetClipboardText) X(HasClipboardText) X(GetClipboardText) X(free) X(GetWindowSurface)    \
+          X(LockSurface) X(UnlockSurface) X(ConvertPixels) X(UpdateWindowSurface) X(GetNumAudioDevices)         \
+              X(OpenAudioDevice) X(CloseAudioDevice) X(PauseAudioDevice) X(QueueAudio) X(ClearQueuedAudio)
 
 // The SDL functions the window host and the sound devices call, by their names without "SDL_".
 struct SDLLibrary {
@@ -30,5 +31,8 @@ struct SDLLibrary {
 
 // The functions once a load succeeded (an open window, a started sound device).
 inline const SDLLibrary& loadedSDL() { return *SDLLibrary::load(); }
+
+// Loads SDL and starts its subsystems `flags` unless they run already; false when either fails.
+bool startSDLSubsystems(std::uint32_t flags);
 
 }  // namespace platform::ui
