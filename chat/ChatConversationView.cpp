@@ -5,7 +5,6 @@
 #include "app/NotificationPublisher.h"
 #include "chat/NoMessageAnimation.h"
 #include "network/NotificationNames.h"
-#include "network/StoredValues.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/ImagePickerController.h"
 #include "platform/ui/UI.h"
@@ -244,8 +243,7 @@ AnyView chatMessageCell(const std::shared_ptr<ChatScreenModel>& model, const Mes
 
 AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& model, const ChatConversationOptions& options) {
   const auto& rows = model->engine().rows();
-  const auto user = StoredValues::userData();
-  const std::string ownImage = user ? user->image : std::string();
+  const std::string& ownImage = model->ownImage;
   std::vector<AnyView> cells;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const auto& row = rows[i];

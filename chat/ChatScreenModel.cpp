@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/ChatDates.h"
+#include "network/StoredValues.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/ImageSquareScaling.h"
@@ -11,7 +12,15 @@ namespace yumbora {
 
 using platform::foundation::RunLoop;
 
-ChatScreenModel::ChatScreenModel(ChatEngine& engine) : engine_(engine), player_([this] { changed(); }) {
+namespace {
+std::string signedInDinersImage() {
+  const auto user = StoredValues::userData();
+  return user ? user->image : std::string();
+}
+}  // namespace
+
+ChatScreenModel::ChatScreenModel(ChatEngine& engine)
+    : ownImage(signedInDinersImage()), engine_(engine), player_([this] { changed(); }) {
   recorder_.prepare([this, alive = anchor_.ref()](bool allowed) {
     if (alive) isRecordingAllowed = allowed;
   });
@@ -24,9 +33,13 @@ ChatScreenModel::~ChatScreenModel() {
 
 void ChatScreenModel::changed() { revision = revision.get() + 1; }
 
-void ChatScreenModel::scrollToEnd() {
+void ChatScreenModel::markNewRowsSeen() {
   engine_.clearNewRows();
   if (newMessageCount.get() != 0) newMessageCount = 0;
+}
+
+void ChatScreenModel::scrollToEnd() {
+  markNewRowsSeen();
   scrollsToEnd = scrollsToEnd.get() + 1;
 }
 
@@ -44,11 +57,20 @@ void ChatScreenModel::sendFinished() {
   changed();
 }
 
+ChatEngine::Events ChatScreenModel::eventsFor(const std::shared_ptr<ChatScreenModel>& model) {
+  std::weak_ptr<ChatScreenModel> weak = model;
+  return {[weak](bool firstLoad, std::size_t) {
+            if (auto model = weak.lock()) model->fetched(firstLoad);
+          },
+          [weak](const MessageRow&) {
+            if (auto model = weak.lock()) model->sendFinished();
+          }};
+}
+
 void ChatScreenModel::listScrolled(double distanceFromEnd) {
   distanceFromEnd_ = distanceFromEnd;
   if (distanceFromEnd > kSeesEndPoints) return;
-  engine_.clearNewRows();
-  if (newMessageCount.get() != 0) newMessageCount = 0;
+  markNewRowsSeen();
 }
 
 void ChatScreenModel::showNewMessages() { scrollToEnd(); }

@@ -40,6 +40,9 @@ public:
   // The rows fetched while the diner is scrolled away from the end; 0: the badge is hidden.
   platform::ui::Published<std::size_t> newMessageCount{this, 0};
 
+  // The signed-in diner's picture beside their own rows, read once when the screen opens.
+  const std::string ownImage;
+
   ChatEngine& engine() { return engine_; }
   VoiceNotePlayer& player() { return player_; }
   double recordedSeconds() const { return recorder_.currentTime(); }
@@ -52,6 +55,8 @@ public:
   void fetched(bool firstLoad);
   // A send's answer changed its row: the end comes into view.
   void sendFinished();
+  // The engine's events, told to the model while it lives.
+  static ChatEngine::Events eventsFor(const std::shared_ptr<ChatScreenModel>& model);
   // The list moved: `distanceFromEnd` is how far the end of its content is below the visible part (0 or less:
   // the end shows). Within kSeesEndPoints the new rows count as seen.
   void listScrolled(double distanceFromEnd);
@@ -86,6 +91,8 @@ private:
   void finishRecording();
   void tickRecording();
   void scrollToEnd();
+  // The rows that came while the diner read above count as seen: the badge goes.
+  void markNewRowsSeen();
 
   ChatEngine& engine_;
   VoiceNoteRecorder recorder_;

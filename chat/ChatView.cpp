@@ -20,13 +20,7 @@ OrderHelpChatViewState::OrderHelpChatViewState(OrderModel order, std::shared_ptr
   settingVM->restaurantId = chatViewRestaurantOf(selectedOrder);
   model = std::make_shared<ChatScreenModel>(settingVM->orderHelpEngine());
   forwarding = model->objectWillChange().connect([this] { sendWillChange(); });
-  std::weak_ptr<ChatScreenModel> weak = model;
-  settingVM->setChatEvents({[weak](bool firstLoad, std::size_t) {
-                              if (auto model = weak.lock()) model->fetched(firstLoad);
-                            },
-                            [weak](const MessageRow&) {
-                              if (auto model = weak.lock()) model->sendFinished();
-                            }});
+  settingVM->setChatEvents(ChatScreenModel::eventsFor(model));
   std::weak_ptr<SettingViewModel> viewModel = settingVM;
   model->afterDinerMessage = [viewModel] {
     if (auto settings = viewModel.lock()) settings->syncMessages();

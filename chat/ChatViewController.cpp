@@ -6,20 +6,13 @@ namespace yumbora {
 
 using namespace platform::ui;
 
-OrderHelpChatScreenState::OrderHelpChatScreenState(page::ChatView page, std::shared_ptr<ChatTransport> transport,
-                                                   bool polls)
-    : chat(OrderHelpChatOptions{page.restaurantId, page.orderDetails, page.orderId, polls}, std::move(transport)),
+OrderHelpChatScreenState::OrderHelpChatScreenState(page::ChatView page, std::shared_ptr<ChatTransport> transport)
+    : chat(OrderHelpChatOptions{page.restaurantId, page.orderDetails, page.orderId, true}, std::move(transport)),
       model(std::make_shared<ChatScreenModel>(chat.engine())),
       restaurantImage(page.restaurantLogo) {
   if (restaurantImage.empty() && page.orderDetails) restaurantImage = page.orderDetails->restaurant.logo;
   forwarding = model->objectWillChange().connect([this] { sendWillChange(); });
-  std::weak_ptr<ChatScreenModel> weak = model;
-  chat.setEvents({[weak](bool firstLoad, std::size_t) {
-                    if (auto model = weak.lock()) model->fetched(firstLoad);
-                  },
-                  [weak](const MessageRow&) {
-                    if (auto model = weak.lock()) model->sendFinished();
-                  }});
+  chat.setEvents(ChatScreenModel::eventsFor(model));
   model->resendHook = [this](const MessageRow& row) { chat.resend(row); };
 }
 

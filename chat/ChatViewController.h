@@ -16,8 +16,7 @@ namespace yumbora {
 
 class OrderHelpChatScreenState : public platform::ui::ObservableObject {
 public:
-  // `polls` false: the chat loads each time it comes into view and does not poll.
-  OrderHelpChatScreenState(page::ChatView page, std::shared_ptr<ChatTransport> transport, bool polls = true);
+  OrderHelpChatScreenState(page::ChatView page, std::shared_ptr<ChatTransport> transport);
   OrderHelpChat chat;
   std::shared_ptr<ChatScreenModel> model;
   // The screen draws again whenever its model announces a change.

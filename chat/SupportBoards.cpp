@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ChatDates.h"
 #include "network/DateTextHelpers.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/JsonText.h"
@@ -11,16 +12,19 @@ namespace yumbora {
 
 using platform::foundation::Json;
 
-namespace {
-
-// A question's text: a text as it is, a number as its decimal text, else empty.
-std::string boardQuestionText(const Json& question) {
-  if (!question.is_object()) return {};
-  auto found = question.find("question");
-  if (found == question.end()) return {};
+std::string supportTextOf(const Json& object, const char* key) {
+  auto found = object.find(key);
+  if (found == object.end()) return {};
   if (found->is_string()) return found->get<std::string>();
+  if (found->is_number_integer()) return std::to_string(found->get<std::int64_t>());
   if (found->is_number()) return platform::foundation::compactJsonText(*found);
   return {};
+}
+
+namespace {
+
+std::string boardQuestionText(const Json& question) {
+  return question.is_object() ? supportTextOf(question, "question") : std::string();
 }
 
 SupportBoardLine headingLine(std::string text) {
@@ -93,7 +97,7 @@ std::optional<std::string> orderPlacedOnText(const OrderModel& order) {
   auto day = platform::foundation::DateFormatter("yyyy-MM-dd").date(order.deliveryDate);
   auto time = convertDate(order.deliveryTime, "hh:mm a", "HH:mm");
   if (!day || !time) return std::nullopt;
-  return "Placed on " + dateString(*day, "EEE dd'" + daySuffix(*day) + "' MMM 'at' ") + *time;
+  return "Placed on " + chatOpeningDateText(*day) + " at " + *time;
 }
 
 }  // namespace yumbora

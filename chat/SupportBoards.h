@@ -12,6 +12,9 @@
 
 namespace yumbora {
 
+// A member of a support answer read as text: a text as it is, a number as its decimal text, else empty.
+std::string supportTextOf(const platform::foundation::Json& object, const char* key);
+
 struct SupportBoardLine {
   enum class Kind { heading, question, order, otherOrder };
   Kind kind = Kind::heading;

@@ -21,16 +21,6 @@ bool isListOfObjects(const Json& value) {
   return true;
 }
 
-// A member read as text: a text as it is, a number as its decimal text.
-std::string textOf(const Json& object, const char* key) {
-  auto found = object.find(key);
-  if (found == object.end()) return {};
-  if (found->is_string()) return found->get<std::string>();
-  if (found->is_number_integer()) return std::to_string(found->get<std::int64_t>());
-  if (found->is_number()) return platform::foundation::compactJsonText(*found);
-  return {};
-}
-
 ChatEngineOptions supportOptions(ChatEngineOptions base) {
   base.endpoint = "chat/";
   base.callerKey = "user_id";
@@ -48,15 +38,19 @@ SupportChat::SupportChat(bool isFromNotification, std::shared_ptr<ChatTransport>
       customerId_(base.customerId),
       transport_(transport),
       engine_(supportOptions(base), transport) {
-  engine_.setEvents({[this](bool firstLoad, std::size_t) {
+  engine_.setEvents({[this](bool firstLoad, std::size_t added) {
                        if (firstLoad && !isFromNotification_) fetchQuestions(false);
                        if (firstLoad && isFromNotification_) showsInput_ = true;
-                       tell();
-                       if (fetched) fetched(firstLoad);
+                       if (forwarded_.fetched)
+                         forwarded_.fetched(firstLoad, added);
+                       else
+                         tell();
                      },
-                     [this](const MessageRow&) {
-                       tell();
-                       if (sendFinished) sendFinished();
+                     [this](const MessageRow& row) {
+                       if (forwarded_.sendFinished)
+                         forwarded_.sendFinished(row);
+                       else
+                         tell();
                      }});
 }
 
@@ -110,7 +104,7 @@ void SupportChat::handleQuestions(const std::optional<Json>& answer, bool isOrde
         appendRow("", 0, MessageType::kSupportBoardMessage);
         engine_.stopPolling();
       } else {
-        auto greeting = appendRow(textOf((*answer)[0], "question"), 1);
+        auto greeting = appendRow(supportTextOf((*answer)[0], "question"), 1);
         greeting->isQuestionMessage = true;
       }
     }
@@ -175,14 +169,15 @@ bool SupportChat::removeBoard(MessageType type, const MessageRow& board) {
 void SupportChat::didSelectQuestion(const Json& question, const MessageRow& board) {
   if (!removeBoard(MessageType::kSupportBoardMessage, board)) return;
   showsInput_ = true;
-  auto chosen = appendRow(textOf(question, "question"), 0);
+  auto chosen = appendRow(supportTextOf(question, "question"), 0);
   engine_.send(chosen, chosen->strMessage, std::nullopt, 0);
-  if (textOf(question, "type") == "order_help")
+  if (supportTextOf(question, "type") == "order_help")
     fetchOrders();
   else
     engine_.fetchNow();
   auto sub = question.find("sub_question");
-  if (sub != question.end() && isListOfObjects(*sub) && !sub->empty()) appendRow(textOf((*sub)[0], "question"), 1);
+  if (sub != question.end() && isListOfObjects(*sub) && !sub->empty())
+    appendRow(supportTextOf((*sub)[0], "question"), 1);
   tell();
 }
 

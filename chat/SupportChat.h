@@ -25,10 +25,9 @@ public:
   ChatEngine& engine() { return engine_; }
   // Told after every change the screen shows (rows, boards, the input bar).
   std::function<void()> changed;
-  // Told after a fetch answer was handled (whether it was the first load), and after a send's answer changed its row,
-  // so the list can follow its end.
-  std::function<void(bool firstLoad)> fetched;
-  std::function<void()> sendFinished;
+  // The engine's events, passed on after the chat's own handling (in place of `changed` for them), so the list can
+  // follow its end.
+  void setEvents(ChatEngine::Events events) { forwarded_ = std::move(events); }
   // The orders request failed: the screen asks whether to try again.
   std::function<void()> ordersFailed;
 
@@ -50,6 +49,7 @@ public:
   void afterDinerMessage();
 
 private:
+  ChatEngine::Events forwarded_;
   void handleQuestions(const std::optional<platform::foundation::Json>& answer, bool isOrderQuestion);
   void handleOrders(const std::optional<platform::foundation::Json>& answer);
   bool removeBoard(MessageType type, const MessageRow& board);

@@ -97,12 +97,7 @@ SupportChatScreenState::SupportChatScreenState(bool isFromNotification, std::sha
   chat.changed = [weak] {
     if (auto model = weak.lock()) model->changed();
   };
-  chat.fetched = [weak](bool firstLoad) {
-    if (auto model = weak.lock()) model->fetched(firstLoad);
-  };
-  chat.sendFinished = [weak] {
-    if (auto model = weak.lock()) model->sendFinished();
-  };
+  chat.setEvents(ChatScreenModel::eventsFor(model));
   chat.ordersFailed = [this] { asksOrdersAgain = true; };
   model->afterDinerMessage = [this] { chat.afterDinerMessage(); };
 }

@@ -17,22 +17,6 @@ using platform::foundation::RunLoop;
 
 constexpr std::int64_t kNow = 1'800'000'000;
 
-Json storedMessage(std::int64_t id, const std::string& text, int admin = 1, int attach = 0,
-                   const std::string& url = "") {
-  return Json{{"id", id},
-              {"message", text},
-              {"admin", admin},
-              {"created", "2026-12-17T10:00:00.000000Z"},
-              {"is_attach", attach},
-              {"image_url", url}};
-}
-
-std::vector<std::string> texts(const std::vector<MessageRow>& rows) {
-  std::vector<std::string> out;
-  for (const auto& row : rows) out.push_back(row->strMessage + (row->isFailed ? " (failed)" : ""));
-  return out;
-}
-
 OrderModel order() {
   OrderModel order;
   order.id = 5046;
@@ -92,7 +76,8 @@ TEST_F(SettingViewModelChatTest, TheFirstLoadAsksWithoutALastIdThenSendsTheOpeni
   EXPECT_EQ(first.value("nopaginate", ""), "1");
   EXPECT_FALSE(first.contains("last_id"));
 
-  transport->answer(0, Json::array({storedMessage(56, "Hello"), storedMessage(57, "", 1, 1, "https://x/a.png")}));
+  transport->answer(0,
+                    Json::array({storedChatMessage(56, "Hello"), storedChatMessage(57, "", 1, 1, "https://x/a.png")}));
   EXPECT_FALSE(model->inProgress.get());
   EXPECT_EQ(model->lastMessageId.get(), 57);
   ASSERT_EQ(transport->sent.size(), 2u) << "the opening message follows the chat so far";
@@ -103,10 +88,10 @@ TEST_F(SettingViewModelChatTest, TheFirstLoadAsksWithoutALastIdThenSendsTheOpeni
   EXPECT_EQ(post.value("is_attach", ""), "0");
   EXPECT_EQ(post.value("admin", ""), "0");
   EXPECT_FALSE(request(1).upload);
-  EXPECT_EQ(texts(model->arrMessages.get()), (std::vector<std::string>{"Hello", "https://x/a.png", opening()}));
+  EXPECT_EQ(rowTexts(model->arrMessages.get()), (std::vector<std::string>{"Hello", "https://x/a.png", opening()}));
   EXPECT_EQ(model->arrNewMessages.get().size(), 2u) << "the fetched rows, not the diner's own";
 
-  transport->answer(1, storedMessage(58, opening(), 0));
+  transport->answer(1, storedChatMessage(58, opening(), 0));
   EXPECT_EQ(model->lastMessageId.get(), 57) << "a send's answer does not move the last id";
 
   // Later loads, first-load flag or not, ask for what is newer and send no second opening message.
@@ -118,11 +103,11 @@ TEST_F(SettingViewModelChatTest, TheFirstLoadAsksWithoutALastIdThenSendsTheOpeni
     std::size_t rowsAfter;
   };
   const std::vector<Case> cases{
-      {false, Json::array({storedMessage(58, opening(), 0), storedMessage(59, "On its way")}), 57, 59, 4},
+      {false, Json::array({storedChatMessage(58, opening(), 0), storedChatMessage(59, "On its way")}), 57, 59, 4},
       {true, Json::array(), 59, 59, 4},
       {false, std::nullopt, 59, 59, 4},
       {false, Json::object(), 59, 59, 4},
-      {true, Json::array({storedMessage(60, "Refunded")}), 59, 60, 5},
+      {true, Json::array({storedChatMessage(60, "Refunded")}), 59, 60, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.askedAfter);
@@ -135,14 +120,14 @@ TEST_F(SettingViewModelChatTest, TheFirstLoadAsksWithoutALastIdThenSendsTheOpeni
     EXPECT_EQ(model->lastMessageId.get(), c.lastIdAfter);
     EXPECT_EQ(model->arrMessages.get().size(), c.rowsAfter) << "rows already shown are not appended again";
   }
-  EXPECT_EQ(texts(model->arrNewMessages.get()),
+  EXPECT_EQ(rowTexts(model->arrNewMessages.get()),
             (std::vector<std::string>{"Hello", "https://x/a.png", "On its way", "Refunded"}));
 }
 
 TEST_F(SettingViewModelChatTest, SendsCarryTheirKindAndAFileNamedAfterItsBytes) {
   open();
   transport->answer(0, Json::array());
-  transport->answer(1, storedMessage(1, opening(), 0));
+  transport->answer(1, storedChatMessage(1, opening(), 0));
   const std::string stamp = std::to_string(kNow);
   struct Case {
     const char* name;
@@ -155,13 +140,13 @@ TEST_F(SettingViewModelChatTest, SendsCarryTheirKindAndAFileNamedAfterItsBytes) 
     std::string shownAfter;
   };
   const std::vector<Case> cases{
-      {"a text", "  Cold fries ", std::nullopt, 0, storedMessage(2, "  Cold fries ", 0), std::nullopt, false,
+      {"a text", "  Cold fries ", std::nullopt, 0, storedChatMessage(2, "  Cold fries ", 0), std::nullopt, false,
        "  Cold fries "},
-      {"a PNG picture", "", kPng, 1, storedMessage(3, "", 0, 1, "https://x/3.png"), "image" + stamp + ".png", false,
+      {"a PNG picture", "", kPng, 1, storedChatMessage(3, "", 0, 1, "https://x/3.png"), "image" + stamp + ".png", false,
        "https://x/3.png"},
-      {"a JPEG picture", "", kJpeg, 1, storedMessage(4, "", 0, 1, "https://x/4.jpeg"), "image" + stamp + ".jpeg", false,
-       "https://x/4.jpeg"},
-      {"a voice note", "", kM4a, 2, storedMessage(5, "", 0, 2, "https://x/5.m4a"), "audio" + stamp + ".m4a", false,
+      {"a JPEG picture", "", kJpeg, 1, storedChatMessage(4, "", 0, 1, "https://x/4.jpeg"), "image" + stamp + ".jpeg",
+       false, "https://x/4.jpeg"},
+      {"a voice note", "", kM4a, 2, storedChatMessage(5, "", 0, 2, "https://x/5.m4a"), "audio" + stamp + ".m4a", false,
        "https://x/5.m4a"},
       {"a refused text", "Where is it?", std::nullopt, 0, std::nullopt, std::nullopt, true, "Where is it?"},
       {"an empty answer", "Hello?", std::nullopt, 0, Json::object(), std::nullopt, true, "Hello?"},
@@ -203,8 +188,8 @@ TEST_F(SettingViewModelChatTest, SendsCarryTheirKindAndAFileNamedAfterItsBytes) 
 
 TEST_F(SettingViewModelChatTest, AnIndexPastTheRowsSendsNothingAndANegativeOneAppendsItsRow) {
   open();
-  transport->answer(0, Json::array({storedMessage(9, "Hello")}));
-  transport->answer(1, storedMessage(10, opening(), 0));
+  transport->answer(0, Json::array({storedChatMessage(9, "Hello")}));
+  transport->answer(1, storedChatMessage(10, opening(), 0));
   const auto rows = model->arrMessages.get();
   const auto sent = transport->sent.size();
   for (std::ptrdiff_t index :
@@ -216,7 +201,7 @@ TEST_F(SettingViewModelChatTest, AnIndexPastTheRowsSendsNothingAndANegativeOneAp
   model->sendMessage("New row", std::nullopt, 0, -1);
   ASSERT_EQ(model->arrMessages.get().size(), rows.size() + 1);
   EXPECT_EQ(model->arrMessages.get().back()->strMessage, "New row");
-  transport->answer(sent, storedMessage(11, "New row", 0));
+  transport->answer(sent, storedChatMessage(11, "New row", 0));
   EXPECT_EQ(model->arrMessages.get().back()->serviceId, 11);
 }
 
@@ -236,7 +221,7 @@ TEST_F(SettingViewModelChatTest, AMessageCarriesTheOrderOnlyWhileTheModelHasOne)
     const auto& parameters = request(index).parameters;
     EXPECT_EQ(parameters.contains("order_id"), c.sent.has_value());
     if (c.sent) EXPECT_EQ(parameters.value("order_id", ""), *c.sent);
-    transport->answer(index, storedMessage(static_cast<std::int64_t>(index) + 1, "About my order", 0));
+    transport->answer(index, storedChatMessage(static_cast<std::int64_t>(index) + 1, "About my order", 0));
   }
 }
 
@@ -247,7 +232,7 @@ TEST_F(SettingViewModelChatTest, NoLoadWhileAnUploadRunsAndNoOpeningMessageWitho
   ASSERT_EQ(transport->sent.size(), 1u);
   model->fetchNewMessages(true);
   EXPECT_EQ(gets(), 0u) << "not even the first load while the picture uploads";
-  transport->answer(0, storedMessage(3, "", 0, 1, "https://x/3.png"));
+  transport->answer(0, storedChatMessage(3, "", 0, 1, "https://x/3.png"));
 
   model->isAudioDownloading = true;
   model->fetchNewMessages(true);
@@ -256,7 +241,7 @@ TEST_F(SettingViewModelChatTest, NoLoadWhileAnUploadRunsAndNoOpeningMessageWitho
 
   model->fetchNewMessages(true);
   ASSERT_EQ(gets(), 1u);
-  transport->answer(1, Json::array({storedMessage(3, "", 0, 1, "https://x/3.png")}));
+  transport->answer(1, Json::array({storedChatMessage(3, "", 0, 1, "https://x/3.png")}));
   ASSERT_EQ(transport->sent.size(), 3u) << "the first load that went out sends the opening message";
   EXPECT_EQ(request(2).parameters.value("message", ""), opening());
   EXPECT_EQ(model->arrMessages.get().size(), 2u) << "the picture is not shown twice";

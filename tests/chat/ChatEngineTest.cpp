@@ -15,17 +15,6 @@ using platform::foundation::Json;
 using platform::foundation::RunLoop;
 using namespace std::chrono_literals;
 
-Json message(std::int64_t id, const std::string& text, int admin = 1) {
-  return Json{{"id", id},       {"message", text}, {"admin", admin}, {"created", "2026-12-17T10:00:00.000000Z"},
-              {"is_attach", 0}, {"image_url", ""}};
-}
-
-std::vector<std::string> texts(const std::vector<MessageRow>& rows) {
-  std::vector<std::string> out;
-  for (const auto& row : rows) out.push_back(row->strMessage + (row->isFailed ? " (failed)" : ""));
-  return out;
-}
-
 struct ChatEngineTest : ::testing::Test {
   std::shared_ptr<ScriptedChatTransport> transport = std::make_shared<ScriptedChatTransport>();
   bool signedIn = true;
@@ -79,10 +68,16 @@ TEST_F(ChatEngineTest, FetchAnswersAddRowsOnceAndMoveTheLastIdOnlyForward) {
     std::int64_t lastId;
   };
   const std::vector<Case> cases{
-      {"new messages", Json::array({message(3, "c"), message(4, "d")}), {"a", "b", "c", "d"}, 4},
+      {"new messages", Json::array({storedChatMessage(3, "c"), storedChatMessage(4, "d")}), {"a", "b", "c", "d"}, 4},
       {"an empty poll keeps the last id", Json::array(), {"a", "b"}, 2},
-      {"rows already shown are not added again", Json::array({message(2, "b"), message(3, "c")}), {"a", "b", "c"}, 3},
-      {"a whole conversation sent again", Json::array({message(1, "a"), message(2, "b")}), {"a", "b"}, 2},
+      {"rows already shown are not added again",
+       Json::array({storedChatMessage(2, "b"), storedChatMessage(3, "c")}),
+       {"a", "b", "c"},
+       3},
+      {"a whole conversation sent again",
+       Json::array({storedChatMessage(1, "a"), storedChatMessage(2, "b")}),
+       {"a", "b"},
+       2},
       {"an answer that is not a list", Json{{"message", "x"}}, {"a", "b"}, 2},
       {"a list that does not decode", Json::array({"text"}), {"a", "b"}, 2},
       {"a failed fetch", std::nullopt, {"a", "b"}, 2},
@@ -90,10 +85,10 @@ TEST_F(ChatEngineTest, FetchAnswersAddRowsOnceAndMoveTheLastIdOnlyForward) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    load(Json::array({message(1, "a"), message(2, "b")}));
+    load(Json::array({storedChatMessage(1, "a"), storedChatMessage(2, "b")}));
     EXPECT_EQ(engine->lastMessageId(), 2);
     pollOnce(c.poll);
-    EXPECT_EQ(texts(engine->rows()), c.rows);
+    EXPECT_EQ(rowTexts(engine->rows()), c.rows);
     EXPECT_EQ(engine->lastMessageId(), c.lastId);
     EXPECT_TRUE(engine->isPolling()) << "every handled answer schedules the next fetch";
     RunLoop::main().runFor(30s);
@@ -121,16 +116,16 @@ TEST_F(ChatEngineTest, ASendAnswerReplacesTheRowOrMarksItFailed) {
     std::string text;
   };
   const std::vector<Case> cases{
-      {"the stored message", message(9, "hello", 0), false, "hello"},
+      {"the stored message", storedChatMessage(9, "hello", 0), false, "hello"},
       {"an empty object", Json::object(), true, "hello"},
       {"a message without an id", Json{{"message", "hello"}, {"admin", 0}}, true, "hello"},
-      {"a list", Json::array({message(9, "hello", 0)}), true, "hello"},
+      {"a list", Json::array({storedChatMessage(9, "hello", 0)}), true, "hello"},
       {"no answer (ended session, error status)", std::nullopt, true, "hello"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    load(Json::array({message(1, "a")}));
+    load(Json::array({storedChatMessage(1, "a")}));
     auto row = engine->sendText("hello", "now");
     ASSERT_EQ(engine->rows().back(), row) << "shown at once";
     transport->answer(1, c.answer);
@@ -144,36 +139,36 @@ TEST_F(ChatEngineTest, ASendAnswerReplacesTheRowOrMarksItFailed) {
 }
 
 TEST_F(ChatEngineTest, ASendRacingAReplyShowsEachStoredMessageOnce) {
-  load(Json::array({message(1, "a")}));
+  load(Json::array({storedChatMessage(1, "a")}));
   auto mine = engine->sendText("mine", "now");
   // The poll lands before the send's answer and already holds the stored copy (7) and a reply (8).
-  pollOnce(Json::array({message(7, "mine", 0), message(8, "reply")}));
-  EXPECT_EQ(texts(engine->rows()), (std::vector<std::string>{"a", "mine", "mine", "reply"}));
-  transport->answer(1, message(7, "mine", 0));
-  EXPECT_EQ(texts(engine->rows()), (std::vector<std::string>{"a", "mine", "reply"}));
+  pollOnce(Json::array({storedChatMessage(7, "mine", 0), storedChatMessage(8, "reply")}));
+  EXPECT_EQ(rowTexts(engine->rows()), (std::vector<std::string>{"a", "mine", "mine", "reply"}));
+  transport->answer(1, storedChatMessage(7, "mine", 0));
+  EXPECT_EQ(rowTexts(engine->rows()), (std::vector<std::string>{"a", "mine", "reply"}));
   // And the other way round: the answer first, the poll after.
   auto second = engine->sendText("second", "now");
-  transport->answer(*transport->open(), message(9, "second", 0));
-  pollOnce(Json::array({message(9, "second", 0), message(10, "later")}));
-  EXPECT_EQ(texts(engine->rows()), (std::vector<std::string>{"a", "mine", "reply", "second", "later"}));
+  transport->answer(*transport->open(), storedChatMessage(9, "second", 0));
+  pollOnce(Json::array({storedChatMessage(9, "second", 0), storedChatMessage(10, "later")}));
+  EXPECT_EQ(rowTexts(engine->rows()), (std::vector<std::string>{"a", "mine", "reply", "second", "later"}));
   EXPECT_EQ(second->serviceId, 9);
 }
 
 TEST_F(ChatEngineTest, ABoardChosenWhileAFetchLandsRemovesTheBoardItself) {
-  load(Json::array({message(1, "hello")}));
+  load(Json::array({storedChatMessage(1, "hello")}));
   auto board = std::make_shared<MessagesCellData>();
   board->type = MessageType::kSupportBoardMessage;
   engine->appendLocalRow(board);
   engine->stopPolling();
   engine->fetchNow();
   // The fetch lands after the board and before the choice.
-  transport->answer(*transport->open(), Json::array({message(2, "agent joined")}));
+  transport->answer(*transport->open(), Json::array({storedChatMessage(2, "agent joined")}));
   engine->removeRow(board);
   auto chosen = std::make_shared<MessagesCellData>();
   chosen->strMessage = "Items were missing";
   engine->appendLocalRow(chosen);
   engine->send(chosen, chosen->strMessage, std::nullopt, 0);
-  EXPECT_EQ(texts(engine->rows()), (std::vector<std::string>{"hello", "agent joined", "Items were missing"}));
+  EXPECT_EQ(rowTexts(engine->rows()), (std::vector<std::string>{"hello", "agent joined", "Items were missing"}));
   const auto& post = transport->sent.back().request;
   EXPECT_EQ(post.method, "POST");
   EXPECT_FALSE(post.parameters.contains("is_attach")) << "this chat sends the kind only for attachments";
@@ -191,8 +186,8 @@ TEST_F(ChatEngineTest, PollingRunsOnlyWhileShownAndSignedIn) {
   engine->appear();
   EXPECT_EQ(transport->count("GET"), 2u) << "appearing again fetches at once";
   engine->disappear();
-  transport->answer(1, Json::array({message(5, "late")}));
-  EXPECT_EQ(texts(engine->rows()), std::vector<std::string>{"late"}) << "a late answer still adds its rows";
+  transport->answer(1, Json::array({storedChatMessage(5, "late")}));
+  EXPECT_EQ(rowTexts(engine->rows()), std::vector<std::string>{"late"}) << "a late answer still adds its rows";
   EXPECT_FALSE(engine->isPolling()) << "but does not start a new cycle";
 
   engine->appear();
@@ -219,7 +214,7 @@ TEST_F(ChatEngineTest, AnUploadHoldsThePollBackAndTheFileNameTellsItsBytes) {
     if (sent.request.upload) names.push_back(sent.request.upload->fileName);
   EXPECT_EQ(names, (std::vector<std::string>{"image1800000000.png", "image1800000000.jpeg", "audio1800000000.m4a"}));
   EXPECT_EQ(transport->sent.back().request.parameters["is_attach"], "2");
-  auto voiceAnswer = message(12, "", 0);
+  auto voiceAnswer = storedChatMessage(12, "", 0);
   voiceAnswer["is_attach"] = 2;
   voiceAnswer["image_url"] = "http://127.0.0.1/chat-uploads/x.m4a";
   transport->answer(3, voiceAnswer);
@@ -282,7 +277,7 @@ TEST_F(ChatEngineTest, AnOrderHelpChatSendsItsOpeningMessageAfterTheFirstLoad) {
     chat.engine().appear();
     EXPECT_EQ(scripted->sent[0].request.parameters["restaurant_id"], 13);
     EXPECT_EQ(scripted->sent[0].request.parameters["customer_id"], 1);
-    scripted->answer(0, Json::array({message(1, "earlier")}));
+    scripted->answer(0, Json::array({storedChatMessage(1, "earlier")}));
     EXPECT_EQ(scripted->count("POST"), c.posts);
     if (!c.posts) continue;
     const auto post = scripted->sent.back().request;
@@ -310,7 +305,7 @@ TEST_F(ChatEngineTest, TheDeclarativeChatLoadsEachTimeItIsShownAndDoesNotPoll) {
   auto scripted = std::make_shared<ScriptedChatTransport>();
   OrderHelpChat chat({"13", order, std::nullopt, false}, scripted, base);
   chat.engine().appear();
-  scripted->answer(0, Json::array({message(1, "earlier")}));
+  scripted->answer(0, Json::array({storedChatMessage(1, "earlier")}));
   EXPECT_FALSE(chat.engine().isPolling());
   RunLoop::main().runFor(5min);
   EXPECT_EQ(scripted->count("GET"), 1u);

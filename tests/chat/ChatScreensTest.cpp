@@ -180,15 +180,7 @@ TEST_F(ChatScreensTest, WithoutTheMicrophoneTheRecordButtonRemindsTheDiner) {
 
 // Stored messages from the restaurant, ids `first` to `last`, each long enough to take a few lines.
 platform::foundation::Json replies(std::int64_t first, std::int64_t last) {
-  auto answer = platform::foundation::Json::array();
-  for (auto id = first; id <= last; ++id)
-    answer.push_back({{"id", id},
-                      {"message", "Reply " + std::to_string(id) + ": we are looking into your order right now"},
-                      {"admin", 1},
-                      {"created", "2026-12-17T10:00:00.000000Z"},
-                      {"is_attach", 0},
-                      {"image_url", ""}});
-  return answer;
+  return storedChatMessages(first, last, "Reply ", ": we are looking into your order right now");
 }
 
 // The chat keeps its last row in view as rows come and go out; while the diner reads further up, rows that

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "app/ChatEngine.h"
 #include "app/ChatTransport.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -35,10 +38,12 @@ public:
         [done = request.done, answer = std::move(answer)]() mutable { done(std::move(answer)); });
     platform::foundation::RunLoop::main().runUntilIdle();
   }
-  // The latest request not yet answered.
-  std::optional<std::size_t> open() const {
+  // The latest request not yet answered (to `endpoint` and by `method`, where given).
+  std::optional<std::size_t> open(const std::string& endpoint = "", const std::string& method = "") const {
     for (std::size_t i = sent.size(); i-- > 0;)
-      if (!sent[i].answered) return i;
+      if (!sent[i].answered && (endpoint.empty() || sent[i].request.endpoint == endpoint) &&
+          (method.empty() || sent[i].request.method == method))
+        return i;
     return std::nullopt;
   }
   std::size_t count(const std::string& method) const {
@@ -46,8 +51,39 @@ public:
     for (const auto& s : sent) n += s.request.method == method;
     return n;
   }
+  std::size_t countTo(const std::string& endpoint) const {
+    std::size_t n = 0;
+    for (const auto& s : sent) n += s.request.endpoint == endpoint;
+    return n;
+  }
 
   std::vector<Sent> sent;
 };
+
+// A message as the service keeps and answers it.
+inline platform::foundation::Json storedChatMessage(std::int64_t id, const std::string& text, int admin = 1,
+                                                    int attach = 0, const std::string& url = "") {
+  return platform::foundation::Json{{"id", id},
+                                    {"message", text},
+                                    {"admin", admin},
+                                    {"created", "2026-12-17T10:00:00.000000Z"},
+                                    {"is_attach", attach},
+                                    {"image_url", url}};
+}
+
+// The service's answers `first` to `last` in a fetch, each reading `opening` and its id, then `rest`.
+inline platform::foundation::Json storedChatMessages(std::int64_t first, std::int64_t last, const std::string& opening,
+                                                     const std::string& rest) {
+  auto answer = platform::foundation::Json::array();
+  for (auto id = first; id <= last; ++id) answer.push_back(storedChatMessage(id, opening + std::to_string(id) + rest));
+  return answer;
+}
+
+// The rows' texts, a failed row marked.
+inline std::vector<std::string> rowTexts(const std::vector<MessageRow>& rows) {
+  std::vector<std::string> out;
+  for (const auto& row : rows) out.push_back(row->strMessage + (row->isFailed ? " (failed)" : ""));
+  return out;
+}
 
 }  // namespace yumbora::testing

@@ -38,16 +38,6 @@ struct SupportChatScreenTest : ScreenTest {
     if (HasFatalFailure()) return;
     signIn();
   }
-  std::size_t ordersRequests() const {
-    std::size_t n = 0;
-    for (const auto& sent : transport->sent) n += sent.request.endpoint == "orders/";
-    return n;
-  }
-  std::optional<std::size_t> openOrdersRequest() const {
-    for (std::size_t i = transport->sent.size(); i-- > 0;)
-      if (transport->sent[i].request.endpoint == "orders/" && !transport->sent[i].answered) return i;
-    return std::nullopt;
-  }
   // The greeting, "Hello", and the topic board's order question chosen, on a screen of its own for each `run`.
   void askAboutAnOrder(const std::string& run = "first") {
     show(AnyView(SupportChatViewController(false, transport)).id(run));
@@ -62,11 +52,11 @@ struct SupportChatScreenTest : ScreenTest {
     ASSERT_TRUE(waitFor("support.questionBoard"));
     EXPECT_TRUE(showsText("Please choose a topic"));
     EXPECT_FALSE(host->tapText("Please choose a topic")) << "the heading is no choice";
-    EXPECT_EQ(ordersRequests(), 0u);
+    EXPECT_EQ(transport->countTo("orders/"), 0u);
     ASSERT_TRUE(host->tapIdentifier("support.question.0"));
     settle();
     ASSERT_TRUE(showsText("A problem with an order"));
-    ASSERT_EQ(ordersRequests(), 1u);
+    ASSERT_EQ(transport->countTo("orders/"), 1u);
   }
 };
 
@@ -79,19 +69,19 @@ TEST_F(SupportChatScreenTest, AFailedOrdersRequestAsksAgainAndYesRepeatsIt) {
     SCOPED_TRACE(c.button);
     transport = std::make_shared<ScriptedChatTransport>();
     ASSERT_NO_FATAL_FAILURE(askAboutAnOrder(c.button));
-    transport->answer(*openOrdersRequest(), std::nullopt);
+    transport->answer(*transport->open("orders/"), std::nullopt);
     ASSERT_TRUE(waitForText("Failed to get orders, Do you want to try again?"));
     ASSERT_TRUE(host->tapText(c.button));
     settle();
     EXPECT_FALSE(showsText("Failed to get orders, Do you want to try again?"));
-    EXPECT_EQ(ordersRequests(), c.requests);
+    EXPECT_EQ(transport->countTo("orders/"), c.requests);
     EXPECT_TRUE(shows("chat.input")) << "the input bar stays";
   }
 }
 
 TEST_F(SupportChatScreenTest, TheOrderBoardUnfoldsOnceAndItsOrderStartsTheOrdersQuestions) {
   ASSERT_NO_FATAL_FAILURE(askAboutAnOrder());
-  transport->answer(*openOrdersRequest(), screenOrders(5));
+  transport->answer(*transport->open("orders/"), screenOrders(5));
   ASSERT_TRUE(waitFor("support.orderBoard"));
   EXPECT_TRUE(showsText("Hello, Please select your order for which you seek support"));
   EXPECT_TRUE(showsText("Placed on Wed 05th Jun at 19:30"));
@@ -121,15 +111,7 @@ TEST_F(SupportChatScreenTest, TheOrderBoardUnfoldsOnceAndItsOrderStartsTheOrders
 }
 
 Json supportReplies(std::int64_t first, std::int64_t last) {
-  auto answer = Json::array();
-  for (auto id = first; id <= last; ++id)
-    answer.push_back({{"id", id},
-                      {"message", "Support " + std::to_string(id) + ": we are looking into it for you now"},
-                      {"admin", 1},
-                      {"created", "2026-12-17T10:00:00.000000Z"},
-                      {"is_attach", 0},
-                      {"image_url", ""}});
-  return answer;
+  return storedChatMessages(first, last, "Support ", ": we are looking into it for you now");
 }
 
 // As the order-help chat does, the support chat opens on its newest row, and rows that come while the diner reads

@@ -166,15 +166,6 @@ MessageRow boardRow(SupportChat& chat, MessageType type) {
   return nullptr;
 }
 
-std::optional<std::size_t> sentTo(const ScriptedChatTransport& transport, const std::string& endpoint,
-                                  const std::string& method) {
-  for (std::size_t i = transport.sent.size(); i-- > 0;)
-    if (transport.sent[i].request.endpoint == endpoint && transport.sent[i].request.method == method &&
-        !transport.sent[i].answered)
-      return i;
-  return std::nullopt;
-}
-
 // The order's questions come back before the fetch the choice made: the fetch's message lands under the new
 // board, and choosing on the board takes the board away, not the message; a second tap on it chooses nothing.
 TEST_F(SupportChatTest, AChoiceTakesItsOwnBoardAwayOnce) {
@@ -182,14 +173,14 @@ TEST_F(SupportChatTest, AChoiceTakesItsOwnBoardAwayOnce) {
   transport->answer(1, kGeneral);
   say("Hello");
   chat->didSelectQuestion(chat->boardQuestions()[0], boardRow(*chat, MessageType::kSupportBoardMessage));
-  transport->answer(*sentTo(*transport, "orders/", "GET"), orders(2));
+  transport->answer(*transport->open("orders/", "GET"), orders(2));
   chat->didSelectOrder(chat->orders()[0], boardRow(*chat, MessageType::kOrderBoardMessage));
   const Json orderQuestions = Json::array(
       {{{"question", "What went wrong?"}, {"questions", Json::array({{{"question", "Items were missing"}}})}}});
-  transport->answer(*sentTo(*transport, "chat/chat-order-question", "GET"), orderQuestions);
+  transport->answer(*transport->open("chat/chat-order-question", "GET"), orderQuestions);
   auto board = boardRow(*chat, MessageType::kSupportBoardMessage);
   ASSERT_TRUE(board);
-  transport->answer(*sentTo(*transport, "chat/", "GET"),
+  transport->answer(*transport->open("chat/", "GET"),
                     Json::array({{{"id", 90}, {"message", "An agent has joined"}, {"admin", 1}}}));
   ASSERT_EQ(shown(*chat).back(), "support: An agent has joined");
 
@@ -222,10 +213,10 @@ TEST_F(SupportChatTest, TheChosenOrderStandsAboveItsQuestionsWhateverAnswersFirs
     transport->answer(1, kGeneral);
     say("Hello");
     chat->didSelectQuestion(chat->boardQuestions()[0], boardRow(*chat, MessageType::kSupportBoardMessage));
-    transport->answer(*sentTo(*transport, "orders/", "GET"), orders(2));
+    transport->answer(*transport->open("orders/", "GET"), orders(2));
     chat->didSelectOrder(chat->orders()[1], boardRow(*chat, MessageType::kOrderBoardMessage));
     for (const auto& [endpoint, method] : order) {
-      auto index = sentTo(*transport, endpoint, method);
+      auto index = transport->open(endpoint, method);
       ASSERT_TRUE(index) << endpoint << " " << method;
       const std::string what = std::string(endpoint) + method;
       transport->answer(*index, what == "chat/POST"  ? stored
@@ -260,11 +251,11 @@ TEST_F(SupportChatTest, TheOrdersQuestionsHeadTheBoardOnlyWithAText) {
     transport->answer(1, kGeneral);
     say("Hello");
     chat->didSelectQuestion(chat->boardQuestions()[0], boardRow(*chat, MessageType::kSupportBoardMessage));
-    transport->answer(*sentTo(*transport, "orders/", "GET"), orders(1));
+    transport->answer(*transport->open("orders/", "GET"), orders(1));
     chat->didSelectOrder(chat->orders()[0], boardRow(*chat, MessageType::kOrderBoardMessage));
     Json first{{"questions", Json::array({{{"question", "Items were missing"}}, {{"question", "Late"}}})}};
     if (!c.title.is_null()) first["question"] = c.title;
-    transport->answer(*sentTo(*transport, "chat/chat-order-question", "GET"), Json::array({first}));
+    transport->answer(*transport->open("chat/chat-order-question", "GET"), Json::array({first}));
     EXPECT_EQ(chat->questionTitle(), c.heading);
     auto lines = questionBoardLines(chat->boardQuestions(), chat->questionTitle());
     ASSERT_FALSE(lines.empty());
