@@ -50,7 +50,7 @@ platform::foundation::Json withRoleId(platform::foundation::Json parameters) {
 
 std::optional<std::string> storedPushToken() { return StoredValues::deviceToken(); }
 
-std::string usersBaseURL() { return AppConstants::apiBase() + "users/"; }
+std::string usersBaseURL() { return AppConstants::usersURL(); }
 
 void storeAccountFlag(std::string_view key, bool value) {
   platform::foundation::UserDefaults::standard().set(key, value);

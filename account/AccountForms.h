@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "network/AppConstants.h"
 #include "platform/foundation/Json.h"
 #include "ui/AccountProgressOverlay.h"
 #include "ui/PublishedBinding.h"
@@ -15,9 +16,6 @@ namespace yumbora {
 
 // The focus of the account forms' fields.
 enum class Field { name, email, mobile, password, refferalCode };
-
-// The account's role in every "users/" request.
-inline constexpr int kCustomerRoleId = 5;
 
 // `text` without leading and trailing spaces and tabs (line breaks stay).
 std::string trimmingSpacesAndTabs(std::string_view text);

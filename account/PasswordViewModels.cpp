@@ -2,6 +2,7 @@
 
 #include "account/AccountForms.h"
 #include "network/APIManager.h"
+#include "network/FailureMessages.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/DispatchQueue.h"
 
@@ -9,12 +10,6 @@ namespace yumbora {
 
 using platform::foundation::DispatchQueue;
 using platform::foundation::Json;
-
-namespace {
-std::string passwordFailure(const std::string& message) {
-  return message.empty() ? std::string(FailureMessage::noMessage) : message;
-}
-}  // namespace
 
 ResetPasswordViewModel::ResetPasswordViewModel() : userData(StoredValues::userData()) {}
 
@@ -33,7 +28,7 @@ void ResetPasswordViewModel::resetPassword(std::int64_t userId,
             completion(std::nullopt);
             return;
           }
-          const auto shown = passwordFailure(message);
+          const auto shown = FailureMessage::orNoMessage(message);
           completion(shown);
           self->errorMessage = shown;
           self->showError = true;
@@ -65,7 +60,7 @@ void ChangePasswordViewModel::changePassword() {
         DispatchQueue::main().async([self, message, record] {
           self->inProgress = false;
           self->errorMessage =
-              record ? std::string("Password has been updated successfully") : passwordFailure(message);
+              record ? std::string("Password has been updated successfully") : FailureMessage::orNoMessage(message);
           self->showError = true;
         });
       });

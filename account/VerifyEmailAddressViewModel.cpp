@@ -4,6 +4,7 @@
 #include "network/APIManager.h"
 #include "network/AppConstants.h"
 #include "network/DictionaryHelpers.h"
+#include "network/FailureMessages.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/DispatchQueue.h"
 
@@ -14,11 +15,6 @@ using platform::foundation::Json;
 
 namespace {
 constexpr const char* kCodeSentMessage = "OTP has sent successfully.";
-
-// A failure the transport worded nothing for still gets a message.
-std::string shownFailure(const std::string& message) {
-  return message.empty() ? std::string(FailureMessage::noMessage) : message;
-}
 }  // namespace
 
 const char* verifyTypeValue(OTPType channel) {
@@ -60,7 +56,7 @@ void VerifyEmailAddressViewModel::sendOTP(OTPType channel) {
           if (json && json->is_object()) {
             self->startCountdown();
           } else {
-            self->errorMessage = shownFailure(message);
+            self->errorMessage = FailureMessage::orNoMessage(message);
             self->showError = true;
           }
         });
@@ -83,7 +79,7 @@ void VerifyEmailAddressViewModel::verifyOTP(OTPType channel, std::optional<std::
         DispatchQueue::main().async([self, channel, accountId, message, record, completion] {
           self->inProgress = false;
           if (!record) {
-            self->errorMessage = shownFailure(message);
+            self->errorMessage = FailureMessage::orNoMessage(message);
             self->showError = true;
             completion(0, true);
             return;
@@ -117,7 +113,7 @@ void VerifyEmailAddressViewModel::resendCode(const std::string& email, std::func
             self->startCountdown();
             completion(true);
           } else {
-            self->errorMessage = shownFailure(message);
+            self->errorMessage = FailureMessage::orNoMessage(message);
             self->showError = true;
             completion(false);
           }
@@ -140,7 +136,7 @@ void VerifyEmailAddressViewModel::updatePhoneNumber(std::function<void(bool)> co
             StoredValues::setUserData(*record);
             completion(true);
           } else {
-            self->errorMessage = shownFailure(message);
+            self->errorMessage = FailureMessage::orNoMessage(message);
             self->showError = true;
             completion(false);
           }

@@ -25,17 +25,7 @@ YUMBORA_DEFINE_RECORD(CompletedOrdersModel, list("data", &CompletedOrdersModel::
 using platform::foundation::DispatchQueue;
 using platform::foundation::Json;
 
-namespace {
-
-constexpr int kSettingsRoleId = 5;
-
-std::string settingsFailureText(const std::string& message) {
-  return message.empty() ? std::string(FailureMessage::noMessage) : message;
-}
-
-std::string settingsUsersURL() { return AppConstants::apiBase() + "users/"; }
-
-}  // namespace
+namespace {}  // namespace
 
 SettingViewModel::SettingViewModel(std::shared_ptr<ChatTransport> transport, ChatEngineOptions chatOptions)
     : transport_(transport ? std::move(transport) : std::make_shared<ServiceChatTransport>()),
@@ -48,7 +38,7 @@ void SettingViewModel::deleteAccount(std::function<void(bool)> completion) {
   const auto customer = StoredValues::customerId().value_or(0);
   auto self = shared_from_this();
   APIManager().requestBuilder<UserModel>(
-      Json{{"role_id", kSettingsRoleId}}, std::nullopt, {std::to_string(customer)}, settingsUsersURL(),
+      Json{{"role_id", kCustomerRoleId}}, std::nullopt, {std::to_string(customer)}, AppConstants::usersURL(),
       HTTPMethod::DELETE, BodyType::formURLEncoded, false,
       [self, completion = std::move(completion)](std::string message, std::optional<UserModel> record,
                                                  std::optional<Json>) mutable {
@@ -56,7 +46,7 @@ void SettingViewModel::deleteAccount(std::function<void(bool)> completion) {
           self->deletionUnderWay_ = false;
           self->inProgress = false;
           if (!record) {
-            self->errorMessage = settingsFailureText(message);
+            self->errorMessage = FailureMessage::orNoMessage(message);
             self->showError = true;
             return;
           }
@@ -81,7 +71,7 @@ void SettingViewModel::fetchOrders() {
             self->arrOrder = record->data;
             return;
           }
-          self->errorMessage = settingsFailureText(message);
+          self->errorMessage = FailureMessage::orNoMessage(message);
           self->showError = true;
         });
       });
@@ -95,10 +85,10 @@ bool SettingViewModel::updateNotificationSettings(const std::array<std::string, 
   Json parameters = Json::object();
   for (std::size_t index = 0; index < values.size(); ++index)
     parameters[kNotificationPreferenceKeys[index]] = values[index];
-  parameters["role_id"] = kSettingsRoleId;
+  parameters["role_id"] = kCustomerRoleId;
   inProgress = true;
   APIManager().requestBuilder<UserModel>(
-      parameters, std::nullopt, {std::to_string(*customer)}, settingsUsersURL(), HTTPMethod::POST,
+      parameters, std::nullopt, {std::to_string(*customer)}, AppConstants::usersURL(), HTTPMethod::POST,
       BodyType::formURLEncoded, false,
       [self = shared_from_this(), refused = std::move(refused), customer = *customer](
           std::string message, std::optional<UserModel> user, std::optional<Json>) mutable {
@@ -110,7 +100,7 @@ bool SettingViewModel::updateNotificationSettings(const std::array<std::string, 
             if (user->id == customer && StoredValues::customerId() == customer) StoredValues::setUserData(*user);
             return;
           }
-          self->errorMessage = settingsFailureText(message);
+          self->errorMessage = FailureMessage::orNoMessage(message);
           self->showError = true;
           if (refused) refused();
         });

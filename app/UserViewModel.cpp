@@ -19,8 +19,6 @@ namespace {
 using platform::foundation::DispatchQueue;
 using platform::foundation::Json;
 
-constexpr int kRoleId = 5;
-
 bool isSignedIn() { return platform::foundation::UserDefaults::standard().flag(StoredKey::isLogin); }
 
 std::mutex& sharedMutex() {
@@ -100,7 +98,7 @@ void UserViewModel::refreshProfileInBackground() {
 
 void UserViewModel::fetchProfile() {
   APIManager().requestBuilder<UserModel>(
-      Json{{"role_id", kRoleId}}, std::nullopt, {}, AppConstants::userMeURL(), HTTPMethod::GET,
+      Json{{"role_id", kCustomerRoleId}}, std::nullopt, {}, AppConstants::userMeURL(), HTTPMethod::GET,
       BodyType::formURLEncoded, false,
       [self = shared_from_this()](std::string, std::optional<UserModel> record, std::optional<Json>) {
         self->onProfileResponse(record);
@@ -117,8 +115,8 @@ void UserViewModel::updateUserIfDeviceTokenChanged() {
 
 void UserViewModel::updateUser(const UserModel& user) {
   APIManager().requestBuilder<UserModel>(
-      Json{{"role_id", kRoleId}, {"device_id", StoredValues::deviceToken().value_or("")}}, std::nullopt,
-      {std::to_string(user.id)}, AppConstants::apiBase() + "users/", HTTPMethod::POST, BodyType::formURLEncoded, false,
+      Json{{"role_id", kCustomerRoleId}, {"device_id", StoredValues::deviceToken().value_or("")}}, std::nullopt,
+      {std::to_string(user.id)}, AppConstants::usersURL(), HTTPMethod::POST, BodyType::formURLEncoded, false,
       [self = shared_from_this()](std::string, std::optional<UserModel> record, std::optional<Json>) {
         self->onProfileResponse(record);
       });

@@ -27,6 +27,7 @@ std::string AppConstants::publicApiBase() { return serviceRoot() + std::string(c
 std::string AppConstants::signupURL() { return endpoint("users/", "signup/"); }
 std::string AppConstants::loginURL() { return endpoint("users/", "login/"); }
 std::string AppConstants::userMeURL() { return endpoint("users/", "me/"); }
+std::string AppConstants::usersURL() { return endpoint("users/", ""); }
 std::string AppConstants::forgotPasswordURL() { return endpoint("users/", "forgot-password-direct"); }
 std::string AppConstants::offerAllURL() { return endpoint("restaurants/", "offer-all/"); }
 std::string AppConstants::timeSlotURL() { return endpoint("restaurants/", "time-slot/"); }

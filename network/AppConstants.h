@@ -24,6 +24,8 @@ public:
   static std::string signupURL();
   static std::string loginURL();
   static std::string userMeURL();
+  // The diner records' family, "users/", followed by an id and what is asked of that record.
+  static std::string usersURL();
   static std::string forgotPasswordURL();
   static std::string offerAllURL();
   static std::string timeSlotURL();
@@ -36,5 +38,8 @@ public:
   static std::string chatGeneralQuestionURL();
   static std::string chatOrderQuestionURL();
 };
+
+// The role the service gives a diner's account; every account request names it.
+inline constexpr int kCustomerRoleId = 5;
 
 }  // namespace yumbora

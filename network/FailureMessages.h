@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The messages a completion receives when the transport, not the service,
@@ -18,5 +19,10 @@ inline constexpr std::string_view sessionEnded = "Your session has ended. Please
 inline constexpr std::string_view invalidParameters = "The parameters could not be written as JSON.";
 // An upload whose "keys", "names" and "files" are missing or do not match.
 inline constexpr std::string_view invalidUpload = "The files to upload are incomplete.";
+
+// The service's own message, or noMessage when it gave none.
+inline std::string orNoMessage(const std::string& message) {
+  return message.empty() ? std::string(noMessage) : message;
+}
 
 }  // namespace yumbora::FailureMessage

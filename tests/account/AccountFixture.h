@@ -62,15 +62,6 @@ protected:
     ScreenTest::TearDown();
   }
 
-  // Signs in through the app's transport and stores what sign-in stores, the user included.
-  void signInAs(const std::string& username = "diner@yumbora.test", const std::string& password = "demo-diner-1") {
-    auto user = sendSignIn(platform::foundation::Json{
-        {"username", username}, {"password", password}, {"device_name", "iOS"}, {"role_id", "5"}});
-    ASSERT_TRUE(user) << username;
-    storeSignedIn(*user);
-    StoredValues::setUserData(*user);
-  }
-
   // The first text field at or below the element with `identifier`.
   platform::ui::Node* fieldIn(const std::string& identifier) const { return textFieldAt(*host, identifier); }
   // Focuses the field of the element with `identifier` and types `text` into it.

@@ -115,7 +115,7 @@ TEST_F(ProfileScreensTest, AFullNameIsSplitIntoFirstAndLast) {
 }
 
 TEST_F(ProfileScreensTest, TheFormIsCheckedBeforeASaveAndANameNeverGrowsABlank) {
-  signInAs();
+  signInWithProfile();
   auto vm = std::make_shared<EditProfileViewModel>();
   EXPECT_EQ(vm->txtName.get(), "Demo Diner");
   struct Case {
@@ -155,7 +155,7 @@ TEST_F(ProfileScreensTest, TheFormIsCheckedBeforeASaveAndANameNeverGrowsABlank) 
 }
 
 TEST_F(ProfileScreensTest, ThePhotoRoadSendsOnlyWhatWasPicked) {
-  signInAs();
+  signInWithProfile();
   auto vm = std::make_shared<EditProfileViewModel>();
   auto jpeg = platform::media::jpegData(pickedPicture(), 0.1);
   auto png = platform::media::pngData(pickedPicture());
@@ -200,7 +200,7 @@ TEST_F(ProfileScreensTest, ThePhotoRoadSendsOnlyWhatWasPicked) {
 }
 
 TEST_F(ProfileScreensTest, APhotoAnswerThatIsNoRecordOfTheDinerIsAFailure) {
-  signInAs();
+  signInWithProfile();
   using Kind = standin::ScriptedAnswer::BodyKind;
   struct Case {
     const char* answer;
@@ -231,7 +231,7 @@ TEST_F(ProfileScreensTest, APhotoAnswerThatIsNoRecordOfTheDinerIsAFailure) {
 }
 
 TEST_F(ProfileScreensTest, PickingOnTheEditProfilePageSavesAndCancellingSendsNothing) {
-  signInAs();
+  signInWithProfile();
   show(EditProfileView());
   auto pick = [&](bool choose) {
     ASSERT_TRUE(tapShown("editprofile.photo.edit"));
@@ -277,7 +277,7 @@ std::vector<standin::HeardRequest> profileRequestsSince(standin::Service& servic
 }
 
 TEST_F(ProfileScreensTest, ASaveSendsTheSplitNameAndUnverifiesOnlyAChangedNumber) {
-  signInAs();
+  signInWithProfile();
   auto vm = std::make_shared<EditProfileViewModel>();
   struct Case {
     const char* name;
@@ -318,7 +318,7 @@ TEST_F(ProfileScreensTest, ASaveSendsTheSplitNameAndUnverifiesOnlyAChangedNumber
 }
 
 TEST_F(ProfileScreensTest, ThePhotoRoadSendsARequestOnlyForAPickOrARemoval) {
-  signInAs();
+  signInWithProfile();
   auto pickOn = [&](const std::string& screen, bool choose) {
     ASSERT_TRUE(tapShown(screen + ".photo.edit"));
     ASSERT_TRUE(host->tapText("Camera"));
@@ -413,7 +413,7 @@ TEST_F(ProfileScreensTest, ThePhotoRoadSendsARequestOnlyForAPickOrARemoval) {
 }
 
 TEST_F(ProfileScreensTest, SaveDetailsChecksTheNameFirst) {
-  signInAs();
+  signInWithProfile();
   show(EditProfileView());
   auto* field = fieldIn("editprofile.name");
   ASSERT_TRUE(field);
@@ -426,7 +426,7 @@ TEST_F(ProfileScreensTest, SaveDetailsChecksTheNameFirst) {
 }
 
 TEST_F(ProfileScreensTest, AccountDetailsSaveAnEditedRowWhenItLetsGoOfTheKeyboard) {
-  signInAs();
+  signInWithProfile();
   show(AccountDetilsView());
   struct Case {
     const char* row;
@@ -481,7 +481,7 @@ TEST_F(ProfileScreensTest, AccountDetailsOfferVerificationOnlyForAnUnverifiedCha
   int screen = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.diner) + " " + c.status);
-    signInAs(c.diner, c.password);
+    signInWithProfile(c.diner, c.password);
     show(platform::ui::AnyView(AccountDetilsView()).id(++screen));
     ASSERT_TRUE(tapShown(c.status));
     settle();
@@ -497,14 +497,14 @@ TEST_F(ProfileScreensTest, AccountDetailsOfferVerificationOnlyForAnUnverifiedCha
 TEST_F(ProfileScreensTest, WithoutAStoredDinerTheDetailsShowTheConfiguredPlaceholderAddress) {
   show(AccountDetilsView());
   EXPECT_TRUE(showsText(std::string(config::placeholderEmail())));
-  signInAs();
+  signInWithProfile();
   show(platform::ui::AnyView(AccountDetilsView()).id(1));
   EXPECT_TRUE(showsText("diner@yumbora.test"));
   EXPECT_FALSE(showsText(std::string(config::placeholderEmail())));
 }
 
 TEST_F(ProfileScreensTest, APasswordRowOnlyForADinerWhoSignedInWithAPassword) {
-  signInAs();
+  signInWithProfile();
   int screen = 0;
   for (bool social : {false, true}) {
     SCOPED_TRACE(social ? "social sign-in" : "password sign-in");
@@ -516,7 +516,7 @@ TEST_F(ProfileScreensTest, APasswordRowOnlyForADinerWhoSignedInWithAPassword) {
 }
 
 TEST_F(ProfileScreensTest, TheAccountTabShowsTheDinerAndEveryRowOpensItsScreen) {
-  signInAs();
+  signInWithProfile();
   show(ProfileViewNew());
   EXPECT_TRUE(showsText("Demo Diner"));
   EXPECT_TRUE(showsText("diner@yumbora.test"));
@@ -556,7 +556,7 @@ TEST_F(ProfileScreensTest, TheTabHeaderFollowsTheStoredDiner) {
   show(ProfileViewNew());
   EXPECT_TRUE(showsText("0")) << "no stored diner: no points";
   EXPECT_TRUE(showsText("£0.00"));
-  signInAs();
+  signInWithProfile();
   struct Case {
     const char* step;
     std::function<void()> act;
@@ -602,7 +602,7 @@ TEST_F(ProfileScreensTest, TheTabHeaderFollowsTheStoredDiner) {
 }
 
 TEST_F(ProfileScreensTest, LogOutAsksFirstThenEndsTheSessionAndOpensSignIn) {
-  signInAs();
+  signInWithProfile();
   show(ProfileViewNew());
   service->heard().clear();
   ASSERT_TRUE(tapShown("account.logout"));
@@ -649,7 +649,7 @@ TEST_F(ProfileScreensTest, AFailedSaveEndsItsOverlayAndSaysWhy) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.failure) + (c.photo ? ", photo" : ", text"));
-    signInAs();
+    signInWithProfile();
     ASSERT_NO_FATAL_FAILURE(c.arrange());
     auto vm = std::make_shared<EditProfileViewModel>();
     if (c.photo) {
@@ -684,7 +684,7 @@ TEST_F(ProfileScreensTest, SigningOutAndDeletingLeaveNothingOfTheSessionStored) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    signInAs(c.username, c.password);
+    signInWithProfile(c.username, c.password);
     auto& defaults = UserDefaults::standard();
     defaults.set(StoredKey::isSocialLogin, true);
     defaults.set(StoredKey::selectedCard, Json{{"id", 1}});
@@ -736,7 +736,7 @@ TEST_F(ProfileScreensTest, SigningOutAndDeletingLeaveNothingOfTheSessionStored) 
 }
 
 TEST_F(ProfileScreensTest, ARefusedDeletionKeepsEverythingAndSaysWhy) {
-  signInAs();
+  signInWithProfile();
   script("users/1/", 500, R"({"message":"The account could not be deleted."})");
   show(UserAccountDeleteBottomSheetView());
   ASSERT_TRUE(tapShown("delete.confirm"));
@@ -747,7 +747,7 @@ TEST_F(ProfileScreensTest, ARefusedDeletionKeepsEverythingAndSaysWhy) {
 }
 
 TEST_F(ProfileScreensTest, SettingsRowsOpenTheirPagesAndSheets) {
-  signInAs();
+  signInWithProfile();
   show(SettingView());
   struct Case {
     const char* row;
@@ -777,7 +777,7 @@ TEST_F(ProfileScreensTest, SettingsRowsOpenTheirPagesAndSheets) {
 }
 
 TEST_F(ProfileScreensTest, FeedbackIsCheckedThenSentWithTheChosenSubject) {
-  signInAs();
+  signInWithProfile();
   show(FeedBackBottomSheetView());
   ASSERT_TRUE(tapShown("feedback.submit"));
   EXPECT_TRUE(waitForText("Please enter a subject"));
@@ -801,7 +801,7 @@ TEST_F(ProfileScreensTest, FeedbackIsCheckedThenSentWithTheChosenSubject) {
 }
 
 TEST_F(ProfileScreensTest, TheOrderPickerLoadsTheOrdersAndKeepsThemOnAFailure) {
-  signInAs();
+  signInWithProfile();
   auto vm = std::make_shared<SettingViewModel>();
   vm->fetchOrders();
   ASSERT_TRUE(runUntil([&] { return !vm->inProgress.get(); }));

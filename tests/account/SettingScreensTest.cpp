@@ -69,7 +69,7 @@ struct SettingScreensTest : testing::AccountTest {
 
   // The account the deletion sheet is about: the unverified diner, whom no other test here needs.
   void openDeletion() {
-    signInAs("unverified@yumbora.test", "demo-diner-2");
+    signInWithProfile("unverified@yumbora.test", "demo-diner-2");
     show(SettingView());
     ASSERT_TRUE(tapShown("settings.delete"));
     ASSERT_TRUE(waitFor("UserAccountDeleteBottomSheetView"));
@@ -77,7 +77,7 @@ struct SettingScreensTest : testing::AccountTest {
 };
 
 TEST_F(SettingScreensTest, EachRowOpensOnlyItsOwnSheetAtItsHeightAndTheFeedbackFormStartsEmptyEachTime) {
-  signInAs();
+  signInWithProfile();
   show(SettingView());
   struct Case {
     const char* row;
@@ -113,7 +113,7 @@ TEST_F(SettingScreensTest, EachRowOpensOnlyItsOwnSheetAtItsHeightAndTheFeedbackF
 }
 
 TEST_F(SettingScreensTest, TheSubjectPickerWritesOnlyAConfirmedChoiceAndAlwaysOpensOnTheFirstSubject) {
-  signInAs();
+  signInWithProfile();
   openFeedback();
   struct Case {
     const char* name;
@@ -157,7 +157,7 @@ TEST_F(SettingScreensTest, FeedbackReachesTheServiceAsTypedAndTheSheetCloses) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.signedIn && !StoredValues::customerId()) signInAs();
+    if (c.signedIn && !StoredValues::customerId()) signInWithProfile();
     openFeedback();
     ASSERT_TRUE(tapShown("feedback.subjectBlock"));
     if (c.subjectRow) ASSERT_TRUE(tapShown("subject." + *c.subjectRow));
@@ -177,7 +177,7 @@ TEST_F(SettingScreensTest, FeedbackReachesTheServiceAsTypedAndTheSheetCloses) {
 }
 
 TEST_F(SettingScreensTest, AnAnswerOtherThanSuccessKeepsTheFormAndShowsItsMessage) {
-  signInAs();
+  signInWithProfile();
   struct Case {
     int status;
     std::string body;
@@ -290,7 +290,7 @@ TEST_F(SettingScreensTest, TheViewModelsOperationsWithoutAnIdOrWithoutData) {
   EXPECT_FALSE(vm->updateNotificationSettings({"1", "1", "1", "1", "1", "1", "1"})) << "nothing sent signed out";
   EXPECT_FALSE(vm->inProgress.get());
 
-  signInAs();
+  signInWithProfile();
   vm->fetchOrders();
   ASSERT_TRUE(runUntil([&] { return !vm->inProgress.get(); }));
   settle();

@@ -40,14 +40,6 @@ protected:
   void configureService(standin::ServiceOptions& options) override { serviceData = options.dataDir; }
   bool tap(const std::string& identifier) { return tapShown(identifier); }
   // Signs in and keeps the diner's profile too, as the profile screen does once it has loaded it.
-  void signInWithProfile() {
-    auto user = sendSignIn(Json{
-        {"username", "diner@yumbora.test"}, {"password", "demo-diner-1"}, {"device_name", "iOS"}, {"role_id", "5"}});
-    ASSERT_TRUE(user);
-    storeSignedIn(*user);
-    StoredValues::setUserData(*user);
-  }
-
   // The bookings the stand-in holds for the demo diner, newest last.
   std::vector<Json> storedBookings() {
     std::vector<Json> bookings;

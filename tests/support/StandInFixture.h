@@ -19,6 +19,7 @@
 #include "network/AppConstants.h"
 #include "network/NetworkManager.h"
 #include "network/StoredKeys.h"
+#include "network/StoredValues.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
@@ -99,6 +100,15 @@ protected:
         {"username", "diner@yumbora.test"}, {"password", "demo-diner-1"}, {"device_name", "iOS"}, {"role_id", "5"}});
     ASSERT_TRUE(user) << "the demo diner signs in";
     storeSignedIn(*user);
+  }
+  // Signs a diner in as `signIn` does and stores the diner's record too, as the sign-in screen's answer does.
+  void signInWithProfile(const std::string& username = "diner@yumbora.test",
+                         const std::string& password = "demo-diner-1") {
+    auto user = sendSignIn(platform::foundation::Json{
+        {"username", username}, {"password", password}, {"device_name", "iOS"}, {"role_id", "5"}});
+    ASSERT_TRUE(user) << username << " signs in";
+    storeSignedIn(*user);
+    StoredValues::setUserData(*user);
   }
   // Sends a sign-in form (or a sign-up one, to `url`) through the app's transport and waits for the answer.
   std::optional<UserModel> sendSignIn(const platform::foundation::Json& form,
