@@ -2,22 +2,8 @@
 # it, settings, app feedback with its subject picker, the account deletion sheet, and sign-out.
 
 
-def account_photo_picture():
-    """A 96-point square picture, warm at the top and cool at the bottom, for the camera to film."""
-    import zlib
-    size = 96
-    rows = b"".join(b"\x00" + bytes([240 - y, 120 + y, 60 + 2 * y] * size) for y in range(size))
-
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data
-                + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff))
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0))
-           + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-    os.makedirs(OUT, exist_ok=True)
-    path = os.path.join(OUT, "account-filmed-photo.png")
-    with open(path, "wb") as out:
-        out.write(png)
-    return path
+# The picture the camera films: a dish photo of the seed, as the chat tour's picker uses.
+ACCOUNT_FILMED_PHOTO = os.path.join(ROOT, "service", "seed", "chat", "seed-dish-photo.png")
 
 
 def account_pages(app):
@@ -49,7 +35,7 @@ def account_pages(app):
         app.tap(identifier="editprofile.photo.edit")
         if app.wait(text="Select Image"):
             app.shot("edit-profile-photo-choice")
-            app.send(command="camera", picture=account_photo_picture())
+            app.send(command="camera", picture=ACCOUNT_FILMED_PHOTO)
             app.tap(text="Camera")
             if app.wait(text="Successfully Update"):
                 app.shot("edit-profile-photo-saved")

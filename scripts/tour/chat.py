@@ -14,6 +14,10 @@ def chat_list_and_picker(app):
     app.tap(identifier="chatList.selectOrder")
     if app.wait(identifier="selectOrder.row.0", timeout=30):
         app.shot("chat-order-picker")
+        # The search reads restaurant names as the diner types them, accents aside.
+        type_into(app, "selectOrder.search", "cafe")
+        if app.wait(identifier="selectOrder.row.0"):
+            app.shot("chat-order-picker-search")
         app.tap(identifier="selectOrder.row.0")
         app.shot("chat-order-picker-chosen")
         # The chosen order's chat opens with the message about that order.

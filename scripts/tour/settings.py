@@ -5,12 +5,17 @@
 DEMO_DINER_USER = json.dumps({"id": 1, "username": "diner@yumbora.test", "first_name": "Demo", "last_name": "Diner"})
 
 
+def open_settings(app):
+    """The settings page over the signed-in tabs; false when either did not come."""
+    if not app.wait(identifier="tabbar", timeout=40):
+        return False
+    app.send(command="open-page", page="settingview")
+    return app.wait(identifier="SettingView")
+
+
 def settings_rows(app):
     """The pages the settings rows open, and the site's pages in the web view."""
-    if not app.wait(identifier="tabbar", timeout=40):
-        return
-    app.send(command="open-page", page="settingview")
-    if not app.wait(identifier="SettingView"):
+    if not open_settings(app):
         return
     app.tap(identifier="settings.notification")
     if app.wait(identifier="NotificationSettingView"):
@@ -40,10 +45,7 @@ def settings_rows(app):
 
 def settings_sheets(app):
     """A feedback the service refuses, and an account deletion refused, then under way and done."""
-    if not app.wait(identifier="tabbar", timeout=40):
-        return
-    app.send(command="open-page", page="settingview")
-    if not app.wait(identifier="SettingView"):
+    if not open_settings(app):
         return
     app.tap(identifier="settings.feedback")
     if app.wait(identifier="FeedBackBottomSheetView"):

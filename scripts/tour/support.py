@@ -1,6 +1,5 @@
 # The support chat: its greeting, the topic board headed by its first entry, the order board folded and unfolded,
-# an order's questions and support's reply to the choice; the support chat opened from its push; and the order
-# picker of the restaurant chats, searched without accents, before and after a choice.
+# an order's questions and support's reply to the choice; and the support chat opened from its push.
 
 
 def support_chat_boards(app):
@@ -35,20 +34,5 @@ def support_chat_from_push(app):
         app.shot("support-from-push")
 
 
-def order_picker(app):
-    app.send(command="open-page", page="chathelp")
-    app.wait(identifier="chatList.selectOrder", timeout=30)
-    app.tap(identifier="chatList.selectOrder")
-    if app.wait(identifier="selectOrder.row.0", timeout=30):
-        app.shot("support-order-picker")
-    type_into(app, "selectOrder.search", "cafe")
-    if app.wait(identifier="selectOrder.row.0"):
-        app.shot("support-order-picker-search")
-    app.tap(identifier="selectOrder.row.0")
-    app.settle()
-    app.shot("support-order-picker-chosen")
-
-
 TOUR.append(("support chat", SIGNED_IN, support_chat_boards))
 TOUR.append(("support chat from a push", SIGNED_IN, support_chat_from_push))
-TOUR.append(("support order picker", SIGNED_IN, order_picker))
