@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -162,7 +163,13 @@ int main(int argc, char** argv) {
   }
   if (options.dataDir) useDataFolder(*options.dataDir);
   // Standard output carries the automation's answers alone; the console log goes to standard error.
-  if (options.automation) platform::foundation::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });
+  // One write a line, so lines logged by several threads at once never run into each other.
+  if (options.automation)
+    platform::foundation::setLogSink([](std::string_view line) {
+      std::string text(line);
+      text += '\n';
+      std::fwrite(text.data(), 1, text.size(), stderr);
+    });
   yumbora::configuredLocationFix() = yumbora::locationFixFor(options);
   platform::foundation::setDetailLogging(yumbora::logsRequests(options, std::getenv("YUMBORA_VERBOSE")));
   // Whole answer bodies only when asked for.

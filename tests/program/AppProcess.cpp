@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -145,6 +146,18 @@ std::optional<std::string> AppProcess::awaitErrorLine(const std::string& prefix,
     poll(&none, 0, 10);
   }
   return std::nullopt;
+}
+
+std::string AppProcess::errorTail(std::size_t lines) const {
+  std::ifstream file(errorFile_);
+  std::deque<std::string> kept;
+  for (std::string line; std::getline(file, line);) {
+    kept.push_back(std::move(line));
+    if (kept.size() > lines) kept.pop_front();
+  }
+  std::string text = "--- the program's last lines ---\n";
+  for (const auto& line : kept) text += line + "\n";
+  return text;
 }
 
 ProgramFolder::ProgramFolder(const std::string& prefix) {

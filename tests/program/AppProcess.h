@@ -42,6 +42,8 @@ public:
   void kill();
   // Waits until the error file holds a line starting with `prefix`, and returns the rest of it.
   std::optional<std::string> awaitErrorLine(const std::string& prefix, std::chrono::milliseconds timeout = kAnswerTime);
+  // The last `lines` lines the process wrote to its standard error, for a failing step to show what it was doing.
+  std::string errorTail(std::size_t lines = 60) const;
 
 private:
   std::optional<std::string> readLine(std::chrono::milliseconds timeout);

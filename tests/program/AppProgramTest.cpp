@@ -76,7 +76,7 @@ TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKee
     auto serviceUrl = serviceUrlOf(*app);
     ASSERT_TRUE(serviceUrl);
     auto token = app->awaitErrorLine("FCM registration token: ");
-    ASSERT_TRUE(token);
+    ASSERT_TRUE(token) << app->errorTail();
     firstToken = *token;
     const Json payload = {{"aps", {{"alert", {{"title", "Order update"}, {"body", "On its way"}}}}},
                           {"data", {{"order_id", 42}, {"type", "order"}, {"order_status", "On the way"}}}};

@@ -59,7 +59,7 @@ TEST(GatesFlowProgram, OfflineAtStartAndBackMaintenanceForcedAndInAppUpdatesAndA
     ASSERT_TRUE(waitGone(*app, "text", "No Internet Connection"));
     ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
     auto token = app->awaitErrorLine("FCM registration token: ");
-    ASSERT_TRUE(token);
+    ASSERT_TRUE(token) << app->errorTail();
     auto devices = registeredDevices(*url);
     EXPECT_NE(std::find(devices.begin(), devices.end(), Json(*token)), devices.end()) << devices.dump();
     ASSERT_TRUE(testing::quitAndExit(*app));

@@ -95,7 +95,7 @@ TEST_F(OutsideServicesProgram, ACardPaymentWithTheBanksCheckCompletesAndItsStatu
   {
     auto first = startApp("first.log");
     auto token = first->awaitErrorLine("FCM registration token: ");
-    ASSERT_TRUE(token);
+    ASSERT_TRUE(token) << first->errorTail();
     deviceToken = *token;
     EXPECT_TRUE(outside->neighbours().pushes.knows(*token)) << "the app registered at the push channel";
     testing::signInAsTheDemoDiner(folder.path, restaurant->baseUrl(), *token, testing::demoDinerHomeAddress());

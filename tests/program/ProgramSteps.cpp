@@ -25,7 +25,7 @@ void signInOnFirstRun(const fs::path& folder, const Json& address, const std::st
   auto serviceUrl = serviceUrlOf(*app);
   ASSERT_TRUE(serviceUrl) << "the first run named no service";
   auto token = app->awaitErrorLine("FCM registration token: ");
-  ASSERT_TRUE(token) << "the first run named no push token";
+  ASSERT_TRUE(token) << "the first run named no push token\n" << app->errorTail();
   signInAsTheDemoDiner(folder, *serviceUrl, *token, address);
   ASSERT_TRUE(quitAndExit(*app)) << "the first run did not end when asked";
 }

@@ -70,7 +70,7 @@ void signInAtHome(const TempFolder& folder, const Json& basket = Json::array()) 
   auto serviceUrl = serviceUrlOf(*app);
   ASSERT_TRUE(serviceUrl);
   auto token = app->awaitErrorLine("FCM registration token: ");
-  ASSERT_TRUE(token);
+  ASSERT_TRUE(token) << app->errorTail();
   testing::signInAsTheDemoDiner(folder.path, *serviceUrl, *token, kYumbridgeHome);
   if (!basket.empty())
     ASSERT_EQ(postToStandIn(*serviceUrl, "/test-mode/cart", {{"customer_id", "1"}, {"lines", basket.dump()}}), 200);

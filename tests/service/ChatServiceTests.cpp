@@ -52,6 +52,16 @@ struct ChatServiceTest : ServiceTest {
   }
 };
 
+// One message a send table posts, and what the service answers it.
+struct SentMessageCase {
+  const char* name;
+  httplib::Params fields;
+  std::optional<ChatServiceTest::Attachment> file;
+  int status;
+  std::int64_t isAttach = 0;
+  std::int64_t orderId = 0;
+};
+
 TEST_F(ChatServiceTest, TheThreadListCountsUnreadRepliesUntilTheThreadIsRead) {
   auto list = threads();
   ASSERT_EQ(list.status, 200) << list.raw;
@@ -92,14 +102,7 @@ TEST_F(ChatServiceTest, MessagesAfterTheLastIdAreAnsweredOldestFirst) {
 }
 
 TEST_F(ChatServiceTest, SendingToARestaurantIsCheckedAgainstTheDinersOwnOrdersAndFiles) {
-  struct Case {
-    const char* name;
-    httplib::Params fields;
-    std::optional<Attachment> file;
-    int status;
-    std::int64_t isAttach = 0;
-  };
-  const std::vector<Case> cases{
+  const std::vector<SentMessageCase> cases{
       {"text about an order",
        {{"restaurant_id", "13"}, {"order_id", "5046"}, {"message", "Hello"}, {"is_attach", "0"}},
        {},
@@ -216,15 +219,7 @@ TEST_F(ChatServiceTest, TheSupportChatHasItsBoardsAndTakesMessagesAboutTheDiners
 // The support chat takes what the order-help chat takes: the author is the caller whatever "admin" says, a file
 // only with its kind and of that kind, the order by its id among the caller's own.
 TEST_F(ChatServiceTest, SupportMessagesAreCheckedAsTheRestaurantsAre) {
-  struct Case {
-    const char* name;
-    httplib::Params fields;
-    std::optional<Attachment> file;
-    int status;
-    std::int64_t isAttach = 0;
-    std::int64_t orderId = 0;
-  };
-  const std::vector<Case> cases{
+  const std::vector<SentMessageCase> cases{
       {"a client's admin flag is ignored", {{"message", "I am support"}, {"admin", "1"}}, {}, 200},
       {"about an order", {{"message", "Order #YB310315"}, {"order_id", "5045"}}, {}, 200, 0, 5045},
       {"a photo named .jpeg", {{"is_attach", "1"}}, Attachment{kPng, "image1.jpeg", "image/jpeg"}, 200, 1},

@@ -158,12 +158,8 @@ TEST(ServiceOutsideTestMode, IgnoresScripts) {
   EXPECT_EQ(client.Post("/test-mode/script", R"({"endpoint":"x"})", "application/json")->status, 404);
 }
 
-TEST(ServicePortFirst, ARequestSentBeforeTheDataIsOpenIsAnsweredOnceItIs) {
-  TempFolder data;
-  ServiceOptions options;
-  options.dataDir = data.path();
-  options.passwordIterations = 1000;
-  Service service(options);
+TEST_F(ServiceTest, ARequestSentBeforeTheDataIsOpenIsAnsweredOnceItIs) {
+  Service service(options());
   service.bindPort();
   ASSERT_GT(service.port(), 0);
   EXPECT_FALSE(std::filesystem::exists(data.path() / "service.sqlite")) << "binding opened no data";
