@@ -31,6 +31,12 @@ TEST(WalletProgram, AWalletTopUpWithASavedCardShowsTheNewBalance) {
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
   ASSERT_TRUE(openPage(*app, "mycredit"));
   ASSERT_TRUE(waitFor(*app, "text", "Credit History"));
+  // The balance is drawn from the stored diner, which this start has not stored yet: the page's own background
+  // refresh stores it, and it shows at the page's next redraw, which the history's answer may come before.
+  ASSERT_TRUE(testing::settle(*app));
+  ASSERT_TRUE(tap(*app, "identifier", "header.back"));
+  ASSERT_TRUE(waitGone(*app, "identifier", "CreditView"));
+  ASSERT_TRUE(openPage(*app, "mycredit"));
   ASSERT_TRUE(waitFor(*app, "text", "£15.00")) << "the seeded balance";
   ASSERT_TRUE(tap(*app, "identifier", "credit.add"));
   ASSERT_TRUE(waitFor(*app, "identifier", "AddCreditBottomSheetView"));

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -93,8 +94,11 @@ protected:
         std::vector<std::string>{"--automation", "--test-mode", "--data-dir", folder.path.string()},
         (folder.path / log).string());
     ASSERT_TRUE(app->awaitErrorLine("yumbora: embedded service on "));
-    // --sync waits until the window is mapped.
-    window = run("search --sync --name '^Yumbora$' | head -n 1");
+    // --sync waits until the window is mapped. A search that meets a window going away while it walks the tree
+    // (a short-lived window of the toolkit's) ends with an X error and names none: it looks again.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(int(testing::kWaitSeconds));
+    do window = run("search --sync --name '^Yumbora$' | head -n 1");
+    while (window.empty() && std::chrono::steady_clock::now() < deadline);
     ASSERT_FALSE(window.empty()) << "no window on " << display.name();
   }
 
