@@ -1,10 +1,11 @@
 // The cost of turning a service answer body into parsed JSON: unscrambling,
-// Base64 and AES-256 decryption and parsing, beside the AES decryption alone
-// and simdjson's parse of the same JSON text. Goal: the whole restore and
+// Base64 and AES-256 decryption and parsing, beside the AES decryption and the
+// Base64 decoding alone and simdjson's parse of the same JSON text. Goal: the whole restore and
 // parse of the 1 MB answer within 3 times simdjson's parse.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 
 #include "config/BuildConfig.h"
 #include "network/AnswerFillerRuns.h"
@@ -42,6 +43,7 @@ std::string answerJson(std::size_t size) {
 
 struct Answer {
   std::string json;
+  std::string base64;                // the cipher text as Base64, before the filler runs go in
   std::string body;                  // what the service sends
   platform::security::Bytes cipher;  // the same answer's raw cipher text
 };
@@ -50,9 +52,9 @@ Answer makeAnswer(std::size_t size) {
   Answer answer;
   answer.json = answerJson(size);
   yumbora::EasyAES aes(yumbora::config::answerKey(), 256, yumbora::config::answerIV());
-  std::string base64 = *aes.encrypt(answer.json);
-  answer.cipher = *platform::security::Base64::decode(base64);
-  answer.body = yumbora::scrambleAnswerText(base64, std::string(yumbora::answerFillerCharacterCount(), 'Q'));
+  answer.base64 = *aes.encrypt(answer.json);
+  answer.cipher = *platform::security::Base64::decode(answer.base64);
+  answer.body = yumbora::scrambleAnswerText(answer.base64, std::string(yumbora::answerFillerCharacterCount(), 'Q'));
   return answer;
 }
 
@@ -88,6 +90,23 @@ void RestoreAndFastParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
 }
 
+// The same as the response handlers run it: the received body handed over to the restore, not copied (each
+// round's copy is made outside the timing).
+void RestoreHandedOverAndFastParse(benchmark::State& state) {
+  const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
+  platform::foundation::JsonDocument document;
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::security::Bytes body = platform::security::toBytes(answer.body);
+    state.ResumeTiming();
+    auto restored = yumbora::restoreAnswerBody(std::move(body));
+    const std::string_view text(reinterpret_cast<const char*>(restored.data()), restored.size());
+    if (!document.parse(text, restored.capacity())) state.SkipWithError("the answer did not parse");
+    benchmark::DoNotOptimize(document.root());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.body.size()));
+}
+
 void RestoreOnly(benchmark::State& state) {
   const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
   const platform::security::Bytes body = platform::security::toBytes(answer.body);
@@ -104,6 +123,14 @@ void RawAesDecrypt(benchmark::State& state) {
         platform::security::Aes::decrypt(key, iv, answer.cipher, platform::security::AesPadding::Pkcs7));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.cipher.size()));
+}
+
+// OpenSSL's Base64 decoding of the cipher text alone: the part of the restore that is neither decryption nor
+// the restore's own work.
+void Base64Decode(benchmark::State& state) {
+  const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(platform::security::Base64::decode(answer.base64));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.base64.size()));
 }
 
 void SimdjsonParse(benchmark::State& state) {
@@ -124,8 +151,10 @@ BENCHMARK(SimdjsonParse)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMic
 
 BENCHMARK(RestoreAndParse)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RestoreAndFastParse)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RestoreHandedOverAndFastParse)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RestoreOnly)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawAesDecrypt)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Base64Decode)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <limits>
+#include <utility>
 
 #include "platform/security/CipherContext.h"
 
@@ -65,6 +66,33 @@ std::optional<std::size_t> Aes::decryptInPlace(ByteView key, ByteView iv, std::s
   int finalWritten = 0;
   if (EVP_DecryptFinal_ex(context.get(), data.data() + written, &finalWritten) != 1) return std::nullopt;
   return static_cast<std::size_t>(written + finalWritten);
+}
+
+void AesCbcDecryption::ContextFree::operator()(evp_cipher_ctx_st* context) const { EVP_CIPHER_CTX_free(context); }
+
+AesCbcDecryption::AesCbcDecryption(ByteView key, ByteView iv, AesPadding padding) {
+  const EVP_CIPHER* cipher = cbcCipher(key.size());
+  if (cipher == nullptr || iv.size() != Aes::kBlockSize) return;
+  std::unique_ptr<evp_cipher_ctx_st, ContextFree> context(EVP_CIPHER_CTX_new());
+  if (!context || EVP_DecryptInit_ex(context.get(), cipher, nullptr, key.data(), iv.data()) != 1) return;
+  EVP_CIPHER_CTX_set_padding(context.get(), padding == AesPadding::Pkcs7 ? 1 : 0);
+  context_ = std::move(context);
+}
+
+std::optional<std::size_t> AesCbcDecryption::update(ByteView cipher, std::uint8_t* out) {
+  if (!context_) return std::nullopt;
+  if (cipher.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) - Aes::kBlockSize) return std::nullopt;
+  int written = 0;
+  if (EVP_DecryptUpdate(context_.get(), out, &written, cipher.data(), static_cast<int>(cipher.size())) != 1)
+    return std::nullopt;
+  return static_cast<std::size_t>(written);
+}
+
+std::optional<std::size_t> AesCbcDecryption::finish(std::uint8_t* out) {
+  if (!context_) return std::nullopt;
+  int written = 0;
+  if (EVP_DecryptFinal_ex(context_.get(), out, &written) != 1) return std::nullopt;
+  return static_cast<std::size_t>(written);
 }
 
 }  // namespace platform::security

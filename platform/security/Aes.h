@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 
 #include "platform/security/Bytes.h"
+
+struct evp_cipher_ctx_st;  // OpenSSL's EVP_CIPHER_CTX
 
 namespace platform::security {
 
@@ -36,6 +39,28 @@ public:
   // or nothing as cbc fails.
   static std::optional<std::size_t> decryptInPlace(ByteView key, ByteView iv, std::span<std::uint8_t> data,
                                                    AesPadding padding);
+};
+
+// AES-CBC decryption of one cipher text that comes in consecutive pieces, into the caller's buffers, with
+// what Aes::decrypt checks. With padding the plain text lags a block behind the cipher text until finish.
+class AesCbcDecryption {
+public:
+  // Check the result with ok(): a key or IV of another length is refused.
+  AesCbcDecryption(ByteView key, ByteView iv, AesPadding padding);
+
+  bool ok() const { return context_ != nullptr; }
+  // Decrypts `cipher` into `out`, which has room for cipher.size() + kBlockSize bytes and does not overlap
+  // `cipher`; the bytes written, or nothing on failure.
+  std::optional<std::size_t> update(ByteView cipher, std::uint8_t* out);
+  // Writes the last plain bytes into `out` (room for kBlockSize); nothing when a block is partial or
+  // the padding is wrong.
+  std::optional<std::size_t> finish(std::uint8_t* out);
+
+private:
+  struct ContextFree {
+    void operator()(evp_cipher_ctx_st* context) const;
+  };
+  std::unique_ptr<evp_cipher_ctx_st, ContextFree> context_;
 };
 
 }  // namespace platform::security

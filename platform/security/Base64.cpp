@@ -3,21 +3,26 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
-#include <limits>
+#include <cstring>
 
 namespace platform::security {
 namespace {
 
-// Written without a table or early exit, so that the compiler checks many characters at a time.
-bool inAlphabet(std::string_view text) {
-  unsigned char outside = 0;
-  for (char character : text) {
-    const auto c = static_cast<unsigned char>(character);
-    const bool inside = (static_cast<unsigned char>(c - 'A') < 26) | (static_cast<unsigned char>(c - 'a') < 26) |
-                        (static_cast<unsigned char>(c - '0') < 10) | (c == '+') | (c == '/');
-    outside |= static_cast<unsigned char>(!inside);
+// Decodes whole groups without padding. OpenSSL's decoder refuses every character outside the alphabet
+// except "=", which it reads as zero bits, and trims white space and line ends at the ends of its input,
+// which the decoded length shows.
+bool decodeWholeBase64Groups(std::string_view text, std::uint8_t* out) {
+  if (text.empty()) return true;
+  if (std::memchr(text.data(), '=', text.size()) != nullptr) return false;
+  // OpenSSL takes an int length: long texts go in whole groups.
+  constexpr std::size_t kChunk = 4 * (std::size_t{1} << 28);
+  for (std::size_t at = 0; at < text.size(); at += kChunk) {
+    const std::size_t length = std::min(kChunk, text.size() - at);
+    const int decoded = EVP_DecodeBlock(out + at / 4 * 3, reinterpret_cast<const unsigned char*>(text.data() + at),
+                                        static_cast<int>(length));
+    if (decoded < 0 || static_cast<std::size_t>(decoded) != length / 4 * 3) return false;
   }
-  return outside == 0;
+  return true;
 }
 
 }  // namespace
@@ -37,16 +42,13 @@ std::string Base64::encode(ByteView bytes) {
 }
 
 std::optional<std::size_t> Base64::decodeInto(std::string_view text, std::uint8_t* out) {
-  if (text.size() % 4 != 0 || text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-    return std::nullopt;
-  if (text.empty()) return 0;
-  const std::size_t padding = text.back() != '=' ? 0 : text[text.size() - 2] == '=' ? 2 : 1;
-  // OpenSSL's decoder takes "=" anywhere and white space at the ends, so the strict form is checked first.
-  if (!inAlphabet(text.substr(0, text.size() - padding))) return std::nullopt;
-  const int decoded =
-      EVP_DecodeBlock(out, reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  if (decoded < 0) return std::nullopt;
-  return static_cast<std::size_t>(decoded) - padding;
+  if (text.size() % 4 != 0) return std::nullopt;
+  Base64PieceDecoder decoder;
+  const auto groups = decoder.add(text, out);
+  if (!groups) return std::nullopt;
+  const auto last = decoder.finish(out + *groups);
+  if (!last) return std::nullopt;
+  return *groups + *last;
 }
 
 std::optional<Bytes> Base64::decode(std::string_view text) {
@@ -55,6 +57,47 @@ std::optional<Bytes> Base64::decode(std::string_view text) {
   if (!length) return std::nullopt;
   bytes.resize(*length);
   return bytes;
+}
+
+std::optional<std::size_t> Base64PieceDecoder::add(std::string_view piece, std::uint8_t* out) {
+  if (refused_) return std::nullopt;
+  if (piece.empty()) return 0;
+  if (heldCount_ + piece.size() <= 4) {
+    std::memcpy(held_ + heldCount_, piece.data(), piece.size());
+    heldCount_ += piece.size();
+    return 0;
+  }
+  std::size_t written = 0;
+  if (heldCount_ > 0) {
+    // Characters follow the held group once it is filled, so it is not the last.
+    const std::size_t taken = 4 - heldCount_;
+    std::memcpy(held_ + heldCount_, piece.data(), taken);
+    piece.remove_prefix(taken);
+    if (!decodeWholeBase64Groups(std::string_view(held_, 4), out)) return refuse();
+    written = 3;
+    heldCount_ = 0;
+  }
+  // One to four characters are held back: the last of them may be the text's last group.
+  const std::size_t kept = piece.size() % 4 == 0 ? 4 : piece.size() % 4;
+  const std::string_view groups = piece.substr(0, piece.size() - kept);
+  if (!decodeWholeBase64Groups(groups, out + written)) return refuse();
+  written += groups.size() / 4 * 3;
+  std::memcpy(held_, piece.data() + groups.size(), kept);
+  heldCount_ = kept;
+  return written;
+}
+
+std::optional<std::size_t> Base64PieceDecoder::finish(std::uint8_t* out) {
+  if (refused_) return std::nullopt;
+  if (heldCount_ == 0) return 0;  // nothing came: the empty text
+  if (heldCount_ != 4) return refuse();
+  const std::size_t padding = held_[3] != '=' ? 0 : held_[2] == '=' ? 2 : 1;
+  if (std::memchr(held_, '=', 4 - padding) != nullptr) return refuse();
+  std::uint8_t group[3];
+  if (EVP_DecodeBlock(group, reinterpret_cast<const unsigned char*>(held_), 4) != 3) return refuse();
+  std::memcpy(out, group, 3 - padding);
+  heldCount_ = 0;
+  return 3 - padding;
 }
 
 }  // namespace platform::security

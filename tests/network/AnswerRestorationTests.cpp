@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "config/BuildConfig.h"
 #include "network/APIManager.h"
@@ -177,6 +179,88 @@ TEST(AnswerRestorationTest, BodiesThatDoNotDecryptBecomeEmpty) {
 TEST(AnswerRestorationTest, BodyThatIsNotUtf8IsLeftAsItCame) {
   const Bytes body{0xFF, 0xFE, '{', '}', 0xC3};
   EXPECT_EQ(restoreAnswerBody(body), body);
+}
+
+// The body the stand-in service sends for `json`.
+std::string serviceBody(std::string_view json) {
+  const auto& scrambler = standin::AnswerScrambler::configured();
+  const std::string base64 = encryptForAnswer(json);
+  return scrambler.scrambles(base64.size()) ? scrambler.scramble(base64) : base64;
+}
+
+// A JSON text of `length` bytes (8 or more).
+std::string jsonOfLength(std::size_t length) {
+  std::string json = R"({"t":")";
+  for (std::size_t i = 0; json.size() + 2 < length; ++i) json += kAlphabet[(i * 7) % 62];
+  return json + R"("})";
+}
+
+// Bodies of every length around the unscrambling threshold, and long ones of several pieces.
+TEST(AnswerRestorationTest, RestoresAnswersOfEveryLength) {
+  std::vector<std::size_t> lengths;
+  for (std::size_t length = 8; length <= 700; ++length) lengths.push_back(length);
+  for (std::size_t length : {12'000u, 12'288u, 12'289u, 24'577u, 65'536u, 300'001u}) lengths.push_back(length);
+  for (std::size_t length : lengths) {
+    const std::string json = jsonOfLength(length);
+    EXPECT_EQ(asText(restoreAnswerBody(bytes(serviceBody(json)))), json) << length;
+  }
+}
+
+// A long body spoilt in one place gets what the same fault gets in a short one.
+TEST(AnswerRestorationTest, LongBodiesWithAFault) {
+  const std::string json = jsonOfLength(40'000);
+  const std::string body = serviceBody(json);
+  const auto spans = unscrambledSpans(body.size());
+  ASSERT_GE(spans.size(), 2u);
+  auto withAt = [&](std::size_t at, std::string_view replacement) {
+    std::string spoilt = body;
+    spoilt.replace(at, 1, replacement);
+    return spoilt;
+  };
+  const std::size_t middle = body.size() / 2;
+  std::string otherFiller;
+  for (std::size_t i = 0; i < answerFillerCharacterCount(); ++i) otherFiller += i % 3 ? "\xC3\xA9" : "\r";
+
+  enum class Result { Json, Empty, AsItCame };
+  struct Case {
+    std::string what;
+    std::string body;
+    Result result;
+  };
+  std::vector<Case> cases = {
+      {"padding inside the text", withAt(middle, "="), Result::Empty},
+      {"a line break at the end", body + "\n", Result::Empty},
+      {"the last character missing", body.substr(0, body.size() - 1), Result::Empty},
+      {"cut off after the first half", body.substr(0, middle), Result::Empty},
+      {"cut off before the last block", body.substr(0, body.size() - 24), Result::Empty},
+      {"a byte that is not UTF-8", withAt(middle, "\xFF"), Result::AsItCame},
+      {"a two-byte character inside the text", withAt(middle, "\xC3\xA9"), Result::Empty},
+      {"filler of two-byte characters and returns", scrambleAnswerText(encryptForAnswer(json), otherFiller),
+       Result::Json},
+  };
+  // Characters OpenSSL's decoder skips or stops at, at the ends of every kept span.
+  for (const auto& span : spans) {
+    for (std::size_t at : {span.begin, span.end - 1}) {
+      for (std::string_view character : {" ", "\n", "\t", "-"}) {
+        cases.push_back(
+            {"a " + std::string(character) + " at " + std::to_string(at), withAt(at, character), Result::Empty});
+      }
+    }
+  }
+  for (const auto& c : cases) {
+    const Bytes restored = restoreAnswerBody(bytes(c.body));
+    switch (c.result) {
+      case Result::Json:
+        EXPECT_EQ(asText(restored), json) << c.what;
+        break;
+      case Result::Empty:
+        EXPECT_TRUE(restored.empty()) << c.what;
+        break;
+      case Result::AsItCame:
+        EXPECT_EQ(asText(restored), c.body) << c.what;
+        break;
+    }
+  }
 }
 
 }  // namespace answer_restoration_tests

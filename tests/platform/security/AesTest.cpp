@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/platform/security/Hex.h"
 
 namespace platform::security {
@@ -133,6 +135,66 @@ TEST(Aes, AnotherKeyOrIvGivesAnotherText) {
   ASSERT_TRUE(withOtherIv.has_value());
   EXPECT_NE(withOtherIv->front(), plain.front());
   EXPECT_NE(Aes::encrypt(Bytes(16, 7), iv, plain, AesPadding::Pkcs7), cipher);
+}
+
+// Decrypts `cipher` cut at `cuts` with one AesCbcDecryption; nothing when a step refuses.
+std::optional<Bytes> decryptInPieces(ByteView key, ByteView iv, ByteView cipher, std::vector<std::size_t> cuts,
+                                     AesPadding padding) {
+  AesCbcDecryption decryption(key, iv, padding);
+  if (!decryption.ok()) return std::nullopt;
+  Bytes plain;
+  std::size_t from = 0;
+  cuts.push_back(cipher.size());
+  for (std::size_t cut : cuts) {
+    const std::size_t at = plain.size();
+    plain.resize(at + (cut - from) + Aes::kBlockSize);
+    auto written = decryption.update(cipher.subspan(from, cut - from), plain.data() + at);
+    if (!written) return std::nullopt;
+    plain.resize(at + *written);
+    from = cut;
+  }
+  const std::size_t at = plain.size();
+  plain.resize(at + Aes::kBlockSize);
+  auto last = decryption.finish(plain.data() + at);
+  if (!last) return std::nullopt;
+  plain.resize(at + *last);
+  return plain;
+}
+
+// Decrypting in pieces cut anywhere, block edges or not, gives what decrypting at once gives, refusals included.
+TEST(Aes, DecryptsInPiecesAsAtOnce) {
+  Bytes key(32, 0x11), iv(16, 0x22);
+  Bytes plain(45);
+  for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<std::uint8_t>(i * 13 + 5);
+  const Bytes padded = *Aes::encrypt(key, iv, plain, AesPadding::Pkcs7);
+  Bytes badPadding = padded;
+  badPadding.back() ^= 0x5A;
+  const Bytes cutShort(padded.begin(), padded.end() - 3);
+  struct Case {
+    const char* name;
+    const Bytes& cipher;
+    AesPadding padding;
+    bool refused;
+  };
+  const Case kCases[] = {
+      {"with padding", padded, AesPadding::Pkcs7, false},
+      {"without padding", padded, AesPadding::None, false},
+      {"bad padding", badPadding, AesPadding::Pkcs7, true},
+      {"a partial block", cutShort, AesPadding::Pkcs7, true},
+  };
+  ASSERT_EQ(Aes::decrypt(key, iv, padded, AesPadding::Pkcs7), plain);
+  for (const Case& c : kCases) {
+    const auto atOnce = Aes::decrypt(key, iv, c.cipher, c.padding);
+    ASSERT_EQ(atOnce.has_value(), !c.refused) << c.name;
+    for (std::size_t first = 0; first <= c.cipher.size(); ++first) {
+      for (std::size_t second = first; second <= c.cipher.size(); second += 5) {
+        EXPECT_EQ(decryptInPieces(key, iv, c.cipher, {first, second}, c.padding), atOnce)
+            << c.name << " cut at " << first << " and " << second;
+      }
+    }
+  }
+  EXPECT_FALSE(AesCbcDecryption(Bytes(31, 1), iv, AesPadding::Pkcs7).ok());
+  EXPECT_FALSE(AesCbcDecryption(key, Bytes(15, 1), AesPadding::Pkcs7).ok());
 }
 
 }  // namespace aes_test
