@@ -23,6 +23,19 @@ bool sameChoice(const UserCartModel& line, const UserCartModel& candidate) {
          line.itemPrice == candidate.itemPrice;
 }
 
+// A line's record as it is stored. A nested restaurant or dish left as its default record (as every line
+// added from a menu has them) is left out: a missing one reads back as the same default, and written out
+// each would be most of the line's size, read and written again at every change of the basket.
+std::optional<Json> storedLineDictionary(const UserCartModel& line) {
+  auto dictionary = toDictionary(line);
+  if (!dictionary || !dictionary->is_object()) return std::nullopt;
+  static const RestaurantDetailModel kNoRestaurant{};
+  static const RestaurantMenuModel kNoDish{};
+  if (fields::recordsEqual(line.restaurant, kNoRestaurant)) dictionary->erase("restaurant");
+  if (!line.originalMenu || fields::recordsEqual(*line.originalMenu, kNoDish)) dictionary->erase("originalMenu");
+  return dictionary;
+}
+
 }  // namespace
 
 void CartManager::storeLines(const UserCartModel* changed) {
@@ -44,10 +57,8 @@ void CartManager::storeLines(const UserCartModel* changed) {
       kept.push_back(std::move(*earlier));
       continue;
     }
-    auto dictionary = toDictionary(*line);
-    auto encoded = dictionary && dictionary->is_object()
-                       ? platform::foundation::UserDefaults::encodeElement(*dictionary)
-                       : std::nullopt;
+    auto dictionary = storedLineDictionary(*line);
+    auto encoded = dictionary ? platform::foundation::UserDefaults::encodeElement(*dictionary) : std::nullopt;
     if (!encoded) {
       encodable = false;
       break;

@@ -61,6 +61,24 @@ void moveValuesOutOfKeyIndex(sqlite3* db) {
   sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
 }
 
+// Leaves a kept statement ready for its next use, whichever way the use ended.
+class StatementUse {
+public:
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  ~StatementUse() {
+    if (!statement_) return;
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+  sqlite3_stmt* get() const { return statement_; }
+  explicit operator bool() const { return statement_ != nullptr; }
+
+private:
+  sqlite3_stmt* statement_;
+};
+
 bool bindKey(sqlite3_stmt* statement, int index, std::string_view key) {
   return sqlite3_bind_text(statement, index, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
@@ -219,7 +237,37 @@ void UserDefaults::open(const fs::path& file) {
   if (valuesLiveInKeyIndex(db_)) moveValuesOutOfKeyIndex(db_);
 }
 
+sqlite3_stmt* UserDefaults::statement(Query query) const {
+  auto& kept = statements_[static_cast<std::size_t>(query)];
+  if (kept || !db_) return kept;
+  const char* sql = nullptr;
+  switch (query) {
+    case Query::read:
+      sql = "SELECT value FROM defaults WHERE key = ?1";
+      break;
+    case Query::store:
+      // An existing key's row is updated where it is.
+      sql = "INSERT INTO defaults (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+      break;
+    case Query::remove:
+      sql = "DELETE FROM defaults WHERE key = ?1";
+      break;
+    case Query::count:
+      return nullptr;
+  }
+  if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr) != SQLITE_OK) {
+    logLine(std::string("Defaults: ") + sqlite3_errmsg(db_));
+    sqlite3_finalize(kept);
+    kept = nullptr;
+  }
+  return kept;
+}
+
 void UserDefaults::close() {
+  for (auto& kept : statements_) {
+    sqlite3_finalize(kept);
+    kept = nullptr;
+  }
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -232,11 +280,11 @@ bool UserDefaults::isOpen() const {
 std::optional<Json> UserDefaults::value(std::string_view key) const {
   std::lock_guard lock(mutex_);
   if (!db_) return std::nullopt;
-  auto statement = prepare(db_, "SELECT value FROM defaults WHERE key = ?1");
-  if (!statement || !bindKey(statement.get(), 1, key)) return std::nullopt;
-  if (sqlite3_step(statement.get()) != SQLITE_ROW) return std::nullopt;
-  if (sqlite3_column_type(statement.get(), 0) != SQLITE_BLOB) return std::nullopt;
-  return decodeStored(sqlite3_column_blob(statement.get(), 0), sqlite3_column_bytes(statement.get(), 0));
+  StatementUse use(statement(Query::read));
+  if (!use || !bindKey(use.get(), 1, key)) return std::nullopt;
+  if (sqlite3_step(use.get()) != SQLITE_ROW) return std::nullopt;
+  if (sqlite3_column_type(use.get(), 0) != SQLITE_BLOB) return std::nullopt;
+  return decodeStored(sqlite3_column_blob(use.get(), 0), sqlite3_column_bytes(use.get(), 0));
 }
 
 std::optional<std::string> UserDefaults::string(std::string_view key) const {
@@ -343,16 +391,13 @@ bool UserDefaults::setEncodedArray(std::string_view key, const std::vector<const
 bool UserDefaults::store(std::string_view key, const Bytes& encoded) {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
-  // An existing key's row is updated where it is.
-  auto statement = prepare(
-      db_, "INSERT INTO defaults (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
-  if (!statement || !bindKey(statement.get(), 1, key)) return false;
-  // The encoding outlives the statement, so SQLite need not copy it.
-  if (sqlite3_bind_blob(statement.get(), 2, encoded.data(), static_cast<int>(encoded.size()), SQLITE_STATIC) !=
-      SQLITE_OK) {
+  StatementUse use(statement(Query::store));
+  if (!use || !bindKey(use.get(), 1, key)) return false;
+  // The encoding outlives the statement's use (its bindings are cleared after), so SQLite need not copy it.
+  if (sqlite3_bind_blob(use.get(), 2, encoded.data(), static_cast<int>(encoded.size()), SQLITE_STATIC) != SQLITE_OK) {
     return false;
   }
-  if (sqlite3_step(statement.get()) != SQLITE_DONE) {
+  if (sqlite3_step(use.get()) != SQLITE_DONE) {
     logLine(std::string("Defaults: cannot store a value: ") + sqlite3_errmsg(db_));
     return false;
   }
@@ -364,9 +409,9 @@ bool UserDefaults::setBytes(std::string_view key, const Bytes& bytes) { return s
 bool UserDefaults::remove(std::string_view key) {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
-  auto statement = prepare(db_, "DELETE FROM defaults WHERE key = ?1");
-  if (!statement || !bindKey(statement.get(), 1, key)) return false;
-  return sqlite3_step(statement.get()) == SQLITE_DONE;
+  StatementUse use(statement(Query::remove));
+  if (!use || !bindKey(use.get(), 1, key)) return false;
+  return sqlite3_step(use.get()) == SQLITE_DONE;
 }
 
 std::vector<std::string> UserDefaults::keys() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "platform/foundation/Json.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform::foundation {
 
@@ -73,10 +75,14 @@ private:
   void close();
   // Writes a value already encoded with its mark.
   bool store(std::string_view key, const Bytes& encoded);
+  // The statements every read and write runs, prepared once per open file (the caller holds mutex_).
+  enum class Query { read, store, remove, count };
+  sqlite3_stmt* statement(Query query) const;
 
   mutable std::mutex mutex_;
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
+  mutable std::array<sqlite3_stmt*, static_cast<std::size_t>(Query::count)> statements_{};
 };
 
 // Converts between a stored value and plain JSON: objects and arrays pass as
