@@ -68,12 +68,12 @@ std::optional<std::size_t> Aes::decryptInPlace(ByteView key, ByteView iv, std::s
   return static_cast<std::size_t>(written + finalWritten);
 }
 
-void AesCbcDecryption::ContextFree::operator()(evp_cipher_ctx_st* context) const { EVP_CIPHER_CTX_free(context); }
+void CipherContextFree::operator()(evp_cipher_ctx_st* context) const { EVP_CIPHER_CTX_free(context); }
 
 AesCbcDecryption::AesCbcDecryption(ByteView key, ByteView iv, AesPadding padding) {
   const EVP_CIPHER* cipher = cbcCipher(key.size());
   if (cipher == nullptr || iv.size() != Aes::kBlockSize) return;
-  std::unique_ptr<evp_cipher_ctx_st, ContextFree> context(EVP_CIPHER_CTX_new());
+  CipherContext context(EVP_CIPHER_CTX_new());
   if (!context || EVP_DecryptInit_ex(context.get(), cipher, nullptr, key.data(), iv.data()) != 1) return;
   EVP_CIPHER_CTX_set_padding(context.get(), padding == AesPadding::Pkcs7 ? 1 : 0);
   context_ = std::move(context);

@@ -2,13 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 
 #include "platform/security/Bytes.h"
-
-struct evp_cipher_ctx_st;  // OpenSSL's EVP_CIPHER_CTX
+#include "platform/security/CipherContext.h"
 
 namespace platform::security {
 
@@ -57,10 +55,7 @@ public:
   std::optional<std::size_t> finish(std::uint8_t* out);
 
 private:
-  struct ContextFree {
-    void operator()(evp_cipher_ctx_st* context) const;
-  };
-  std::unique_ptr<evp_cipher_ctx_st, ContextFree> context_;
+  CipherContext context_;
 };
 
 }  // namespace platform::security

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <openssl/evp.h>
-
 #include <memory>
+
+struct evp_cipher_ctx_st;  // OpenSSL's EVP_CIPHER_CTX
 
 namespace platform::security {
 
 struct CipherContextFree {
-  void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+  void operator()(evp_cipher_ctx_st* context) const;
 };
 
 // An OpenSSL cipher context that frees itself.
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
+using CipherContext = std::unique_ptr<evp_cipher_ctx_st, CipherContextFree>;
 
 }  // namespace platform::security
