@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <limits>
 #include <sstream>
 
 #include "BasketFixture.h"
@@ -16,28 +17,37 @@ namespace basket_kill_tests {
 
 class BasketKillTest : public BasketTest {};
 
-// Reads the child's lines until `enough` changes were reported (or it ends or a minute passes).
-std::vector<std::pair<long, long>> readChanges(int fd, long enough) {
-  std::vector<std::pair<long, long>> changes;
-  std::string pending;
-  char buffer[256];
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (std::chrono::steady_clock::now() < deadline) {
-    auto got = read(fd, buffer, sizeof buffer);
-    if (got <= 0) break;
-    pending.append(buffer, static_cast<std::size_t>(got));
-    std::size_t end;
-    while ((end = pending.find('\n')) != std::string::npos) {
-      std::istringstream line(pending.substr(0, end));
-      pending.erase(0, end + 1);
-      long change = 0, count = 0;
-      line >> change >> count;
-      changes.emplace_back(change, count);
+// The changes the child tells, a line each ("<change> <count>"), read from its standard output.
+class ChangeReader {
+public:
+  explicit ChangeReader(int fd) : fd_(fd) {}
+
+  // Reads until a change numbered `enough` or later was told, the child's output ends or a minute passes.
+  void readUntil(long enough) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!changes.empty() && changes.back().first >= enough) return;
+      char buffer[256];
+      auto got = read(fd_, buffer, sizeof buffer);
+      if (got <= 0) return;
+      pending_.append(buffer, static_cast<std::size_t>(got));
+      std::size_t end;
+      while ((end = pending_.find('\n')) != std::string::npos) {
+        std::istringstream line(pending_.substr(0, end));
+        pending_.erase(0, end + 1);
+        long change = 0, count = 0;
+        line >> change >> count;
+        changes.emplace_back(change, count);
+      }
     }
-    if (!changes.empty() && changes.back().first >= enough) break;
   }
-  return changes;
-}
+
+  std::vector<std::pair<long, long>> changes;
+
+private:
+  int fd_;
+  std::string pending_;
+};
 
 TEST_F(BasketKillTest, AKillBetweenTwoChangesLosesNeither) {
   auto file = (folder() / "child-defaults.sqlite").string();
@@ -54,11 +64,15 @@ TEST_F(BasketKillTest, AKillBetweenTwoChangesLosesNeither) {
     ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
-    auto changes = readChanges(pipeFds[0], enough);
+    ChangeReader reader(pipeFds[0]);
+    reader.readUntil(enough);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    // The child goes on changing until the signal lands: what it told before it died is still in the pipe.
+    reader.readUntil(std::numeric_limits<long>::max());
     close(pipeFds[0]);
+    const auto& changes = reader.changes;
     ASSERT_FALSE(changes.empty());
     EXPECT_TRUE(WIFSIGNALED(status));
 
