@@ -129,6 +129,8 @@ std::unique_ptr<standin::Service> embeddedService(bool testMode) {
   // Tests move orders themselves; a person watching the demo sees the kitchen do it.
   options.kitchen = !testMode;
   options.mediaDir = standin::Service::defaultMediaDir();
+  // One diner's app asks a few things at once; the pool grows when more wait.
+  options.connections.minWorkers = 2;
   return std::make_unique<standin::Service>(options);
 }
 
@@ -148,9 +150,11 @@ std::shared_ptr<platform::net::ScriptedPathSource> scriptedNetworkPath(const yum
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Two allocator arenas for all threads: the picture decoders, the network and the embedded service's
-  // threads would each keep an arena of freed pages of their own (some 15 MB of a session's resident memory).
-  mallopt(M_ARENA_MAX, 2);
+  // One allocator arena for all threads: the picture decoders, the network and the embedded service's threads
+  // would each keep an arena of freed pages of their own (some 15 MB of a session's resident memory), and a
+  // second arena still holds a few megabytes the main one would reuse. Their small blocks come from the
+  // threads' own caches, so they seldom wait for each other.
+  mallopt(M_ARENA_MAX, 1);
   const auto parsed = yumbora::parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::cerr << "yumbora: " << parsed.error << "\n" << yumbora::programUsage();

@@ -90,8 +90,11 @@ sqlite3* Database::open() const {
   }
   sqlite3_busy_timeout(db, 5000);
   char* error = nullptr;
-  if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr, nullptr,
-                   &error) != SQLITE_OK) {
+  // Each thread's connection keeps at most 256 KiB of pages: the file's pages stay in the system's cache, and
+  // the default of 2 MiB a connection, times the threads, is memory the app beside an embedded service wants.
+  if (sqlite3_exec(
+          db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA cache_size=-256;",
+          nullptr, nullptr, &error) != SQLITE_OK) {
     std::string message = error ? error : "unknown error";
     sqlite3_free(error);
     sqlite3_close(db);

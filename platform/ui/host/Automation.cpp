@@ -96,8 +96,8 @@ const Node* scrollViewIn(const Node* node) {
   return nullptr;
 }
 
-// Remote pictures are fetched once their views are first laid out. A shot first lets those on their way arrive
-// (within a few seconds of real time, whatever the host's clock), so it shows them rather than placeholders.
+// Remote pictures are fetched once their views are first laid out or drawn. A shot first lets those on their way
+// arrive (within a few seconds of real time, whatever the host's clock), so it shows them rather than placeholders.
 void settleWithPictures(TestHost& host) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::seconds(5);

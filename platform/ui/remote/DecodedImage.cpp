@@ -58,6 +58,12 @@ bool DecodedImage::covers(Size box) const {
   return pixels.width >= needed.width && pixels.height >= needed.height;
 }
 
+bool DecodedImage::keepsFarMoreThan(Size box) const {
+  if (isAnimated() || !(box.width > 0 && box.height > 0)) return false;
+  const Size needed = pixelsToFill(size, box);
+  return pixels.width * pixels.height > 2 * needed.width * needed.height;
+}
+
 std::size_t DecodedImage::pixelBytes() const {
   std::size_t total = 0;
   for (const auto& frame : frames) total += frame.picture ? frame.picture->pixelBytes() : 0;

@@ -34,6 +34,10 @@ struct DecodedImage {
   std::size_t pixelBytes() const;
   // Whether the pixels kept are enough to fill `box` (pixels; an empty box asks for the whole picture).
   bool covers(Size box) const;
+  // Whether a still picture keeps more than twice the pixels that fill `box` (it was decoded for a larger
+  // box, such as the square a picture's frame is before its own shape is known), so a copy decoded for the
+  // box is worth making.
+  bool keepsFarMoreThan(Size box) const;
   // Nothing for bytes that are not a PNG, JPEG or GIF picture, or that fail the checks made before any of
   // its pixels are allocated (canvas, frames and their rectangles). With a `box` (pixels), a still picture
   // larger than it is scaled down, keeping its aspect, to the least that still fills the box.

@@ -96,17 +96,19 @@ public:
       state->failed = true;
       return;
     }
-    // A resizable picture waits for its place to know the box it fills; one placed already asks now.
-    if (!value_.isResizable() || previous) requestFor(node, node.frame().size);
+    // A picture at its own size decides its layout, so it is asked for at once. A resizable one is asked for
+    // when it is first drawn, in the box it fills: one in a scroll view waits until it comes near the visible
+    // area, as a row of a lazy list is made only then.
+    if (!value_.isResizable()) requestFor(node, {});
   }
 
-  void place(Rect bounds, Node& node) const override {
-    Primitive::place(bounds, node);
-    requestFor(node, bounds.size);
+  void draw(Node& node, DisplayList& list) const override {
+    if (value_.isResizable()) requestFor(node, node.frame().size);
+    Primitive::draw(node, list);
   }
 
   // Asks for the picture to fill a frame of `size` points at the picture scale, unless what is shown or on
-  // its way fills it already.
+  // its way fills it already without keeping far more pixels than the frame takes.
   void requestFor(Node& node, Size size) const {
     auto state = stateOf(node);
     if (!state || !state->loadable) return;
@@ -115,11 +117,14 @@ public:
     Size box = value_.isResizable() && size.width > 0 && size.height > 0
                    ? Size{std::ceil(size.width * scale - 1e-9), std::ceil(size.height * scale - 1e-9)}
                    : Size{};
-    if (state->image && state->image->covers(box)) return;
+    const bool shownFarLarger = state->image && state->image->keepsFarMoreThan(box);
+    if (state->image && state->image->covers(box) && !shownFarLarger) return;
     if (state->requested) {
       const Size asked = *state->requested;
       const bool whole = asked.width <= 0 || asked.height <= 0;
-      if (whole || (asked.width >= box.width && asked.height >= box.height && box.width > 0)) return;
+      const bool fills = asked.width >= box.width && asked.height >= box.height && box.width > 0;
+      // What was asked for fills the box and is on its way, unless it came and keeps far more than the box needs.
+      if (whole || asked == box || (fills && !shownFarLarger)) return;
     }
     state->requested = box;
     RemoteImageLoader& loader = value_.customLoader() ? *value_.customLoader() : RemoteImageLoader::shared();
@@ -135,9 +140,10 @@ public:
         if (!s->image) s->failed = true;
         return;
       }
-      // An earlier, smaller answer arriving late does not replace a sharper one.
-      if (s->image && s->image->size == result.image->size && s->image->pixels.width > result.image->pixels.width)
-        return;
+      // An answer for an earlier box, arriving late, does not replace a picture that fills the latest box
+      // with one that does not.
+      const Size latest = s->requested.value_or(Size{});
+      if (s->image && s->image->covers(latest) && !result.image->covers(latest)) return;
       platform::foundation::RunLoop::main().cancelDelayed(s.get());
       s->image = result.image;
       s->frame = 0;
@@ -215,7 +221,10 @@ double pictureScale() { return pictureScaleSlot().load(); }
 void setPictureScale(double scale) { pictureScaleSlot().store(std::clamp(scale, 1.0, 3.0)); }
 
 void sharpenForPictureScale(Node& node) {
-  if (auto* view = node.view().as<RemoteImageView>()) view->requestFor(node, node.frame().size);
+  auto* view = node.view().as<RemoteImageView>();
+  auto state = view ? stateOf(node) : nullptr;
+  // One not drawn yet asks when it is, at the scale then.
+  if (state && state->requested) view->requestFor(node, node.frame().size);
 }
 
 // Any node may be asked about; only a remote image's own node keeps its load.

@@ -49,8 +49,8 @@ private:
 // takes at this scale. 3, the most any drawing uses, until the program sets the scale it draws at.
 double pictureScale();
 void setPictureScale(double scale);
-// Asks a remote image node for a picture that fills its frame at the picture scale now, if the one it shows
-// does not (after the scale was raised); any other node is left as it is.
+// Asks a remote image node that has asked for its picture for one that fills its frame at the picture scale
+// now, if the one it shows does not (after the scale was raised); any other node is left as it is.
 void sharpenForPictureScale(Node& node);
 
 // What a remote image node shows now (tests and dumps): nothing while loading or after a failure.

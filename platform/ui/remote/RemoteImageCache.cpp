@@ -30,7 +30,8 @@ std::filesystem::path RemoteImageCache::fileFor(const std::string& url) const {
 
 std::shared_ptr<const DecodedImage> RemoteImageCache::memoryImage(const std::string& url, Size box) {
   std::lock_guard lock(mutex_);
-  auto* found = memory_.find([&](const Remembered& r) { return r.url == url && r.image->covers(box); });
+  auto* found = memory_.find(
+      [&](const Remembered& r) { return r.url == url && r.image->covers(box) && !r.image->keepsFarMoreThan(box); });
   return found ? found->image : nullptr;
 }
 

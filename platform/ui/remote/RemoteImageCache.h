@@ -21,7 +21,8 @@ public:
   static constexpr std::size_t kMemoryByteBudget = 16 * 1024 * 1024;
   explicit RemoteImageCache(std::filesystem::path directory, std::size_t memoryBytes = kMemoryByteBudget);
 
-  // The picture kept for the URL when its pixels fill `box` (pixels; empty: the whole picture).
+  // The picture kept for the URL when its pixels fill `box` (pixels; empty: the whole picture) and are not
+  // far more than the box needs.
   std::shared_ptr<const DecodedImage> memoryImage(const std::string& url, Size box = {});
   // The bytes stored for the URL; nothing when absent, unreadable or holding another URL.
   std::optional<std::vector<std::uint8_t>> diskBytes(const std::string& url) const;

@@ -26,6 +26,9 @@
 #include "platform/ui/remote/RemoteImageLoader.h"
 #include "platform/ui/render/CairoPainter.h"
 #include "platform/ui/render/ImageProvider.h"
+#include "platform/ui/views/ScrollView.h"
+#include "platform/ui/views/Shapes.h"
+#include "platform/ui/views/Stacks.h"
 #include "platform/ui/views/Text.h"
 #include "tests/platform/net/LoopbackServer.h"
 
@@ -88,6 +91,7 @@ struct RemoteImages : ::testing::Test {
   std::unique_ptr<platform::net::URLSession> session = std::make_unique<platform::net::URLSession>();
   std::unique_ptr<RemoteImageLoader> loader;
   const std::string png = pngOf(4, 2);
+  const std::string widePng = pngOf(40, 20);
   // Holds answers to /pic.png back while closed, so a test sees the view before the picture arrives.
   std::mutex gateMutex;
   std::condition_variable gateChanged;
@@ -107,13 +111,18 @@ struct RemoteImages : ::testing::Test {
         std::filesystem::temp_directory_path() / ("remote-images-" + std::to_string(::getpid()) + "-" +
                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(directory);
-    for (const char* path : {"/pic.png", "/missing.png", "/big.png", "/text", "/anim.gif", "/bomb.gif"}) hits[path] = 0;
+    for (const char* path : {"/pic.png", "/wide.png", "/missing.png", "/big.png", "/text", "/anim.gif", "/bomb.gif"})
+      hits[path] = 0;
     auto& s = server.server();
     s.Get("/pic.png", [this](const httplib::Request&, httplib::Response& r) {
       std::unique_lock lock(gateMutex);
       gateChanged.wait(lock, [this] { return gateOpen; });
       ++hits["/pic.png"];
       r.set_content(png, "image/png");
+    });
+    s.Get("/wide.png", [this](const httplib::Request&, httplib::Response& r) {
+      ++hits["/wide.png"];
+      r.set_content(widePng, "image/png");
     });
     s.Get("/missing.png", [this](const httplib::Request&, httplib::Response& r) {
       ++hits["/missing.png"];
@@ -445,6 +454,37 @@ TEST_F(RemoteImages, AResizablePictureKeepsThePixelsOfItsFrameUntilAShotNeedsMor
   EXPECT_EQ(pictureScale(), 2);
 }
 
+TEST_F(RemoteImages, AResizablePictureIsFetchedOnceItComesNearTheVisibleArea) {
+  TestHost host(AnyView(
+      ScrollView(VStack({AnyView(Rectangle()).frame(10, 3000),
+                         RemoteImage(server.url("/pic.png")).loader(loader.get()).resizable().frame(10, 10)}))));
+  host.settle();
+  EXPECT_EQ(loader->pendingLoads(), 0u) << "a picture far below the visible area is not asked for";
+  RunLoop::main().runUntil([] { return false; }, 100ms);
+  EXPECT_EQ(hits["/pic.png"], 0);
+  ASSERT_TRUE(host.scroll(host.findType("ScrollView"), {0, 2300}));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] {
+    host.settle();
+    return shownRemoteImage(*host.findType("RemoteImage")) != nullptr;
+  }));
+  EXPECT_EQ(hits["/pic.png"], 1);
+}
+
+TEST_F(RemoteImages, APictureWhoseFrameTakesItsShapeOnArrivalKeepsOnlyThePixelsOfThatFrame) {
+  PictureScaleFor scale(1);
+  // The 40 × 20 picture filling a 10 × 4 frame: a 10 × 10 square until its shape is known, then 10 × 5.
+  TestHost host(
+      AnyView(RemoteImage(server.url("/wide.png")).loader(loader.get()).resizable().scaledToFill()).frame(10, 4));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] {
+    host.settle();
+    auto shown = shownRemoteImage(*host.findType("RemoteImage"));
+    return shown && shown->pixels == Size{10, 5};
+  })) << "the 20 × 10 pixels that filled the square are let go for the 10 × 5 the frame takes";
+  EXPECT_EQ(host.findType("RemoteImage")->frame().size, (Size{10, 5}));
+  EXPECT_EQ(hits["/wide.png"], 1) << "the smaller copy came from the disk cache";
+  EXPECT_EQ(loader->cache().memoryBytes(), 10u * 5 * 4) << "the memory cache keeps the smaller copy alone";
+}
+
 TEST(DecodedPictureCaches, KeepTheMostRecentPicturesWithinTheirByteBudget) {
   auto picture = [](int side) {
     auto png = pngOf(side, side);
@@ -508,6 +548,37 @@ TEST(DecodedImages, AStillPictureKeepsOnlyThePixelsThatFillItsBox) {
     EXPECT_EQ(*reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(target) + 4), 0xffff0000u);
     cairo_surface_destroy(target);
   }
+}
+
+TEST(DecodedImages, APictureDecodedForAFarLargerBoxIsNotKeptForASmallerOne) {
+  const std::string red = pngOf(40, 20);
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(red.data()), red.size());
+  // Decoded for a 10 × 10 box: 20 × 10 pixels.
+  auto image = DecodedImage::decode(bytes, {10, 10});
+  ASSERT_NE(image, nullptr);
+  const auto folder = std::filesystem::temp_directory_path() / ("picture-boxes-" + std::to_string(::getpid()));
+  RemoteImageCache cache(folder);
+  cache.remember("https://example.com/red", image);
+  struct Case {
+    const char* name;
+    Size box;
+    bool farMore;
+  } cases[] = {
+      {"the box it was decoded for", {10, 10}, false},
+      {"a box of two thirds of its pixels", {16, 8}, false},
+      {"a box of a quarter of its pixels", {10, 5}, true},
+      {"the whole picture asks for more, not fewer", {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(image->keepsFarMoreThan(c.box), c.farMore);
+    EXPECT_EQ(cache.memoryImage("https://example.com/red", c.box) != nullptr, image->covers(c.box) && !c.farMore);
+  }
+  std::string gif = kTwoFrameGif;
+  auto animated = DecodedImage::decode(std::span(reinterpret_cast<const std::uint8_t*>(gif.data()), gif.size()));
+  ASSERT_NE(animated, nullptr);
+  EXPECT_FALSE(animated->keepsFarMoreThan({1, 1})) << "an animation keeps its whole frames";
+  std::filesystem::remove_all(folder);
 }
 
 TEST(DecodedImages, ComposeEachFormatAsItsOwnLibraryReadsIt) {
