@@ -61,7 +61,7 @@ void Node::bindProperties() {
 
 namespace {
 bool transparentValue(const AnyView& view) {
-  auto* p = dynamic_cast<const Primitive*>(&view.content());
+  const Primitive* p = view.content().asPrimitive();
   return p && p->isTransparent();
 }
 }  // namespace
@@ -116,8 +116,11 @@ void Node::build(AnyView view, std::shared_ptr<const EnvironmentValues> inherite
   // Keeps the previous value alive until didUpdate has compared against it.
   std::shared_ptr<const ViewContent> keepPrevious = view_.contentPointer();
   view_ = std::move(view);
-  primitive_ = dynamic_cast<const Primitive*>(&view_.content());
+  primitive_ = view_.content().asPrimitive();
   primitiveTransparent_ = transparent;
+  std::optional<std::size_t> sizingChild = primitive_ ? primitive_->sizingChild() : std::nullopt;
+  sizingChild_ = sizingChild ? std::int8_t(*sizingChild) : std::int8_t(-1);
+  answersEveryOfferAlike_ = primitive_ && primitive_->answersEveryOfferAlike();
   inherited_ = std::move(inherited);
   EnvironmentEdit environment(inherited_);
   // Only the rows themselves are deferred, not what they contain.
@@ -163,7 +166,7 @@ struct ChildKey {
 };
 
 ChildKey keyOf(const AnyView& view, std::size_t position) {
-  auto* p = dynamic_cast<const Primitive*>(&view.content());
+  const Primitive* p = view.content().asPrimitive();
   std::string_view id = p ? p->identity() : std::string_view();
   return {view.content().type(), id, id.empty() ? position : 0};
 }
@@ -218,23 +221,10 @@ void Node::invalidateLayout() {
   tree_.layoutNeeded_ = true;
 }
 
-bool Node::isTransparent() const {
-  if (primitive_) return primitiveTransparent_;
-  return children_.size() == 1 && children_[0]->isTransparent();
-}
-
 std::vector<Node*> Node::layoutChildren() {
   std::vector<Node*> out;
-  for (auto& child : children_) {
-    if (child->isTransparent()) {
-      Node* group = child.get();
-      while (!group->primitive_ && group->children_.size() == 1) group = group->children_[0].get();
-      auto inner = group->layoutChildren();
-      out.insert(out.end(), inner.begin(), inner.end());
-    } else {
-      out.push_back(child.get());
-    }
-  }
+  out.reserve(children_.size());
+  forEachLayoutChild([&out](Node& child) { out.push_back(&child); });
   return out;
 }
 
@@ -252,13 +242,17 @@ double Node::layoutPriority() const {
 
 Size Node::measure(ProposedSize proposal) {
   if (lifecycle_ == Lifecycle::Deferred) return {};
-  if (const Size* known = layoutCache_.find(proposal)) return *known;
-  Size size;
-  if (primitive_)
-    size = primitive_->sizeThatFits(proposal, *this);
-  else if (!children_.empty())
-    size = children_[0]->measure(proposal);
-  layoutCache_.add(proposal, size);
+  // A composite view or a modifier that answers as its child keeps no sizes: the child's cache has them.
+  if (!primitive_ || sizingChild_ >= 0) {
+    layoutCache_.measured = true;
+    const std::size_t sizing = primitive_ ? std::size_t(sizingChild_) : 0;
+    return sizing < children_.size() ? children_[sizing]->measure(proposal) : Size{};
+  }
+  if (answersEveryOfferAlike_ && layoutCache_.inlineCount > 0) return layoutCache_.inlineSizes[0];
+  const LayoutCache::OfferKey offer = LayoutCache::OfferKey::of(proposal);
+  if (const Size* known = layoutCache_.find(offer)) return *known;
+  Size size = primitive_->sizeThatFits(proposal, *this);
+  layoutCache_.add(offer, size);
   return size;
 }
 

@@ -19,6 +19,7 @@ class Node;
 class Primitive : public ViewContent {
 public:
   std::type_index type() const override { return typeid(*this); }
+  const Primitive* asPrimitive() const final { return this; }
   // The name tree dumps and find-by-type use.
   virtual std::string typeName() const = 0;
   virtual std::vector<AnyView> children() const { return {}; }
@@ -47,6 +48,12 @@ public:
   // The child whose layout priority this view passes on when it has none of its own (the only child, or
   // the primary view of an overlay or background).
   virtual std::optional<std::size_t> priorityChild() const { return std::nullopt; }
+  // The child whose answer to every proposal is this view's own (a modifier that only draws, names or takes
+  // touches): its node asks that child each time instead of keeping sizes of its own.
+  virtual std::optional<std::size_t> sizingChild() const { return std::nullopt; }
+  // Whether the view answers every proposal with one size (a frame of fixed width and height): its node keeps
+  // that one size for all of them.
+  virtual bool answersEveryOfferAlike() const { return false; }
 
   virtual void draw(Node& node, DisplayList& list) const;
   // Whether a touch on the view's frame lands on it (text, shapes, images, controls), so a tap there reaches

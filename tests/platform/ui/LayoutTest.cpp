@@ -37,6 +37,20 @@ struct ShareCase {
   std::vector<double> widths;
 };
 
+// Twenty children that can all grow by 10: nineteen from nothing, then one from 100. Taken in their order, the
+// small ones fill up first and the last takes its most; taken out of order, it would be offered an early
+// share and stay at 100.
+ShareCase equallyFlexibleChildrenInOrder() {
+  ShareCase c{"equally flexible children take their shares in their order", {}, {}};
+  for (int i = 0; i < 19; ++i) {
+    c.children.push_back(Color::rgb(1, 0, 0).frame({.maxWidth = 10}).accessibilityIdentifier(std::to_string(i)));
+    c.widths.push_back(10);
+  }
+  c.children.push_back(Color::rgb(0, 1, 0).frame({.minWidth = 100, .maxWidth = 110}).accessibilityIdentifier("19"));
+  c.widths.push_back(110);
+  return c;
+}
+
 TEST(StackLayout, HStackSharesSpaceLeastFlexibleFirst) {
   std::vector<ShareCase> cases = {
       {"equal colours split evenly",
@@ -65,6 +79,7 @@ TEST(StackLayout, HStackSharesSpaceLeastFlexibleFirst) {
       {"spacers share what fixed views leave",
        {box("0", 100, 10), Spacer().accessibilityIdentifier("1"), box("2", 100, 10)},
        {100, 100, 100}},
+      equallyFlexibleChildrenInOrder(),
   };
   for (auto& c : cases) {
     Window w({300, 100});
