@@ -136,10 +136,19 @@ void Node::build(AnyView view, std::shared_ptr<const EnvironmentValues> inherite
     bindProperties();
     reconcileChildren({view_.content().body()});
   }
+  notePreferencesBelow();
   if (primitive_) {
     primitive_->didUpdate(*this, first ? nullptr : previous);
     if (first) primitive_->didMount(*this);
   }
+}
+
+void Node::notePreferencesBelow() {
+  preferencesBelow_ = primitive_ && primitive_->resolvesPreferences();
+  for (const auto& child : children_) preferencesBelow_ = preferencesBelow_ || child->preferencesBelow_;
+  if (!preferencesBelow_) return;
+  // Ancestors built before this subtree had one now walk down to it.
+  for (Node* n = parent_; n && !n->preferencesBelow_; n = n->parent_) n->preferencesBelow_ = true;
 }
 
 void Node::rebuild() { update(view_, inherited_); }
@@ -310,6 +319,10 @@ void Node::shiftBy(Point delta) {
 void Node::resolvePreferences() {
   if (layoutCache_.preferencesResolved) return;
   preferences_.clear();
+  if (!preferencesBelow_) {
+    layoutCache_.preferencesResolved = true;
+    return;
+  }
   for (auto& child : children_) {
     child->resolvePreferences();
     for (auto& [key, value] : child->preferences_) {

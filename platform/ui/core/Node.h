@@ -136,6 +136,8 @@ private:
   void build(AnyView view, std::shared_ptr<const EnvironmentValues> inherited);
   void unmount();
   void moveTo(Lifecycle next);
+  // Works out preferencesBelow_ from the built-in and the children, once they are built.
+  void notePreferencesBelow();
 
   ViewTree& tree_;
   Node* parent_;
@@ -150,6 +152,9 @@ private:
   // whether it answers every proposal alike.
   std::int8_t sizingChild_ = -1;
   bool answersEveryOfferAlike_ = false;
+  // Whether a view of this subtree writes or reads preferences (true once one is built in it, until this node
+  // is built again): a subtree without one is not walked to resolve them.
+  bool preferencesBelow_ = false;
   // Whether this node or one below it cannot reuse its placement.
   bool placesEveryPass_ = false;
   // Whether no node of this subtree places by position, so the whole moves with its frame.

@@ -77,6 +77,8 @@ public:
 
   // After the children's preferences were merged into the node's: write or read its own.
   virtual void resolvePreferences(Node&) const {}
+  // Whether resolvePreferences does anything: a subtree with no such view has no preferences to merge.
+  virtual bool resolvesPreferences() const { return false; }
 
   // Extra words for the tree dump (texts, colours, fonts).
   virtual std::string describe(const Node&) const { return {}; }

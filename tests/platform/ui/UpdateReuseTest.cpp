@@ -126,6 +126,29 @@ TEST(UpdateReuse, PreferencesFollowDeepChangesAndAreNotReportedAgainForOthers) {
   EXPECT_EQ(*reports, (std::vector<double>{20, 40, 10}));
 }
 
+struct SometimesTall : View<SometimesTall> {
+  std::shared_ptr<std::optional<State<bool>>> handle;
+  State<bool> shown{false};
+  AnyView body() const {
+    *handle = shown;
+    return VStack({Text("row"), If(*shown, preference<TallestKey>(Text("tall"), 30))});
+  }
+};
+
+TEST(UpdateReuse, AValueWrittenWhereNoneWasReachesTheReaderAndGoesWithItsView) {
+  auto reports = std::make_shared<std::vector<double>>();
+  auto shown = std::make_shared<std::optional<State<bool>>>();
+  TestHost host(onPreferenceChange<TallestKey>(VStack({Text("top"), VStack({SometimesTall{{}, shown}})}),
+                                               [reports](const double& v) { reports->push_back(v); }));
+  EXPECT_EQ(*reports, (std::vector<double>{0}));
+  (*shown)->set(true);
+  host.settle();
+  EXPECT_EQ(*reports, (std::vector<double>{0, 30}));
+  (*shown)->set(false);
+  host.settle();
+  EXPECT_EQ(*reports, (std::vector<double>{0, 30, 0}));
+}
+
 struct Outer : View<Outer> {
   std::shared_ptr<std::optional<State<int>>> handle;
   std::shared_ptr<std::optional<State<int>>> innerHandle;
