@@ -41,10 +41,9 @@ private:
 };
 
 std::pmr::vector<Node*> gatherLayoutChildren(Node& node, StackScratch& scratch) {
-  std::size_t count = 0;
-  node.forEachLayoutChild([&count](Node&) { ++count; });
   std::pmr::vector<Node*> items(scratch.resource());
-  items.reserve(count);
+  // As many as its own children, unless a group lends it more.
+  items.reserve(node.children().size());
   node.forEachLayoutChild([&items](Node& child) { items.push_back(&child); });
   return items;
 }
@@ -67,7 +66,7 @@ public:
   }
   std::vector<AnyView> children() const override { return children_; }
   void adjustEnvironment(EnvironmentEdit& e) const override {
-    if (e->stackAxis != axis_) e.edit().stackAxis = axis_;
+    if (e->stackAxis != axis_) e.setStackAxis(axis_);
     if (lazy_) {
       EnvironmentValues& values = e.edit();
       values.pinnedSectionHeaders = pinned_;
@@ -279,7 +278,7 @@ public:
   std::string typeName() const override { return "ZStack"; }
   std::vector<AnyView> children() const override { return children_; }
   void adjustEnvironment(EnvironmentEdit& e) const override {
-    if (e->stackAxis) e.edit().stackAxis.reset();
+    if (e->stackAxis) e.setStackAxis(std::nullopt);
   }
   void place(Rect bounds, Node& node) const override {
     node.forEachLayoutChild([&](Node& child) {
@@ -314,7 +313,8 @@ private:
 bool isStackSpacer(const Node& node) {
   const Node* n = &node;
   while (!n->primitive() && n->children().size() == 1) n = n->children()[0].get();
-  return n->primitive() && typeid(*n->primitive()) == typeid(SpacerView);
+  const Primitive* shown = n->primitive();
+  return shown && typeid(*shown) == typeid(SpacerView);
 }
 
 class DividerView final : public Primitive {
@@ -343,7 +343,7 @@ public:
     return all;
   }
   void adjustEnvironment(EnvironmentEdit& e) const override {
-    if (e->stackAxis != Axis::Vertical) e.edit().stackAxis = Axis::Vertical;
+    if (e->stackAxis != Axis::Vertical) e.setStackAxis(Axis::Vertical);
   }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
     Size total;

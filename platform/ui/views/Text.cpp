@@ -67,7 +67,12 @@ public:
     return s;
   }
   // Runs with fonts of their own still take the text's weight and italics.
-  AttributedText runs() const {
+  bool restylesRuns() const {
+    if (!text_.weight_ && !text_.italic_) return false;
+    const auto& runs = text_.attributed().runs;
+    return std::any_of(runs.begin(), runs.end(), [](const TextRun& run) { return run.font.has_value(); });
+  }
+  AttributedText restyledRuns() const {
     AttributedText t = text_.attributed();
     for (auto& run : t.runs) {
       if (run.font && text_.weight_) run.font->weight = *text_.weight_;
@@ -94,7 +99,8 @@ public:
     const auto& source = node.view().contentPointer();
     if (c && c->source == source && c->environment == node.sharedEnvironment()) return *c;
     ParagraphStyle s = style(node);
-    AttributedText t = runs();
+    AttributedText restyled = restylesRuns() ? restyledRuns() : AttributedText();
+    const AttributedText& t = restylesRuns() ? restyled : text_.attributed();
     if (!c || !(c->paragraph->style() == s) || !(c->paragraph->text() == t))
       c = &node.primitiveState().set(Cache{SharedParagraph::of(t, s), nullptr, {}, nullptr, nullptr, nullptr});
     c->source = source;
