@@ -120,13 +120,15 @@ void Node::build(AnyView view, std::shared_ptr<const EnvironmentValues> inherite
   primitiveTransparent_ = transparent;
   std::optional<std::size_t> sizingChild = primitive_ ? primitive_->sizingChild() : std::nullopt;
   sizingChild_ = sizingChild ? std::int8_t(*sizingChild) : std::int8_t(-1);
-  answersEveryOfferAlike_ = primitive_ && primitive_->answersEveryOfferAlike();
   inherited_ = std::move(inherited);
   EnvironmentEdit environment(inherited_);
   // Only the rows themselves are deferred, not what they contain.
   if (!transparent && environment->defersRows) environment.edit().defersRows = false;
   if (primitive_) primitive_->adjustEnvironment(environment);
   environment_ = std::move(environment).take();
+  const Primitive::OfferReads reads = primitive_ ? primitive_->offerReads(*this) : Primitive::OfferReads{};
+  readsOfferedWidth_ = reads.width;
+  readsOfferedHeight_ = reads.height;
   // Mounted before the body runs: a change the body itself makes marks the node Stale again.
   moveTo(Lifecycle::Mounted);
   invalidateLayout();
@@ -257,8 +259,7 @@ Size Node::measure(ProposedSize proposal) {
     const std::size_t sizing = primitive_ ? std::size_t(sizingChild_) : 0;
     return sizing < children_.size() ? children_[sizing]->measure(proposal) : Size{};
   }
-  if (answersEveryOfferAlike_ && layoutCache_.inlineCount > 0) return layoutCache_.inlineSizes[0];
-  const LayoutCache::OfferKey offer = LayoutCache::OfferKey::of(proposal);
+  const LayoutCache::OfferKey offer = LayoutCache::OfferKey::of(proposal, readsOfferedWidth_, readsOfferedHeight_);
   if (const Size* known = layoutCache_.find(offer)) return *known;
   Size size = primitive_->sizeThatFits(proposal, *this);
   layoutCache_.add(offer, size);

@@ -148,10 +148,11 @@ private:
   // Whether the built-in lends its children to its container (read often while laying out and moving
   // subtrees; kept here so that the built-in itself is not visited for it).
   bool primitiveTransparent_ = false;
-  // How the built-in sizes, read on every measure: the child whose answers are its own (-1: none), and
-  // whether it answers every proposal alike.
+  // How the built-in sizes, read on every measure: the child whose answers are its own (-1: none), and the
+  // lengths of a proposal its answer depends on.
   std::int8_t sizingChild_ = -1;
-  bool answersEveryOfferAlike_ = false;
+  bool readsOfferedWidth_ = true;
+  bool readsOfferedHeight_ = true;
   // Whether a view of this subtree writes or reads preferences (true once one is built in it, until this node
   // is built again): a subtree without one is not walked to resolve them.
   bool preferencesBelow_ = false;
@@ -172,7 +173,10 @@ private:
       static std::uint64_t lengthKey(const std::optional<double>& length) {
         return length ? std::bit_cast<std::uint64_t>(*length + 0.0) : kUnspecified;
       }
-      static OfferKey of(const ProposedSize& p) { return {lengthKey(p.width), lengthKey(p.height)}; }
+      // The proposal as a view that reads only some of its lengths sees it.
+      static OfferKey of(const ProposedSize& p, bool readsWidth, bool readsHeight) {
+        return {readsWidth ? lengthKey(p.width) : kUnspecified, readsHeight ? lengthKey(p.height) : kUnspecified};
+      }
       bool operator==(const OfferKey&) const = default;
     };
     // The tree's placement epoch of the last placement, which still holds for frame_ while no layout pass

@@ -51,9 +51,14 @@ public:
   // The child whose answer to every proposal is this view's own (a modifier that only draws, names or takes
   // touches): its node asks that child each time instead of keeping sizes of its own.
   virtual std::optional<std::size_t> sizingChild() const { return std::nullopt; }
-  // Whether the view answers every proposal with one size (a frame of fixed width and height): its node keeps
-  // that one size for all of them.
-  virtual bool answersEveryOfferAlike() const { return false; }
+  // Which lengths of a proposal the view's answer depends on (a frame of fixed width reads no offered width, a
+  // spacer only its stack's axis): its node keeps one size for proposals that differ only in the others. Asked
+  // once the node has its environment.
+  struct OfferReads {
+    bool width = true;
+    bool height = true;
+  };
+  virtual OfferReads offerReads(const Node&) const { return {}; }
 
   virtual void draw(Node& node, DisplayList& list) const;
   // Whether a touch on the view's frame lands on it (text, shapes, images, controls), so a tap there reaches

@@ -82,7 +82,7 @@ public:
   FixedFrameView(AnyView child, std::optional<double> w, std::optional<double> h, Alignment a)
       : SizingModifier(std::move(child)), width_(w), height_(h), alignment_(a) {}
   std::string typeName() const override { return "Frame"; }
-  bool answersEveryOfferAlike() const override { return width_ && height_; }
+  OfferReads offerReads(const Node&) const override { return {!width_, !height_}; }
   ProposedSize childOffer(ProposedSize p) const { return {width_ ? width_ : p.width, height_ ? height_ : p.height}; }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
     Size s = only(node).measure(childOffer(p));

@@ -298,6 +298,11 @@ class SpacerView final : public Primitive {
 public:
   explicit SpacerView(std::optional<double> minLength) : minLength_(minLength.value_or(kDefaultSpacerMinLength)) {}
   std::string typeName() const override { return "Spacer"; }
+  OfferReads offerReads(const Node& node) const override {
+    auto axis = node.environment().stackAxis;
+    if (!axis) return {};
+    return {*axis == Axis::Horizontal, *axis == Axis::Vertical};
+  }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
     auto axis = node.environment().stackAxis;
     auto grow = [&](std::optional<double> offered) { return std::max(minLength_, offered.value_or(minLength_)); };
@@ -320,6 +325,11 @@ bool isStackSpacer(const Node& node) {
 class DividerView final : public Primitive {
 public:
   std::string typeName() const override { return "Divider"; }
+  // Its thickness is its own; only its length comes from the offer.
+  OfferReads offerReads(const Node& node) const override {
+    bool vertical = node.environment().stackAxis == Axis::Horizontal;
+    return {!vertical, vertical};
+  }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
     // A divider runs across its stack: a horizontal line in a VStack (or outside any stack).
     bool vertical = node.environment().stackAxis == Axis::Horizontal;
