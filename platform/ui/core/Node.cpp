@@ -227,8 +227,10 @@ void Node::unmount() {
 
 void Node::invalidateLayout() {
   layoutCache_.clear();
-  // An ancestor without caches was invalidated since it was last laid out, and so were its ancestors.
-  for (Node* n = parent_; n && !n->layoutCache_.empty(); n = n->parent_) n->layoutCache_.clear();
+  // An ancestor without caches was invalidated since it was last laid out, and so were its ancestors. A group
+  // or ForEach keeps none, never laid out itself (its container lays out what it lends), and is passed over.
+  for (Node* n = parent_; n && (!n->layoutCache_.empty() || n->isTransparent()); n = n->parent_)
+    n->layoutCache_.clear();
   tree_.layoutNeeded_ = true;
 }
 
