@@ -300,19 +300,21 @@ AnyView HomeContentView::restaurantCard(const RestaurantDetailModel& restaurant,
   auto vm = mainVM.object();
   auto navigation = coordinator.object();
   auto signIn = isLogingView;
-  AnyView card =
-      RestaurantCardView{.restuarantDetails = restaurant,
-                         .arrFavRestaurant = vm->arrFavRestaurant.get(),
-                         .arrCusiness = vm->arrCusines.get(),
-                         .linkBtnAction = [vm, restaurant, signIn] { favouriteTapped(*vm, restaurant, signIn); },
-                         .heartBusy = vm->favouriteInFlight.get() == restaurant.id};
-  card = card.onTapGesture([vm, navigation, restaurant] {
-    navigation->push(Page::exploremenu({.id = restaurant.id,
-                                        .distance = distanceText(restaurant.distance),
-                                        .deliveryCharge = restaurant.deliveryCharges,
-                                        .arrCusiness = vm->arrCusines.get(),
-                                        .isFromLoadMore = false}));
-  });
+  // The heart's tap keeps one copy of the record; the card's tap needs only its id, distance and charge.
+  auto tapped = std::make_shared<const RestaurantDetailModel>(restaurant);
+  AnyView card = RestaurantCardView{.restuarantDetails = restaurant,
+                                    .arrFavRestaurant = vm->arrFavRestaurant.get(),
+                                    .arrCusiness = vm->arrCusines.get(),
+                                    .linkBtnAction = [vm, tapped, signIn] { favouriteTapped(*vm, *tapped, signIn); },
+                                    .heartBusy = vm->favouriteInFlight.get() == restaurant.id};
+  card = card.onTapGesture(
+      [vm, navigation, id = restaurant.id, distance = restaurant.distance, charge = restaurant.deliveryCharges] {
+        navigation->push(Page::exploremenu({.id = id,
+                                            .distance = distanceText(distance),
+                                            .deliveryCharge = charge,
+                                            .arrCusiness = vm->arrCusines.get(),
+                                            .isFromLoadMore = false}));
+      });
   if (popular) card = card.frame(270, std::nullopt).padding(2);
   return card.id(restaurant.id);
 }

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <iostream>
 
 #include "ScreenFixture.h"
 #include "app/ScreenDirectory.h"
 #include "cart/CartManager.h"
 #include "discovery/HomeContentView.h"
+#include "models/RestaurantFilters.h"
 #include "network/StoredValues.h"
 #include "platform/ui/UI.h"
 
@@ -169,6 +171,25 @@ TEST_F(HomeScreenTest, AnAddressChosenInTheSheetReplacesTheHeaderAndTheLists) {
   EXPECT_TRUE(host->findIdentifier("home.skeleton")) << "the old lists go until the new answer";
   EXPECT_TRUE(waitFor("home.all"));
   ScreenDirectory::shared().clear();
+}
+
+TEST_F(HomeScreenTest, ACardOpensItsRestaurantsMenuWithItsDistanceAndCharge) {
+  storeAddress();
+  show();
+  ASSERT_TRUE(waitFor("home.all"));
+  ASSERT_TRUE(scrolledTo("restaurant.card.5"));
+  ASSERT_TRUE(host->tapIdentifier("restaurant.card.5"));
+  const auto& path = coordinator->path.get();
+  ASSERT_FALSE(path.empty());
+  ASSERT_EQ(path.back().kind(), PageCase::exploremenu);
+  const auto* opened = path.back().as<page::ExploreMenu>();
+  const auto& restaurants = model->arrFilterRestaurant.get();
+  auto five = std::find_if(restaurants.begin(), restaurants.end(), [](const auto& r) { return r.id == 5; });
+  ASSERT_NE(five, restaurants.end());
+  EXPECT_EQ(opened->id, 5);
+  EXPECT_EQ(opened->distance, distanceText(five->distance));
+  EXPECT_EQ(opened->deliveryCharge, five->deliveryCharges);
+  EXPECT_FALSE(opened->isFromLoadMore);
 }
 
 TEST_F(HomeScreenTest, ASignedOutHeartOpensSignInAndSendsNothing) {

@@ -90,7 +90,10 @@ namespace detail {
 template <class T>
 class CompositeContent final : public ViewContent {
 public:
-  explicit CompositeContent(T value) : value_(std::move(value)) {}
+  // The value is copied or moved straight into place: view values can be large (a card holds its record).
+  template <class V>
+  requires std::same_as<std::remove_cvref_t<V>, T>
+  explicit CompositeContent(V&& value) : value_(std::forward<V>(value)) {}
   std::type_index type() const override { return typeid(T); }
   bool isComposite() const override { return true; }
   AnyView body() const override { return AnyView(value_.body()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -99,6 +100,23 @@ struct EnvironmentValues {
     auto it = objects.find(std::type_index(typeid(T)));
     return it == objects.end() ? nullptr : std::static_pointer_cast<T>(it->second);
   }
+
+  // These values with another stack axis (horizontal, vertical, none), made the first time a stack asks and
+  // shared by every stack that asks after: the rows of a list each have their stacks. A copy of the values
+  // starts without them.
+  class AxisVariants {
+  public:
+    AxisVariants() = default;
+    AxisVariants(const AxisVariants&) {}
+    AxisVariants& operator=(const AxisVariants&) { return *this; }
+    std::shared_ptr<const EnvironmentValues>& of(std::optional<Axis> axis) {
+      return variants_[axis ? std::size_t(*axis == Axis::Vertical) : 2];
+    }
+
+  private:
+    std::array<std::shared_ptr<const EnvironmentValues>, 3> variants_;
+  };
+  mutable AxisVariants axisVariants;
 };
 
 // The values a built-in hands its children: those it inherited, shared, until it changes one. Reading costs
@@ -114,6 +132,21 @@ public:
       values_ = own_;
     }
     return *own_;
+  }
+  // Sets the axis of the nearest enclosing stack; values not yet edited give way to their shared variant.
+  void setStackAxis(std::optional<Axis> axis) {
+    if (values_->stackAxis == axis) return;
+    if (own_) {
+      own_->stackAxis = axis;
+      return;
+    }
+    auto& variant = values_->axisVariants.of(axis);
+    if (!variant) {
+      auto made = std::make_shared<EnvironmentValues>(*values_);
+      made->stackAxis = axis;
+      variant = std::move(made);
+    }
+    values_ = variant;
   }
   std::shared_ptr<const EnvironmentValues> take() && { return std::move(values_); }
 

@@ -14,10 +14,10 @@ public:
     return {p.width.value_or(s.width), p.height.value_or(s.height)};
   }
   void place(Rect bounds, Node& node) const override {
-    for (Node* child : node.layoutChildren()) {
-      child->measure(ProposedSize::of(bounds.size));
-      child->place(bounds);
-    }
+    node.forEachLayoutChild([&](Node& child) {
+      child.measure(ProposedSize::of(bounds.size));
+      child.place(bounds);
+    });
   }
 };
 

@@ -61,7 +61,7 @@ void Node::bindProperties() {
 
 namespace {
 bool transparentValue(const AnyView& view) {
-  auto* p = dynamic_cast<const Primitive*>(&view.content());
+  const Primitive* p = view.content().asPrimitive();
   return p && p->isTransparent();
 }
 }  // namespace
@@ -116,14 +116,19 @@ void Node::build(AnyView view, std::shared_ptr<const EnvironmentValues> inherite
   // Keeps the previous value alive until didUpdate has compared against it.
   std::shared_ptr<const ViewContent> keepPrevious = view_.contentPointer();
   view_ = std::move(view);
-  primitive_ = dynamic_cast<const Primitive*>(&view_.content());
+  primitive_ = view_.content().asPrimitive();
   primitiveTransparent_ = transparent;
+  std::optional<std::size_t> sizingChild = primitive_ ? primitive_->sizingChild() : std::nullopt;
+  sizingChild_ = sizingChild ? std::int8_t(*sizingChild) : std::int8_t(-1);
   inherited_ = std::move(inherited);
   EnvironmentEdit environment(inherited_);
   // Only the rows themselves are deferred, not what they contain.
   if (!transparent && environment->defersRows) environment.edit().defersRows = false;
   if (primitive_) primitive_->adjustEnvironment(environment);
   environment_ = std::move(environment).take();
+  const Primitive::OfferReads reads = primitive_ ? primitive_->offerReads(*this) : Primitive::OfferReads{};
+  readsOfferedWidth_ = reads.width;
+  readsOfferedHeight_ = reads.height;
   // Mounted before the body runs: a change the body itself makes marks the node Stale again.
   moveTo(Lifecycle::Mounted);
   invalidateLayout();
@@ -133,10 +138,19 @@ void Node::build(AnyView view, std::shared_ptr<const EnvironmentValues> inherite
     bindProperties();
     reconcileChildren({view_.content().body()});
   }
+  notePreferencesBelow();
   if (primitive_) {
     primitive_->didUpdate(*this, first ? nullptr : previous);
     if (first) primitive_->didMount(*this);
   }
+}
+
+void Node::notePreferencesBelow() {
+  preferencesBelow_ = primitive_ && primitive_->resolvesPreferences();
+  for (const auto& child : children_) preferencesBelow_ = preferencesBelow_ || child->preferencesBelow_;
+  if (!preferencesBelow_) return;
+  // Ancestors built before this subtree had one now walk down to it.
+  for (Node* n = parent_; n && !n->preferencesBelow_; n = n->parent_) n->preferencesBelow_ = true;
 }
 
 void Node::rebuild() { update(view_, inherited_); }
@@ -163,7 +177,7 @@ struct ChildKey {
 };
 
 ChildKey keyOf(const AnyView& view, std::size_t position) {
-  auto* p = dynamic_cast<const Primitive*>(&view.content());
+  const Primitive* p = view.content().asPrimitive();
   std::string_view id = p ? p->identity() : std::string_view();
   return {view.content().type(), id, id.empty() ? position : 0};
 }
@@ -213,28 +227,17 @@ void Node::unmount() {
 
 void Node::invalidateLayout() {
   layoutCache_.clear();
-  // An ancestor without caches was invalidated since it was last laid out, and so were its ancestors.
-  for (Node* n = parent_; n && !n->layoutCache_.empty(); n = n->parent_) n->layoutCache_.clear();
+  // An ancestor without caches was invalidated since it was last laid out, and so were its ancestors. A group
+  // or ForEach keeps none, never laid out itself (its container lays out what it lends), and is passed over.
+  for (Node* n = parent_; n && (!n->layoutCache_.empty() || n->isTransparent()); n = n->parent_)
+    n->layoutCache_.clear();
   tree_.layoutNeeded_ = true;
-}
-
-bool Node::isTransparent() const {
-  if (primitive_) return primitiveTransparent_;
-  return children_.size() == 1 && children_[0]->isTransparent();
 }
 
 std::vector<Node*> Node::layoutChildren() {
   std::vector<Node*> out;
-  for (auto& child : children_) {
-    if (child->isTransparent()) {
-      Node* group = child.get();
-      while (!group->primitive_ && group->children_.size() == 1) group = group->children_[0].get();
-      auto inner = group->layoutChildren();
-      out.insert(out.end(), inner.begin(), inner.end());
-    } else {
-      out.push_back(child.get());
-    }
-  }
+  out.reserve(children_.size());
+  forEachLayoutChild([&out](Node& child) { out.push_back(&child); });
   return out;
 }
 
@@ -252,13 +255,16 @@ double Node::layoutPriority() const {
 
 Size Node::measure(ProposedSize proposal) {
   if (lifecycle_ == Lifecycle::Deferred) return {};
-  if (const Size* known = layoutCache_.find(proposal)) return *known;
-  Size size;
-  if (primitive_)
-    size = primitive_->sizeThatFits(proposal, *this);
-  else if (!children_.empty())
-    size = children_[0]->measure(proposal);
-  layoutCache_.add(proposal, size);
+  // A composite view or a modifier that answers as its child keeps no sizes: the child's cache has them.
+  if (!primitive_ || sizingChild_ >= 0) {
+    layoutCache_.measured = true;
+    const std::size_t sizing = primitive_ ? std::size_t(sizingChild_) : 0;
+    return sizing < children_.size() ? children_[sizing]->measure(proposal) : Size{};
+  }
+  const LayoutCache::OfferKey offer = LayoutCache::OfferKey::of(proposal, readsOfferedWidth_, readsOfferedHeight_);
+  if (const Size* known = layoutCache_.find(offer)) return *known;
+  Size size = primitive_->sizeThatFits(proposal, *this);
+  layoutCache_.add(offer, size);
   return size;
 }
 
@@ -316,6 +322,10 @@ void Node::shiftBy(Point delta) {
 void Node::resolvePreferences() {
   if (layoutCache_.preferencesResolved) return;
   preferences_.clear();
+  if (!preferencesBelow_) {
+    layoutCache_.preferencesResolved = true;
+    return;
+  }
   for (auto& child : children_) {
     child->resolvePreferences();
     for (auto& [key, value] : child->preferences_) {

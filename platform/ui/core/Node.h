@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <any>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -101,9 +103,15 @@ public:
   Rect frame() const { return frame_; }
   // The children a container lays out: Group and ForEach contribute theirs.
   std::vector<Node*> layoutChildren();
+  // Calls `f` with each of those children in order, gathering none of them.
+  template <class F>
+  void forEachLayoutChild(const F& f);
   double layoutPriority() const;
   void invalidateLayout();
-  bool isTransparent() const;
+  bool isTransparent() const {
+    if (primitive_) return primitiveTransparent_;
+    return children_.size() == 1 && children_[0]->isTransparent();
+  }
 
   void draw(DisplayList& list);
   // The deepest node whose content is under `point`, in drawing order (last drawn first). Strips that take
@@ -128,6 +136,8 @@ private:
   void build(AnyView view, std::shared_ptr<const EnvironmentValues> inherited);
   void unmount();
   void moveTo(Lifecycle next);
+  // Works out preferencesBelow_ from the built-in and the children, once they are built.
+  void notePreferencesBelow();
 
   ViewTree& tree_;
   Node* parent_;
@@ -138,6 +148,14 @@ private:
   // Whether the built-in lends its children to its container (read often while laying out and moving
   // subtrees; kept here so that the built-in itself is not visited for it).
   bool primitiveTransparent_ = false;
+  // How the built-in sizes, read on every measure: the child whose answers are its own (-1: none), and the
+  // lengths of a proposal its answer depends on.
+  std::int8_t sizingChild_ = -1;
+  bool readsOfferedWidth_ = true;
+  bool readsOfferedHeight_ = true;
+  // Whether a view of this subtree writes or reads preferences (true once one is built in it, until this node
+  // is built again): a subtree without one is not walked to resolve them.
+  bool preferencesBelow_ = false;
   // Whether this node or one below it cannot reuse its placement.
   bool placesEveryPass_ = false;
   // Whether no node of this subtree places by position, so the whole moves with its frame.
@@ -147,34 +165,58 @@ private:
   Rect frame_;
   // What layout worked out for this subtree, cleared on this node and its ancestors whenever it changes.
   struct LayoutCache {
-    // Sizes by proposal: the first few (a stack asks for three) inside the node, the rest beside it.
+    // A proposal as the cache keeps it: each length's bits (zero always positive), or a pattern no
+    // arithmetic makes for an unspecified length, so that comparing is two integer compares.
+    struct OfferKey {
+      std::uint64_t width, height;
+      static constexpr std::uint64_t kUnspecified = 0x7ff4'0000'0000'0001;
+      static std::uint64_t lengthKey(const std::optional<double>& length) {
+        return length ? std::bit_cast<std::uint64_t>(*length + 0.0) : kUnspecified;
+      }
+      // The proposal as a view that reads only some of its lengths sees it.
+      static OfferKey of(const ProposedSize& p, bool readsWidth, bool readsHeight) {
+        return {readsWidth ? lengthKey(p.width) : kUnspecified, readsHeight ? lengthKey(p.height) : kUnspecified};
+      }
+      bool operator==(const OfferKey&) const = default;
+    };
     // The tree's placement epoch of the last placement, which still holds for frame_ while no layout pass
     // for a new viewport or safe area began; 0 while not placed since the last change.
     unsigned placedEpoch = 0;
     bool preferencesResolved = false;
+    // Whether a node that keeps no sizes of its own (it answers with a child's) was measured.
+    bool measured = false;
+    std::uint8_t inlineCount = 0;
     std::optional<double> priority;
-    std::size_t sizeCount = 0;
+    // Sizes by proposal: the first few inside the node, the proposals apart from the sizes so that a
+    // lookup reads little; the rest beside it.
     static constexpr std::size_t kInlineSizes = 4;
-    std::array<std::pair<ProposedSize, Size>, kInlineSizes> inlineSizes;
-    std::vector<std::pair<ProposedSize, Size>> moreSizes;
-    const Size* find(const ProposedSize& proposal) const {
-      const std::size_t inlined = std::min(sizeCount, kInlineSizes);
-      for (std::size_t i = 0; i < inlined; ++i)
-        if (inlineSizes[i].first == proposal) return &inlineSizes[i].second;
-      for (const auto& [p, size] : moreSizes)
-        if (p == proposal) return &size;
+    std::array<OfferKey, kInlineSizes> inlineOffers;
+    std::array<Size, kInlineSizes> inlineSizes;
+    std::vector<std::pair<OfferKey, Size>> moreSizes;
+    const Size* find(const OfferKey& offer) const {
+      for (std::size_t i = 0; i < inlineCount; ++i)
+        if (inlineOffers[i] == offer) return &inlineSizes[i];
+      for (const auto& [known, size] : moreSizes)
+        if (known == offer) return &size;
       return nullptr;
     }
-    void add(const ProposedSize& proposal, Size size) {
-      if (sizeCount < kInlineSizes)
-        inlineSizes[sizeCount] = {proposal, size};
-      else
-        moreSizes.emplace_back(proposal, size);
-      ++sizeCount;
+    void add(const OfferKey& offer, Size size) {
+      if (inlineCount < kInlineSizes) {
+        inlineOffers[inlineCount] = offer;
+        inlineSizes[inlineCount] = size;
+        ++inlineCount;
+      } else {
+        // A view inside nested stacks is asked for many sizes (each stack asks three and places once).
+        if (moreSizes.capacity() == 0) moreSizes.reserve(2 * kInlineSizes);
+        moreSizes.emplace_back(offer, size);
+      }
     }
-    bool empty() const { return sizeCount == 0 && !priority && !preferencesResolved && placedEpoch == 0; }
+    bool empty() const {
+      return inlineCount == 0 && !measured && !priority && !preferencesResolved && placedEpoch == 0;
+    }
     void clear() {
-      sizeCount = 0;
+      inlineCount = 0;
+      measured = false;
       moreSizes.clear();
       priority.reset();
       preferencesResolved = false;
@@ -190,5 +232,18 @@ private:
   RetainedState primitiveState_;
   std::map<std::type_index, PreferenceValue> preferences_;
 };
+
+template <class F>
+void Node::forEachLayoutChild(const F& f) {
+  for (const auto& child : children_) {
+    if (!child->isTransparent()) {
+      f(*child);
+      continue;
+    }
+    Node* group = child.get();
+    while (!group->primitive_ && group->children_.size() == 1) group = group->children_[0].get();
+    group->forEachLayoutChild(f);
+  }
+}
 
 }  // namespace platform::ui

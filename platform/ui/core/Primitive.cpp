@@ -8,20 +8,20 @@ namespace platform::ui {
 
 Size Primitive::sizeThatFits(ProposedSize proposal, Node& node) const {
   Size size;
-  for (Node* child : node.layoutChildren()) {
-    Size s = child->measure(proposal);
+  node.forEachLayoutChild([&](Node& child) {
+    Size s = child.measure(proposal);
     size.width = std::max(size.width, s.width);
     size.height = std::max(size.height, s.height);
-  }
+  });
   return size;
 }
 
 void Primitive::place(Rect bounds, Node& node) const {
-  for (Node* child : node.layoutChildren()) {
-    Size s = child->measure(ProposedSize::of(bounds.size));
-    child->place(
+  node.forEachLayoutChild([&](Node& child) {
+    Size s = child.measure(ProposedSize::of(bounds.size));
+    child.place(
         {{bounds.minX() + (bounds.width() - s.width) / 2, bounds.minY() + (bounds.height() - s.height) / 2}, s});
-  }
+  });
 }
 
 void Primitive::draw(Node& node, DisplayList& list) const {

@@ -19,6 +19,7 @@ class Node;
 class Primitive : public ViewContent {
 public:
   std::type_index type() const override { return typeid(*this); }
+  const Primitive* asPrimitive() const final { return this; }
   // The name tree dumps and find-by-type use.
   virtual std::string typeName() const = 0;
   virtual std::vector<AnyView> children() const { return {}; }
@@ -47,6 +48,17 @@ public:
   // The child whose layout priority this view passes on when it has none of its own (the only child, or
   // the primary view of an overlay or background).
   virtual std::optional<std::size_t> priorityChild() const { return std::nullopt; }
+  // The child whose answer to every proposal is this view's own (a modifier that only draws, names or takes
+  // touches): its node asks that child each time instead of keeping sizes of its own.
+  virtual std::optional<std::size_t> sizingChild() const { return std::nullopt; }
+  // Which lengths of a proposal the view's answer depends on (a frame of fixed width reads no offered width, a
+  // spacer only its stack's axis): its node keeps one size for proposals that differ only in the others. Asked
+  // once the node has its environment.
+  struct OfferReads {
+    bool width = true;
+    bool height = true;
+  };
+  virtual OfferReads offerReads(const Node&) const { return {}; }
 
   virtual void draw(Node& node, DisplayList& list) const;
   // Whether a touch on the view's frame lands on it (text, shapes, images, controls), so a tap there reaches
@@ -70,6 +82,8 @@ public:
 
   // After the children's preferences were merged into the node's: write or read its own.
   virtual void resolvePreferences(Node&) const {}
+  // Whether resolvePreferences does anything: a subtree with no such view has no preferences to merge.
+  virtual bool resolvesPreferences() const { return false; }
 
   // Extra words for the tree dump (texts, colours, fonts).
   virtual std::string describe(const Node&) const { return {}; }

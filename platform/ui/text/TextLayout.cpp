@@ -131,7 +131,7 @@ std::shared_ptr<const TextLayout> TextLayout::make(const AttributedText& text, c
     pango_attr_list_unref(attrs);
     PangoRectangle logical;
     pango_layout_get_extents(result->layout_, nullptr, &logical);
-    bool overflows = result->isTruncated() || (width && logical.width > *width * PANGO_SCALE + 1);
+    bool overflows = pango_layout_is_ellipsized(result->layout_) || (width && logical.width > *width * PANGO_SCALE + 1);
     if (!overflows || scale - kScaleStep < style.minimumScaleFactor - 1e-9) break;
     scale -= kScaleStep;
   }
@@ -140,16 +140,14 @@ std::shared_ptr<const TextLayout> TextLayout::make(const AttributedText& text, c
   pango_layout_get_extents(result->layout_, nullptr, &logical);
   result->size_ = {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
   result->drawOffset_ = {-double(logical.x) / PANGO_SCALE, -double(logical.y) / PANGO_SCALE};
+  result->lineCount_ = result->plain_.empty() ? 0 : pango_layout_get_line_count(result->layout_);
+  result->truncated_ = pango_layout_is_ellipsized(result->layout_);
   return result;
 }
 
 TextLayout::~TextLayout() {
   if (layout_) g_object_unref(layout_);
 }
-
-int TextLayout::lineCount() const { return plain_.empty() ? 0 : pango_layout_get_line_count(layout_); }
-
-bool TextLayout::isTruncated() const { return pango_layout_is_ellipsized(layout_); }
 
 PangoLayout* TextLayout::copyInto(PangoContext* ctx) const {
   PangoLayout* copy = pango_layout_new(ctx);

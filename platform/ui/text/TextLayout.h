@@ -25,8 +25,8 @@ public:
 
   // The width of the longest line and the height of the lines.
   Size size() const { return size_; }
-  int lineCount() const;
-  bool isTruncated() const;
+  int lineCount() const { return lineCount_; }
+  bool isTruncated() const { return truncated_; }
   // The font size actually used, after any minimum scale factor shrinking.
   double scale() const { return scale_; }
 
@@ -50,6 +50,9 @@ private:
   Size size_;
   Point drawOffset_;
   double scale_ = 1;
+  // Read by every measure of a text, so kept rather than asked of Pango each time.
+  int lineCount_ = 0;
+  bool truncated_ = false;
 };
 
 // The width of `text` on one line in `font`.

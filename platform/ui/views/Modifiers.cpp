@@ -15,14 +15,23 @@ namespace platform::ui {
 
 namespace {
 
-// A modifier around one view that lays it out as the view itself would be.
+// A modifier around one view that proposes and answers sizes its own way (padding, frames).
+class SizingModifier : public Primitive {
+public:
+  explicit SizingModifier(AnyView child) : child_(std::move(child)) {}
+  std::vector<AnyView> children() const override { return {child_}; }
+
+protected:
+  AnyView child_;
+};
+
+// A modifier around one view that lays it out as the view itself would be: its node answers every proposal
+// with the view's answer.
 class Wrapper : public Primitive {
 public:
   explicit Wrapper(AnyView child) : child_(std::move(child)) {}
   std::vector<AnyView> children() const override { return {child_}; }
-  Size sizeThatFits(ProposedSize p, Node& node) const override {
-    return node.children().empty() ? Size{} : node.child(0).measure(p);
-  }
+  std::optional<std::size_t> sizingChild() const final { return 0; }
   void place(Rect bounds, Node& node) const override {
     if (!node.children().empty()) node.child(0).place(bounds);
   }
@@ -38,9 +47,9 @@ std::optional<double> shrink(std::optional<double> v, double by) {
   return std::max(0.0, *v - by);
 }
 
-class PaddingView final : public Wrapper {
+class PaddingView final : public SizingModifier {
 public:
-  PaddingView(AnyView child, EdgeInsets insets) : Wrapper(std::move(child)), insets_(insets) {}
+  PaddingView(AnyView child, EdgeInsets insets) : SizingModifier(std::move(child)), insets_(insets) {}
   std::string typeName() const override { return "Padding"; }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
     Size s = only(node).measure({shrink(p.width, insets_.horizontal()), shrink(p.height, insets_.vertical())});
@@ -68,11 +77,12 @@ void placeAligned(Node& child, Size childSize, Rect bounds, Alignment a) {
                childSize});
 }
 
-class FixedFrameView final : public Wrapper {
+class FixedFrameView final : public SizingModifier {
 public:
   FixedFrameView(AnyView child, std::optional<double> w, std::optional<double> h, Alignment a)
-      : Wrapper(std::move(child)), width_(w), height_(h), alignment_(a) {}
+      : SizingModifier(std::move(child)), width_(w), height_(h), alignment_(a) {}
   std::string typeName() const override { return "Frame"; }
+  OfferReads offerReads(const Node&) const override { return {!width_, !height_}; }
   ProposedSize childOffer(ProposedSize p) const { return {width_ ? width_ : p.width, height_ ? height_ : p.height}; }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
     Size s = only(node).measure(childOffer(p));
@@ -87,9 +97,9 @@ private:
   Alignment alignment_;
 };
 
-class FlexibleFrameView final : public Wrapper {
+class FlexibleFrameView final : public SizingModifier {
 public:
-  FlexibleFrameView(AnyView child, const FrameOptions& o) : Wrapper(std::move(child)), o_(o) {}
+  FlexibleFrameView(AnyView child, const FrameOptions& o) : SizingModifier(std::move(child)), o_(o) {}
   std::string typeName() const override { return "Frame"; }
 
   static std::optional<double> clampOffer(std::optional<double> offer, std::optional<double> ideal,
@@ -129,9 +139,9 @@ private:
   FrameOptions o_;
 };
 
-class FixedSizeView final : public Wrapper {
+class FixedSizeView final : public SizingModifier {
 public:
-  FixedSizeView(AnyView child, bool h, bool v) : Wrapper(std::move(child)), h_(h), v_(v) {}
+  FixedSizeView(AnyView child, bool h, bool v) : SizingModifier(std::move(child)), h_(h), v_(v) {}
   std::string typeName() const override { return "FixedSize"; }
   ProposedSize offer(ProposedSize p) const {
     if (h_) p.width.reset();
@@ -157,10 +167,10 @@ private:
   double priority_;
 };
 
-class AspectRatioView final : public Wrapper {
+class AspectRatioView final : public SizingModifier {
 public:
   AspectRatioView(AnyView child, std::optional<double> ratio, ContentModeOption mode)
-      : Wrapper(std::move(child)), ratio_(ratio), mode_(mode) {}
+      : SizingModifier(std::move(child)), ratio_(ratio), mode_(mode) {}
   std::string typeName() const override { return "AspectRatio"; }
   ProposedSize offer(ProposedSize p, Node& node) const {
     double ratio = ratio_.value_or(0);
@@ -200,9 +210,9 @@ public:
     return behind_ ? std::vector<AnyView>{secondary_, primary_} : std::vector<AnyView>{primary_, secondary_};
   }
   std::optional<std::size_t> priorityChild() const override { return behind_ ? 1 : 0; }
+  std::optional<std::size_t> sizingChild() const override { return behind_ ? 1 : 0; }
   Node& primary(Node& node) const { return node.child(behind_ ? 1 : 0); }
   Node& secondary(Node& node) const { return node.child(behind_ ? 0 : 1); }
-  Size sizeThatFits(ProposedSize p, Node& node) const override { return primary(node).measure(p); }
   void place(Rect b, Node& node) const override {
     primary(node).place(b);
     Size second = secondary(node).measure(ProposedSize::of(b.size));
@@ -384,7 +394,7 @@ public:
   MaskView(AnyView content, AnyView mask) : content_(std::move(content)), mask_(std::move(mask)) {}
   std::string typeName() const override { return "Mask"; }
   std::vector<AnyView> children() const override { return {content_, mask_}; }
-  Size sizeThatFits(ProposedSize p, Node& node) const override { return node.child(0).measure(p); }
+  std::optional<std::size_t> sizingChild() const override { return 0; }
   void place(Rect b, Node& node) const override {
     node.child(0).place(b);
     placeAligned(node.child(1), node.child(1).measure(ProposedSize::of(b.size)), b, alignment::center);
@@ -612,13 +622,11 @@ std::string GestureView::typeName() const {
   return gesture_.kind == GestureSpec::Kind::Drag ? "DragGesture" : "TapGesture";
 }
 std::vector<AnyView> GestureView::children() const { return {child_}; }
-Size GestureView::sizeThatFits(ProposedSize p, Node& node) const { return only(node).measure(p); }
 void GestureView::place(Rect b, Node& node) const { only(node).place(b); }
 
 AccessibilityView::AccessibilityView(AnyView child, std::string identifier, std::string label)
     : child_(std::move(child)), identifier_(std::move(identifier)), label_(std::move(label)) {}
 std::vector<AnyView> AccessibilityView::children() const { return {child_}; }
-Size AccessibilityView::sizeThatFits(ProposedSize p, Node& node) const { return only(node).measure(p); }
 void AccessibilityView::place(Rect b, Node& node) const { only(node).place(b); }
 std::string AccessibilityView::describe(const Node&) const {
   return identifier_.empty() ? "label=\"" + label_ + "\"" : "identifier=" + identifier_;

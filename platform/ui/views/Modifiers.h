@@ -14,7 +14,7 @@ public:
   GestureView(AnyView child, GestureSpec gesture, int priority);
   std::string typeName() const override;
   std::vector<AnyView> children() const override;
-  Size sizeThatFits(ProposedSize p, Node& node) const override;
+  std::optional<std::size_t> sizingChild() const override { return 0; }
   void place(Rect bounds, Node& node) const override;
   const GestureSpec& gesture() const { return gesture_; }
   // 1 high priority, 0 normal, -1 simultaneous.
@@ -32,7 +32,7 @@ public:
   AccessibilityView(AnyView child, std::string identifier, std::string label);
   std::string typeName() const override { return "Accessibility"; }
   std::vector<AnyView> children() const override;
-  Size sizeThatFits(ProposedSize p, Node& node) const override;
+  std::optional<std::size_t> sizingChild() const override { return 0; }
   void place(Rect bounds, Node& node) const override;
   std::string describe(const Node&) const override;
   const std::string& identifier() const { return identifier_; }

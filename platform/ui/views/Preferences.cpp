@@ -26,6 +26,7 @@ public:
       : PassThrough(std::move(child)), key_(key), value_(std::move(value)), reduce_(std::move(reduce)) {}
   std::string typeName() const override { return "Preference"; }
   void resolvePreferences(Node& node) const override { node.preferences()[key_] = {value_, reduce_}; }
+  bool resolvesPreferences() const override { return true; }
 
 private:
   std::type_index key_;
@@ -47,6 +48,7 @@ public:
   struct LastValue {
     std::any value;
   };
+  bool resolvesPreferences() const override { return true; }
   void resolvePreferences(Node& node) const override {
     auto it = node.preferences().find(key_);
     std::any now = it == node.preferences().end() ? fallback_ : it->second.value;

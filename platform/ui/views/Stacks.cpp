@@ -1,8 +1,14 @@
 #include "platform/ui/views/Stacks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <memory>
+#include <memory_resource>
+#include <span>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/foundation/RunLoop.h"
 
@@ -22,6 +28,26 @@ constexpr std::size_t kRowsBuiltPerTurn = 8;
 class SpacerView;
 bool isStackSpacer(const Node& node);
 
+// Room on the call stack for what one layout step of a stack works out (its children, their sizes and
+// demands), so that a stack of a few dozen children takes nothing from the heap; a longer one takes the rest
+// from it.
+class StackScratch {
+public:
+  std::pmr::memory_resource* resource() { return &arena_; }
+
+private:
+  std::array<std::byte, 2048> bytes_;
+  std::pmr::monotonic_buffer_resource arena_{bytes_.data(), bytes_.size()};
+};
+
+std::pmr::vector<Node*> gatherLayoutChildren(Node& node, StackScratch& scratch) {
+  std::pmr::vector<Node*> items(scratch.resource());
+  // As many as its own children, unless a group lends it more.
+  items.reserve(node.children().size());
+  node.forEachLayoutChild([&items](Node& child) { items.push_back(&child); });
+  return items;
+}
+
 class StackView final : public Primitive {
 public:
   StackView(Axis axis, StackOptions options, std::vector<AnyView> children, bool lazy = false, bool pinned = false,
@@ -40,7 +66,7 @@ public:
   }
   std::vector<AnyView> children() const override { return children_; }
   void adjustEnvironment(EnvironmentEdit& e) const override {
-    if (e->stackAxis != axis_) e.edit().stackAxis = axis_;
+    if (e->stackAxis != axis_) e.setStackAxis(axis_);
     if (lazy_) {
       EnvironmentValues& values = e.edit();
       values.pinnedSectionHeaders = pinned_;
@@ -50,9 +76,34 @@ public:
   }
 
   Size sizeThatFits(ProposedSize proposal, Node& node) const override {
-    auto items = node.layoutChildren();
-    auto sizes = lazy_ ? lazySizes(proposal, items) : distribute(proposal, items);
-    double total = spacing() * (items.empty() ? 0 : double(items.size() - 1));
+    if (lazy_) return answer(proposal, lazySizes(proposal, node.layoutChildren()));
+    StackScratch scratch;
+    return answer(proposal, distribute(proposal, gatherLayoutChildren(node, scratch), scratch));
+  }
+
+  // A lazy stack builds the rows near the visible area.
+  bool placesByPosition(const Node&) const override { return lazy_; }
+
+  void place(Rect bounds, Node& node) const override {
+    if (lazy_) {
+      auto items = node.layoutChildren();
+      placeInLine(bounds, items, realizeInView(bounds, node, items));
+      if (buildsTheRestLater_) buildTheRestLater(node, items);
+      return;
+    }
+    StackScratch scratch;
+    auto items = gatherLayoutChildren(node, scratch);
+    placeInLine(bounds, items, distribute(ProposedSize::of(bounds.size), items, scratch));
+  }
+
+  void willUnmount(Node& node) const override {
+    if (auto* handle = node.primitiveState().find<std::shared_ptr<Node*>>(); handle && *handle) **handle = nullptr;
+  }
+
+private:
+  // The stack's own size: its children's lengths and spacing along the axis, the largest across it.
+  Size answer(const ProposedSize& proposal, std::span<const Size> sizes) const {
+    double total = spacing() * (sizes.empty() ? 0 : double(sizes.size() - 1));
     double acrossMax = 0;
     for (auto s : sizes) {
       total += along(s, axis_);
@@ -64,12 +115,7 @@ public:
     return sizeAlong(axis_, total, acrossMax);
   }
 
-  // A lazy stack builds the rows near the visible area.
-  bool placesByPosition(const Node&) const override { return lazy_; }
-
-  void place(Rect bounds, Node& node) const override {
-    auto items = node.layoutChildren();
-    auto sizes = lazy_ ? realizeInView(bounds, node, items) : distribute(ProposedSize::of(bounds.size), items);
+  void placeInLine(Rect bounds, std::span<Node* const> items, std::span<const Size> sizes) const {
     double cursor = axis_ == Axis::Horizontal ? bounds.minX() : bounds.minY();
     double acrossLength = across(bounds.size, axis_);
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -80,14 +126,8 @@ public:
       if (!items[i]->isDeferred()) items[i]->place({origin, s});
       cursor += along(s, axis_) + spacing();
     }
-    if (buildsTheRestLater_) buildTheRestLater(node, items);
   }
 
-  void willUnmount(Node& node) const override {
-    if (auto* handle = node.primitiveState().find<std::shared_ptr<Node*>>(); handle && *handle) **handle = nullptr;
-  }
-
-private:
   // Rows of a lazy stack take their ideal length along the axis; rows not built yet are estimated at the
   // average of the built ones (the first row is built to have one).
   std::vector<Size> lazySizes(const ProposedSize& proposal, const std::vector<Node*>& items) const {
@@ -165,8 +205,9 @@ private:
 
   // The size each child takes: the least flexible first, within each layout priority from the highest, each
   // offered an equal share of what is left.
-  std::vector<Size> distribute(const ProposedSize& proposal, const std::vector<Node*>& items) const {
-    std::vector<Size> sizes(items.size());
+  std::pmr::vector<Size> distribute(const ProposedSize& proposal, std::span<Node* const> items,
+                                    StackScratch& scratch) const {
+    std::pmr::vector<Size> sizes(items.size(), scratch.resource());
     auto alongOffer = proposal.along(axis_);
     if (!alongOffer) {
       for (std::size_t i = 0; i < items.size(); ++i) sizes[i] = items[i]->measure(offer(std::nullopt, proposal));
@@ -179,16 +220,19 @@ private:
       bool spacer;
       std::size_t index;
     };
-    std::vector<Demand> demands(items.size());
+    std::pmr::vector<Demand> demands(items.size(), scratch.resource());
     for (std::size_t i = 0; i < items.size(); ++i) {
       const double least = along(items[i]->measure(offer(0.0, proposal)), axis_);
       demands[i] = {least, along(items[i]->measure(offer(kInfinity, proposal)), axis_) - least,
                     items[i]->layoutPriority(), isStackSpacer(*items[i]), i};
     }
-    std::stable_sort(demands.begin(), demands.end(), [](const Demand& a, const Demand& b) {
+    // Children that tie keep their order (the index decides last), with no buffer to sort through.
+    std::sort(demands.begin(), demands.end(), [](const Demand& a, const Demand& b) {
       if (a.priority != b.priority) return a.priority > b.priority;
       if (a.spacer != b.spacer) return b.spacer;
-      return a.flexibility < b.flexibility;
+      if (a.flexibility < b.flexibility) return true;
+      if (b.flexibility < a.flexibility) return false;
+      return a.index < b.index;
     });
     std::size_t i = 0;
     while (i < demands.size()) {
@@ -234,15 +278,15 @@ public:
   std::string typeName() const override { return "ZStack"; }
   std::vector<AnyView> children() const override { return children_; }
   void adjustEnvironment(EnvironmentEdit& e) const override {
-    if (e->stackAxis) e.edit().stackAxis.reset();
+    if (e->stackAxis) e.setStackAxis(std::nullopt);
   }
   void place(Rect bounds, Node& node) const override {
-    for (Node* child : node.layoutChildren()) {
-      Size s = child->measure(ProposedSize::of(bounds.size));
-      child->place({{bounds.minX() + (bounds.width() - s.width) * alignment_.horizontal,
-                     bounds.minY() + (bounds.height() - s.height) * alignment_.vertical},
-                    s});
-    }
+    node.forEachLayoutChild([&](Node& child) {
+      Size s = child.measure(ProposedSize::of(bounds.size));
+      child.place({{bounds.minX() + (bounds.width() - s.width) * alignment_.horizontal,
+                    bounds.minY() + (bounds.height() - s.height) * alignment_.vertical},
+                   s});
+    });
   }
 
 private:
@@ -254,6 +298,11 @@ class SpacerView final : public Primitive {
 public:
   explicit SpacerView(std::optional<double> minLength) : minLength_(minLength.value_or(kDefaultSpacerMinLength)) {}
   std::string typeName() const override { return "Spacer"; }
+  OfferReads offerReads(const Node& node) const override {
+    auto axis = node.environment().stackAxis;
+    if (!axis) return {};
+    return {*axis == Axis::Horizontal, *axis == Axis::Vertical};
+  }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
     auto axis = node.environment().stackAxis;
     auto grow = [&](std::optional<double> offered) { return std::max(minLength_, offered.value_or(minLength_)); };
@@ -269,12 +318,18 @@ private:
 bool isStackSpacer(const Node& node) {
   const Node* n = &node;
   while (!n->primitive() && n->children().size() == 1) n = n->children()[0].get();
-  return dynamic_cast<const SpacerView*>(n->primitive()) != nullptr;
+  const Primitive* shown = n->primitive();
+  return shown && typeid(*shown) == typeid(SpacerView);
 }
 
 class DividerView final : public Primitive {
 public:
   std::string typeName() const override { return "Divider"; }
+  // Its thickness is its own; only its length comes from the offer.
+  OfferReads offerReads(const Node& node) const override {
+    bool vertical = node.environment().stackAxis == Axis::Horizontal;
+    return {!vertical, vertical};
+  }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
     // A divider runs across its stack: a horizontal line in a VStack (or outside any stack).
     bool vertical = node.environment().stackAxis == Axis::Horizontal;
@@ -298,7 +353,7 @@ public:
     return all;
   }
   void adjustEnvironment(EnvironmentEdit& e) const override {
-    if (e->stackAxis != Axis::Vertical) e.edit().stackAxis = Axis::Vertical;
+    if (e->stackAxis != Axis::Vertical) e.setStackAxis(Axis::Vertical);
   }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
     Size total;

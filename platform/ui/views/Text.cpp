@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/Primitive.h"
+#include "platform/ui/text/SharedParagraph.h"
 #include "platform/ui/text/TextLayout.h"
 #include "platform/ui/views/TextStyle.h"
 
@@ -54,44 +54,6 @@ ParagraphStyle paragraphStyle(const EnvironmentValues& e) {
 
 double lineHeight(const Font& font) { return textSize("Ag", font).height; }
 
-namespace {
-// Layouts shared between texts with the same content, style and offer (the rows of a list repeat their
-// labels), keyed by the plain text. Views live on the main thread, so the cache does too.
-class SharedLayouts {
-public:
-  std::shared_ptr<const TextLayout> get(const AttributedText& text, const ParagraphStyle& style,
-                                        std::optional<double> width, std::optional<double> height) {
-    std::string key = text.plainText();
-    for (const auto& e : entries_[key])
-      if (e.width == width && e.height == height && e.style == style && e.text == text) return e.layout;
-    if (++count_ > kCapacity) {
-      entries_.clear();
-      count_ = 1;
-    }
-    auto made = TextLayout::make(text, style, width, height);
-    entries_[key].push_back({text, style, width, height, made});
-    return made;
-  }
-
-private:
-  static constexpr std::size_t kCapacity = 4096;
-  struct Entry {
-    AttributedText text;
-    ParagraphStyle style;
-    std::optional<double> width, height;
-    std::shared_ptr<const TextLayout> layout;
-  };
-  std::unordered_map<std::string, std::vector<Entry>> entries_;
-  std::size_t count_ = 0;
-};
-
-std::shared_ptr<const TextLayout> sharedLayout(const AttributedText& text, const ParagraphStyle& style,
-                                               std::optional<double> width, std::optional<double> height = {}) {
-  static SharedLayouts layouts;
-  return layouts.get(text, style, width, height);
-}
-}  // namespace
-
 class TextView final : public Primitive {
 public:
   explicit TextView(Text text) : text_(std::move(text)) {}
@@ -105,7 +67,12 @@ public:
     return s;
   }
   // Runs with fonts of their own still take the text's weight and italics.
-  AttributedText runs() const {
+  bool restylesRuns() const {
+    if (!text_.weight_ && !text_.italic_) return false;
+    const auto& runs = text_.attributed().runs;
+    return std::any_of(runs.begin(), runs.end(), [](const TextRun& run) { return run.font.has_value(); });
+  }
+  AttributedText restyledRuns() const {
     AttributedText t = text_.attributed();
     for (auto& run : t.runs) {
       if (run.font && text_.weight_) run.font->weight = *text_.weight_;
@@ -115,8 +82,8 @@ public:
   }
   // Layouts made for this node, reused while its text and style stay the same: shaping is what text costs.
   struct Cache {
-    AttributedText text;
-    ParagraphStyle style;
+    // The text and style, with the layouts every text showing them shares.
+    std::shared_ptr<SharedParagraph> paragraph;
     std::shared_ptr<const TextLayout> ideal;
     std::vector<std::pair<ProposedSize, std::shared_ptr<const TextLayout>>> byProposal;
     std::shared_ptr<const TextLayout> placed;
@@ -132,22 +99,22 @@ public:
     const auto& source = node.view().contentPointer();
     if (c && c->source == source && c->environment == node.sharedEnvironment()) return *c;
     ParagraphStyle s = style(node);
-    AttributedText t = runs();
-    if (!c || !(c->style == s) || !(c->text == t))
-      c = &node.primitiveState().set(Cache{std::move(t), std::move(s), nullptr, {}, nullptr, nullptr, nullptr});
+    AttributedText restyled = restylesRuns() ? restyledRuns() : AttributedText();
+    const AttributedText& t = restylesRuns() ? restyled : text_.attributed();
+    if (!c || !(c->paragraph->style() == s) || !(c->paragraph->text() == t))
+      c = &node.primitiveState().set(Cache{SharedParagraph::of(t, s), nullptr, {}, nullptr, nullptr, nullptr});
     c->source = source;
     c->environment = node.sharedEnvironment();
     return *c;
   }
 
-  std::shared_ptr<const TextLayout> layout(ProposedSize p, Node& node) const {
-    Cache& c = cache(node);
+  const std::shared_ptr<const TextLayout>& layout(ProposedSize p, Cache& c) const {
     if (p.width && !std::isfinite(*p.width)) p.width.reset();
     if (p.height && !std::isfinite(*p.height)) p.height.reset();
-    if (!c.ideal) c.ideal = sharedLayout(c.text, c.style, std::nullopt);
+    if (!c.ideal) c.ideal = c.paragraph->layout(std::nullopt, std::nullopt);
     // A one-line text offered at least its ideal width lays out as the ideal.
     Size ideal = c.ideal->size();
-    bool fitsIdeal = c.ideal->lineCount() <= 1 && c.style.minimumScaleFactor >= 1;
+    bool fitsIdeal = c.ideal->lineCount() <= 1 && c.paragraph->style().minimumScaleFactor >= 1;
     if (!p.width || (fitsIdeal && *p.width >= ideal.width && (!p.height || *p.height >= ideal.height))) return c.ideal;
     // A layout made for a wider offer serves any width down to its longest line, and any height it fits in:
     // the stack measures at its share and then places the text at the size it measured. Laying the text out
@@ -159,22 +126,21 @@ public:
       bool between = proposal.width && *p.width <= *proposal.width && *p.width >= made->size().width;
       if (heightFits && between && !made->isTruncated() && made->scale() == 1) return made;
     }
-    auto made = sharedLayout(c.text, c.style, p.width, p.height);
     if (c.byProposal.size() >= kCachedProposals) c.byProposal.erase(c.byProposal.begin());
-    c.byProposal.emplace_back(p, made);
-    return made;
+    if (c.byProposal.capacity() == 0) c.byProposal.reserve(kCachedProposals);
+    return c.byProposal.emplace_back(p, c.paragraph->layout(p.width, p.height)).second;
   }
   Size sizeThatFits(ProposedSize p, Node& node) const override {
-    auto l = layout(p, node);
-    Size s = l->size();
-    const ParagraphStyle& st = cache(node).style;
+    Cache& c = cache(node);
+    Size s = layout(p, c)->size();
+    const ParagraphStyle& st = c.paragraph->style();
     if (st.lineLimit && node.environment().lineLimitReservesSpace)
       s.height = std::max(s.height, lineHeight(st.font) * *st.lineLimit);
     return s;
   }
   void place(Rect bounds, Node& node) const override {
-    auto placed = layout(ProposedSize::of(bounds.size), node);
-    cache(node).placed = std::move(placed);
+    Cache& c = cache(node);
+    c.placed = layout(ProposedSize::of(bounds.size), c);
   }
   static std::shared_ptr<const TextLayout> placedLayout(const Node& node) {
     auto* c = node.primitiveState().find<Cache>();

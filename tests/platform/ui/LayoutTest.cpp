@@ -37,6 +37,20 @@ struct ShareCase {
   std::vector<double> widths;
 };
 
+// Twenty children that can all grow by 10: nineteen from nothing, then one from 100. Taken in their order, the
+// small ones fill up first and the last takes its most; taken out of order, it would be offered an early
+// share and stay at 100.
+ShareCase equallyFlexibleChildrenInOrder() {
+  ShareCase c{"equally flexible children take their shares in their order", {}, {}};
+  for (int i = 0; i < 19; ++i) {
+    c.children.push_back(Color::rgb(1, 0, 0).frame({.maxWidth = 10}).accessibilityIdentifier(std::to_string(i)));
+    c.widths.push_back(10);
+  }
+  c.children.push_back(Color::rgb(0, 1, 0).frame({.minWidth = 100, .maxWidth = 110}).accessibilityIdentifier("19"));
+  c.widths.push_back(110);
+  return c;
+}
+
 TEST(StackLayout, HStackSharesSpaceLeastFlexibleFirst) {
   std::vector<ShareCase> cases = {
       {"equal colours split evenly",
@@ -65,6 +79,7 @@ TEST(StackLayout, HStackSharesSpaceLeastFlexibleFirst) {
       {"spacers share what fixed views leave",
        {box("0", 100, 10), Spacer().accessibilityIdentifier("1"), box("2", 100, 10)},
        {100, 100, 100}},
+      equallyFlexibleChildrenInOrder(),
   };
   for (auto& c : cases) {
     Window w({300, 100});
@@ -149,6 +164,16 @@ TEST(FrameLayout, FramesClampAndFill) {
       {"a 50-high text button offered 80 is 50 high and full width", buttonX, {390, 80}, {390, 50}},
       {"a text button with unlimited frame fills a tall container", buttonTextX, {390, 600}, {390, 600}},
       {"fixed frame answers its lengths whatever the child", Color::rgb(0, 0, 0).frame(30, 40), {390, 600}, {30, 40}},
+      {"dividers in rows of a column run the height each row is given",
+       VStack({.spacing = 0}, {HStack({.spacing = 0}, {box("a", 100, 40), Divider(), box("b", 100, 40)}),
+                               HStack({.spacing = 0}, {box("c", 100, 40), Divider(), box("d", 100, 40)})}),
+       {390, 600},
+       {100 + kDividerThickness + 100, 600}},
+      {"a frame of fixed width in a column takes the height left to it",
+       VStack({.spacing = 0},
+              {Color::rgb(0, 0, 0).frame(50, std::nullopt), Color::rgb(1, 0, 0).frame(std::nullopt, 100)}),
+       {390, 600},
+       {390, 600}},
       {"min frame raises a small child",
        Color::rgb(0, 0, 0).frame(10, 10).frame({.minWidth = 60, .minHeight = 20}),
        {390, 600},

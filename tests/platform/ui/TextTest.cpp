@@ -8,6 +8,7 @@
 #include "platform/ui/UI.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/text/FontTable.h"
+#include "platform/ui/text/SharedParagraph.h"
 #include "tests/platform/ui/Printers.h"
 
 namespace platform::ui {
@@ -186,6 +187,47 @@ TEST(TextView, LongTextWrapsInAStackAndIsNeverCut) {
   ASSERT_NE(text, nullptr);
   EXPECT_LE(text->frame().width(), 390 - 2 * kStandardPadding);
   EXPECT_GT(text->frame().height(), 2 * lineHeight(Font::body()) - 1);
+}
+
+TEST(TextView, AStackUnderAFontBesideOneWithoutSetsItsTextInThatFont) {
+  TestHost host;
+  host.show(VStack({HStack({Text("plain")}), HStack({Text("large")}).font(Font::system(30))}));
+  ASSERT_NE(host.findText("large"), nullptr);
+  EXPECT_EQ(host.findText("large")->frame().height(), lineHeight(Font::system(30)));
+  EXPECT_EQ(host.findText("plain")->frame().height(), lineHeight(Font::body()));
+}
+
+TEST(SharedParagraph, TextsShareLayoutsOnlyForTheSameRunsAndStyle) {
+  ParagraphStyle body;
+  ParagraphStyle twoLines = body;
+  twoLines.lineLimit = 2;
+  AttributedText coloured({TextRun{.text = "Total"}, TextRun{.text = " due", .color = Color::rgb(1, 0, 0)}});
+  struct Case {
+    const char* name;
+    AttributedText text;
+    ParagraphStyle style;
+    bool shared;
+  };
+  const Case cases[] = {
+      {"the same words and style", AttributedText("Total due"), body, true},
+      {"the same words with a line limit", AttributedText("Total due"), twoLines, false},
+      {"the same words in runs of their own", coloured, body, false},
+  };
+  auto first = SharedParagraph::of(AttributedText("Total due"), body);
+  for (const auto& c : cases) {
+    auto other = SharedParagraph::of(c.text, c.style);
+    EXPECT_EQ(other == first, c.shared) << c.name;
+    EXPECT_EQ(other->layout(80, std::nullopt) == first->layout(80, std::nullopt), c.shared) << c.name;
+    EXPECT_EQ(other->layout(80, std::nullopt)->size(), TextLayout::make(c.text, c.style, 80)->size()) << c.name;
+  }
+}
+
+TEST(SharedParagraph, EveryOfferIsLaidOutForItselfPastTheLayoutsKept) {
+  auto paragraph = SharedParagraph::of(AttributedText(kLong), ParagraphStyle{});
+  // More widths than a paragraph keeps (a window being resized): the early ones are laid out again.
+  for (int round = 0; round < 2; ++round)
+    for (double width = 60; width < 300; width += 5)
+      EXPECT_EQ(paragraph->layout(width, std::nullopt)->size(), lay(AttributedText(kLong), {}, width)->size()) << width;
 }
 
 }  // namespace text_test

@@ -81,6 +81,26 @@ TEST(UpdateReuse, ChangesReachEveryFrameTheyMove) {
   EXPECT_EQ(frameOf(host, "text5").width(), shortText);
 }
 
+struct GrowingRow : View<GrowingRow> {
+  std::shared_ptr<std::optional<State<bool>>> handle;
+  State<bool> tall{false};
+  AnyView body() const {
+    *handle = tall;
+    return Color::rgb(0, 0, 1).frame(100, *tall ? 80 : 40);
+  }
+};
+
+TEST(UpdateReuse, AChangeInsideAGroupMovesWhatTheGroupsContainerPlacesAfterIt) {
+  auto tall = std::make_shared<std::optional<State<bool>>>();
+  TestHost host({390, 844}, EdgeInsets{});
+  host.show(VStack({.spacing = 0}, {Group({GrowingRow{{}, tall}}),
+                                    Color::rgb(1, 0, 0).frame(100, 10).accessibilityIdentifier("below")}));
+  const double before = frameOf(host, "below").minY();
+  (*tall)->set(true);
+  host.settle();
+  EXPECT_EQ(frameOf(host, "below").minY(), before + 20) << "the centred stack grows by 40, half of it upwards";
+}
+
 struct TallestKey {
   using Value = double;
   static Value defaultValue() { return 0; }
@@ -124,6 +144,29 @@ TEST(UpdateReuse, PreferencesFollowDeepChangesAndAreNotReportedAgainForOthers) {
   (*tall)->set(5);
   host.settle();
   EXPECT_EQ(*reports, (std::vector<double>{20, 40, 10}));
+}
+
+struct SometimesTall : View<SometimesTall> {
+  std::shared_ptr<std::optional<State<bool>>> handle;
+  State<bool> shown{false};
+  AnyView body() const {
+    *handle = shown;
+    return VStack({Text("row"), If(*shown, preference<TallestKey>(Text("tall"), 30))});
+  }
+};
+
+TEST(UpdateReuse, AValueWrittenWhereNoneWasReachesTheReaderAndGoesWithItsView) {
+  auto reports = std::make_shared<std::vector<double>>();
+  auto shown = std::make_shared<std::optional<State<bool>>>();
+  TestHost host(onPreferenceChange<TallestKey>(VStack({Text("top"), VStack({SometimesTall{{}, shown}})}),
+                                               [reports](const double& v) { reports->push_back(v); }));
+  EXPECT_EQ(*reports, (std::vector<double>{0}));
+  (*shown)->set(true);
+  host.settle();
+  EXPECT_EQ(*reports, (std::vector<double>{0, 30}));
+  (*shown)->set(false);
+  host.settle();
+  EXPECT_EQ(*reports, (std::vector<double>{0, 30, 0}));
 }
 
 struct Outer : View<Outer> {
