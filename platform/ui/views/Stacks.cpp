@@ -64,8 +64,8 @@ public:
     return sizeAlong(axis_, total, acrossMax);
   }
 
-  // A lazy stack builds the rows near the visible area.
-  bool placesByPosition(const Node&) const override { return lazy_; }
+  // A lazy stack builds the rows near the visible area; once all are built it moves as any stack.
+  bool placesByPosition(const Node& node) const override { return lazy_ && hasRowsToBuild(node); }
 
   void place(Rect bounds, Node& node) const override {
     auto items = node.layoutChildren();
@@ -88,6 +88,13 @@ public:
   }
 
 private:
+  // Looks through Group and ForEach nodes, whose rows are the stack's.
+  static bool hasRowsToBuild(const Node& node) {
+    return std::any_of(node.children().begin(), node.children().end(), [](const auto& child) {
+      return child->isDeferred() || (child->isTransparent() && hasRowsToBuild(*child));
+    });
+  }
+
   // Rows of a lazy stack take their ideal length along the axis; rows not built yet are estimated at the
   // average of the built ones (the first row is built to have one).
   std::vector<Size> lazySizes(const ProposedSize& proposal, const std::vector<Node*>& items) const {
