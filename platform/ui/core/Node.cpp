@@ -40,6 +40,9 @@ Node::Node(ViewTree& tree, Node* parent, AnyView view)
       parent_(parent),
       depth_(parent ? parent->depth_ + 1 : 0),
       view_(std::move(view)),
+      movedBy_(!parent                                                      ? nullptr
+               : parent->primitive_ && parent->primitive_->offsetsContent() ? parent
+                                                                            : parent->movedBy_),
       inherited_(noEnvironment()),
       environment_(noEnvironment()) {}
 
@@ -283,15 +286,16 @@ void forEachLentOrOwnChild(Node& node, const F& f) {
 }  // namespace
 
 void Node::place(Rect frame) {
+  const Rect current = this->frame();
   // Unchanged since it was placed at this frame: its children already sit where they would go again.
-  if (layoutCache_.placedEpoch == tree_.placementEpoch_ && frame == frame_ && !placesEveryPass_) return;
+  if (layoutCache_.placedEpoch == tree_.placementEpoch_ && frame == current && !placesEveryPass_) return;
   // Unchanged since it was placed at this size, in an earlier pass: the children go where they were, moved
   // with it (a scroll moves most of a screen this way).
-  if (layoutCache_.placedEpoch != 0 && frame.size == frame_.size && movesWhole_ && !placesEveryPass_) {
-    shiftBy(frame.origin - frame_.origin);
+  if (layoutCache_.placedEpoch != 0 && frame.size == current.size && movesWhole_ && !placesEveryPass_) {
+    shiftBy(frame.origin - current.origin);
     return;
   }
-  frame_ = frame;
+  frame_ = movedBy_ ? frame.offsetBy(Point{} - movedBy_->contentOffset()) : frame;
   // Marked before the children are placed, so a change during this placement (a lazy row built, content
   // read from the size) leaves it marked as to be placed again.
   layoutCache_.placedEpoch = tree_.placementEpoch_;
@@ -310,11 +314,23 @@ void Node::place(Rect frame) {
 }
 
 void Node::shiftBy(Point delta) {
-  frame_.origin = frame_.origin + delta;
   layoutCache_.placedEpoch = tree_.placementEpoch_;
+  // Placed again where it is: what lies below is where it was, and is only marked when it is placed itself.
+  if (delta == Point{}) return;
+  frame_.origin = frame_.origin + delta;
+  if (primitive_ && primitive_->offsetsContent()) {
+    contentMoved_ = contentMoved_ + delta;
+    return;
+  }
   forEachLentOrOwnChild(*this, [delta](Node& child) {
     if (child.layoutCache_.placedEpoch != 0) child.shiftBy(delta);
   });
+}
+
+void Node::moveContent(Point delta) {
+  YUMBORA_DCHECK(primitive_ && primitive_->offsetsContent(),
+                 "a node that keeps no offset was asked to move its content");
+  contentMoved_ = contentMoved_ + delta;
 }
 
 // Preferences
@@ -357,7 +373,7 @@ bool outside(const Rect& frame, const Rect& visible) {
 void Node::draw(DisplayList& list) {
   // Group and ForEach nodes are never placed, so only their children can be judged.
   const auto& culls = tree_.drawingCullStack();
-  if (!culls.empty() && !isTransparent() && outside(frame_, culls.back())) return;
+  if (!culls.empty() && !isTransparent() && outside(frame(), culls.back())) return;
   if (primitive_) {
     primitive_->draw(*this, list);
   } else {
@@ -375,9 +391,8 @@ Rect Node::drawnFrame() const {
   // A modifier around the content (an identifier outside an offset, say) has the content's frame: the content is
   // what is drawn, moved by the transforms between them.
   const Node* shown = this;
-  while (shown->children_.size() == 1 && shown->children_.front()->frame_ == shown->frame_)
-    shown = shown->children_.front().get();
-  const Rect& f = shown->frame_;
+  Rect f = frame();
+  while (shown->children_.size() == 1 && shown->children_.front()->frame() == f) shown = shown->children_.front().get();
   const Point corners[] = {shown->drawnPoint({f.minX(), f.minY()}), shown->drawnPoint({f.maxX(), f.minY()}),
                            shown->drawnPoint({f.minX(), f.maxY()}), shown->drawnPoint({f.maxX(), f.maxY()})};
   double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
@@ -400,7 +415,7 @@ Node* Node::hitTest(Point point, bool forDrag) {
   }
   for (auto it = children_.rbegin(); it != children_.rend(); ++it)
     if (Node* hit = (*it)->hitTest(inner, forDrag)) return hit;
-  if (primitive_ && primitive_->hitsContent(*this) && frame_.contains(point)) return this;
+  if (primitive_ && primitive_->hitsContent(*this) && frame().contains(point)) return this;
   return nullptr;
 }
 

@@ -100,7 +100,11 @@ public:
   // Layout. Sizes are cached per proposal until the subtree changes.
   Size measure(ProposedSize proposal);
   void place(Rect frame);
-  Rect frame() const { return frame_; }
+  // In window points, however far the scroll views around it moved since it was placed.
+  Rect frame() const { return movedBy_ ? frame_.offsetBy(movedBy_->contentOffset()) : frame_; }
+  // Moves every node below this one by `delta` at once, as placing them again moved by `delta` would; only on a
+  // node whose built-in offsets its content.
+  void moveContent(Point delta);
   // The children a container lays out: Group and ForEach contribute theirs.
   std::vector<Node*> layoutChildren();
   // Calls `f` with each of those children in order, gathering none of them.
@@ -163,6 +167,11 @@ private:
   // What a layout pass or a moved subtree reads of every node comes first, so it takes few cache lines.
   std::vector<std::unique_ptr<Node>> children_;
   Rect frame_;
+  // The nearest ancestor that offsets its content, which frame_ is kept relative to, or null (frame_ is then in
+  // window points). Fixed when the node is made: its parent's built-in is known by then.
+  Node* movedBy_;
+  // On a node that offsets its content: how far everything below it moved since it was placed.
+  Point contentMoved_;
   // What layout worked out for this subtree, cleared on this node and its ancestors whenever it changes.
   struct LayoutCache {
     // A proposal as the cache keeps it: each length's bits (zero always positive), or a pattern no
@@ -226,6 +235,12 @@ private:
   mutable LayoutCache layoutCache_;
   // Moves this placed subtree by `delta`, as placing it again at its frame moved by `delta` would.
   void shiftBy(Point delta);
+  // How far the content below this node moved, with the scroll views around it: what frames below it add.
+  Point contentOffset() const {
+    Point total = contentMoved_;
+    for (const Node* n = movedBy_; n; n = n->movedBy_) total = total + n->contentMoved_;
+    return total;
+  }
   std::shared_ptr<const EnvironmentValues> inherited_;
   std::shared_ptr<const EnvironmentValues> environment_;
   std::vector<std::shared_ptr<PropertyStorage>> slots_;

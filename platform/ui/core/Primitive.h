@@ -45,6 +45,9 @@ public:
   // area, the safe area or the window, or builds content for its place). A subtree with none of these that
   // is only moved, at the size it had, is moved as a whole instead of laid out again.
   virtual bool placesByPosition(const Node&) const { return false; }
+  // Whether the view moves its children by an offset it keeps (a scroll view): the frames of the nodes below it
+  // are kept relative to that offset, so moving all of them is one change.
+  virtual bool offsetsContent() const { return false; }
   // The child whose layout priority this view passes on when it has none of its own (the only child, or
   // the primary view of an overlay or background).
   virtual std::optional<std::size_t> priorityChild() const { return std::nullopt; }

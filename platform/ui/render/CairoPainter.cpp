@@ -11,6 +11,7 @@
 #include "platform/ui/render/CairoPainterColorFilter.h"
 #include "platform/ui/render/CairoPainterShadow.h"
 #include "platform/ui/render/CairoPainterShapes.h"
+#include "platform/ui/render/DrawGroups.h"
 #include "platform/ui/render/GroupFingerprint.h"
 #include "platform/ui/render/RecordedExtent.h"
 #include "platform/ui/render/ShadowLayerCache.h"
@@ -145,45 +146,9 @@ private:
     std::optional<GroupFingerprint> fingerprint{};
   };
 
-  static constexpr std::size_t kNeverClosed = std::size_t(-1);
   // Past this many pixels (a screen's worth at 3x) a plain shape's shadow goes the general way, blurred only
   // where it shows.
   static constexpr double kLargestPlainShadow = 1200.0 * 2600.0;
-
-  static std::optional<Group> pushed(const DrawCommand& c) {
-    if (std::holds_alternative<draw::PushClip>(c)) return Group::Clip;
-    if (std::holds_alternative<draw::PushOpacity>(c)) return Group::Opacity;
-    if (std::holds_alternative<draw::PushShadow>(c)) return Group::Shadow;
-    if (std::holds_alternative<draw::PushMask>(c)) return Group::Mask;
-    if (std::holds_alternative<draw::PushColorFilter>(c)) return Group::ColorFilter;
-    if (std::holds_alternative<draw::PushTransform>(c)) return Group::Transform;
-    return std::nullopt;
-  }
-  static std::optional<Group> popped(const DrawCommand& c) {
-    if (std::holds_alternative<draw::PopClip>(c)) return Group::Clip;
-    if (std::holds_alternative<draw::PopOpacity>(c)) return Group::Opacity;
-    if (std::holds_alternative<draw::PopShadow>(c)) return Group::Shadow;
-    if (std::holds_alternative<draw::PopMask>(c)) return Group::Mask;
-    if (std::holds_alternative<draw::PopColorFilter>(c)) return Group::ColorFilter;
-    if (std::holds_alternative<draw::PopTransform>(c)) return Group::Transform;
-    return std::nullopt;
-  }
-
-  // For each push, the index of the pop that closes it, by the same rule `close` follows: a pop closes only
-  // the innermost open group of its kind.
-  static std::vector<std::size_t> closingPops(const std::vector<DrawCommand>& commands) {
-    std::vector<std::size_t> closing(commands.size(), kNeverClosed);
-    std::vector<std::pair<Group, std::size_t>> open;
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-      if (auto group = pushed(commands[i])) {
-        open.emplace_back(*group, i);
-      } else if (auto group = popped(commands[i]); group && !open.empty() && open.back().first == *group) {
-        closing[open.back().second] = i;
-        open.pop_back();
-      }
-    }
-    return closing;
-  }
 
   // A shadowed group that is an opaque fill clipped to a rectangle or rounded rectangle, with whatever else
   // inside that clip (a card, a row), casts the shadow of that shape alone. The shape's blurred mask comes

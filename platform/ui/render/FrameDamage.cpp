@@ -62,6 +62,24 @@ Rect grownBy(const Rect& r, double by) {
   return {{r.minX() - by, r.minY() - by}, {r.width() + 2 * by, r.height() + 2 * by}};
 }
 
+// Larger than any window, and still far from the limits of a pixel rectangle.
+const Rect kWholePlane{{-1e7, -1e7}, {2e7, 2e7}};
+
+// How far past what a group draws its shadows reach on each side, in device pixels: a shadow is the group's
+// blurred copy moved by its offset.
+struct Spread {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool none() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+  Spread& operator+=(const Spread& o) {
+    left += o.left, top += o.top, right += o.right, bottom += o.bottom;
+    return *this;
+  }
+};
+
+Rect grownBy(const Rect& r, const Spread& by) {
+  return {{r.minX() - by.left, r.minY() - by.top}, {r.width() + by.left + by.right, r.height() + by.top + by.bottom}};
+}
+
 // Walks a display list keeping the groups open around each command: what they add to its hash, the matrix,
 // the clip and the reach of the shadows around it.
 class Digester {
@@ -72,9 +90,10 @@ public:
   }
 
   void run(const std::vector<DrawCommand>& commands) {
-    for (const auto& c : commands) {
-      index_ = int(c.index());
-      std::visit([this](const auto& command) { apply(command); }, c);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      at_ = i;
+      index_ = int(commands[i].index());
+      std::visit([this](const auto& command) { apply(command); }, commands[i]);
     }
   }
 
@@ -94,16 +113,19 @@ private:
     std::uint64_t context;
     cairo_matrix_t matrix;
     Rect clip;
-    double reach;
+    Rect groupClip;
+    Spread reach;
     Point shift;
     int scroll;
     bool plain;
+    bool solid;
+    bool boxClip;
     std::size_t shadows;
   };
   // An open shadowed group: the clip around it and how far its shadow reaches.
   struct ShadowLevel {
     Rect clip;
-    double reach;
+    Spread reach;
   };
 
   Point relative(Point p) const { return p - shift_; }
@@ -182,26 +204,44 @@ private:
             clampInt(std::ceil(r.maxY()))};
   }
 
+  static PixelRect inward(const Rect& r) {
+    if (!(r.width() > 0 && r.height() > 0)) return {};
+    PixelRect whole{int(std::ceil(r.minX())), int(std::ceil(r.minY())), int(std::floor(r.maxX())),
+                    int(std::floor(r.maxY()))};
+    return whole.empty() ? PixelRect{} : whole;
+  }
+
   void mark(std::uint64_t own, const Rect& userBounds, bool opaqueRect = false) {
-    Rect device = grownBy(toDevice(userBounds), kEdgeSlack);
+    const Rect exact = toDevice(userBounds);
+    Rect device = grownBy(exact, kEdgeSlack);
     PixelRect reach = outward(grownBy(device, reach_));
     // A shadow spreads what its group drew inside the clips within the group past them, and only the clips
     // around the group hold it in.
     Rect shown = device;
     Rect clip = clip_;
-    for (auto level = shadows_.rbegin(); level != shadows_.rend(); ++level) {
-      shown = grownBy(intersect(shown, clip), level->reach);
-      clip = level->clip;
+    if (!shadows_.empty()) {
+      // Between two shadowed groups the clips are not followed: what lies there is taken unclipped.
+      Rect inner = groupClip_;
+      for (auto level = shadows_.rbegin(); level != shadows_.rend(); ++level, inner = kWholePlane) {
+        const Rect inside = intersect(shown, inner);
+        // Clipped away inside the group, it casts no shadow either.
+        if (!(inside.width() > 0 && inside.height() > 0)) return;
+        shown = grownBy(inside, level->reach);
+      }
+      clip = shadows_.front().clip;
     }
     PixelRect drawn = outward(intersect(shown, clip));
     if (drawn.empty()) return;
     Hash h;
     h.word(context_), h.word(own);
-    FrameDigest::Mark m{h.value(), reach, drawn, scroll_, {}};
-    // Opaque straight onto the target, with nothing between them that lets what is below show through.
-    if (opaqueRect && plain_ && reach_ == 0)
-      m.covers = {int(std::ceil(device.minX())), int(std::ceil(device.minY())), int(std::floor(device.maxX())),
-                  int(std::floor(device.maxY()))};
+    FrameDigest::Mark m{h.value(), reach, drawn, scroll_, {}, {}, at_};
+    // Opaque, inside rectangular clips only, with nothing around it that lets what is below show through (a
+    // shadow is drawn under its group); straight onto the target when it covers.
+    if (opaqueRect && solid_ && boxClip_ && std::isfinite(exact.minX()) && std::isfinite(exact.maxX()) &&
+        std::isfinite(exact.minY()) && std::isfinite(exact.maxY())) {
+      m.hides = inward(intersect(exact, clip_));
+      if (plain_ && reach_.none()) m.covers = m.hides;
+    }
     out_.marks.push_back(m);
   }
 
@@ -251,7 +291,8 @@ private:
   }
 
   void push(int kind, std::uint64_t own) {
-    open_.push_back({kind, context_, matrix_, clip_, reach_, shift_, scroll_, plain_, shadows_.size()});
+    open_.push_back({kind, context_, matrix_, clip_, groupClip_, reach_, shift_, scroll_, plain_, solid_, boxClip_,
+                     shadows_.size()});
     Hash h;
     h.word(context_), h.word(own);
     context_ = h.value();
@@ -259,7 +300,10 @@ private:
 
   void apply(const draw::PushClip& c) {
     push(index_, ownHash(c));
-    clip_ = intersect(clip_, toDevice(boundsOfShape(c.shape)));
+    const Rect shape = toDevice(boundsOfShape(c.shape));
+    clip_ = intersect(clip_, shape);
+    groupClip_ = intersect(groupClip_, shape);
+    boxClip_ = boxClip_ && c.shape.kind == Shape::Kind::Rect;
     if (c.scroller) {
       out_.scrolls.push_back({c.scroller, clip_, c.contentOrigin, scroll_, out_.marks.size()});
       scroll_ = int(out_.scrolls.size() - 1);
@@ -268,7 +312,7 @@ private:
   }
   void apply(const draw::PushOpacity& c) {
     push(index_, ownHash(c));
-    plain_ = false;
+    plain_ = solid_ = false;
   }
   void apply(const draw::PushShadow& c) {
     push(index_, ownHash(c));
@@ -276,19 +320,22 @@ private:
     cairo_matrix_transform_distance(&matrix_, &dx, &dy);
     cairo_matrix_transform_distance(&matrix_, &unitX, &unitY);
     const double sigma = std::max(0.0, c.radius) * std::hypot(unitX, unitY) / 2;
-    const double reach = 3 * sigma + 2 + std::max(std::abs(dx), std::abs(dy));
+    const double blur = 3 * sigma + 2;
+    const Spread reach{std::max(0.0, blur - dx), std::max(0.0, blur - dy), std::max(0.0, blur + dx),
+                       std::max(0.0, blur + dy)};
     reach_ += reach;
-    // The clip around the group, saved by the push above, holds in the shadow.
+    // The clip around the group, saved by the push above, holds in the shadow; the group is recorded unclipped.
     shadows_.push_back({open_.back().clip, reach});
+    groupClip_ = kWholePlane;
     plain_ = false;
   }
   void apply(const draw::PushMask& c) {
     push(index_, ownHash(c));
-    plain_ = false;
+    plain_ = solid_ = false;
   }
   void apply(const draw::PushColorFilter& c) {
     push(index_, ownHash(c));
-    plain_ = false;
+    plain_ = solid_ = false;
   }
   void apply(const draw::PushTransform& c) {
     push(index_, ownHash(c));
@@ -298,6 +345,8 @@ private:
                        std::abs(c.scaleY) < 1e-9 ? 1e-9 : c.scaleY);
     cairo_matrix_translate(&matrix_, -c.anchor.x, -c.anchor.y);
     plain_ = false;
+    // Turned, a rectangle is no longer the box around it.
+    if (c.rotation != 0) solid_ = false;
   }
 
   // A pop closes the innermost group only when it is of its kind, as the painter does. Each pop comes right
@@ -305,8 +354,9 @@ private:
   void pop(int pushKind) {
     if (open_.empty() || open_.back().kind != pushKind) return;
     const Open& o = open_.back();
-    context_ = o.context, matrix_ = o.matrix, clip_ = o.clip, reach_ = o.reach, shift_ = o.shift;
-    scroll_ = o.scroll, plain_ = o.plain;
+    context_ = o.context, matrix_ = o.matrix, clip_ = o.clip, groupClip_ = o.groupClip, reach_ = o.reach,
+    shift_ = o.shift;
+    scroll_ = o.scroll, plain_ = o.plain, solid_ = o.solid, boxClip_ = o.boxClip;
     shadows_.resize(o.shadows);
     open_.pop_back();
   }
@@ -319,15 +369,21 @@ private:
 
   FrameDigest& out_;
   const ImageProvider& images_;
-  int index_ = 0;  // the kind of the command being walked
+  int index_ = 0;       // the kind of the command being walked
+  std::size_t at_ = 0;  // its place in the list
   std::vector<Open> open_;
   std::uint64_t context_ = 0;
   cairo_matrix_t matrix_;
   Rect clip_;
-  double reach_ = 0;
+  // The clips pushed inside the innermost shadowed group: what holds in what its shadow is made from.
+  Rect groupClip_ = kWholePlane;
+  Spread reach_;
   Point shift_{};
   int scroll_ = -1;
   bool plain_ = true;
+  // No group around that lets what is below show through an opaque fill, and only rectangular clips.
+  bool solid_ = true;
+  bool boxClip_ = true;
   std::vector<ShadowLevel> shadows_;
 };
 
@@ -372,6 +428,62 @@ std::optional<ScrollMove> scrollMove(const FrameDigest& before, const FrameDiges
         {int(std::floor(c.minX())), int(std::floor(c.minY())), int(std::ceil(c.maxX())), int(std::ceil(c.maxY()))}};
   }
   return best;
+}
+
+// An opaque fill drawn over the moving scroll view right across it from one of its edges (a bar, a dock): the
+// move leaves out the rows or columns it hides, which then keep their pixels.
+struct Lid {
+  std::size_t after;                  // its mark in the later frame
+  std::optional<std::size_t> before;  // the same mark in the earlier frame, when it did not change
+  PixelRect hides;
+};
+
+// The lids over the moving scroll view, cut out of its area.
+std::vector<Lid> leaveOutLids(const FrameDigest& after, ScrollMove& move) {
+  std::vector<Lid> lids;
+  std::size_t over = 0;
+  for (std::size_t i = after.scrolls[std::size_t(move.after)].firstMark; i < after.marks.size(); ++i)
+    if (inside(after, after.marks[i].scroll, move.after)) over = i + 1;
+  PixelRect& a = move.area;
+  PixelRect& o = move.around;
+  for (bool cut = true; cut && !a.empty();) {
+    cut = false;
+    for (std::size_t i = over; i < after.marks.size() && !a.empty(); ++i) {
+      const PixelRect& h = after.marks[i].hides;
+      if (h.empty()) continue;
+      const bool across = h.x0 <= o.x0 && h.x1 >= o.x1, down = h.y0 <= o.y0 && h.y1 >= o.y1;
+      if (across && h.y0 <= o.y0 && h.y1 > o.y0) {
+        o.y0 = a.y0 = std::max(a.y0, std::min(h.y1, a.y1));
+      } else if (across && h.y1 >= o.y1 && h.y0 < o.y1) {
+        o.y1 = a.y1 = std::min(a.y1, std::max(h.y0, a.y0));
+      } else if (down && h.x0 <= o.x0 && h.x1 > o.x0) {
+        o.x0 = a.x0 = std::max(a.x0, std::min(h.x1, a.x1));
+      } else if (down && h.x1 >= o.x1 && h.x0 < o.x1) {
+        o.x1 = a.x1 = std::min(a.x1, std::max(h.x0, a.x0));
+      } else {
+        continue;
+      }
+      lids.push_back({i, std::nullopt, h});
+      cut = true;
+    }
+  }
+  if (a.empty()) a = o = {};
+  return lids;
+}
+
+// What of `r` lies outside `h`: up to four rectangles.
+void subtract(const PixelRect& r, const PixelRect& h, std::vector<PixelRect>& out) {
+  const PixelRect common = r.intersection(h);
+  if (common.empty()) {
+    out.push_back(r);
+    return;
+  }
+  const PixelRect pieces[] = {{r.x0, r.y0, r.x1, common.y0},
+                              {r.x0, common.y1, r.x1, r.y1},
+                              {r.x0, common.y0, common.x0, common.y1},
+                              {common.x1, common.y0, r.x1, common.y1}};
+  for (const auto& piece : pieces)
+    if (!piece.empty()) out.push_back(piece);
 }
 
 void mergeDamage(std::vector<PixelRect>& rects, const PixelRect& frame) {
@@ -427,6 +539,8 @@ FrameChange changeBetween(const FrameDigest& before, const FrameDigest& after) {
   const PixelRect frame{0, 0, int(std::ceil(after.size.width * after.scale)),
                         int(std::ceil(after.size.height * after.scale))};
   std::optional<ScrollMove> move = scrollMove(before, after);
+  std::vector<Lid> lids;
+  if (move) lids = leaveOutLids(after, *move);
   auto moves = [&](const FrameDigest& digest, const FrameDigest::Mark& m, int scroll) {
     return move && inside(digest, m.scroll, scroll);
   };
@@ -440,6 +554,19 @@ FrameChange changeBetween(const FrameDigest& before, const FrameDigest& after) {
   std::vector<PixelRect>& damaged = change.damaged;
   auto damage = [&](const PixelRect& r) {
     if (!r.empty()) damaged.push_back(r);
+  };
+  // What a mark drew under a lid that kept its pixels is hidden there, in either frame.
+  std::vector<PixelRect> pieces, rest;
+  auto damageUnderLids = [&](const PixelRect& r, std::size_t mark, bool earlier) {
+    pieces.assign(1, r);
+    for (const auto& lid : lids) {
+      const std::optional<std::size_t> at = earlier ? lid.before : std::optional<std::size_t>(lid.after);
+      if (!at || mark >= *at) continue;
+      rest.clear();
+      for (const auto& piece : pieces) subtract(piece, lid.hides, rest);
+      pieces.swap(rest);
+    }
+    for (const auto& piece : pieces) damage(piece);
   };
 
   // Below the scroll view, an opaque fill that covers it whole hides what was drawn before it there.
@@ -478,9 +605,11 @@ FrameChange changeBetween(const FrameDigest& before, const FrameDigest& after) {
         matchedBefore[*match] = true;
         next = *match + 1;
         ++cursor[now.hash];
+        for (auto& lid : lids)
+          if (lid.after == i) lid.before = *match;
       }
     }
-    if (!same) damage(now.drawn);
+    if (!same) damageUnderLids(now.drawn, i, false);
     // Drawn outside the scroll view over or under it: the pixels the move shifted there are wrong where it
     // was and where it went.
     if (same && move && !nowMoves && !(i < hiddenBelow)) {
@@ -494,7 +623,7 @@ FrameChange changeBetween(const FrameDigest& before, const FrameDigest& after) {
     // Inside the scroll view its pixels went along with the move; elsewhere they stayed, and the move may
     // have carried some of them into the scroll view too.
     bool thenMoves = moves(before, then, move ? move->before : -1);
-    if (!thenMoves) damage(then.drawn);
+    if (!thenMoves) damageUnderLids(then.drawn, i, true);
     if (move) damage(then.drawn.offsetBy(move->dx, move->dy).intersection(move->around));
   }
   if (move) {

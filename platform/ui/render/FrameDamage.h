@@ -25,10 +25,12 @@ struct PixelRect {
 struct FrameDigest {
   struct Mark {
     std::uint64_t hash = 0;
-    PixelRect reach;   // every device pixel it may touch, before clipping
-    PixelRect drawn;   // the same, clipped
-    int scroll = -1;   // the innermost scroll view it is in, or -1
-    PixelRect covers;  // the whole pixels an opaque rectangle fill straight on the target covers
+    PixelRect reach;          // every device pixel it may touch, before clipping
+    PixelRect drawn;          // the same, clipped
+    int scroll = -1;          // the innermost scroll view it is in, or -1
+    PixelRect covers;         // the whole pixels an opaque rectangle fill straight on the target covers
+    PixelRect hides;          // the whole pixels an opaque rectangle fill is alone on in the finished frame
+    std::size_t command = 0;  // its place in the display list
   };
   struct Scroll {
     std::uintptr_t id = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/ui/render/CairoPainter.h"
+#include "platform/ui/render/FrameSurfaceParts.h"
 
 namespace platform::ui {
 
@@ -73,7 +74,8 @@ cairo_surface_t* FrameSurface::draw(const DisplayList& list, double scale) {
       cairo_save(cr);
       cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
       cairo_clip(cr);
-      painter.paint(list, cr, scale);
+      // Only what reaches the rectangle: a group far from it would still be made and put down whole.
+      painter.paint(partReaching(list, drawn_, r), cr, scale);
       cairo_restore(cr);
     }
   }

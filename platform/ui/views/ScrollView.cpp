@@ -40,6 +40,8 @@ void ScrollViewImpl::place(Rect bounds, Node& node) const {
   // Content narrower than the view along a fixed axis is centred, as the platform does.
   double x = isHorizontal() ? bounds.minX() - state.offset.x : bounds.minX() + (bounds.width() - size.width) / 2;
   double y = isVertical() ? bounds.minY() - state.offset.y : bounds.minY() + (bounds.height() - size.height) / 2;
+  // Everything below goes along with the content first, so only what lays out by where it is places again.
+  node.moveContent(Point{x, y} - content.frame().origin);
   auto& viewports = node.tree().viewportStack();
   viewports.push_back(bounds);
   content.place({{x, y}, size});

@@ -29,6 +29,8 @@ public:
   void adjustEnvironment(EnvironmentEdit& e) const override {
     if (e->stackAxis) e.edit().stackAxis.reset();
   }
+  // A scroll moves the content as one: the frames below keep their place relative to the offset.
+  bool offsetsContent() const override { return true; }
   Size sizeThatFits(ProposedSize p, Node& node) const override;
   void place(Rect bounds, Node& node) const override;
   void draw(Node& node, DisplayList& list) const override;

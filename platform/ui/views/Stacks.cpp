@@ -81,8 +81,8 @@ public:
     return answer(proposal, distribute(proposal, gatherLayoutChildren(node, scratch), scratch));
   }
 
-  // A lazy stack builds the rows near the visible area.
-  bool placesByPosition(const Node&) const override { return lazy_; }
+  // A lazy stack builds the rows near the visible area; once all are built it moves as any stack.
+  bool placesByPosition(const Node& node) const override { return lazy_ && hasRowsToBuild(node); }
 
   void place(Rect bounds, Node& node) const override {
     if (lazy_) {
@@ -126,6 +126,13 @@ private:
       if (!items[i]->isDeferred()) items[i]->place({origin, s});
       cursor += along(s, axis_) + spacing();
     }
+  }
+
+  // Looks through Group and ForEach nodes, whose rows are the stack's.
+  static bool hasRowsToBuild(const Node& node) {
+    return std::any_of(node.children().begin(), node.children().end(), [](const auto& child) {
+      return child->isDeferred() || (child->isTransparent() && hasRowsToBuild(*child));
+    });
   }
 
   // Rows of a lazy stack take their ideal length along the axis; rows not built yet are estimated at the

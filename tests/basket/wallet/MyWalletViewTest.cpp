@@ -152,6 +152,8 @@ TEST_F(MyWalletScreen, WithoutCardsThePlaceholderOffersAddingOne) {
   ASSERT_TRUE(waitFor([&] { return shows("AddNewCardBottomSheetView"); }));
   ASSERT_TRUE(tapIdentifier("addCard.close"));
   ASSERT_TRUE(waitFor([&] { return !shows("AddNewCardBottomSheetView"); }));
+  // The cards are fetched again once the sheet has gone, under the loading overlay that takes the touches.
+  ASSERT_TRUE(waitForIdle());
   ASSERT_TRUE(tapIdentifier("paymentRow.Apple Pay"));
   EXPECT_EQ(StoredValues::selectedPaymentMode(), "Apple Pay") << "the default method works without cards";
 }

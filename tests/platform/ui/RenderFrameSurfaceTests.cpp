@@ -56,14 +56,24 @@ struct Shown {
 };
 std::optional<State<Shown>> shownState;
 
+// A list of shadowed cards, each with a faded swatch; a bar that comes over its top, see-through or (with lids)
+// opaque with a shadow, and with lids a dock over its bottom (its text tells the changed row) whose button casts a
+// long shadow over the list.
 struct ListScreen : View<ListScreen> {
+  explicit ListScreen(bool lids) : lids(lids) {}
+  bool lids;
   State<Shown> shown{Shown{}};
   AnyView body() const {
     shownState = shown;
     std::vector<AnyView> rows;
     for (int i = 0; i < 30; ++i) {
       std::string label = "Dish " + std::to_string(i) + (shown->changedRow == i ? " (added)" : "");
-      rows.push_back(AnyView(HStack({Text(label), Spacer(), Text("£4.50")}))
+      AnyView swatch = AnyView(Color::rgb(0.9, 0.4, 0.1))
+                           .frame(40, 30)
+                           .mask(AnyView(LinearGradientView{.stops = {{colors::white, 0}, {colors::clear, 1}},
+                                                            .startPoint = unit_point::leading,
+                                                            .endPoint = unit_point::trailing}));
+      rows.push_back(AnyView(HStack({swatch, Text(label), Spacer(), Text("£4.50")}))
                          .padding(12)
                          .background(colors::white)
                          .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
@@ -71,15 +81,21 @@ struct ListScreen : View<ListScreen> {
                          .accessibilityIdentifier("row." + std::to_string(i)));
     }
     AnyView bar = EmptyView();
-    if (shown->barShown)
-      bar = AnyView(Text("Top bar"))
-                .frame({.maxWidth = kInfinity})
-                .frame(std::nullopt, 50)
-                .background(Color(1, 1, 1, 0.9));
-    return ZStack(
+    if (shown->barShown) {
+      bar = AnyView(Text("Top bar")).frame({.maxWidth = kInfinity}).frame(std::nullopt, 50);
+      bar = lids ? bar.background(colors::white).shadow(Color(0, 0, 0, 0.1), 4) : bar.background(Color(1, 1, 1, 0.9));
+    }
+    AnyView list = ZStack(
         {.alignment = alignment::top},
         {AnyView(ScrollView(LazyVStack({.spacing = 16}, rows).padding(10))).background(Color::rgb(0.95, 0.95, 0.9)),
          bar});
+    if (!lids) return list;
+    AnyView button = AnyView(Text("Menu")).padding(8).background(colors::white).shadow(Color(0, 0, 0, 0.2), 12, 6, 6);
+    AnyView dock = HStack({Text("Dock " + std::to_string(shown->changedRow)), Spacer(), button})
+                       .padding(10)
+                       .frame(std::nullopt, 60)
+                       .background(colors::white);
+    return ZStack({.alignment = alignment::bottom}, {list, dock});
   }
 };
 
@@ -98,36 +114,48 @@ TEST(FrameSurface, KeepsThePixelsAFreshDrawingWouldGiveAcrossChanges) {
       {"a row's text", {}, Shown{.changedRow = 3}, false},
       {"the bar over the list", {}, Shown{.changedRow = 3, .barShown = true}, false},
       {"down under the bar", {0, 80}, {}, true},
+      {"a row under the bar", {}, Shown{.changedRow = 4, .barShown = true}, false},
+      {"down under the bar again", {0, 40}, {}, true},
+      {"down as the dock's text changes", {0, 40}, Shown{.changedRow = 5, .barShown = true}, true},
       {"far down, every row new", {0, 900}, {}, true},
       {"past the end", {0, 5000}, {}, true},
+      {"up from the end", {0, -60}, {}, true},
       {"the bar gone", {}, Shown{}, false},
+      {"up with nothing over the top", {0, -40}, {}, true},
   };
-  for (double scale : {1.0, 3.0}) {
-    TestHost host(Size{240, 420}, EdgeInsets{});
-    host.show(ListScreen());
-    FrameSurface frame;
-    ASSERT_NE(frame.draw(host.displayList(), scale), nullptr);
-    EXPECT_TRUE(frame.lastChange().whole);
-    for (const auto& step : steps) {
-      if (step.shown) {
-        shownState->set(*step.shown);
-        host.settle();
-      }
-      if (step.scroll != Point{}) host.scroll(host.findIdentifier("row.0"), step.scroll);
-      cairo_surface_t* kept = frame.draw(host.displayList(), scale);
-      ASSERT_NE(kept, nullptr);
-      EXPECT_EQ(worstAgainstFresh(kept, host.displayList(), scale), 0) << step.change << " at " << scale << "x";
-      const FrameChange& change = frame.lastChange();
-      EXPECT_FALSE(change.whole) << step.change;
-      if (step.moves && step.scroll.y < 200) {
-        // A short scroll moves the picture and draws a strip, not the window.
-        EXPECT_TRUE(change.move) << step.change;
+  const Size window{240, 420};
+  for (bool lids : {false, true})
+    for (double scale : {1.0, 3.0}) {
+      SCOPED_TRACE(std::string(lids ? "opaque bar and dock" : "see-through bar") + " at " + std::to_string(scale));
+      TestHost host(window, EdgeInsets{});
+      host.show(ListScreen(lids));
+      FrameSurface frame;
+      ASSERT_NE(frame.draw(host.displayList(), scale), nullptr);
+      EXPECT_TRUE(frame.lastChange().whole);
+      for (const auto& step : steps) {
+        if (step.shown) {
+          shownState->set(*step.shown);
+          host.settle();
+        }
+        if (step.scroll != Point{}) host.scroll(host.findIdentifier("row.0"), step.scroll);
+        cairo_surface_t* kept = frame.draw(host.displayList(), scale);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(worstAgainstFresh(kept, host.displayList(), scale), 0) << step.change;
+        const FrameChange& change = frame.lastChange();
+        EXPECT_FALSE(change.whole) << step.change;
+        if (!step.moves || step.scroll.y >= 200) continue;
+        // A short scroll moves the picture and draws a strip, not the window; an opaque bar or dock over the
+        // list keeps its pixels, and so does what it hides.
+        ASSERT_TRUE(change.move) << step.change;
         long damaged = 0;
         for (const auto& r : change.damaged) damaged += r.area();
-        EXPECT_LT(double(damaged), 0.5 * 240 * 420 * scale * scale) << step.change << " at " << scale << "x";
+        const double shown = window.width * window.height * scale * scale;
+        if (!step.shown) EXPECT_LT(double(damaged), (lids ? 0.3 : 0.5) * shown) << step.change;
+        if (!lids) continue;
+        EXPECT_LE(change.move->area.y1, (window.height - 60) * scale) << step.change;
+        if (host.findText("Top bar")) EXPECT_GE(change.move->area.y0, 50 * scale) << step.change;
       }
     }
-  }
 }
 
 TEST(FrameSurface, DrawsAfreshWhenTheWindowOrItsBackgroundChanges) {
