@@ -69,9 +69,9 @@ Bytes restoreAnswerInPlace(Bytes body) {
   const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
   Base64PieceDecoder decoder;
   std::array<std::uint8_t, Base64PieceDecoder::addRoom(kRestorePieceCharacters) + 3> cipher;
-  std::size_t cipherLength = 0;  // decoded, not yet decrypted
-  std::size_t written = 0;       // plain bytes at the body's front
-  std::size_t readEnd = 0;       // where the text still to be read starts
+  std::size_t cipherLength = 0;              // decoded, not yet decrypted
+  std::size_t written = 0;                   // plain bytes at the body's front
+  [[maybe_unused]] std::size_t readEnd = 0;  // where the text still to be read starts (checked by debug builds)
   auto decryptCipher = [&] {
     assert(written + cipherLength + Aes::kBlockSize <= readEnd);
     const auto plain = decryption.update(std::span(cipher.data(), cipherLength), body.data() + written);
