@@ -172,7 +172,8 @@ private:
   void own(Hash& h, const draw::PushColorFilter& c) const { h.word(std::uint64_t(c.kind)), h.color(c.color); }
   void own(Hash& h, const draw::PushTransform& c) const {
     h.point(c.translation), h.number(c.scaleX), h.number(c.scaleY), h.number(c.rotation);
-    h.point(relative(c.anchor));
+    // A plain move draws the same about any anchor (an offset list's anchor moves as rows below are built).
+    if (c.scaleX != 1 || c.scaleY != 1 || c.rotation != 0) h.point(relative(c.anchor));
   }
   template <class Pop>
   void own(Hash&, const Pop&) const {}

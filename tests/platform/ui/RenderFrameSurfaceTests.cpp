@@ -56,7 +56,8 @@ struct Shown {
 };
 std::optional<State<Shown>> shownState;
 
-// A list of shadowed cards, each with a faded swatch; a bar that comes over its top, see-through or (with lids)
+// A list of shadowed cards of two heights, each with a faded swatch, moved by an offset whose anchor moves as
+// the rows coming into view are built; a bar that comes over its top, see-through or (with lids)
 // opaque with a shadow, and with lids a dock over its bottom (its text tells the changed row) whose button casts a
 // long shadow over the list.
 struct ListScreen : View<ListScreen> {
@@ -74,7 +75,7 @@ struct ListScreen : View<ListScreen> {
                                                             .startPoint = unit_point::leading,
                                                             .endPoint = unit_point::trailing}));
       rows.push_back(AnyView(HStack({swatch, Text(label), Spacer(), Text("£4.50")}))
-                         .padding(12)
+                         .padding(i % 3 == 0 ? 20 : 12)
                          .background(colors::white)
                          .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
                          .shadow(Color(0, 0, 0, 0.15), 4)
@@ -85,10 +86,10 @@ struct ListScreen : View<ListScreen> {
       bar = AnyView(Text("Top bar")).frame({.maxWidth = kInfinity}).frame(std::nullopt, 50);
       bar = lids ? bar.background(colors::white).shadow(Color(0, 0, 0, 0.1), 4) : bar.background(Color(1, 1, 1, 0.9));
     }
-    AnyView list = ZStack(
-        {.alignment = alignment::top},
-        {AnyView(ScrollView(LazyVStack({.spacing = 16}, rows).padding(10))).background(Color::rgb(0.95, 0.95, 0.9)),
-         bar});
+    AnyView list = ZStack({.alignment = alignment::top},
+                          {AnyView(ScrollView(LazyVStack({.spacing = 16}, rows).padding(10).offset(0, 4)))
+                               .background(Color::rgb(0.95, 0.95, 0.9)),
+                           bar});
     if (!lids) return list;
     AnyView button = AnyView(Text("Menu")).padding(8).background(colors::white).shadow(Color(0, 0, 0, 0.2), 12, 6, 6);
     AnyView dock = HStack({Text("Dock " + std::to_string(shown->changedRow)), Spacer(), button})
