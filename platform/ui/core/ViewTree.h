@@ -47,6 +47,8 @@ public:
   // Runs the pending update now (hosts call it on each main-queue turn; tests after a change).
   void update();
   bool needsUpdate() const { return !dirty_.empty() || layoutNeeded_; }
+  // Whether an update is under way (its bodies, layout or the events that follow its reconciliation).
+  bool isUpdating() const { return updating_; }
   // Fails a check unless the tree hangs together: every child names its parent, every node in it is mounted
   // (or a deferred row), every changed node waits for the next update, every frame is finite. The test host
   // runs it after each update.

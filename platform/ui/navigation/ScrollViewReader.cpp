@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/foundation/RunLoop.h"
+
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/Primitive.h"
 #include "platform/ui/core/ViewTree.h"
@@ -111,6 +113,12 @@ bool ScrollViewProxy::scrollTo(const std::string& id, std::optional<UnitPoint> a
   // Views without an identity of their own answer an empty one; none of them is meant.
   if (!reader || id.empty()) return false;
   auto& tree = reader->tree();
+  // Asked from a change or appear callback, the tree is still being updated and can lay out nothing new: the
+  // scroll waits for the next turn of the main queue, once this update has laid the content out.
+  if (tree.isUpdating()) {
+    platform::foundation::RunLoop::main().post([proxy = *this, id, anchor] { proxy.scrollTo(id, anchor); });
+    return findIdentity(*reader, id) != nullptr;
+  }
   // Frames must be current before they are compared.
   settle(tree);
   Node* target = findIdentity(*reader, id);

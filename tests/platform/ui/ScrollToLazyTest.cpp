@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,38 @@ TEST(ScrollToUnbuiltRows, BuildsOnlyAroundTheTargetAndKnowsNoOtherIdentities) {
   ASSERT_TRUE(screen.proxy->scrollTo("dish-0", unit_point::top));
   host.settle();
   EXPECT_NEAR(rowFrame(host, "dish-0").minY() - host.findType("ScrollView")->frame().minY(), 0, 1e-6);
+}
+
+// A list that brings the chosen row to its top when the choice changes, as a menu's category tab does: the
+// scroll is asked from the change callback, in the middle of the update that follows the choice.
+struct ChosenRow : View<ChosenRow> {
+  explicit ChosenRow(std::shared_ptr<std::optional<State<std::string>>> handle) : handle(std::move(handle)) {}
+  State<std::string> chosen{std::string("dish-0")};
+  std::shared_ptr<std::optional<State<std::string>>> handle;
+  AnyView body() const {
+    *handle = chosen;
+    auto rows = ForEach(
+        menu(), [](const Dish& d) { return d.id; },
+        [](const Dish& d) { return Text(d.id).frame({}, d.height).accessibilityIdentifier(d.id); });
+    return ScrollViewReader([rows, chosen = *chosen](const ScrollViewProxy& list) {
+      return AnyView(ScrollView(stack(rows)).frame({}, 600))
+          .onChange<std::string>(chosen, [list](const std::string& id) { list.scrollTo(id, unit_point::top); });
+    });
+  }
+};
+
+TEST(ScrollToUnbuiltRows, AskedFromAChangeCallbackItLandsOnceTheUpdateLaidTheRowOut) {
+  auto handle = std::make_shared<std::optional<State<std::string>>>();
+  TestHost host({390, 844}, EdgeInsets{});
+  host.show(AnyView(ChosenRow(handle)));
+  for (const char* target : {"dish-640", "dish-25", "dish-999"}) {
+    SCOPED_TRACE(target);
+    (*handle)->set(target);
+    host.settle();
+    Rect visible = host.findType("ScrollView")->frame();
+    const double expected = std::string(target) == "dish-999" ? 600 - 150 : 0;
+    EXPECT_NEAR(rowFrame(host, target).minY() - visible.minY(), expected, 1e-6);
+  }
 }
 
 }  // namespace scroll_to_lazy_test
