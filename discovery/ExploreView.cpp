@@ -127,9 +127,8 @@ AnyView ExploreView::nearYouPage() const {
                      .overlay(
                          outline(RoundedRectangle(16, CornerStyle::Continuous), theme::darkTextColor().opacity(0.5), 1))
                      .padding(Bottom, 12),
-                 ScrollView(LazyVStack({.alignment = Center, .spacing = 12, .buildsTheRestLater = true}, cards)
-                                .padding(Bottom, 50)
-                                .padding(Vertical, 10))
+                 ScrollView(
+                     LazyVStack({.alignment = Center, .spacing = 12}, cards).padding(Bottom, 50).padding(Vertical, 10))
                      .accessibilityIdentifier("explore.nearYou.list")})
       .frame({.maxHeight = kInfinity})
       .padding(10)

@@ -61,10 +61,10 @@ AnyView RestaurantsListView::body() const {
                 .padding(2)
                 .id(restaurant.id));
       }
-      column.push_back(ScrollView(ScrollOptions{.showsIndicators = false},
-                                  LazyVStack({.alignment = Center, .buildsTheRestLater = true}, rows).padding(10))
-                           .background(AnyView(theme::backgroundColor()).ignoresSafeArea())
-                           .accessibilityIdentifier("restaurants.list"));
+      column.push_back(
+          ScrollView(ScrollOptions{.showsIndicators = false}, LazyVStack({.alignment = Center}, rows).padding(10))
+              .background(AnyView(theme::backgroundColor()).ignoresSafeArea())
+              .accessibilityIdentifier("restaurants.list"));
       break;
     }
     case RestaurantListContent::spinner:

@@ -92,11 +92,10 @@ AnyView RestaurantMenuView::sections() const {
                                            moreText.set(item);
                                            more.set(true);
                                          }});
-    blocks.push_back(
-        AnyView(LazyVStack({.alignment = Leading, .spacing = 16, .buildsTheRestLater = true}, rows)).id(category->id));
+    blocks.push_back(AnyView(LazyVStack({.alignment = Leading, .spacing = 16}, rows)).id(category->id));
   }
-  // The sections and rows near the visible part of the menu are built for its first frame, the rest after it.
-  return LazyVStack({.alignment = Leading, .spacing = 16, .buildsTheRestLater = true}, blocks);
+  // The sections and rows near the visible part of the menu are built, the others as the diner scrolls to them.
+  return LazyVStack({.alignment = Leading, .spacing = 16}, blocks);
 }
 
 AnyView RestaurantMenuView::menuContent() const {

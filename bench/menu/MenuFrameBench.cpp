@@ -5,6 +5,7 @@
 // alone. The previous host's teardown is not timed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -105,8 +106,8 @@ void useWorld(const benchmark::State& state) {
   copies = wanted;
 }
 
-// The menu screen with its answers in and every row built; nullptr when it did not load. `watch` sees the host
-// before its first frame.
+// The menu screen with its answers in and the rows near its top built; nullptr when it did not load. `watch` sees the
+// host before its first frame.
 std::unique_ptr<TestHost> loadedMenu(const std::function<void(TestHost&)>& watch = {}) {
   auto coordinator = std::make_shared<yumbora::Coordinator>();
   auto host = std::make_unique<TestHost>();
@@ -198,6 +199,39 @@ void BM_MenuScrollStepWholeRepaint(benchmark::State& state) {
   scrollMenu(state, [&](const TestHost& host) { drawFrame(host, scale); });
 }
 
+// Down a menu just opened, a finger's step at a time to its end, on a fresh menu each time: every step builds
+// the rows that come near the visible area. Reports the slowest step too.
+void BM_MenuScrollStepBuildingRows(benchmark::State& state) {
+  useWorld(state);
+  const double scale = double(state.range(0));
+  std::unique_ptr<TestHost> host;
+  std::optional<FrameSurface> frame;
+  const Node* inside = nullptr;
+  double slowest = 0;
+  for (auto _ : state) {
+    if (!host) {
+      host = loadedMenu();
+      if (!host) {
+        state.SkipWithError("the menu did not load");
+        return;
+      }
+      frame.emplace();
+      drawFrame(*host, *frame, scale);
+      inside = host->findIdentifier("menu.name");
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const bool moved = host->scroll(inside, {0, 40});
+    drawFrame(*host, *frame, scale);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    slowest = std::max(slowest, seconds);
+    if (!moved) host.reset();
+  }
+  state.counters["slowest_ms"] = slowest * 1e3;
+  reportBudget(state);
+}
+
 void BM_MenuDrawOnly(benchmark::State& state) {
   useWorld(state);
   const double scale = double(state.range(0));
@@ -214,10 +248,12 @@ void BM_MenuDrawOnly(benchmark::State& state) {
 BENCHMARK(BM_MenuOpen)->Args({3, 120})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuScrollStep)->Args({3, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuScrollStepWholeRepaint)->Args({3, 120})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuScrollStepBuildingRows)->Args({3, 120})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuDrawOnly)->Args({3, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuOpen)->Args({3, 1200})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuScrollStep)->Args({3, 1200})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuScrollStepWholeRepaint)->Args({3, 1200})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuScrollStepBuildingRows)->Args({3, 1200})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuDrawOnly)->Args({3, 1200})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(FindingScreensTest, NearYouPicksARestaurantByItsPinAndGivesDirections) {
   ASSERT_TRUE(waitFor("explore.cuisine.1"));
   ASSERT_TRUE(host->tapIdentifier("explore.nearYou"));
   ASSERT_TRUE(waitFor("MapView"));
-  const std::size_t all = cardsShown();
+  const std::size_t all = countThroughList("restaurant.card.");
   EXPECT_GE(all, 40u);
   // The pin drawn last is on top of any it covers: the farthest restaurant still on the map.
   auto* map = host->findIdentifier("explore.map");
@@ -89,7 +89,7 @@ TEST_F(FindingScreensTest, NearYouPicksARestaurantByItsPinAndGivesDirections) {
   ASSERT_TRUE(host->tapIdentifier("explore.cuisines"));
   ASSERT_TRUE(host->tapIdentifier("explore.nearYou"));
   host->settle();
-  EXPECT_EQ(cardsShown(), all) << "the selection clears on the way back";
+  EXPECT_EQ(countThroughList("restaurant.card."), all) << "the selection clears on the way back";
   opener.configure({});
   opener.forgetOpened();
 }

@@ -104,7 +104,7 @@ TEST_F(MenuProgram, AnotherRestaurantsDishAsksFirstAndARefusedMenuOffersAWayBack
   ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
   ASSERT_TRUE(testing::revealInScroll(*app, "restaurant.card.9002", "home.content"));
   ASSERT_TRUE(tap(*app, "restaurant.card.9002"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "menuItem.add.90122"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "menuItem.add.90121"));
   ASSERT_TRUE(testing::revealInScroll(*app, "menuItem.add.90122", "menu.name"));
   ASSERT_TRUE(tap(*app, "menuItem.add.90122"));
   EXPECT_TRUE(waitFor(*app, "text",

@@ -42,8 +42,8 @@ protected:
       return host->findIdentifier(identifier) != nullptr;
     });
   }
-  // Scrolls the menu (or the search results) until `identifier` is drawn in the middle of the screen, clear of
-  // the compact top bar and of the dock.
+  // Scrolls the menu (or the search results) down to `identifier` and on until it is drawn in the middle of the
+  // screen, clear of the compact top bar and of the dock.
   bool reveal(const std::string& identifier, const std::string& inside = "menu.name") {
     return revealNode([&] { return host->findIdentifier(identifier); }, [&] { return host->findIdentifier(inside); });
   }
@@ -57,7 +57,9 @@ protected:
     };
     for (int step = 0; step < 60; ++step) {
       auto y = drawnY();
-      if (!y) return false;
+      // Rows further down are built as the menu comes near them.
+      if (!y && !host->scroll(inside(), {0, 150.0})) return false;
+      if (!y) continue;
       if (*y > 220 && *y < 560) return true;
       if (!host->scroll(inside(), {0, *y >= 560 ? 150.0 : -150.0})) return false;
     }
@@ -167,7 +169,6 @@ TEST_F(RestaurantMenuViewTest, TheSearchListsMatchingDishesAndAddsFromThem) {
   EXPECT_TRUE(host->findText("Tikka Specials"));
   shot("search");
   ASSERT_TRUE(waitFor("searchItem.add.90018"));
-  ASSERT_TRUE(host->findIdentifier("menuItem.add.90018"));
   ASSERT_TRUE(reveal("searchItem.add.90018", "search.results"));
   ASSERT_TRUE(host->tapIdentifier("searchItem.add.90018"));
   host->settle();
@@ -323,7 +324,8 @@ TEST_F(RestaurantMenuViewTest, TheBasketBarHandsTheRestaurantToTheBasketAndOpens
 
 TEST_F(RestaurantMenuViewTest, AChangeOfTheBasketElsewhereRedrawsTheMenuRows) {
   open(9001);
-  ASSERT_TRUE(waitFor("menuItem.add.90002"));
+  ASSERT_TRUE(waitFor("menuItem.add.90001"));
+  ASSERT_TRUE(reveal("menuItem.add.90002"));
   auto menu = RestaurantMenuModel{};
   menu.id = 90002;
   menu.restId = 9001;

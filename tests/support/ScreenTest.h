@@ -70,6 +70,22 @@ protected:
   bool shows(const std::string& identifier) const { return host->findIdentifier(identifier) != nullptr; }
   bool showsText(const std::string& text) const { return host->findText(text) != nullptr; }
   std::size_t countWithPrefix(const std::string& prefix) const { return countIdentifiersWithPrefix(*host, prefix); }
+  // How many rows with an identifier starting with `prefix` the list holding them has, scrolled through to its
+  // end as a person would (a lazy list builds its rows as they come near the visible area), then back to its top.
+  std::size_t countThroughList(const std::string& prefix) {
+    auto firstRow = [&]() -> const platform::ui::Node* {
+      auto rows = host->findAll([&](const platform::ui::Node& n) {
+        auto* a = dynamic_cast<const platform::ui::AccessibilityView*>(n.primitive());
+        return a && a->identifier().rfind(prefix, 0) == 0;
+      });
+      return rows.empty() ? nullptr : rows.front();
+    };
+    for (int step = 0; step < 200 && host->scroll(firstRow(), {0, 400}); ++step) {
+    }
+    const std::size_t count = countWithPrefix(prefix);
+    host->scroll(firstRow(), {0, -1e6});
+    return count;
+  }
   // Whether the element is drawn whole inside the screen's (first) scroll view.
   bool shownWholeInList(const std::string& identifier) const {
     const platform::ui::Node* element = host->findIdentifier(identifier);

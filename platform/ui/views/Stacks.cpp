@@ -10,8 +10,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/foundation/RunLoop.h"
-
 #include "platform/ui/core/GroupContent.h"
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/Primitive.h"
@@ -21,9 +19,6 @@
 namespace platform::ui {
 
 namespace {
-
-// How many rows a lazy stack that builds the rest later builds in one turn of the main queue.
-constexpr std::size_t kRowsBuiltPerTurn = 8;
 
 class SpacerView;
 bool isStackSpacer(const Node& node);
@@ -50,15 +45,13 @@ std::pmr::vector<Node*> gatherLayoutChildren(Node& node, StackScratch& scratch) 
 
 class StackView final : public Primitive {
 public:
-  StackView(Axis axis, StackOptions options, std::vector<AnyView> children, bool lazy = false, bool pinned = false,
-            bool buildsTheRestLater = false)
+  StackView(Axis axis, StackOptions options, std::vector<AnyView> children, bool lazy = false, bool pinned = false)
       : axis_(axis),
         options_(options),
         children_(std::move(children)),
         lazy_(lazy),
         fillsAcross_(lazy && axis == Axis::Vertical),
-        pinned_(pinned),
-        buildsTheRestLater_(lazy && buildsTheRestLater) {}
+        pinned_(pinned) {}
 
   std::string typeName() const override {
     const char* base = axis_ == Axis::Vertical ? "VStack" : "HStack";
@@ -88,16 +81,11 @@ public:
     if (lazy_) {
       auto items = node.layoutChildren();
       placeInLine(bounds, items, realizeInView(bounds, node, items));
-      if (buildsTheRestLater_) buildTheRestLater(node, items);
       return;
     }
     StackScratch scratch;
     auto items = gatherLayoutChildren(node, scratch);
     placeInLine(bounds, items, distribute(ProposedSize::of(bounds.size), items, scratch));
-  }
-
-  void willUnmount(Node& node) const override {
-    if (auto* handle = node.primitiveState().find<std::shared_ptr<Node*>>(); handle && *handle) **handle = nullptr;
   }
 
 private:
@@ -182,28 +170,6 @@ private:
 
   double spacing() const { return options_.spacing.value_or(kDefaultStackSpacing); }
 
-  // While rows are still to be built, the next turn of the main queue builds a few more and lays out again.
-  // The turn holds the node through a handle that its unmounting clears.
-  static void buildTheRestLater(Node& node, const std::vector<Node*>& items) {
-    if (std::none_of(items.begin(), items.end(), [](const Node* n) { return n->isDeferred(); })) return;
-    auto& handle = node.primitiveState().get<std::shared_ptr<Node*>>();
-    if (handle) return;  // a turn is already waiting
-    handle = std::make_shared<Node*>(&node);
-    platform::foundation::RunLoop::main().post([weak = std::weak_ptr<Node*>(handle)] {
-      auto held = weak.lock();
-      if (!held || !*held) return;
-      Node& stack = **held;
-      // Cleared first, so the layout this turn asks for may post the next one.
-      stack.primitiveState().get<std::shared_ptr<Node*>>().reset();
-      std::size_t built = 0;
-      for (Node* row : stack.layoutChildren())
-        if (row->isDeferred() && built < kRowsBuiltPerTurn) row->realize(), ++built;
-      if (built == 0) return;
-      stack.invalidateLayout();
-      stack.tree().setNeedsLayout();
-    });
-  }
-
   ProposedSize offer(std::optional<double> alongLength, const ProposedSize& proposal) const {
     ProposedSize p = proposal;
     p.along(axis_) = alongLength;
@@ -275,7 +241,6 @@ private:
   bool lazy_;
   bool fillsAcross_;
   bool pinned_;
-  bool buildsTheRestLater_;
 };
 
 class ZStackView final : public Primitive {
@@ -420,11 +385,11 @@ AnyView ZStack(ZStackOptions options, std::vector<AnyView> children) {
 }
 AnyView LazyVStack(LazyStackOptions o, std::vector<AnyView> children) {
   return AnyView(std::make_shared<StackView>(Axis::Vertical, StackOptions{o.alignment, o.spacing}, std::move(children),
-                                             true, o.pinnedViews == PinnedViews::SectionHeaders, o.buildsTheRestLater));
+                                             true, o.pinnedViews == PinnedViews::SectionHeaders));
 }
 AnyView LazyHStack(LazyStackOptions o, std::vector<AnyView> children) {
   return AnyView(std::make_shared<StackView>(Axis::Horizontal, StackOptions{o.alignment, o.spacing},
-                                             std::move(children), true, false, o.buildsTheRestLater));
+                                             std::move(children), true, false));
 }
 AnyView Section(std::vector<AnyView> content, AnyView header, AnyView footer) {
   return AnyView(std::make_shared<SectionView>(std::move(header), std::move(content), std::move(footer)));

@@ -43,10 +43,6 @@ struct LazyStackOptions {
   StackAlignment alignment{};
   std::optional<double> spacing{};
   PinnedViews pinnedViews = PinnedViews::None;
-  // Once the rows near the visible area are built and shown, the others are built a few at a time on the
-  // main queue's later turns, so a long list shows at once and is whole soon after (finding a row by its
-  // identifier, say, finds it without scrolling there).
-  bool buildsTheRestLater = false;
 };
 AnyView LazyVStack(LazyStackOptions options, std::vector<AnyView> children);
 AnyView LazyHStack(LazyStackOptions options, std::vector<AnyView> children);

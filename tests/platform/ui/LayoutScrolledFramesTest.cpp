@@ -59,12 +59,13 @@ struct Screen : View<Screen> {
     rows.push_back(Banner(inputs->tallBanner, banner));
     rows.push_back(ScrollView({.axes = ScrollAxes::Horizontal}, HStack({.spacing = 10}, chips)));
     rows.push_back(tappable("grows", 300, inputs->grown ? 220 : 50, log));
-    // Rows built as the list comes near them, and rows built a few a turn after the first frame.
+    // Two lazy lists, of rows built as the list comes near them: once scrolled through, a list has all its rows
+    // built and moves whole, while the other may still have rows to build.
     std::vector<AnyView> near, later;
     for (int i = 0; i < 30; ++i) near.push_back(tappable("near." + std::to_string(i), 300, 50, log));
     for (int i = 0; i < 30; ++i) later.push_back(tappable("later." + std::to_string(i), 300, 60, log));
     rows.push_back(LazyVStack({.spacing = 10}, near));
-    rows.push_back(LazyVStack({.spacing = 10, .buildsTheRestLater = true}, later));
+    rows.push_back(LazyVStack({.spacing = 10}, later));
     for (int i = 0; i < inputs->tailRows; ++i) rows.push_back(tappable("tail." + std::to_string(i), 300, 50, log));
     return AnyView(ScrollView(VStack({.spacing = 10}, rows))).sheet(inputs.binding().member(&Inputs::sheet), [] {
       return AnyView(Text("Sheet"));
