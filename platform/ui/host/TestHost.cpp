@@ -166,6 +166,10 @@ bool TestHost::hostedChanged(bool changed) {
 
 bool TestHost::tap(Point point) {
   settle();
+  return tapAt(point);
+}
+
+bool TestHost::tapAt(Point point) {
   uikit::KeyboardManager::shared().touchBegan(tree_, point);
   auto chain = chainAt(point);
   if (chain.empty()) return false;
@@ -225,22 +229,26 @@ bool TestHost::tap(Point point) {
   return handled;
 }
 
+// A found element is tapped where it was found: nothing runs between, so nothing that arrives (a picture, an
+// answer) can move it away from the point first.
 bool TestHost::tap(const Node* element) {
   if (!element) return false;
-  return tap(element->drawnFrame().center());
+  return tapAt(element->drawnFrame().center());
 }
 
 bool TestHost::tapText(const std::string& text) {
+  settle();
   Node* found = findText(text);
   if (found && uikit::showsImperativeView(*found))
-    if (auto imperative = uikit::findImperativeText(tree_.root(), text)) return tap(imperative->point);
+    if (auto imperative = uikit::findImperativeText(tree_.root(), text)) return tapAt(imperative->point);
   return tap(found);
 }
 
 bool TestHost::tapIdentifier(const std::string& identifier) {
+  settle();
   Node* found = findIdentifier(identifier);
   if (found && uikit::showsImperativeView(*found))
-    if (auto imperative = uikit::findImperativeIdentifier(tree_.root(), identifier)) return tap(imperative->point);
+    if (auto imperative = uikit::findImperativeIdentifier(tree_.root(), identifier)) return tapAt(imperative->point);
   return tap(found);
 }
 

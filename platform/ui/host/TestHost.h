@@ -85,6 +85,8 @@ public:
   bool writePng(const std::string& path, double scale = 1) const;
 
 private:
+  // A tap at the point on the tree as it stands.
+  bool tapAt(Point point);
   void checkTree() const;
   std::vector<Node*> chainAt(Point point, bool forDrag = false) const;
   // The nearest enabled drag gesture under `point`; with `startsAtTouch`, only one whose minimum distance is 0;
