@@ -5,7 +5,6 @@
 #include "app/NotificationPublisher.h"
 #include "chat/NoMessageAnimation.h"
 #include "network/NotificationNames.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/media/ImagePickerController.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/controls/Slider.h"
@@ -155,10 +154,9 @@ struct ChatListEdgesKey {
   }
 };
 
-// Brings `row` to the bottom of the list once the update under way has laid the list out.
+// Brings `row` to the bottom of the list (asked from a callback, once the update under way has laid it out).
 void scrollToRow(const ScrollViewProxy& proxy, const std::string& row) {
-  if (row.empty()) return;
-  platform::foundation::RunLoop::main().post([proxy, row] { proxy.scrollTo(row, unit_point::bottom); });
+  if (!row.empty()) proxy.scrollTo(row, unit_point::bottom);
 }
 
 // The rows in a scroll view that brings its last row to the bottom when the model asks, tells the model how far

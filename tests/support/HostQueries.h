@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/host/TestHost.h"
@@ -25,14 +26,18 @@ inline bool waitOnHost(platform::ui::TestHost& host, const std::function<bool()>
   return held;
 }
 
+// The elements whose identifier starts with `prefix`, in drawing order.
+inline std::vector<platform::ui::Node*> identifiedWithPrefix(const platform::ui::TestHost& host,
+                                                             const std::string& prefix) {
+  return host.findAll([&](const platform::ui::Node& n) {
+    auto* a = dynamic_cast<const platform::ui::AccessibilityView*>(n.primitive());
+    return a && a->identifier().rfind(prefix, 0) == 0;
+  });
+}
+
 // How many elements have an identifier that starts with `prefix`.
 inline std::size_t countIdentifiersWithPrefix(const platform::ui::TestHost& host, const std::string& prefix) {
-  return host
-      .findAll([&](const platform::ui::Node& n) {
-        auto* a = dynamic_cast<const platform::ui::AccessibilityView*>(n.primitive());
-        return a && a->identifier().rfind(prefix, 0) == 0;
-      })
-      .size();
+  return identifiedWithPrefix(host, prefix).size();
 }
 
 // The first text field at or below the element with `identifier`, or null.

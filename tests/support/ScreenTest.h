@@ -74,10 +74,7 @@ protected:
   // end as a person would (a lazy list builds its rows as they come near the visible area), then back to its top.
   std::size_t countThroughList(const std::string& prefix) {
     auto firstRow = [&]() -> const platform::ui::Node* {
-      auto rows = host->findAll([&](const platform::ui::Node& n) {
-        auto* a = dynamic_cast<const platform::ui::AccessibilityView*>(n.primitive());
-        return a && a->identifier().rfind(prefix, 0) == 0;
-      });
+      auto rows = identifiedWithPrefix(*host, prefix);
       return rows.empty() ? nullptr : rows.front();
     };
     for (int step = 0; step < 200 && host->scroll(firstRow(), {0, 400}); ++step) {

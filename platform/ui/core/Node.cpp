@@ -271,20 +271,6 @@ Size Node::measure(ProposedSize proposal) {
   return size;
 }
 
-namespace {
-// Calls `f` with each child that is laid out on its own, looking through Group and ForEach nodes (never placed)
-// to the children they lend.
-template <class F>
-void forEachLentOrOwnChild(Node& node, const F& f) {
-  for (const auto& child : node.children()) {
-    if (child->isTransparent())
-      forEachLentOrOwnChild(*child, f);
-    else
-      f(*child);
-  }
-}
-}  // namespace
-
 void Node::place(Rect frame) {
   const Rect current = this->frame();
   // Unchanged since it was placed at this frame: its children already sit where they would go again.
@@ -306,7 +292,7 @@ void Node::place(Rect frame) {
   placesEveryPass_ = primitive_ && !primitive_->reusesPlacement();
   movesWhole_ = !primitive_ || !primitive_->placesByPosition(*this);
   // Group and ForEach nodes are never placed: the children they lend their container count.
-  forEachLentOrOwnChild(*this, [this](Node& child) {
+  forEachLayoutChild([this](Node& child) {
     placesEveryPass_ = placesEveryPass_ || child.placesEveryPass_;
     // A child left unplaced (a row not built, a view not shown) has nothing to move.
     movesWhole_ = movesWhole_ && (child.movesWhole_ || child.layoutCache_.placedEpoch == 0);
@@ -322,7 +308,7 @@ void Node::shiftBy(Point delta) {
     contentMoved_ = contentMoved_ + delta;
     return;
   }
-  forEachLentOrOwnChild(*this, [delta](Node& child) {
+  forEachLayoutChild([delta](Node& child) {
     if (child.layoutCache_.placedEpoch != 0) child.shiftBy(delta);
   });
 }

@@ -92,6 +92,11 @@ void ViewTree::scheduleUpdate() {
 void ViewTree::enqueue(platform::foundation::OnceFunction<void()> event) { events_.push_back(std::move(event)); }
 
 void ViewTree::runEvents() {
+  ++eventsRunning_;
+  struct Done {
+    int& running;
+    ~Done() { --running; }
+  } done{eventsRunning_};
   while (!events_.empty()) {
     auto batch = std::move(events_);
     events_.clear();

@@ -47,8 +47,9 @@ public:
   // Runs the pending update now (hosts call it on each main-queue turn; tests after a change).
   void update();
   bool needsUpdate() const { return !dirty_.empty() || layoutNeeded_; }
-  // Whether an update is under way (its bodies, layout or the events that follow its reconciliation).
-  bool isUpdating() const { return updating_; }
+  // Whether an update is under way: its bodies, its layout, or the events that follow them (appear, disappear,
+  // change callbacks), which may still be followed by a layout of what they changed.
+  bool isUpdating() const { return updating_ || eventsRunning_ > 0; }
   // Fails a check unless the tree hangs together: every child names its parent, every node in it is mounted
   // (or a deferred row), every changed node waits for the next update, every frame is finite. The test host
   // runs it after each update.
@@ -98,6 +99,7 @@ private:
   bool scheduled_ = false;
   bool layoutNeeded_ = false;
   bool updating_ = false;
+  int eventsRunning_ = 0;  // nested runs of the queued events
   int frameCount_ = 0;
   // Moves on with every layout asked for without a change of the tree (a scroll, the keyboard), whose
   // placements depend on more than frames: nodes placed in an earlier epoch are placed again.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/ui/render/CairoPainter.h"
+#include "platform/ui/render/DrawGroups.h"
 #include "platform/ui/render/FrameSurfaceParts.h"
 
 namespace platform::ui {
@@ -70,12 +71,14 @@ cairo_surface_t* FrameSurface::draw(const DisplayList& list, double scale) {
     painter.paint(list, cr, scale);
   } else {
     if (change_.move) movePixels(surface_, change_.move->area, change_.move->dx, change_.move->dy);
+    const std::vector<std::size_t> closing =
+        change_.damaged.empty() ? std::vector<std::size_t>{} : closingPops(list.commands);
     for (const auto& r : change_.damaged) {
       cairo_save(cr);
       cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
       cairo_clip(cr);
       // Only what reaches the rectangle: a group far from it would still be made and put down whole.
-      painter.paint(partReaching(list, drawn_, r), cr, scale);
+      painter.paint(partReaching(list, drawn_, closing, r), cr, scale);
       cairo_restore(cr);
     }
   }

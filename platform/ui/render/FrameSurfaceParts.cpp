@@ -4,7 +4,8 @@
 
 namespace platform::ui {
 
-DisplayList partReaching(const DisplayList& list, const FrameDigest& digest, const PixelRect& area) {
+DisplayList partReaching(const DisplayList& list, const FrameDigest& digest, const std::vector<std::size_t>& closing,
+                         const PixelRect& area) {
   const auto& commands = list.commands;
   // How many of the commands before each one draw into the area.
   std::vector<std::size_t> reachingBefore(commands.size() + 1, 0);
@@ -13,7 +14,6 @@ DisplayList partReaching(const DisplayList& list, const FrameDigest& digest, con
     if (m.command < commands.size() && !m.drawn.intersection(area).empty()) reaches[m.command] = true;
   for (std::size_t i = 0; i < commands.size(); ++i) reachingBefore[i + 1] = reachingBefore[i] + reaches[i];
 
-  const std::vector<std::size_t> closing = closingPops(commands);
   DisplayList part;
   part.size = list.size;
   part.background = list.background;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/ui/render/DisplayList.h"
 #include "platform/ui/render/FrameDamage.h"
 
@@ -9,6 +12,8 @@ namespace platform::ui {
 // draw: a group with nothing inside that reaches the area is left out whole, and so is a drawing that lands
 // elsewhere. Painted clipped to `area`, the part gives the pixels the whole list gives there. A shadow, mask
 // or colour filter group that reaches the area is kept whole, as what it makes depends on all it holds.
-DisplayList partReaching(const DisplayList& list, const FrameDigest& digest, const PixelRect& area);
+// `closing` is closingPops of the list's commands, found once for all the areas of a frame.
+DisplayList partReaching(const DisplayList& list, const FrameDigest& digest, const std::vector<std::size_t>& closing,
+                         const PixelRect& area);
 
 }  // namespace platform::ui

@@ -15,7 +15,7 @@ namespace platform::ui {
 
 namespace {
 
-// A modifier around one view that proposes and answers sizes its own way (padding, frames).
+// A modifier around one view; those that propose and answer sizes their own way (padding, frames) build on it.
 class SizingModifier : public Primitive {
 public:
   explicit SizingModifier(AnyView child) : child_(std::move(child)) {}
@@ -27,17 +27,13 @@ protected:
 
 // A modifier around one view that lays it out as the view itself would be: its node answers every proposal
 // with the view's answer.
-class Wrapper : public Primitive {
+class Wrapper : public SizingModifier {
 public:
-  explicit Wrapper(AnyView child) : child_(std::move(child)) {}
-  std::vector<AnyView> children() const override { return {child_}; }
+  using SizingModifier::SizingModifier;
   std::optional<std::size_t> sizingChild() const final { return 0; }
   void place(Rect bounds, Node& node) const override {
     if (!node.children().empty()) node.child(0).place(bounds);
   }
-
-protected:
-  AnyView child_;
 };
 
 Node& only(Node& node) { return node.child(0); }

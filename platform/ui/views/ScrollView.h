@@ -27,7 +27,7 @@ public:
   std::string typeName() const override { return "ScrollView"; }
   std::vector<AnyView> children() const override { return {content_}; }
   void adjustEnvironment(EnvironmentEdit& e) const override {
-    if (e->stackAxis) e.edit().stackAxis.reset();
+    if (e->stackAxis) e.setStackAxis(std::nullopt);
   }
   // A scroll moves the content as one: the frames below keep their place relative to the offset.
   bool offsetsContent() const override { return true; }

@@ -99,8 +99,9 @@ public:
     const auto& source = node.view().contentPointer();
     if (c && c->source == source && c->environment == node.sharedEnvironment()) return *c;
     ParagraphStyle s = style(node);
-    AttributedText restyled = restylesRuns() ? restyledRuns() : AttributedText();
-    const AttributedText& t = restylesRuns() ? restyled : text_.attributed();
+    const bool restyles = restylesRuns();
+    AttributedText restyled = restyles ? restyledRuns() : AttributedText();
+    const AttributedText& t = restyles ? restyled : text_.attributed();
     if (!c || !(c->paragraph->style() == s) || !(c->paragraph->text() == t))
       c = &node.primitiveState().set(Cache{SharedParagraph::of(t, s), nullptr, {}, nullptr, nullptr, nullptr});
     c->source = source;
