@@ -112,7 +112,7 @@ void ChatEngine::schedulePoll() {
 void ChatEngine::fetch(bool firstLoad) {
   if (fetchInFlight_) return;
   if (!sessionLive()) return;
-  if (isSendApiRunning()) {
+  if (isSendApiRunning() || (heldBack_ && heldBack_())) {
     schedulePoll();
     return;
   }

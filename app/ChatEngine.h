@@ -68,6 +68,9 @@ public:
   void fetchNow();
   // Cancels the pending fetch until the next fetch (a board waits for the diner).
   void stopPolling();
+  // While `busy` answers true (a voice note being fetched to play), a fetch asks nothing and the poll tries again
+  // a full interval later, as it does while an upload runs.
+  void holdFetchesWhile(std::function<bool()> busy) { heldBack_ = std::move(busy); }
 
   // The order later messages are about ("order_id"); none sends no order.
   void setOrderId(std::optional<std::int64_t> orderId) { orderId_ = orderId; }
@@ -102,6 +105,7 @@ private:
   ChatEngineOptions options_;
   std::shared_ptr<ChatTransport> transport_;
   Events events_;
+  std::function<bool()> heldBack_;
   std::vector<MessageRow> rows_;
   std::vector<MessageRow> newRows_;
   std::set<std::int64_t> shownIds_;

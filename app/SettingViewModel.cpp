@@ -1,8 +1,9 @@
 #include "app/SettingViewModel.h"
 
+#include <algorithm>
+
 #include "app/ChatDates.h"
 #include "app/SessionClearing.h"
-#include "models/FieldTable.h"
 #include "network/APIManager.h"
 #include "network/AppConstants.h"
 #include "network/FailureMessages.h"
@@ -13,19 +14,8 @@
 
 namespace yumbora {
 
-// The completed orders of the order picker; an answer without "data" is an empty list.
-struct CompletedOrdersModel {
-  std::vector<OrderModel> data;
-};
-YUMBORA_DECLARE_RECORD(CompletedOrdersModel);
-
-using namespace fields;
-YUMBORA_DEFINE_RECORD(CompletedOrdersModel, list("data", &CompletedOrdersModel::data, Nested::Pass, 1))
-
 using platform::foundation::DispatchQueue;
 using platform::foundation::Json;
-
-namespace {}  // namespace
 
 SettingViewModel::SettingViewModel(std::shared_ptr<ChatTransport> transport, ChatEngineOptions chatOptions)
     : transport_(transport ? std::move(transport) : std::make_shared<ServiceChatTransport>()),
@@ -61,10 +51,10 @@ void SettingViewModel::fetchOrders() {
   inProgress = true;
   const auto customer = StoredValues::customerId().value_or(0);
   auto self = shared_from_this();
-  APIManager().requestBuilder<CompletedOrdersModel>(
+  APIManager().requestBuilder<OrderDataModel>(
       Json{{"customer_id", customer}, {"completed", "1"}}, std::nullopt, {}, AppConstants::apiBase() + "orders/",
       HTTPMethod::GET, BodyType::formURLEncoded, false,
-      [self](std::string message, std::optional<CompletedOrdersModel> record, std::optional<Json>) {
+      [self](std::string message, std::optional<OrderDataModel> record, std::optional<Json>) {
         DispatchQueue::main().async([self, message, record] {
           self->inProgress = false;
           if (record) {
@@ -176,8 +166,11 @@ void SettingViewModel::sendMessage(const std::string& text, std::optional<std::v
     row->isAttach = kind;
     row->date = chatRowDateText(platform::foundation::Date::now());
     engine.appendLocalRow(row);
-  } else if (static_cast<std::size_t>(index) < engine.rows().size()) {
-    row = engine.rows()[static_cast<std::size_t>(index)];
+  } else if (static_cast<std::size_t>(index) < arrMessages.get().size()) {
+    // A row the screen added to the list goes into the conversation where it stands.
+    row = arrMessages.get()[static_cast<std::size_t>(index)];
+    const auto& kept = engine.rows();
+    if (std::find(kept.begin(), kept.end(), row) == kept.end()) engine.appendLocalRow(row);
     row->isFailed = false;
   } else {
     return;

@@ -74,9 +74,9 @@ public:
   // The first first-load fetch loads the chat so far and then sends the opening message about `orderDetail`;
   // a later one fetches what came meanwhile.
   void fetchNewMessages(bool firstLoad);
-  // Sends one message for the row at `index` of `arrMessages` (negative: a row made and appended now). The
-  // answer replaces the row's contents with the stored message, or marks it failed. An index past the rows
-  // sends nothing. `kind` is "is_attach": 0 text, 1 image, 2 voice note.
+  // Sends one message for the row at `index` of `arrMessages` (negative: a row made and appended now; a row the
+  // screen appended joins the conversation). The answer replaces the row's contents with the stored message, or
+  // marks it failed. An index past the rows sends nothing. `kind` is "is_attach": 0 text, 1 image, 2 voice note.
   void sendMessage(const std::string& text, std::optional<std::vector<std::uint8_t>> attachment, std::int64_t kind,
                    std::ptrdiff_t index);
   // Appends and sends the opening message about `orderDetail`; nothing when `send` is false or there is no order.

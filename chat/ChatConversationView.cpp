@@ -5,13 +5,11 @@
 #include "app/NotificationPublisher.h"
 #include "chat/NoMessageAnimation.h"
 #include "network/NotificationNames.h"
-#include "platform/media/ImagePickerController.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/navigation/ScrollViewReader.h"
 #include "platform/ui/remote/RemoteImage.h"
 #include "ui/HeaderView.h"
-#include "ui/ImagePicker.h"
 #include "ui/Theme.h"
 
 namespace yumbora {
@@ -36,31 +34,38 @@ AnyView bubble(AnyView content, bool mine) {
       .clipShape(RoundedRectangle(14, CornerStyle::Continuous));
 }
 
+// The play button with the progress track level with its centre, and the times under the track. In the diner's
+// bubble (the app's colour) the track is white, bright before the thumb; in the restaurant's it is the app's colour.
 AnyView voiceNoteCell(const std::shared_ptr<ChatScreenModel>& model, const MessageRow& row, bool mine,
                       std::size_t index) {
   auto& player = model->player();
   const bool playing = row->isPlaying;
   auto progress = player.progress(row);
   auto tint = mine ? colors::white : theme::textColor();
+  constexpr double kButton = 32, kGap = 8, kTrackWidth = 130;
   AnyView playButton =
       AnyView(Button(AnyView(Image(playing ? "ic_chat_pause" : "ic_chat_play").resizable().frame(18, 18))
                          .padding(7)
                          .background(mine ? Color::rgb(1, 1, 1, 0.25) : theme::mainColor())
                          .clipShape(Circle()),
                      [model, row] { model->player().toggle(row); }))
+          .frame(kButton, kButton)
           .accessibilityIdentifier("chat.play." + std::to_string(index));
-  AnyView slider = AnyView(Slider(Binding<double>([progress] { return progress; }, [](double) {}),
-                                  SliderOptions{.minimum = 0, .maximum = 100, .thumbImage = "slider_dot"}))
-                       .tint(tint)
-                       .frame({.width = 130});
+  SliderOptions track{.minimum = 0, .maximum = 100, .thumbImage = "slider_dot"};
+  track.minimumTrackTint = mine ? colors::white : theme::mainColor();
+  track.maximumTrackTint = mine ? Color::rgb(1, 1, 1, 0.4) : theme::mainColor().opacity(0.2);
+  AnyView slider = AnyView(Slider(Binding<double>([progress] { return progress; }, [](double) {}), track))
+                       .frame({.width = kTrackWidth});
   auto timeLabel = [tint](std::string text, const std::string& identifier) {
     return AnyView(Text(std::move(text)).font(theme::medium(12)).foregroundColor(tint))
         .accessibilityIdentifier(identifier);
   };
   AnyView times = HStack({timeLabel(player.elapsedText(row), "chat.voice.elapsed." + std::to_string(index)), Spacer(),
                           timeLabel(player.durationText(row), "chat.voice.length." + std::to_string(index))})
-                      .frame({.width = 130, .minHeight = 14});
-  return bubble(HStack({.spacing = 8}, {playButton, VStack({.spacing = 2}, {slider, times})}), mine)
+                      .frame({.width = kTrackWidth, .minHeight = 14})
+                      .padding(Leading, kButton + kGap);
+  AnyView controls = HStack({.alignment = Center, .spacing = kGap}, {playButton, slider});
+  return bubble(VStack({.alignment = Leading, .spacing = 0}, {controls, times}), mine)
       .accessibilityIdentifier("chat.voice." + std::to_string(index));
 }
 
@@ -110,7 +115,7 @@ AnyView cancelledRecordingStrip() {
 AnyView typingControls(const std::shared_ptr<ChatScreenModel>& model, const std::string& placeholder) {
   return HStack({.alignment = Bottom, .spacing = 8},
                 {AnyView(Button(AnyView(Image("ic_chat_attach").resizable().frame(24, 24)).padding(8),
-                                [model] { model->showsAttachmentChoice = true; }))
+                                [model] { model->presentImagePicker(); }))
                      .accessibilityIdentifier("chat.attach"),
                  AnyView(TextField(placeholder, textBinding(model), Axis::Vertical))
                      .lineLimit(5)
@@ -123,8 +128,8 @@ AnyView typingControls(const std::shared_ptr<ChatScreenModel>& model, const std:
 
 // Send with text typed; else the record button, held to record (the press stays with it while the strip
 // replaces the typing controls), or, while the microphone is not allowed, a dimmed button that says so.
-AnyView trailingButton(const std::shared_ptr<ChatScreenModel>& model, bool recordsVoice) {
-  if (!recordsVoice || (!model->text.get().empty() && !model->isRecording.get()))
+AnyView trailingButton(const std::shared_ptr<ChatScreenModel>& model) {
+  if (!model->text.get().empty() && !model->isRecording.get())
     return AnyView(Button(circledIcon("ic_chat_send", theme::mainColor()), [model] { model->sendTypedText(); }))
         .accessibilityIdentifier("chat.send");
   if (!model->isRecordingAllowed.get())
@@ -258,32 +263,14 @@ AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& model, const Ch
                          {model->isRecording.get()             ? recordingStrip(model)
                           : model->isCancellingRecording.get() ? cancelledRecordingStrip()
                                                                : typingControls(model, options.placeholder),
-                          trailingButton(model, options.recordsVoice)})
+                          trailingButton(model)})
                       .padding(12);
 
   std::vector<AnyView> column{AnyView(HeaderView(HeaderTypes::normalWithLiner, options.title, options.back)), list};
   if (options.showsInput) column.push_back(input.background(colors::white));
-  auto picked = Binding<std::optional<uikit::Image>>([model] { return model->pickedImage.get(); },
-                                                     [model](std::optional<uikit::Image> image) {
-                                                       if (image) model->sendPicture(*image);
-                                                       model->pickedImage = std::nullopt;
-                                                     });
-  using platform::media::ImagePickerSourceType;
-  std::vector<AlertButton> choices;
-  if (options.offersCamera &&
-      platform::media::ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::camera))
-    choices.push_back({"Take photo", ButtonRole::Default, [model] { model->showsCamera = true; }});
-  if (platform::media::ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::photoLibrary))
-    choices.push_back({options.libraryTitle, ButtonRole::Default, [model] { model->showsLibrary = true; }});
-  choices.push_back({"Cancel", ButtonRole::Cancel, {}});
   return VStack({.spacing = 0}, std::move(column))
       .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
       .background(AnyView(colors::white).ignoresSafeArea())
-      .confirmationDialog("", flag(model, &ChatScreenModel::showsAttachmentChoice), std::move(choices))
-      .sheet(flag(model, &ChatScreenModel::showsLibrary),
-             [picked] { return AnyView(ImagePicker(picked, ImagePickerSourceType::photoLibrary)); })
-      .sheet(flag(model, &ChatScreenModel::showsCamera),
-             [picked] { return AnyView(ImagePicker(picked, ImagePickerSourceType::camera)); })
       .alert("Yumobra", flag(model, &ChatScreenModel::remindsMicrophone), {{"Ok", ButtonRole::Cancel, {}}},
              "Please allow microphone from settings to record audio")
       .alert("Note", flag(model, &ChatScreenModel::asksResend),

@@ -1,7 +1,8 @@
 #pragma once
 
 // The body both chat screens share: a header with the back button, the rows drawn by their kind and author,
-// and the input bar with the growing text field, the picture button and the record control with its strip.
+// and the input bar with the growing text field, the attachment picker's button and the record control with its
+// strip (the record button stands in for send while nothing is typed).
 
 #include <functional>
 #include <memory>
@@ -22,11 +23,6 @@ struct ChatConversationOptions {
   std::function<platform::ui::AnyView(const MessageRow&)> specialRow;
   bool showsInput = true;
   std::string placeholder = "Type a message";
-  // The attachment choice: the camera (where there is one) and the library under `libraryTitle`.
-  bool offersCamera = true;
-  std::string libraryTitle = "Photo library";
-  // The record button stands in for send while nothing is typed; false: send always stands there.
-  bool recordsVoice = true;
 };
 
 platform::ui::AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& model,

@@ -49,6 +49,13 @@ AnyView chatRow(const RestaurantChatList& chat, std::size_t index, std::function
 
 }  // namespace
 
+page::ChatView orderChatPage(const OrderModel& order) {
+  return {.restaurantId = std::to_string(order.restaurantId),
+          .restaurantLogo = order.restaurant.logo,
+          .orderId = order.id,
+          .orderDetails = order};
+}
+
 AnyView ChatRestaurantViewController::body() const {
   auto list = model.object();
   auto dismiss = presentationMode.get();
@@ -70,10 +77,7 @@ AnyView ChatRestaurantViewController::body() const {
                         : AnyView(ScrollView(VStack({.spacing = 0}, std::move(rows))));
   auto picked = [coordinator](const OrderModel& order) {
     if (!coordinator) return;
-    coordinator->push(Page::chatView({.restaurantId = std::to_string(order.restaurant.id),
-                                      .restaurantLogo = order.restaurant.logo,
-                                      .orderId = order.id,
-                                      .orderDetails = order}));
+    coordinator->push(Page::chatView(orderChatPage(order)));
   };
   return VStack(
              {.spacing = 0},

@@ -7,11 +7,16 @@
 #include <memory>
 
 #include "app/Coordinator.h"
+#include "app/Page.h"
 #include "chat/RestaurantChatList.h"
 #include "chat/SelectOrderView.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {
+
+// The chat about an order chosen in the order picker: with the order's own restaurant id, its restaurant's
+// picture and the order.
+page::ChatView orderChatPage(const OrderModel& order);
 
 struct ChatRestaurantViewController : platform::ui::View<ChatRestaurantViewController> {
   platform::ui::Environment<platform::ui::DismissAction> presentationMode{&platform::ui::EnvironmentValues::dismiss};

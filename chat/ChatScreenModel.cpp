@@ -3,10 +3,13 @@
 #include <chrono>
 
 #include "app/ChatDates.h"
+#include "network/NotificationNames.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/ImageSquareScaling.h"
+#include "platform/ui/uikit/Application.h"
 
 namespace yumbora {
 
@@ -24,6 +27,7 @@ ChatScreenModel::ChatScreenModel(ChatEngine& engine)
   recorder_.prepare([this, alive = anchor_.ref()](bool allowed) {
     if (alive) isRecordingAllowed = allowed;
   });
+  engine_.holdFetchesWhile([this, alive = anchor_.ref()] { return alive && player_.isDownloading(); });
 }
 
 ChatScreenModel::~ChatScreenModel() {
@@ -44,6 +48,9 @@ void ChatScreenModel::scrollToEnd() {
 }
 
 void ChatScreenModel::fetched(bool firstLoad) {
+  if (announcesFetches)
+    platform::foundation::NotificationCenter::defaultCenter().post(NotificationName::getMessageCount, nullptr,
+                                                                   {{"isFromNotification", 0}});
   if (firstLoad || distanceFromEnd_ <= kFollowsEndPoints) {
     scrollToEnd();
   } else if (newMessageCount.get() != engine_.newRows().size()) {
@@ -92,6 +99,21 @@ void ChatScreenModel::sendPicture(const platform::ui::uikit::Image& picture) {
   if (afterDinerMessage) afterDinerMessage();
   scrollToEnd();
   changed();
+}
+
+void ChatScreenModel::presentImagePicker() {
+  if (!imagePicker_) {
+    auto* screen = platform::ui::uikit::Application::topViewController();
+    if (!screen) return;
+    imagePicker_ = std::make_unique<ImagePicker1>(screen->weak_from_this(), pickerDelegateReference(), canUploadFile,
+                                                  canRemovePhoto);
+  }
+  imagePicker_->present();
+}
+
+void ChatScreenModel::didSelect(std::optional<platform::ui::uikit::Image> image,
+                                std::optional<std::vector<std::uint8_t>>) {
+  if (image) sendPicture(*image);
 }
 
 void ChatScreenModel::holdChanged(double dx) {

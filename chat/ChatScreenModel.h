@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/ChatEngine.h"
+#include "chat/ImagePicker1.h"
 #include "chat/VoiceNotes.h"
 #include "platform/foundation/WeakReference.h"
 #include "platform/ui/state/ObservableObject.h"
@@ -16,7 +17,7 @@
 
 namespace yumbora {
 
-class ChatScreenModel : public platform::ui::ObservableObject {
+class ChatScreenModel : public platform::ui::ObservableObject, public ImagePickerDelegate {
 public:
   explicit ChatScreenModel(ChatEngine& engine);
   ~ChatScreenModel() override;
@@ -27,10 +28,6 @@ public:
   // A recording slid away: the record view plays its cancel animation for kCancelAnimation, then goes.
   platform::ui::Published<bool> isCancellingRecording{this, false};
   static constexpr std::chrono::milliseconds kCancelAnimation{600};
-  platform::ui::Published<bool> showsAttachmentChoice{this, false};
-  platform::ui::Published<bool> showsLibrary{this, false};
-  platform::ui::Published<bool> showsCamera{this, false};
-  platform::ui::Published<std::optional<platform::ui::uikit::Image>> pickedImage{this};
   platform::ui::Published<bool> asksResend{this, false};
   platform::ui::Published<bool> isRecordingAllowed{this, false};
   // The reminder that the microphone must be allowed in the settings.
@@ -39,6 +36,9 @@ public:
   platform::ui::Published<int> scrollsToEnd{this, 0};
   // The rows fetched while the diner is scrolled away from the end; 0: the badge is hidden.
   platform::ui::Published<std::size_t> newMessageCount{this, 0};
+
+  // Set by the storyboard chat screens: every handled fetch answer posts "getMessageCount".
+  bool announcesFetches = false;
 
   // The signed-in diner's picture beside their own rows, read once when the screen opens.
   const std::string ownImage;
@@ -50,7 +50,8 @@ public:
   // Tells the screen to draw again.
   void changed();
 
-  // A fetch answer was handled: the first load brings the end into view; a later one does too when the list
+  // A fetch answer was handled (while a voice note is fetched to play, the engine fetches nothing): the first load
+  // brings the end into view; a later one does too when the list
   // is within kFollowsEndPoints of its end, else the badge counts the rows that came.
   void fetched(bool firstLoad);
   // A send's answer changed its row: the end comes into view.
@@ -68,6 +69,15 @@ public:
   void sendTypedText();
   // A picked picture: scaled to a 300-point square and sent as PNG.
   void sendPicture(const platform::ui::uikit::Image& picture);
+  // The attach button: the picker's sheet over the screen on top (the chat's own), the picker made on first use
+  // with what it offers beyond the camera and the library (the chat screens offer neither).
+  void presentImagePicker();
+  bool canUploadFile = false;
+  bool canRemovePhoto = false;
+  ImagePicker1* imagePicker() const { return imagePicker_.get(); }
+  // What the picker hands back: a picture is sent; a file or nothing is not.
+  void didSelect(std::optional<platform::ui::uikit::Image> image,
+                 std::optional<std::vector<std::uint8_t>> fileData) override;
   // The record button held: its first change (the finger going down) starts a recording; sliding
   // kSlideToCancelPoints towards the leading edge (`dx` from where it went down) cancels it; lifting sends it,
   // unless it was cancelled or held a second or less. Nothing records while the microphone is not allowed.
@@ -98,6 +108,7 @@ private:
   VoiceNoteRecorder recorder_;
   VoiceNotePlayer player_;
   MessageRow resendRow_;
+  std::unique_ptr<ImagePicker1> imagePicker_;
   bool holding_ = false;
   double distanceFromEnd_ = 0;
   platform::foundation::WeakAnchor<ChatScreenModel> anchor_{this};

@@ -11,6 +11,7 @@ OrderHelpChatScreenState::OrderHelpChatScreenState(page::ChatView page, std::sha
       model(std::make_shared<ChatScreenModel>(chat.engine())),
       restaurantImage(page.restaurantLogo) {
   if (restaurantImage.empty() && page.orderDetails) restaurantImage = page.orderDetails->restaurant.logo;
+  model->announcesFetches = true;
   forwarding = model->objectWillChange().connect([this] { sendWillChange(); });
   chat.setEvents(ChatScreenModel::eventsFor(model));
   model->resendHook = [this](const MessageRow& row) { chat.resend(row); };

@@ -58,11 +58,16 @@ void RestaurantChatListModel::loadChatList() {
     if (!alive) return;
     isLoading = false;
     hasLoaded = true;
-    if (!answer || !answer->is_array()) return;
-    try {
-      arrChatList = decodeRecord<std::vector<RestaurantChatList>>(*answer);
-    } catch (const std::exception&) {
+    // Each answer replaces the list: one that failed or does not read leaves it empty.
+    std::vector<RestaurantChatList> chats;
+    if (answer && answer->is_array()) {
+      try {
+        chats = decodeRecord<std::vector<RestaurantChatList>>(*answer);
+      } catch (const std::exception&) {
+        chats.clear();
+      }
     }
+    arrChatList = std::move(chats);
   });
 }
 
@@ -82,35 +87,15 @@ std::optional<std::vector<OrderModel>> ordersFromAnswer(const std::optional<Json
   }
 }
 
-RecentOrdersModel::RecentOrdersModel(std::shared_ptr<ChatTransport> transport, int perPage)
-    : transport_(std::move(transport)), perPage_(perPage) {}
-
-void RecentOrdersModel::fetchOrders() {
-  inProgress = true;
-  failed = false;
-  Json parameters{{"customer_id", StoredValues::customerId().value_or(0)}, {"completed", "1"}};
-  if (perPage_ > 0) parameters["per_page"] = std::to_string(perPage_);
-  transport_->send({"GET", "orders/", parameters, std::nullopt},
-                   [this, alive = anchor_.ref()](std::optional<Json> answer) {
-                     if (!alive) return;
-                     inProgress = false;
-                     auto decoded = ordersFromAnswer(answer);
-                     if (decoded)
-                       orders = std::move(*decoded);
-                     else
-                       failed = true;
-                   });
-}
-
-std::vector<OrderModel> RecentOrdersModel::shown() const {
+std::vector<OrderModel> searchedOrders(const std::vector<OrderModel>& orders, const std::string& text) {
   auto withoutSpaces = [](std::string text) {
     text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
     return text;
   };
-  auto query = withoutSpaces(searchText.get());
-  if (query.empty()) return orders.get();
+  auto query = withoutSpaces(text);
+  if (query.empty()) return orders;
   std::vector<OrderModel> found;
-  for (const auto& order : orders.get())
+  for (const auto& order : orders)
     if (holds(withoutSpaces(order.restaurant.restaurantName), query)) found.push_back(order);
   return found;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The diner's chats with restaurants, newest first, with their unread counts and a search by name; and the
-// diner's recent completed orders, from which a new chat about an order starts.
+// The diner's chats with restaurants, newest first, with their unread counts and a search by name; and the search
+// of the order picker, from which a new chat about an order starts.
 
 #include <memory>
 #include <optional>
@@ -41,27 +41,9 @@ private:
   platform::foundation::WeakAnchor<RestaurantChatListModel> anchor_{this};
 };
 
-// The order picker's orders: the recent ones that reached the diner.
-class RecentOrdersModel : public platform::ui::ObservableObject {
-public:
-  explicit RecentOrdersModel(std::shared_ptr<ChatTransport> transport, int perPage = 0);
-
-  platform::ui::Published<std::vector<OrderModel>> orders{this};
-  platform::ui::Published<bool> inProgress{this, false};
-  platform::ui::Published<bool> failed{this, false};
-  platform::ui::Published<std::string> searchText{this};
-  platform::ui::Published<std::optional<OrderModel>> selected{this};
-
-  void fetchOrders();
-  // The orders whose restaurant's name holds the search text, spaces dropped on both sides, case and accents
-  // ignored; every order while the text has nothing but spaces.
-  std::vector<OrderModel> shown() const;
-
-private:
-  std::shared_ptr<ChatTransport> transport_;
-  int perPage_;
-  platform::foundation::WeakAnchor<RecentOrdersModel> anchor_{this};
-};
+// The orders whose restaurant's name holds `query`, spaces dropped on both sides, case and accents ignored; every
+// order while the query has nothing but spaces.
+std::vector<OrderModel> searchedOrders(const std::vector<OrderModel>& orders, const std::string& query);
 
 // Decodes an orders answer's "data"; nothing when it is not a list of orders.
 std::optional<std::vector<OrderModel>> ordersFromAnswer(const std::optional<platform::foundation::Json>& answer);

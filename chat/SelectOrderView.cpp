@@ -1,8 +1,11 @@
 #include "chat/SelectOrderView.h"
 
+#include "chat/ChatView.h"
+#include "chat/RestaurantChatList.h"
 #include "models/MoneyText.h"
 #include "platform/foundation/Text.h"
 #include "ui/Buttons.h"
+#include "ui/PublishedBinding.h"
 #include "ui/SearchViews.h"
 #include "ui/TextX.h"
 #include "ui/Theme.h"
@@ -45,20 +48,18 @@ std::string selectOrderPaymentLabel(const OrderModel& order) {
 }
 
 AnyView SelectOrderView::body() const {
-  auto orders = settingVM.object();
+  auto viewModel = settingVM.object();
   auto dismiss = mode.get();
-  const auto chosen = orders->selected.get();
+  const auto chosen = normalSeleted.get();
   std::vector<AnyView> list{pickerText("Recent Orders", theme::textColor(), theme::medium(16))};
-  const auto shown = orders->shown();
+  const auto shown = searchedOrders(viewModel->arrOrder.get(), searchText.get());
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const auto order = shown[i];
-    list.push_back(pickerOrderRow(order, chosen && chosen->id == order.id, [orders, order] {
-                     orders->selected = order;
+    list.push_back(pickerOrderRow(order, chosen && chosen->id == order.id, [selection = normalSeleted, order] {
+                     selection.set(order);
                    }).accessibilityIdentifier("selectOrder.row." + std::to_string(i)));
   }
   list.push_back(Spacer());
-  auto search = Binding<std::string>([orders] { return orders->searchText.get(); },
-                                     [orders](std::string text) { orders->searchText = std::move(text); });
   AnyView content =
       VStack({.alignment = Leading, .spacing = 16},
              {AnyView(HStack({.alignment = Center},
@@ -69,13 +70,13 @@ AnyView SelectOrderView::body() const {
               pickerText("Select the recent order you wish to raise an issue about", theme::darkTextColor(),
                          theme::regular(16))
                   .padding(Trailing, 30),
-              AnyView(SearchViews(search, "Search for Orders", theme::regular(14), {}, false, [] {}))
+              AnyView(SearchViews(searchText.binding(), "Search for Orders", theme::regular(14), {}, false, [] {}))
                   .padding(Top)
                   .accessibilityIdentifier("selectOrder.search"),
               AnyView(ScrollView({.showsIndicators = false},
                                  VStack({.alignment = Leading, .spacing = 16}, std::move(list)).padding(Bottom, 50)))});
   std::vector<AnyView> layers{content};
-  if (orders->inProgress.get())
+  if (viewModel->inProgress.get())
     layers.push_back(AnyView(ZStack({AnyView(colors::white.opacity(0.5)).ignoresSafeArea(),
                                      ProgressView().tint(theme::mainColor()).scaleEffect(2)}))
                          .accessibilityIdentifier("selectOrder.loading"));
@@ -87,8 +88,9 @@ AnyView SelectOrderView::body() const {
                                    .action =
                                        [choose, chosen, dismiss] {
                                          if (!chosen || !choose) return;
-                                         dismiss();
+                                         // The chosen order is handed on while the picker is still up.
                                          choose(*chosen);
+                                         dismiss();
                                        }})
                        .frame(120, 50)
                        .background(chosen ? theme::mainColor() : theme::mainColor().opacity(0.4))
@@ -98,11 +100,15 @@ AnyView SelectOrderView::body() const {
   AnyView bar = AnyView(VStack({.alignment = Center}, {select}))
                     .frame({.maxWidth = kInfinity, .maxHeight = 60})
                     .background(AnyView(colors::white).ignoresSafeArea());
+  const OrderModel picked = chosen.value_or(OrderModel{});
   return AnyView(ZStack(std::move(layers)))
       .overlay(bar, alignment::bottom)
       .padding(Horizontal, 10)
       .background(AnyView(colors::white).ignoresSafeArea())
-      .onAppear([orders] { orders->fetchOrders(); })
+      .fullScreenCover(isChatBoxPresent.binding(), [picked] { return AnyView(ChatView(picked)); })
+      .alert("Yumbora", publishedBinding(viewModel, &SettingViewModel::showError), {{"Ok", ButtonRole::Cancel, {}}},
+             viewModel->errorMessage.get())
+      .onAppear([viewModel] { viewModel->fetchOrders(); })
       .accessibilityIdentifier("SelectOrderView");
 }
 

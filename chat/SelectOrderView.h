@@ -1,14 +1,15 @@
 #pragma once
 
-// "Select Order": the diner's recent orders, searched by restaurant name, one of which "Select" hands on to
-// start a chat about it. "Select" waits until an order is chosen.
+// "Select Order": the diner's recent completed orders (loaded by a settings view model of its own), searched by
+// restaurant name, one of which "Select" hands on to start a chat about it, before the picker closes. "Select"
+// waits until an order is chosen.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "chat/RestaurantChatList.h"
+#include "app/SettingViewModel.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {
@@ -19,12 +20,14 @@ std::string selectOrderPaymentLabel(const OrderModel& order);
 struct SelectOrderView : platform::ui::View<SelectOrderView> {
   platform::ui::Environment<platform::ui::DismissAction> mode{&platform::ui::EnvironmentValues::dismiss};
   std::function<void(const OrderModel&)> didSelectOrder;
-  platform::ui::StateObject<RecentOrdersModel> settingVM;
+  platform::ui::StateObject<SettingViewModel> settingVM{[] { return std::make_shared<SettingViewModel>(); }};
+  platform::ui::State<std::optional<OrderModel>> normalSeleted{std::nullopt};
+  platform::ui::State<std::string> searchText{std::string()};
+  // The declarative chat about the chosen order, shown full-screen while set.
+  platform::ui::State<bool> isChatBoxPresent{false};
 
-  explicit SelectOrderView(std::function<void(const OrderModel&)> didSelectOrder,
-                           std::shared_ptr<ChatTransport> transport = std::make_shared<ServiceChatTransport>())
-      : didSelectOrder(std::move(didSelectOrder)),
-        settingVM([transport = std::move(transport)] { return std::make_shared<RecentOrdersModel>(transport); }) {}
+  explicit SelectOrderView(std::function<void(const OrderModel&)> didSelectOrder)
+      : didSelectOrder(std::move(didSelectOrder)) {}
   platform::ui::AnyView body() const;
 };
 

@@ -92,6 +92,7 @@ AnyView orderBoard(const std::shared_ptr<SupportChatScreenState>& screen, const 
 
 SupportChatScreenState::SupportChatScreenState(bool isFromNotification, std::shared_ptr<ChatTransport> transport)
     : chat(isFromNotification, std::move(transport)), model(std::make_shared<ChatScreenModel>(chat.engine())) {
+  model->announcesFetches = true;
   forwarding = model->objectWillChange().connect([this] { sendWillChange(); });
   std::weak_ptr<ChatScreenModel> weak = model;
   chat.changed = [weak] {

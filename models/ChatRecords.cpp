@@ -17,4 +17,7 @@ YUMBORA_DEFINE_RECORD(ChatMessageModel, integer("is_attach", &ChatMessageModel::
                       text("created", &ChatMessageModel::created, 4), text("message", &ChatMessageModel::message, 5),
                       integer("admin", &ChatMessageModel::admin, 6))
 
+YUMBORA_DEFINE_RECORD(OrderDataModel, integer("id", &OrderDataModel::id, 1),
+                      list("data", &OrderDataModel::data, Nested::Pass, 2))
+
 }  // namespace yumbora

@@ -1,10 +1,12 @@
 #pragma once
 
-// Order-help chat threads and messages.
+// Order-help chat threads and messages, and the orders answer of the chats' order picker.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "models/OrderRecords.h"
 #include "models/Record.h"
 #include "models/RestaurantRecords.h"
 
@@ -30,7 +32,15 @@ struct ChatMessageModel {
   std::string imageURL;
 };
 
+// The envelope of the diner's completed orders (identified by `id`): an answer without "data" is an empty list,
+// one malformed order fails the whole record.
+struct OrderDataModel {
+  std::int64_t id = 0;
+  std::vector<OrderModel> data;
+};
+
 YUMBORA_DECLARE_RECORD(RestaurantChatList);
 YUMBORA_DECLARE_RECORD(ChatMessageModel);
+YUMBORA_DECLARE_RECORD(OrderDataModel);
 
 }  // namespace yumbora

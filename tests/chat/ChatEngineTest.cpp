@@ -228,6 +228,22 @@ TEST_F(ChatEngineTest, AnUploadHoldsThePollBackAndTheFileNameTellsItsBytes) {
   EXPECT_EQ(transport->count("GET"), 2u);
 }
 
+// While the screen fetches a voice note to play, a poll that falls due asks nothing and tries a full interval later.
+TEST_F(ChatEngineTest, AVoiceNoteBeingFetchedHoldsThePollBack) {
+  bool fetchingVoiceNote = false;
+  engine->holdFetchesWhile([&fetchingVoiceNote] { return fetchingVoiceNote; });
+  load(Json::array());
+  fetchingVoiceNote = true;
+  RunLoop::main().runFor(30s);
+  EXPECT_EQ(transport->count("GET"), 1u) << "the poll waits for the voice note";
+  EXPECT_TRUE(engine->isPolling()) << "and tries again later";
+  fetchingVoiceNote = false;
+  RunLoop::main().runFor(29s);
+  EXPECT_EQ(transport->count("GET"), 1u) << "a full interval after the held poll";
+  RunLoop::main().runFor(1s);
+  EXPECT_EQ(transport->count("GET"), 2u);
+}
+
 TEST(ChatDatesTest, TimesAreReadWithTheirZoneAndVoiceNotesShowMinutes) {
   struct Case {
     const char* created;

@@ -7,6 +7,7 @@
 
 #include "ScriptedChatTransport.h"
 #include "app/ChatEngine.h"
+#include "app/SettingViewModel.h"
 #include "chat/ChatScreenModel.h"
 #include "chat/RestaurantChatList.h"
 #include "chat/SupportChat.h"
@@ -82,13 +83,13 @@ TEST(ChatOwnersGoneTest, AnAnswerAfterItsAskerIsGoneReachesNothing) {
          return list;
        },
        Json::array()},
-      {"the order picker",
+      {"the settings view model's chat list",
        [](auto transport) {
-         auto picker = std::make_shared<RecentOrdersModel>(transport);
-         picker->fetchOrders();
-         return picker;
+         auto settings = std::make_shared<SettingViewModel>(transport);
+         settings->fetchChatList();
+         return settings;
        },
-       Json{{"data", Json::array()}}},
+       Json::array()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

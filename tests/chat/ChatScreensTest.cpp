@@ -1,6 +1,11 @@
 // The chat screens against the stand-in service on loopback.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "ScriptedChatTransport.h"
 #include "app/AnimationView.h"
 #include "app/PushRouting.h"
@@ -8,7 +13,9 @@
 #include "chat/ChatView.h"
 #include "chat/ChatViewController.h"
 #include "chat/SupportChatViewController.h"
+#include "network/NotificationNames.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/media/ScriptedImagePickerBackend.h"
 #include "platform/media/audio/AudioSession.h"
 #include "platform/ui/uikit/Representable.h"
@@ -46,14 +53,13 @@ TEST_F(ChatScreensTest, TheDeclarativeChatShowsTheConversationAndSendsTheOpening
   OrderModel order;
   order.id = 5046;
   order.orderNo = "YB310322";
-  order.restaurant.id = 13;
+  order.restaurantId = 13;
   show(AnyView(ChatView(order)));
   ASSERT_TRUE(waitForText("Sorry about that! We are looking into it now."));
-  EXPECT_TRUE(waitFor("chat.image.1"));
-  EXPECT_TRUE(waitFor("chat.voice.3"));
+  EXPECT_TRUE(waitFor("chat.text.1")) << "a picture's row is a bubble of its text";
+  EXPECT_FALSE(shows("chat.image.1"));
+  EXPECT_FALSE(shows("chat.voice.3"));
   ASSERT_TRUE(waitFor("chat.text.4")) << "the opening message";
-  settle();
-  EXPECT_FALSE(shows("chat.failed.4")) << "the service stored it";
 }
 
 TEST_F(ChatScreensTest, TheChatListFindsRestaurantsByName) {
@@ -381,8 +387,85 @@ TEST_F(ChatScreensTest, TheChatListOpensAThreadOrAChatAboutAChosenOrder) {
   ASSERT_TRUE(about->orderDetails);
   EXPECT_NE(about->orderDetails->id, 0);
   EXPECT_EQ(about->orderId, about->orderDetails->id) << "the order's id, not its number";
-  EXPECT_EQ(about->restaurantId, std::to_string(about->orderDetails->restaurant.id));
+  EXPECT_EQ(about->restaurantId, std::to_string(about->orderDetails->restaurantId));
   EXPECT_EQ(about->restaurantLogo, about->orderDetails->restaurant.logo);
+}
+
+// The two chat screens that poll post "getMessageCount" after every fetch answer they handle; the declarative chat
+// about an order does not.
+TEST_F(ChatScreensTest, ThePollingChatsPostTheMessageCountAfterEachFetch) {
+  OrderModel order;
+  order.id = 5046;
+  order.restaurantId = 13;
+  struct Row {
+    const char* name;
+    std::function<AnyView(std::shared_ptr<ChatTransport>)> screen;
+    const char* endpoint;
+    std::size_t posts;
+  };
+  const std::vector<Row> rows{
+      {"the order-help chat",
+       [](std::shared_ptr<ChatTransport> transport) {
+         return AnyView(ChatViewController(page::ChatView{.restaurantId = "13"}, false, std::move(transport)));
+       },
+       "order-help/", 2},
+      {"the support chat",
+       [](std::shared_ptr<ChatTransport> transport) {
+         return AnyView(SupportChatViewController(true, std::move(transport)));
+       },
+       "chat/", 2},
+      {"the declarative chat",
+       [order](std::shared_ptr<ChatTransport> transport) { return AnyView(ChatView(order, std::move(transport))); },
+       "order-help/", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<platform::foundation::Json> posted;
+    auto observation = platform::foundation::NotificationCenter::defaultCenter().observe(
+        std::string(NotificationName::getMessageCount),
+        [&posted](const platform::foundation::Notification& note) { posted.push_back(note.userInfo); });
+    auto transport = std::make_shared<ScriptedChatTransport>();
+    show(row.screen(transport).id(row.name));
+    settle();
+    for (int fetch = 0; fetch < 2; ++fetch) {
+      if (fetch == 1) host->advance(30s);
+      auto open = transport->open(row.endpoint, "GET");
+      if (!open) break;
+      transport->answer(*open, platform::foundation::Json::array());
+      settle();
+    }
+    EXPECT_EQ(posted.size(), row.posts);
+    for (const auto& info : posted) EXPECT_EQ(info, (platform::foundation::Json{{"isFromNotification", 0}}));
+  }
+}
+
+// While a stored voice note is fetched to play, the chat's poll asks nothing; it asks again once the fetch ended.
+TEST_F(ChatScreensTest, AVoiceNoteBeingFetchedHoldsThePollBack) {
+  // A listener that never answers keeps the fetch under way until it closes.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string note = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/note.m4a";
+
+  auto transport = std::make_shared<ScriptedChatTransport>();
+  show(AnyView(ChatViewController(page::ChatView{.restaurantId = "13"}, false, transport)));
+  transport->answer(0, platform::foundation::Json::array({storedChatMessage(1, "", 1, 2, note)}));
+  settle();
+  ASSERT_TRUE(host->tapIdentifier("chat.play.0"));
+  host->advance(30s);
+  host->advance(30s);
+  EXPECT_EQ(transport->count("GET"), 1u) << "no fetch while the voice note comes";
+  ::close(listener);
+  EXPECT_TRUE(waitUntil([&] {
+    host->advance(30s);
+    return transport->count("GET") == 2u;
+  })) << "the poll asks again once the fetch failed";
 }
 
 }  // namespace chat_screens_test

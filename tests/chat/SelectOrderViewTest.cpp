@@ -1,9 +1,10 @@
 // The order picker against the stand-in service on loopback, and its search and payment rules.
 #include <gtest/gtest.h>
 
-#include "ScriptedChatTransport.h"
 #include "chat/ChatRestaurantViewController.h"
 #include "chat/SelectOrderView.h"
+#include "platform/ui/views/Text.h"
+#include "service/TestScript.h"
 #include "tests/support/ScreenTest.h"
 
 namespace yumbora::testing {
@@ -11,6 +12,7 @@ namespace select_order_view_test {
 
 using platform::foundation::Json;
 using platform::ui::AnyView;
+using platform::ui::Binding;
 
 OrderModel pickerOrder(std::int64_t id, std::string restaurant) {
   OrderModel order;
@@ -21,9 +23,8 @@ OrderModel pickerOrder(std::int64_t id, std::string restaurant) {
 }
 
 TEST(SelectOrderRulesTest, TheSearchLooksAtRestaurantNamesWithoutSpacesCaseOrAccents) {
-  RecentOrdersModel model(std::make_shared<ScriptedChatTransport>());
-  model.orders = std::vector<OrderModel>{pickerOrder(1, "PizzaHut"), pickerOrder(2, "Pizza Hut"),
-                                         pickerOrder(3, "Café Lumière"), pickerOrder(4, "Noodle Yard")};
+  const std::vector<OrderModel> orders{pickerOrder(1, "PizzaHut"), pickerOrder(2, "Pizza Hut"),
+                                       pickerOrder(3, "Café Lumière"), pickerOrder(4, "Noodle Yard")};
   struct Case {
     const char* query;
     std::vector<std::int64_t> ids;
@@ -34,10 +35,31 @@ TEST(SelectOrderRulesTest, TheSearchLooksAtRestaurantNamesWithoutSpacesCaseOrAcc
                                                                                                // dropped
   };
   for (const auto& c : cases) {
-    model.searchText = std::string(c.query);
     std::vector<std::int64_t> ids;
-    for (const auto& order : model.shown()) ids.push_back(order.id);
+    for (const auto& order : searchedOrders(orders, c.query)) ids.push_back(order.id);
     EXPECT_EQ(ids, c.ids) << '"' << c.query << '"';
+  }
+}
+
+// The chat about a chosen order is with the order's own restaurant, whatever its nested restaurant record says.
+TEST(SelectOrderRulesTest, TheChatAboutAnOrderIsWithTheOrdersRestaurant) {
+  struct Case {
+    std::int64_t restaurantId;
+    std::int64_t nestedId;
+    const char* chatWith;
+  };
+  const std::vector<Case> cases{{13, 13, "13"}, {21, 0, "21"}, {21, 13, "21"}, {0, 13, "0"}};
+  for (const auto& c : cases) {
+    auto order = pickerOrder(5046, "Spice Route");
+    order.restaurantId = c.restaurantId;
+    order.restaurant.id = c.nestedId;
+    order.restaurant.logo = "https://img.test/logo.png";
+    const auto chat = orderChatPage(order);
+    EXPECT_EQ(chat.restaurantId, c.chatWith) << c.restaurantId << "/" << c.nestedId;
+    EXPECT_EQ(chat.orderId, 5046);
+    EXPECT_EQ(chat.restaurantLogo, "https://img.test/logo.png");
+    ASSERT_TRUE(chat.orderDetails);
+    EXPECT_EQ(chat.orderDetails->id, 5046);
   }
 }
 
@@ -96,31 +118,60 @@ TEST_F(SelectOrderViewTest, SelectWaitsForAChoiceAndOpensThatOrdersChat) {
   EXPECT_GT(chat->orderId, 5000) << "the order's id, not its number";
   ASSERT_TRUE(chat->orderDetails);
   EXPECT_EQ(chat->orderDetails->id, chat->orderId);
+  EXPECT_EQ(chat->restaurantId, std::to_string(chat->orderDetails->restaurantId));
 }
 
 TEST_F(SelectOrderViewTest, TheVeilCoversTheListWhileItLoadsAndClosingTellsNobody) {
-  auto transport = std::make_shared<ScriptedChatTransport>();
+  standin::ScriptedAnswer answer;
+  answer.body = Json{{"id", "1"},
+                     {"data", Json::array({{{"id", 5046},
+                                            {"order_number", "YB310322"},
+                                            {"order_grand_total", 12.5},
+                                            {"payment_method", "cod"},
+                                            {"delivery_date", "2026-12-16"},
+                                            {"restaurant", {{"restaurant_name", "Spice Route"}}}}})}}
+                    .dump();
+  // The answer waits long enough for the veil to be seen over the list.
+  answer.delay = std::chrono::milliseconds(300);
+  service->testScript().set("orders/", answer);
   int told = 0;
-  show(AnyView(SelectOrderView([&told](const OrderModel&) { ++told; }, transport)));
-  settle();
-  ASSERT_FALSE(transport->sent.empty());
-  const auto& request = transport->sent.front().request;
-  EXPECT_EQ(request.endpoint, "orders/");
-  EXPECT_EQ(request.parameters.value("completed", ""), "1");
+  show(AnyView(SelectOrderView([&told](const OrderModel&) { ++told; })));
+  host->settle();
   EXPECT_TRUE(shows("selectOrder.loading"));
-  transport->answer(0, Json{{"data", Json::array({{{"id", 5046},
-                                                   {"order_number", "YB310322"},
-                                                   {"order_grand_total", 12.5},
-                                                   {"payment_method", "cod"},
-                                                   {"delivery_date", "2026-12-16"},
-                                                   {"restaurant", {{"restaurant_name", "Spice Route"}}}}})}});
-  settle();
+  ASSERT_TRUE(waitForText("Spice Route"));
   EXPECT_FALSE(shows("selectOrder.loading"));
-  for (const char* text : {"Spice Route", "\u00a312.50", "Order YB310322", "Cash Payment", "2026-12-16"})
+  for (const char* text : {"\u00a312.50", "Order YB310322", "Cash Payment", "2026-12-16"})
     EXPECT_TRUE(showsText(text)) << text;
   ASSERT_TRUE(host->tapIdentifier("selectOrder.close"));
   settle();
   EXPECT_EQ(told, 0);
+}
+
+// The orders come through the settings view model: a refusal raises its alert with the service's text.
+TEST_F(SelectOrderViewTest, ARefusedOrdersAnswerRaisesTheAlert) {
+  script("orders/", 500, R"({"message":"Orders are resting"})");
+  show(AnyView(SelectOrderView([](const OrderModel&) {})));
+  ASSERT_TRUE(waitForText("Orders are resting"));
+  EXPECT_FALSE(shows("selectOrder.row.0"));
+  EXPECT_FALSE(shows("selectOrder.loading"));
+}
+
+// "Select" hands the chosen order on while the picker is still presented, then closes it.
+TEST_F(SelectOrderViewTest, TheChosenOrderIsHandedOnBeforeThePickerCloses) {
+  bool presented = true;
+  std::vector<bool> presentedWhenTold;
+  Binding<bool> sheet([&presented] { return presented; }, [&presented](bool value) { presented = value; });
+  show(AnyView(platform::ui::Text("Chats")).sheet(sheet, [&] {
+    return AnyView(SelectOrderView([&](const OrderModel&) { presentedWhenTold.push_back(presented); }));
+  }));
+  ASSERT_TRUE(waitFor("selectOrder.row.0"));
+  ASSERT_TRUE(host->tapIdentifier("selectOrder.row.0"));
+  settle();
+  ASSERT_TRUE(host->tapIdentifier("selectOrder.select"));
+  settle();
+  EXPECT_EQ(presentedWhenTold, std::vector<bool>{true});
+  EXPECT_FALSE(presented) << "then the picker closes";
+  EXPECT_FALSE(shows("SelectOrderView"));
 }
 
 }  // namespace select_order_view_test

@@ -307,5 +307,36 @@ TEST(RestaurantChatSearchTest, NamesMatchWithoutCaseOrAccents) {
   EXPECT_FALSE(chatListDateText("yesterday"));
 }
 
+// Every answer replaces the restaurant chat list: one that failed, is not a list or does not read leaves it empty.
+TEST(RestaurantChatListTest, EachReloadReplacesTheListAndAFailedOneEmptiesIt) {
+  RunLoop::main().bindToCurrentThread();
+  const Json twoChats = Json::array({{{"id", 1}, {"restaurant_id", "13"}, {"restaurant", {{"restaurant_name", "A"}}}},
+                                     {{"id", 2}, {"restaurant_id", "4"}, {"restaurant", {{"restaurant_name", "B"}}}}});
+  struct Case {
+    const char* name;
+    std::optional<Json> reload;
+    std::size_t after;
+  };
+  const std::vector<Case> cases{
+      {"a list", Json::array({twoChats[0]}), 1},
+      {"an empty list", Json::array(), 0},
+      {"a failed request", std::nullopt, 0},
+      {"an object", Json{{"message", "down"}}, 0},
+      {"a chat without its restaurant", Json::array({{{"id", 3}}}), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto transport = std::make_shared<ScriptedChatTransport>();
+    RestaurantChatListModel list(transport);
+    list.loadChatList();
+    transport->answer(0, twoChats);
+    ASSERT_EQ(list.arrChatList.get().size(), 2u);
+    list.loadChatList();
+    transport->answer(1, c.reload);
+    EXPECT_EQ(list.arrChatList.get().size(), c.after);
+    EXPECT_EQ(list.shown().size(), c.after) << "the empty state shows for an empty list";
+  }
+}
+
 }  // namespace support_chat_test
 }  // namespace yumbora::testing

@@ -209,6 +209,30 @@ TEST(NotificationAndChat, NestedUserAndRequiredRestaurant) {
   runDecodeCases<ChatMessageModel>({
       {R"({"is_attach": true})", false, [](const ChatMessageModel& m) { EXPECT_EQ(m.isAttach, 1); }},
   });
+  // The order picker's orders answer.
+  runDecodeCases<OrderDataModel>({
+      {R"({"id": "42"})", false,
+       [](const OrderDataModel& o) {
+         EXPECT_EQ(o.id, 42);
+         EXPECT_TRUE(o.data.empty());
+       }},
+      {R"({"id": 7.9, "data": [{"id": 5046, "order_number": "YB1"}, {"id": "5047"}]})", false,
+       [](const OrderDataModel& o) {
+         EXPECT_EQ(o.id, 7);
+         ASSERT_EQ(o.data.size(), 2u);
+         EXPECT_EQ(o.data[0].orderNo, "YB1");
+         EXPECT_EQ(o.data[1].id, 5047);
+       }},
+      {R"({"id": true, "data": null})", false,
+       [](const OrderDataModel& o) {
+         EXPECT_EQ(o.id, 1);
+         EXPECT_TRUE(o.data.empty());
+       }},
+      {R"({"id": "x"})", false, [](const OrderDataModel& o) { EXPECT_EQ(o.id, 0); }},
+      {R"({"data": [{"id": 1}, 5]})", true},
+      {R"({"data": "none"})", true},
+      {R"([{"id": 1}])", true},
+  });
 }
 
 TEST(HelpRecords, BrokenQuestionListEmptiesOnlyTheList) {

@@ -30,7 +30,8 @@ using AllRecordTypes =
                CheckOutListModel, UserCartModel, CheckoutModel, DietaryModel, OrderModel, UserModel, SiteSettingsModel,
                ReferralSettingsModel, CardModel, WalletModel, RefferralModel, AddressModel, PostCodeModel,
                ReservationModel, FavoriteRestaurantModel, User, NotificationModel, RestaurantChatList, ChatMessageModel,
-               QuestionModel, HelpModel, FQAQuestionModel, FQAModel, OrderAddOnModel, OrderIngredientModel,
-               IngredientModel, DineInAddOnModel, ProductModel, OrderProductModel, PaymentOrderModel, DineInOrderModel>;
+               OrderDataModel, QuestionModel, HelpModel, FQAQuestionModel, FQAModel, OrderAddOnModel,
+               OrderIngredientModel, IngredientModel, DineInAddOnModel, ProductModel, OrderProductModel,
+               PaymentOrderModel, DineInOrderModel>;
 
 }  // namespace yumbora::tests

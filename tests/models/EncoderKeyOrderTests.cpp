@@ -338,6 +338,7 @@ const KeyOrderCase kKeyOrders[] = {
      keysOf<RestaurantChatList>(),
      {"restaurant_id", "order_id", "unread_count_restaurant", "id", "created", "restaurant"}},
     {"ChatMessageModel", keysOf<ChatMessageModel>(), {"is_attach", "image_url", "id", "created", "message", "admin"}},
+    {"OrderDataModel", keysOf<OrderDataModel>(), {"id", "data"}},
     {"HelpModel", keysOf<HelpModel>(), {"name", "id", "account_answer"}},
     {"QuestionModel", keysOf<QuestionModel>(), {"question", "id", "answer"}},
     {"FQAModel", keysOf<FQAModel>(), {"id", "data"}},

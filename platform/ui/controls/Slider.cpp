@@ -43,8 +43,12 @@ AnyView Slider(Binding<double> value, SliderOptions options) {
                              if (options.onEditingChanged) options.onEditingChanged(false);
                            });
            return ZStack({.alignment = alignment::leading},
-                         {Capsule().fill(Color::rgb(0.47, 0.47, 0.5, 0.2)).frame({}, kTrack),
-                          Capsule().fill(colors::accent).frame(kThumb / 2 + usable * fraction, kTrack),
+                         {Capsule()
+                              .fill(options.maximumTrackTint.value_or(Color::rgb(0.47, 0.47, 0.5, 0.2)))
+                              .frame({}, kTrack),
+                          Capsule()
+                              .fill(options.minimumTrackTint.value_or(colors::accent))
+                              .frame(kThumb / 2 + usable * fraction, kTrack),
                           (options.thumbImage
                                ? AnyView(Image(*options.thumbImage).resizable())
                                : AnyView(Circle().fill(colors::white).shadow(Color::rgb(0, 0, 0, 0.2), 2, 0, 1)))

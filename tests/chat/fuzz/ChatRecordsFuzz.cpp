@@ -86,10 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     list.searchText = query;
     (void)list.shown();
   }
-  yumbora::RecentOrdersModel orders(fresh(), 6);
-  orders.fetchOrders();
-  orders.searchText = "1";
-  (void)orders.shown();
+  // The order picker's orders answer, as its view model decodes it.
+  if (answers.front() && answers.front()->is_object()) {
+    try {
+      const auto orders = yumbora::decodeRecord<yumbora::OrderDataModel>(*answers.front());
+      (void)yumbora::searchedOrders(orders.data, "1");
+    } catch (const std::exception&) {
+    }
+  }
 
   yumbora::ChatEngine engine(conversationOptions(), fresh());
   engine.appear();
