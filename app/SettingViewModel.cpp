@@ -166,11 +166,14 @@ void SettingViewModel::sendMessage(const std::string& text, std::optional<std::v
     row->isAttach = kind;
     row->date = chatRowDateText(platform::foundation::Date::now());
     engine.appendLocalRow(row);
-  } else if (static_cast<std::size_t>(index) < arrMessages.get().size()) {
-    // A row the screen added to the list goes into the conversation where it stands.
-    row = arrMessages.get()[static_cast<std::size_t>(index)];
-    const auto& kept = engine.rows();
-    if (std::find(kept.begin(), kept.end(), row) == kept.end()) engine.appendLocalRow(row);
+  } else if (auto at = static_cast<std::size_t>(index);
+             at < arrMessages.get().size() &&
+             std::find(engine.rows().begin(), engine.rows().end(), arrMessages.get()[at]) == engine.rows().end()) {
+    // A row the screen appended to the list joins the conversation.
+    row = arrMessages.get()[at];
+    engine.appendLocalRow(row);
+  } else if (at < engine.rows().size()) {
+    row = engine.rows()[at];
     row->isFailed = false;
   } else {
     return;

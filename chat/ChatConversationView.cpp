@@ -204,7 +204,7 @@ AnyView messageList(const std::shared_ptr<ChatScreenModel>& model, std::vector<A
 }  // namespace
 
 AnyView chatMessageCell(const std::shared_ptr<ChatScreenModel>& model, const MessageRow& row, std::size_t index,
-                        const std::string& otherPartyImage, const std::string& ownImage) {
+                        const std::string& otherPartyImage, const std::string& ownImage, bool authorPictures) {
   const bool mine = row->isAdmin == 0;
   AnyView content;
   if (row->isAttach == 1) {
@@ -235,9 +235,11 @@ AnyView chatMessageCell(const std::shared_ptr<ChatScreenModel>& model, const Mes
                        model->askResend(row);
                      })).accessibilityIdentifier("chat.failed." + std::to_string(index)));
     line.push_back(stack);
-    line.push_back(authorPicture(ownImage).accessibilityIdentifier("chat.author." + std::to_string(index)));
+    if (authorPictures)
+      line.push_back(authorPicture(ownImage).accessibilityIdentifier("chat.author." + std::to_string(index)));
   } else {
-    line.push_back(authorPicture(otherPartyImage).accessibilityIdentifier("chat.author." + std::to_string(index)));
+    if (authorPictures)
+      line.push_back(authorPicture(otherPartyImage).accessibilityIdentifier("chat.author." + std::to_string(index)));
     line.push_back(stack);
     line.push_back(Spacer(40));
   }
@@ -254,7 +256,7 @@ AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& model, const Ch
       cells.push_back(options.specialRow(row));
       continue;
     }
-    cells.push_back(chatMessageCell(model, row, i, options.otherPartyImage, ownImage));
+    cells.push_back(chatMessageCell(model, row, i, options.otherPartyImage, ownImage, options.showsAuthorPictures));
   }
   AnyView list = rows.empty() && model->engine().hasLoaded() ? noMessagePanel("No messages yet", "chat.empty")
                                                              : messageList(model, std::move(cells));

@@ -17,7 +17,9 @@ namespace yumbora {
 struct ChatConversationOptions {
   std::string title;
   std::string identifier;       // of the whole screen
-  std::string otherPartyImage;  // the restaurant's picture by its rows; empty: none
+  std::string otherPartyImage;  // the restaurant's picture by its rows; empty: the placeholder
+  // The author's picture by each row (the order-help chat); the support chat's rows have none.
+  bool showsAuthorPictures = true;
   std::function<void()> back;
   // Rows of a kind this screen draws itself (the support chat's boards); null: the shared cells.
   std::function<platform::ui::AnyView(const MessageRow&)> specialRow;
@@ -37,10 +39,10 @@ platform::ui::AnyView chatScreenLifecycle(platform::ui::AnyView screen, std::sha
                                           std::function<bool(const platform::foundation::Json& push)> isAboutThisChat);
 
 // One row: text, picture or voice note, the diner's on the right, the other party's on the left, each by its
-// author's picture (the diner's is the signed-in user's, `ownImage`); a failed row of the diner carries the
-// re-send marker.
+// author's picture when `authorPictures` (the diner's is the signed-in user's, `ownImage`); a failed row of the
+// diner carries the re-send marker.
 platform::ui::AnyView chatMessageCell(const std::shared_ptr<ChatScreenModel>& model, const MessageRow& row,
                                       std::size_t index, const std::string& otherPartyImage,
-                                      const std::string& ownImage = {});
+                                      const std::string& ownImage = {}, bool authorPictures = true);
 
 }  // namespace yumbora

@@ -45,7 +45,6 @@ AnyView supportBoard(std::vector<AnyView> lines, const std::string& identifier) 
       .background(Color::rgb(0.95, 0.95, 0.96))
       .clipShape(RoundedRectangle(14, CornerStyle::Continuous))
       .padding(Horizontal, 12)
-      .padding(Leading, 40)
       .accessibilityIdentifier(identifier);
 }
 
@@ -119,6 +118,7 @@ AnyView SupportChatViewController::body() const {
       chatConversation(model, {.title = "Contact Yumbora",
                                .identifier = "SupportChatVC",
                                .otherPartyImage = "",
+                               .showsAuthorPictures = false,
                                .back = [dismiss] { dismiss(); },
                                .specialRow =
                                    [screen](const MessageRow& row) {

@@ -84,6 +84,30 @@ TEST_F(ChatScreensTest, TheSupportChatGreetsTheDinerUnlessAPushOpenedIt) {
   EXPECT_FALSE(showsText("Hi there! What can we help you with today?"));
 }
 
+// The order-help chat draws each author's picture by their rows; the support chat's rows carry none.
+TEST_F(ChatScreensTest, OnlyTheOrderHelpChatShowsAuthorPictures) {
+  struct Row {
+    const char* name;
+    std::function<AnyView()> screen;
+    const char* shownText;
+    bool pictures;
+  };
+  const std::vector<Row> rows{
+      {"the order-help chat",
+       [] { return AnyView(ChatViewController(page::ChatView{.restaurantId = "13", .restaurantLogo = "x"})); },
+       "Sorry about that! We are looking into it now.", true},
+      {"the support chat", [] { return AnyView(SupportChatViewController(true)); },
+       "Thanks, we have refunded the missing drink.", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    show(row.screen().id(row.name));
+    ASSERT_TRUE(waitForText(row.shownText));
+    settle();
+    EXPECT_EQ(countWithPrefix("chat.author.") > 0, row.pictures);
+  }
+}
+
 // A chat push shown while its own chat is on screen fetches at once, not at the next poll; one about another
 // chat does not, and once the chat has gone nothing fetches.
 TEST_F(ChatScreensTest, AChatPushWhileItsChatIsShownFetchesAtOnce) {
