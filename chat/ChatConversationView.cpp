@@ -55,7 +55,8 @@ AnyView voiceNoteCell(const std::shared_ptr<ChatScreenModel>& model, const Messa
   track.minimumTrackTint = mine ? colors::white : theme::mainColor();
   track.maximumTrackTint = mine ? Color::rgb(1, 1, 1, 0.4) : theme::mainColor().opacity(0.2);
   AnyView slider = AnyView(Slider(Binding<double>([progress] { return progress; }, [](double) {}), track))
-                       .frame({.width = kTrackWidth});
+                       .frame({.width = kTrackWidth})
+                       .accessibilityIdentifier("chat.voice.track." + std::to_string(index));
   auto timeLabel = [tint](std::string text, const std::string& identifier) {
     return AnyView(Text(std::move(text)).font(theme::medium(12)).foregroundColor(tint))
         .accessibilityIdentifier(identifier);

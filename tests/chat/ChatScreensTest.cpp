@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "DrawnColour.h"
 #include "ScriptedChatTransport.h"
 #include "app/AnimationView.h"
 #include "app/PushRouting.h"
@@ -82,6 +83,31 @@ TEST_F(ChatScreensTest, TheSupportChatGreetsTheDinerUnlessAPushOpenedIt) {
   ASSERT_TRUE(waitForText("Thanks, we have refunded the missing drink."));
   settle();
   EXPECT_FALSE(showsText("Hi there! What can we help you with today?"));
+}
+
+// A voice row's track runs level with the centre of its play button, in colours its bubble shows: lighter than the
+// diner's bubble of the app's colour, and of the app's warm colour in the restaurant's grey one.
+TEST_F(ChatScreensTest, AVoiceRowsTrackIsLevelWithItsButtonAndShowsOnItsBubble) {
+  auto transport = std::make_shared<ScriptedChatTransport>();
+  show(AnyView(ChatViewController(page::ChatView{.restaurantId = "13"}, false, transport)));
+  transport->answer(0, platform::foundation::Json::array({storedChatMessage(1, "", 1, 2, "https://x/1.m4a"),
+                                                          storedChatMessage(2, "", 0, 2, "https://x/2.m4a")}));
+  settle();
+  for (int index : {0, 1}) {
+    SCOPED_TRACE(index == 0 ? "the restaurant's" : "the diner's");
+    const auto* button = host->findIdentifier("chat.play." + std::to_string(index));
+    const auto* track = host->findIdentifier("chat.voice.track." + std::to_string(index));
+    const auto* bubble = host->findIdentifier("chat.voice." + std::to_string(index));
+    ASSERT_TRUE(button && track && bubble);
+    EXPECT_NEAR(track->drawnFrame().midY(), button->drawnFrame().midY(), 1);
+    const auto ground = drawnColourAt(*host, {bubble->drawnFrame().minX() + 3, bubble->drawnFrame().midY()});
+    const auto drawn = drawnColourAt(*host, {track->drawnFrame().maxX() - 6, track->drawnFrame().midY()});
+    if (index == 1) {
+      EXPECT_GT(drawn.green, ground.green + 30) << "a light track on the app's colour";
+    } else {
+      EXPECT_GT(drawn.red, drawn.blue + 20) << "the app's warm colour, not the accent blue or a grey";
+    }
+  }
 }
 
 // The order-help chat draws each author's picture by their rows; the support chat's rows carry none.

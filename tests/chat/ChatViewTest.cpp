@@ -1,12 +1,11 @@
 // The declarative order-help chat about one order, over scripted answers: its plain bubbles and how it sends.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 
+#include "DrawnColour.h"
 #include "ScriptedChatTransport.h"
 #include "app/ChatDates.h"
 #include "chat/ChatView.h"
@@ -29,10 +28,6 @@ Image pickedPicture() {
       0xeb, 0x47, 0xba, 0x92, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
   return Image::fromBytes(std::make_shared<const std::vector<std::uint8_t>>(std::begin(png), std::end(png)), {1, 1});
 }
-
-struct Rgb {
-  int red, green, blue;
-};
 
 struct ChatViewTest : ScreenTest {
   ChatViewTest() : ScreenTest("yumbora-chat-view") {}
@@ -72,21 +67,11 @@ struct ChatViewTest : ScreenTest {
     return out;
   }
   // The colour drawn just inside the leading edge of an element, half-way down.
-  Rgb colourInside(const std::string& identifier) {
+  DrawnColour colourInside(const std::string& identifier) {
     const auto* node = host->findIdentifier(identifier);
-    if (!node) return {-1, -1, -1};
+    if (!node) return {};
     const auto frame = node->drawnFrame();
-    const auto path = std::filesystem::temp_directory_path() / ("yumbora-chat-view-" + identifier + ".png");
-    if (!host->writePng(path.string())) return {-1, -1, -1};
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
-    const int x = static_cast<int>(frame.minX() + 4), y = static_cast<int>(frame.midY());
-    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                             y * cairo_image_surface_get_stride(surface));
-    const std::uint32_t pixel = row[x];
-    cairo_surface_destroy(surface);
-    std::filesystem::remove(path);
-    return {static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
-            static_cast<int>(pixel & 0xff)};
+    return drawnColourAt(*host, {frame.minX() + 4, frame.midY()});
   }
 };
 
@@ -102,10 +87,10 @@ TEST_F(ChatViewTest, RowsAreTheirTextAloneInTheirOwnBubbles) {
   const auto ours = host->findIdentifier("chat.text.1")->drawnFrame();
   EXPECT_LT(theirs.minX(), 40) << "the restaurant's at the left";
   EXPECT_GT(ours.maxX(), platform::ui::kDeviceWidth - 40) << "the diner's at the right";
-  const Rgb grey = colourInside("chat.text.0");
+  const DrawnColour grey = colourInside("chat.text.0");
   EXPECT_GT(std::min({grey.red, grey.green, grey.blue}), 215);
   EXPECT_LT(std::abs(grey.red - grey.blue), 12) << "light grey";
-  const Rgb blue = colourInside("chat.text.1");
+  const DrawnColour blue = colourInside("chat.text.1");
   EXPECT_GT(blue.blue, 235);
   EXPECT_LT(blue.red, 90) << "blue";
 
