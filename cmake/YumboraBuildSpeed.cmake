@@ -27,6 +27,10 @@ if(YUMBORA_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug" AND NOT YUMBORA_FULL_D
     set(CMAKE_C_FLAGS_DEBUG "-g1")
     set(CMAKE_CXX_FLAGS_DEBUG "-g1")
   endif()
+  # Every test program links the whole app: position-dependent test programs need no table of run-time
+  # relocations, and compressed line tables keep their traces, so each program takes about a third less disk.
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
+  add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
 # ccache can cache compiles that use a precompiled header only when told to ignore its
