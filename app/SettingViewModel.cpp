@@ -202,14 +202,7 @@ void SettingViewModel::fetchChatList() {
     auto self = weak.lock();
     if (!self) return;
     self->inProgress = false;
-    std::vector<RestaurantChatList> chats;
-    if (answer && answer->is_array()) {
-      try {
-        chats = decodeRecord<std::vector<RestaurantChatList>>(*answer);
-      } catch (const std::exception&) {
-        chats.clear();
-      }
-    }
+    auto chats = restaurantChatsFromAnswer(answer);
     self->emptyChatList = chats.empty();
     self->arrChatList = std::move(chats);
   });

@@ -59,15 +59,7 @@ void RestaurantChatListModel::loadChatList() {
     isLoading = false;
     hasLoaded = true;
     // Each answer replaces the list: one that failed or does not read leaves it empty.
-    std::vector<RestaurantChatList> chats;
-    if (answer && answer->is_array()) {
-      try {
-        chats = decodeRecord<std::vector<RestaurantChatList>>(*answer);
-      } catch (const std::exception&) {
-        chats.clear();
-      }
-    }
-    arrChatList = std::move(chats);
+    arrChatList = restaurantChatsFromAnswer(answer);
   });
 }
 

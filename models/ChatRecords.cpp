@@ -20,4 +20,13 @@ YUMBORA_DEFINE_RECORD(ChatMessageModel, integer("is_attach", &ChatMessageModel::
 YUMBORA_DEFINE_RECORD(OrderDataModel, integer("id", &OrderDataModel::id, 1),
                       list("data", &OrderDataModel::data, Nested::Pass, 2))
 
+std::vector<RestaurantChatList> restaurantChatsFromAnswer(const std::optional<platform::foundation::Json>& answer) {
+  if (!answer || !answer->is_array()) return {};
+  try {
+    return decodeRecord<std::vector<RestaurantChatList>>(*answer);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 }  // namespace yumbora

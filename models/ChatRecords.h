@@ -3,6 +3,7 @@
 // Order-help chat threads and messages, and the orders answer of the chats' order picker.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,9 @@ struct OrderDataModel {
 YUMBORA_DECLARE_RECORD(RestaurantChatList);
 YUMBORA_DECLARE_RECORD(ChatMessageModel);
 YUMBORA_DECLARE_RECORD(OrderDataModel);
+
+// The threads of a chat-list answer: empty for a failed request, an answer that is not a list, or one thread that
+// does not read.
+std::vector<RestaurantChatList> restaurantChatsFromAnswer(const std::optional<platform::foundation::Json>& answer);
 
 }  // namespace yumbora

@@ -25,12 +25,10 @@ std::string lowercaseExtension(const std::filesystem::path& path) {
   return extension;
 }
 
-// Import mode: the app works on its own copy, in a folder of this process; a later import of the same name
-// replaces the earlier copy.
+// Import mode: the app works on its own copy, in a folder of this process that holds the last pick's copies only.
 std::optional<std::filesystem::path> importedCopy(const std::filesystem::path& file) {
   std::error_code error;
-  const auto inbox = std::filesystem::temp_directory_path(error) / ("yumbora-inbox-" + std::to_string(::getpid()));
-  if (error) return std::nullopt;
+  const auto inbox = DocumentPickerController::importFolder();
   std::filesystem::create_directories(inbox, error);
   if (error) return std::nullopt;
   const auto copy = inbox / file.filename();
@@ -68,8 +66,17 @@ void DocumentPickerController::viewDidAppear(bool) {
   if (!finished_) DocumentPickerBackend::current().pickerDidAppear(*this);
 }
 
+std::filesystem::path DocumentPickerController::importFolder() {
+  std::error_code error;
+  auto temporary = std::filesystem::temp_directory_path(error);
+  if (error) temporary = "/tmp";
+  return temporary / ("yumbora-inbox-" + std::to_string(::getpid()));
+}
+
 void DocumentPickerController::pick(const std::vector<std::filesystem::path>& files) {
   if (finished_) return;
+  std::error_code cleared;
+  std::filesystem::remove_all(importFolder(), cleared);
   std::vector<std::filesystem::path> copies;
   for (const auto& file : files) {
     std::error_code error;

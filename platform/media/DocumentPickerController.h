@@ -57,6 +57,8 @@ public:
   // What the backend reports: the person chose `files` (those of other types are left out; none left is a
   // cancel), or left without a choice.
   void pick(const std::vector<std::filesystem::path>& files);
+  // Where picked files are copied; each pick replaces the copies of the one before.
+  static std::filesystem::path importFolder();
   void cancelPicking();
   bool isFinished() const { return finished_; }
 

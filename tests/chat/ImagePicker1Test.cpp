@@ -12,6 +12,7 @@
 #include "platform/ui/presentation/ControllerWindow.h"
 #include "platform/ui/uikit/AlertController.h"
 #include "platform/ui/uikit/Application.h"
+#include "tests/support/PickedPicture.h"
 #include "tests/support/ScreenBridge.h"
 
 namespace yumbora::testing {
@@ -37,15 +38,6 @@ struct RecordingDelegate final : ImagePickerDelegate {
   }
 };
 
-Image onePixel() {
-  static const unsigned char png[] = {
-      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-      0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
-      0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x64, 0x60, 0xf8, 0x5f, 0x0f, 0x00, 0x02, 0x87, 0x01, 0x80,
-      0xeb, 0x47, 0xba, 0x92, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
-  return Image::fromBytes(std::make_shared<const std::vector<std::uint8_t>>(std::begin(png), std::end(png)), {1, 1});
-}
-
 struct ImagePicker1Test : ::testing::Test {
   void SetUp() override {
     platform::foundation::RunLoop::main().bindToCurrentThread();
@@ -63,6 +55,7 @@ struct ImagePicker1Test : ::testing::Test {
     platform::media::DocumentPickerBackend::install(nullptr);
     platform::foundation::RunLoop::main().runUntilIdle();
     std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(DocumentPickerController::importFolder());
   }
   AlertController* sheet() {
     host.settle();
@@ -130,11 +123,11 @@ TEST_F(ImagePicker1Test, TheSheetOffersWhatTheFlagsAndTheMachineHave) {
 TEST_F(ImagePicker1Test, PicturesAndRemovalReachTheDelegate) {
   ImagePicker1 picker(screen, delegate.pickerDelegateReference(), false, true);
   ASSERT_NO_FATAL_FAILURE(choose(picker, "Photo library"));
-  ASSERT_TRUE(pickers->pick(onePixel()));
+  ASSERT_TRUE(pickers->pick(pickedPicture()));
   host.settle();
   EXPECT_EQ(Application::topViewController(), shownScreen) << "the picker closed";
   ASSERT_NO_FATAL_FAILURE(choose(picker, "Photo library"));
-  ASSERT_TRUE(pickers->finish({{ImagePickerInfoKey::originalImage, onePixel()}}));
+  ASSERT_TRUE(pickers->finish({{ImagePickerInfoKey::originalImage, pickedPicture()}}));
   host.settle();
   ASSERT_NO_FATAL_FAILURE(choose(picker, "Photo library"));
   ASSERT_TRUE(pickers->cancel());
