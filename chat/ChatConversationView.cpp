@@ -1,8 +1,7 @@
 #include "chat/ChatConversationView.h"
 
 #include "app/AppGlobals.h"
-#include "app/ChatDates.h"
-#include "app/NotificationPublisher.h"
+#include "chat/ChatDates.h"
 #include "chat/NoMessageAnimation.h"
 #include "network/NotificationNames.h"
 #include "platform/ui/UI.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/navigation/ScrollViewReader.h"
 #include "platform/ui/remote/RemoteImage.h"
 #include "ui/HeaderView.h"
+#include "ui/NotificationPublisher.h"
 #include "ui/Theme.h"
 
 namespace yumbora {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/ChatDates.h"
+#include "chat/ChatDates.h"
 #include "platform/foundation/Date.h"
 #include "platform/media/ImageEncoding.h"
 #include "ui/HeaderView.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/SettingViewModel.h"
+#include "chat/SettingViewModel.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {

@@ -10,6 +10,12 @@ if(YUMBORA_UNITY)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${YUMBORA_UNITY_BATCH})
 endif()
 
+# Each library is a thin archive that names its objects instead of holding a second copy of them.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 if(YUMBORA_LINKER)
   find_program(YUMBORA_LINKER_PROGRAM NAMES ${YUMBORA_LINKER} ld.${YUMBORA_LINKER})
   if(YUMBORA_LINKER_PROGRAM)

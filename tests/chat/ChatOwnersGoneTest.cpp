@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "ScriptedChatTransport.h"
-#include "app/ChatEngine.h"
-#include "app/SettingViewModel.h"
+#include "chat/ChatEngine.h"
 #include "chat/ChatScreenModel.h"
 #include "chat/RestaurantChatList.h"
+#include "chat/SettingViewModel.h"
 #include "chat/SupportChat.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/audio/AudioSession.h"

@@ -8,7 +8,6 @@
 
 #include "DrawnColour.h"
 #include "ScriptedChatTransport.h"
-#include "app/AnimationView.h"
 #include "app/PushRouting.h"
 #include "chat/ChatRestaurantViewController.h"
 #include "chat/ChatView.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/uikit/Representable.h"
 #include "platform/ui/views/Text.h"
 #include "tests/support/ScreenTest.h"
+#include "ui/AnimationView.h"
 
 namespace yumbora::testing {
 namespace chat_screens_test {

@@ -7,7 +7,7 @@
 
 #include "DrawnColour.h"
 #include "ScriptedChatTransport.h"
-#include "app/ChatDates.h"
+#include "chat/ChatDates.h"
 #include "chat/ChatView.h"
 #include "platform/media/ScriptedImagePickerBackend.h"
 #include "tests/support/PickedPicture.h"
