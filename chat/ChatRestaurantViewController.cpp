@@ -35,7 +35,10 @@ AnyView chatRow(const RestaurantChatList& chat, std::size_t index, std::function
   AnyView row =
       HStack(
           {.spacing = 12},
-          {AnyView(remote::RemoteImage(chat.restaurant.logo).resizable().scaledToFill())
+          {AnyView(remote::RemoteImage(chat.restaurant.logo)
+                       .resizable()
+                       .placeholder(AnyView(Image("placeholder").resizable().scaledToFill()))
+                       .scaledToFill())
                .frame(48, 48)
                .clipShape(Circle()),
            AnyView(Text(chat.restaurant.restaurantName).font(theme::semiBold(16)).foregroundColor(theme::textColor()))
