@@ -67,6 +67,22 @@ std::string ratingText(double rating) {
   return text;
 }
 
+// The row's side of a cancellation: a booking the service cancelled is read back, so the row shows the
+// cancellation and offers no second Cancel.
+class RereadCancelledBooking final : public CancelletionReaderSheetViewDelegate {
+public:
+  RereadCancelledBooking(std::shared_ptr<ProfileViewModels> profileVM, std::int64_t bookingId)
+      : profileVM_(std::move(profileVM)), bookingId_(bookingId) {}
+  void didCancelReservation() override {
+    profileVM_->bookingId = bookingId_;
+    profileVM_->fetchBookingDetail();
+  }
+
+private:
+  std::shared_ptr<ProfileViewModels> profileVM_;
+  std::int64_t bookingId_;
+};
+
 }  // namespace
 
 std::string ActiveReservationRowView::requestedText(const std::string& created) {
@@ -88,7 +104,7 @@ AnyView CancelletionReaderSheetView::body() const {
   auto reason = txtTextView.binding();
   auto booking = selectedReservation.get();
   auto dismiss = presentationMode.get();
-  auto told = didCancelReservation;
+  auto told = delegate;
   auto submit = [vm, reason, booking, dismiss, told] {
     if (reason.get().empty()) {
       vm->errorMessage = std::string("Please enter cancellation reason.");
@@ -97,7 +113,7 @@ AnyView CancelletionReaderSheetView::body() const {
     }
     vm->cancelBooking(reason.get(), booking, [dismiss, told](bool cancelled) {
       if (!cancelled) return;
-      if (told) told();
+      if (told) told->didCancelReservation();
       dismiss();
     });
   };
@@ -165,11 +181,7 @@ AnyView ActiveReservationRowView::statusArea() const {
   if (state.action == ReservationRowState::Action::cancel)
     parts.push_back(capsuleButton(
         "Cancel", 90, [cancelSheet] { cancelSheet.set(true); }, "row.cancel." + std::to_string(booking.id)));
-  // A cancellation the service took is read back, so the row shows it and offers no second Cancel.
-  auto reread = [vm, id = booking.id] {
-    vm->bookingId = id;
-    vm->fetchBookingDetail();
-  };
+  auto reread = std::make_shared<RereadCancelledBooking>(vm, booking.id);
   return AnyView(HStack({.alignment = Center}, parts))
       .padding(Bottom, kStandardPadding)
       .sheet(

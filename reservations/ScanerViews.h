@@ -5,7 +5,7 @@
 
 #include "platform/ui/UI.h"
 #include "reservations/DineInModel.h"
-#include "reservations/ScannerCamera.h"
+#include "reservations/QRScannerDelegate.h"
 
 namespace yumbora {
 
@@ -20,7 +20,7 @@ struct ScanerViews : platform::ui::View<ScanerViews> {
   platform::ui::State<std::string> errorMessage{""};
   platform::ui::State<bool> showError{false};
   platform::ui::State<Permission> cameraPermissions{Permission::idle};
-  platform::ui::StateObject<ScannerCamera> qrDelegate;
+  platform::ui::StateObject<QRScannerDelegate> qrDelegate;
   platform::ui::StateObject<DineInModel> dineIn;
   platform::ui::State<std::string> scannedCode{""};
   platform::ui::State<bool> isFlashlightOn{false};

@@ -153,10 +153,21 @@ void BusinessInfoSheetView::onSheetAppear() const {
 }
 
 void BusinessInfoSheetView::setOpeningTimes() const {
+  if (isDeliver.get())
+    setDeliveryTimes();
+  else
+    setCollectionTimes();
+}
+
+void BusinessInfoSheetView::setDeliveryTimes() const {
   auto filled = rows.get();
-  const auto& restaurant = restanrantData.get();
-  filled.fill(isDeliver.get() ? deliveryWeek(restaurant) : collectionWeek(restaurant.pickTimeList),
-              todaysWeekdayName());
+  filled.fill(deliveryWeek(restanrantData.get()), todaysWeekdayName());
+  rows.set(filled);
+}
+
+void BusinessInfoSheetView::setCollectionTimes() const {
+  auto filled = rows.get();
+  filled.fill(collectionWeek(restanrantData.get().pickTimeList), todaysWeekdayName());
   rows.set(filled);
 }
 
