@@ -97,6 +97,11 @@ def tables_my_reservations(app):
     app.shot("tables-reservations-active")
     app.send(command="scroll", identifier="reservation.row.701", dy=400)
     app.settle()
+    app.tap(identifier="row.more")
+    if app.wait(text="Okay"):
+        app.shot("tables-reservations-instructions")
+        app.tap(text="Okay")
+        app.wait(text="Okay", gone=True)
     app.tap(identifier="row.cancel.701")
     if app.wait(identifier="CancelletionReaderSheetView"):
         app.shot("tables-cancel-sheet")
@@ -106,6 +111,7 @@ def tables_my_reservations(app):
     app.wait(identifier="reservation.row.705")
     app.shot("tables-reservations-completed")
     app.tap(identifier="row.details.705")
+    app.wait(text="Hide")
     app.shot("tables-reservations-completed-details")
 
 
