@@ -97,11 +97,6 @@ def tables_my_reservations(app):
     app.shot("tables-reservations-active")
     app.send(command="scroll", identifier="reservation.row.701", dy=400)
     app.settle()
-    app.tap(identifier="row.more")
-    if app.wait(text="Okay"):
-        app.shot("tables-reservations-instructions")
-        app.tap(text="Okay")
-        app.wait(text="Okay", gone=True)
     app.tap(identifier="row.cancel.701")
     if app.wait(identifier="CancelletionReaderSheetView"):
         app.shot("tables-cancel-sheet")
