@@ -7,11 +7,14 @@
 #include "app/ScreenDirectory.h"
 #include "network/DateTextHelpers.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Url.h"
+#include "platform/ui/remote/RemoteImage.h"
 #include "platform/ui/text/TextLayout.h"
 #include "reservations/ReservationRowState.h"
 #include "ui/AccountProgressOverlay.h"
 #include "ui/Buttons.h"
 #include "ui/CustomAlertView.h"
+#include "ui/DisableAnimationsTransaction.h"
 #include "ui/MultilineInputs.h"
 #include "ui/PublishedBinding.h"
 #include "ui/TextX.h"
@@ -233,8 +236,12 @@ AnyView ActiveReservationRowView::body() const {
   const bool favourite =
       std::find(arrFavRestaurant.begin(), arrFavRestaurant.end(), booking.restaurant.id) != arrFavRestaurant.end();
   AnyView picture = Image("no_preview").resizable();
-  if (!booking.restaurant.arrPromotionList.empty() && !booking.restaurant.arrPromotionList.front().imageUrl.empty())
-    picture = Image::url(booking.restaurant.arrPromotionList.front().imageUrl).resizable();
+  if (const auto& promotions = booking.restaurant.arrPromotionList;
+      !promotions.empty() && platform::foundation::Url::parse(promotions.front().imageUrl))
+    picture = remote::RemoteImage(promotions.front().imageUrl)
+                  .resizable()
+                  .placeholder(Image("no_preview").resizable())
+                  .accessibilityIdentifier("row.picture");
   auto heart = linkBtnAction;
   AnyView pictureBlock = ZStack({.alignment = platform::ui::alignment::topTrailing},
                                 {AnyView(picture).frame({.maxWidth = kInfinity}).frame(std::nullopt, 170).clipped(),
@@ -257,7 +264,7 @@ AnyView ActiveReservationRowView::body() const {
                                      .frame(90, 35),
                                  [detailsShown] { detailsShown.set(!detailsShown.get()); }))
                       .clipShape(Capsule())
-                      .overlay(RoundedRectangle(25).stroke(colors::black, 1))
+                      .overlay(RoundedRectangle(25).stroke(colors::black, 1).allowsHitTesting(false))
                       .padding(1)
                       .accessibilityIdentifier("row.details." + std::to_string(booking.id))
                 : AnyView(HStack({.spacing = 4}, {Image("ic_rating1")
@@ -301,7 +308,9 @@ AnyView ActiveReservationRowView::body() const {
                   return AnyView(
                       TextX{.text = instruction, .textColor = theme::textColor(), .font = theme::medium(16)});
                 }));
-          })
+          },
+          CoverOptions{.clearBackground = true})
+      .transaction(disableAnimationsTransaction(isMoreInfo.binding()))
       .onChange<std::string>(listed.status + "|" + listed.cancelReason + "|" + listed.updated,
                              [shown, fresh = listed](const std::string&) { shown.set(fresh); })
       .onReceive(vm->arrReservation.publisher(),

@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/CameraBackend.h"
+#include "platform/ui/uikit/Application.h"
 #include "reservations/CustomScanner.h"
 #include "reservations/DineInSheets.h"
 #include "ui/Buttons.h"
@@ -101,6 +102,7 @@ AnyView ScanerViews::body() const {
                            isRestaurantSheet.binding(),
                            scanAgain.binding()};
   auto dismiss = presentationMode.get();
+  auto openSettings = [open = openUrl.get()] { open(platform::ui::uikit::Application::openSettingsURLString); };
   auto torch = isFlashlightOn.binding();
   AnyView screen = GeometryReader([camera, dismiss, torch](const GeometryProxy& proxy) {
     const double side = proxy.size.height;
@@ -135,9 +137,7 @@ AnyView ScanerViews::body() const {
   });
   std::vector<AlertButton> alertButtons;
   if (cameraPermissions.get() == Permission::denied)
-    alertButtons = {
-        {"Settings", ButtonRole::Default, [] { platform::foundation::logLine("Opening the camera settings"); }},
-        {"Cancel", ButtonRole::Cancel, {}}};
+    alertButtons = {{"Settings", ButtonRole::Default, openSettings}, {"Cancel", ButtonRole::Cancel, {}}};
   else
     alertButtons = {{"OK", ButtonRole::Default, {}}};
   auto again = [state] {

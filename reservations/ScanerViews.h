@@ -14,6 +14,8 @@ namespace yumbora {
 // code is refused with a message, and scanning starts again once it is read. The camera stops when the scanner
 // leaves the screen.
 struct ScanerViews : platform::ui::View<ScanerViews> {
+  // "Settings" in the camera alert opens the app's page of the device's settings through it.
+  platform::ui::Environment<platform::ui::OpenURLAction> openUrl{&platform::ui::EnvironmentValues::openURL};
   platform::ui::Environment<platform::ui::DismissAction> presentationMode{&platform::ui::EnvironmentValues::dismiss};
   platform::ui::State<bool> ispresentSheet{true};
   platform::ui::State<bool> isRestaurantSheet{false};

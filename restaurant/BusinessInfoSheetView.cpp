@@ -105,7 +105,8 @@ std::vector<std::string> cuisineNamesOf(const std::string& restaurantCuisine, co
     std::int64_t id = 0;
     const char* begin = trimmed.data();
     const char* end = begin + trimmed.size();
-    if (*begin == '+') ++begin;
+    // One sign at most: from_chars takes a minus itself, so a plus is stepped over only before a digit.
+    if (*begin == '+' && end - begin > 1 && begin[1] >= '0' && begin[1] <= '9') ++begin;
     auto [at, error] = std::from_chars(begin, end, id);
     if (error == std::errc() && at == end && begin != end) ids.push_back(id);
   }

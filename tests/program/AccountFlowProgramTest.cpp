@@ -60,7 +60,7 @@ TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHe
   ASSERT_TRUE(revealAndTap(*app, "account.logout", "account.logout"));
   ASSERT_TRUE(tapText(*app, "Yes,Logout"));
   ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
-  ASSERT_NO_FATAL_FAILURE(testing::account_steps::signInOnTheScreen(*app));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::signInAgainOnTheScreen(*app));
   ASSERT_TRUE(testing::settle(*app));
 
   // The address book: a new work address.
@@ -146,11 +146,11 @@ TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHe
   const std::string token = testing::keptSessionToken(folder.path);
   ASSERT_FALSE(token.empty());
   {
-    // Sign-out forgets the chosen address and keeps the location flag, so the next start would open on the
-    // postcode search; the home address is chosen again here.
+    // Sign-out forgot the chosen address and kept the location flag, so the sign-in asked for a postcode and
+    // chose its address; the home address is chosen here.
     platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
     EXPECT_TRUE(defaults.flag("is_locationManage"));
-    EXPECT_FALSE(defaults.value("selected_address"));
+    EXPECT_TRUE(defaults.value("selected_address"));
     defaults.set("selected_address", testing::demoDinerHomeAddress());
   }
   app = startApp(folder.path, "delete.log");

@@ -17,6 +17,9 @@ inline constexpr PhotoColour kPhotoColour{0x2e, 0x8b, 0x57};
 
 // On the sign-in screen: the demo diner's e-mail address and password, signed in to the tab bar.
 void signInOnTheScreen(AppProcess& app);
+// The same after a sign-out, which forgot the chosen address: the postcode search asks for one ("YB1 2AB"),
+// then home shows the restaurants near it.
+void signInAgainOnTheScreen(AppProcess& app);
 
 // On the add-address page: `postcode` looked up until `street` is offered, house `houseNo`, the title `title`
 // ("Home", "Work", ...), and saved.
