@@ -146,8 +146,10 @@ TEST(NewDinerFlowProgram, SignsUpOrdersWithAVoucherATipAndANewCardFollowsTheOrde
   ASSERT_TRUE(waitFor(*app, "identifier", "DineReceiptView"));
   EXPECT_TRUE(waitFor(*app, "text", "Order No. " + order["order_number"].get<std::string>()));
 
-  // The review, from the order's card among the completed orders.
-  ASSERT_TRUE(openPage(*app, "myorder"));
+  // The review, from the order's card among the completed orders: back from the receipt, the account tab's orders.
+  ASSERT_TRUE(tap(*app, "header.back")) << screenDump(*app);
+  ASSERT_TRUE(waitGone(*app, "identifier", "DineReceiptView"));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::openAccountRow(*app, "orders"));
   ASSERT_TRUE(waitFor(*app, "identifier", "MyOrderView"));
   ASSERT_TRUE(tapText(*app, "Completed"));
   ASSERT_NO_FATAL_FAILURE(order_steps::reviewFromTheCard(*app, std::to_string(orderId), 5, "Crisp and cheesy"));
