@@ -42,6 +42,19 @@ void signInAgainOnTheScreen(AppProcess& app) {
   ASSERT_TRUE(waitFor(app, "identifier", "home.all")) << "home shows the restaurants near the new address";
 }
 
+void openAccountRow(AppProcess& app, const std::string& row) {
+  ASSERT_TRUE(tap(app, "tab.ic_tabuser"));
+  ASSERT_TRUE(waitFor(app, "identifier", "account.row.details")) << screenDump(app);
+  const std::string identifier = "account.row." + row;
+  ASSERT_TRUE(revealInScroll(app, identifier, "account.row.details")) << screenDump(app);
+  ASSERT_TRUE(tap(app, identifier));
+}
+
+void backToTheAccountTab(AppProcess& app) {
+  ASSERT_TRUE(tap(app, "header.back"));
+  ASSERT_TRUE(waitFor(app, "identifier", "account.row.details")) << screenDump(app);
+}
+
 void addAnAddress(AppProcess& app, const std::string& postcode, const std::string& street, const std::string& houseNo,
                   const std::string& title) {
   ASSERT_TRUE(tap(app, "addAddress.postcode"));

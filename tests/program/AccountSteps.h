@@ -21,6 +21,12 @@ void signInOnTheScreen(AppProcess& app);
 // then home shows the restaurants near it.
 void signInAgainOnTheScreen(AppProcess& app);
 
+// The account tab's top page from any tab, then its menu row `row` ("addresses", "wallet", "help", "settings",
+// "faq", "orders", "reservations", ...) brought into view and tapped.
+void openAccountRow(AppProcess& app, const std::string& row);
+// Back from a page pushed on the account tab to the tab's top page.
+void backToTheAccountTab(AppProcess& app);
+
 // On the add-address page: `postcode` looked up until `street` is offered, house `houseNo`, the title `title`
 // ("Home", "Work", ...), and saved.
 void addAnAddress(AppProcess& app, const std::string& postcode, const std::string& street, const std::string& houseNo,
