@@ -134,14 +134,17 @@ TEST_F(FloodTest, LongReadsOfOneDinerKeepNoOtherReadWaiting) {
   httplib::Client other("127.0.0.1", service->port());
   other.set_read_timeout(30, 0);
   std::chrono::steady_clock::duration worst{};
+  int answered = 0;
   for (int i = 0; i < 30; ++i) {
     auto start = std::chrono::steady_clock::now();
     auto result = other.Get(api("site-settings/"));
     worst = std::max(worst, std::chrono::steady_clock::now() - start);
-    ASSERT_TRUE(result && result->status == 200);
+    if (!result || result->status != 200) break;
+    ++answered;
   }
   done = true;
   for (auto& reader : flood) reader.join();
+  EXPECT_EQ(answered, 30);
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(worst).count(), 50);
 }
 
