@@ -82,6 +82,12 @@ Step nearbyFrom(std::mt19937& random) {
           {{"latitude", std::to_string(lat(random))}, {"longitude", std::to_string(lng(random))}}};
 }
 
+// A step as any signed-in diner sends it: the demo diner's id left out.
+Step asAnyDiner(Step step) {
+  step.params.erase("customer_id");
+  return step;
+}
+
 // A write a diner makes between reads: a favourite set or unset.
 Step favourite(long n) {
   return {"favourite",
@@ -251,7 +257,8 @@ void runLoad(int port, const Run& run, double seconds) {
         else if (run.newPosition)
           diner.send(nearbyFrom(random), samples);
         else
-          diner.send(session[step % session.size()], samples);
+          diner.send(run.ownAccounts ? asAnyDiner(session[step % session.size()]) : session[step % session.size()],
+                     samples);
       }
       diner.flush(samples);
     });
