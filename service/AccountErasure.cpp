@@ -45,14 +45,6 @@ void anonymise(Json& record) {
     (*user)["id"] = 0;
 }
 
-std::int64_t numberOf(const Json& record, const char* member) {
-  auto found = record.find(member);
-  if (found == record.end()) return 0;
-  if (found->is_number_integer()) return found->get<std::int64_t>();
-  if (found->is_string()) return parseId(found->get<std::string>()).value_or(0);
-  return 0;
-}
-
 }  // namespace
 
 std::vector<std::string> eraseDinerRecords(Store& store, std::int64_t customerId) {
@@ -64,13 +56,13 @@ std::vector<std::string> eraseDinerRecords(Store& store, std::int64_t customerId
   for (const char* kind : kBookKeptKinds)
     for (auto record : store.removeRecordsOf(kind, customerId)) {
       anonymise(record);
-      store.putRecord(kind, numberOf(record, "id"), std::nullopt, record);
+      store.putRecord(kind, wholeMember(record, "id"), std::nullopt, record);
     }
   for (auto review : store.records("review"))
-    if (numberOf(review, "customer_id") == customerId) {
-      auto parent = numberOf(review, "restaurant_id");
+    if (wholeMember(review, "customer_id") == customerId) {
+      auto parent = wholeMember(review, "restaurant_id");
       anonymise(review);
-      store.putRecord("review", numberOf(review, "id"), parent, review);
+      store.putRecord("review", wholeMember(review, "id"), parent, review);
     }
   store.removeSetting("favourites:" + std::to_string(customerId));
   return files;

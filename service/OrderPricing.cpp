@@ -88,13 +88,7 @@ double money(const Json& json, const char* key) {
   return 0;
 }
 
-std::int64_t whole(const Json& json, const char* key) {
-  auto found = json.find(key);
-  if (found == json.end()) return 0;
-  if (found->is_number_integer()) return found->get<std::int64_t>();
-  if (found->is_string()) return parseId(found->get<std::string>()).value_or(0);
-  return 0;
-}
+std::int64_t whole(const Json& json, const char* key) { return wholeMember(json, key); }
 
 std::string text(const Json& json, const char* key) {
   auto found = json.find(key);

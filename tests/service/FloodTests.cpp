@@ -21,6 +21,10 @@
 namespace standin::testing {
 namespace flood_tests {
 
+// A whole picture of one pixel.
+const std::string kPng =
+    *base64Decode("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==");
+
 std::string gzipped(const std::string& plain, int windowBits) {
   z_stream stream{};
   deflateInit2(&stream, 9, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY);
@@ -218,8 +222,6 @@ TEST(SealedAnswerCacheTest, UnknownParametersAndExtraSlashesShareOneKey) {
 // limited. Pictures count towards uploads, whichever route brings them.
 TEST_F(FloodTest, NewWritesPastADinersLimitWaitTheirTurn) {
   constexpr std::int64_t kFridayMorning = 1'800'000'000;  // 08:00 in London
-  const std::string png =
-      *base64Decode("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==");
   struct Case {
     const char* name;
     const char* path;
@@ -273,7 +275,7 @@ TEST_F(FloodTest, NewWritesPastADinersLimitWaitTheirTurn) {
     auto send = [&] {
       httplib::MultipartFormDataItems items;
       for (const auto& [name, value] : c.fields) items.push_back({name, value, "", ""});
-      if (c.picture) items.push_back({"attach", png, "a.png", "image/png"});
+      if (c.picture) items.push_back({"attach", kPng, "a.png", "image/png"});
       return toReply(client->Post(api(c.path), sessionHeaders(), items));
     };
     for (int i = 0; i < c.accepted; ++i) ASSERT_EQ(send().status, 200) << c.name << " #" << i;
@@ -324,15 +326,13 @@ TEST_F(FloodTest, ADeviceThatPollsOutlastsARegistrationFlood) {
 // A crash between writing an upload and writing the record that names it leaves a file nothing names, or
 // half of one: the next start removes them, and keeps every file a record names.
 TEST_F(FloodTest, AStartRemovesUploadsNothingNames) {
-  const std::string png =
-      *base64Decode("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==");
   startService();
   ASSERT_EQ(signIn().status, 200);
-  httplib::MultipartFormDataItems photo{{"image", png, "me.png", "image/png"}, {"role_id", "5", "", ""}};
+  httplib::MultipartFormDataItems photo{{"image", kPng, "me.png", "image/png"}, {"role_id", "5", "", ""}};
   auto updated = toReply(client->Post(api("users/1"), sessionHeaders(), photo));
   ASSERT_EQ(updated.status, 200) << updated.raw;
   httplib::MultipartFormDataItems picture{
-      {"restaurant_id", "13", "", ""}, {"is_attach", "1", "", ""}, {"attach", png, "a.png", "image/png"}};
+      {"restaurant_id", "13", "", ""}, {"is_attach", "1", "", ""}, {"attach", kPng, "a.png", "image/png"}};
   auto sent = toReply(client->Post(api("order-help/"), sessionHeaders(), picture));
   ASSERT_EQ(sent.status, 200) << sent.raw;
   std::vector<std::string> kept;
@@ -347,7 +347,7 @@ TEST_F(FloodTest, AStartRemovesUploadsNothingNames) {
       data.path() / "profile-photos" / "fedcba9876543210fedcba9876543210.jpg.part",
       data.path() / "chat-uploads" / "0123456789abcdef0123456789abcdef.png",
       data.path() / "chat-uploads" / "fedcba9876543210fedcba9876543210.png.part"};
-  for (const auto& path : left) std::ofstream(path, std::ios::binary) << png;
+  for (const auto& path : left) std::ofstream(path, std::ios::binary) << kPng;
   startService();
   for (const auto& path : left) EXPECT_FALSE(std::filesystem::exists(path)) << path;
   for (const auto& path : kept) {
