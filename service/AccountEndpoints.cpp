@@ -23,15 +23,16 @@ const char* const kWrongCode = "The code is not valid or has expired.";
 
 // Wrong passwords, code requests and wrong codes are limited per account and
 // client address together, so a stranger elsewhere cannot lock the owner out,
-// and per client. Each account also has a slower limit of its own, whatever
-// the address, which the owner's right password from a device that signed in
-// before (or from a session of theirs) goes past.
+// and per client. Wrong passwords and wrong codes also have a slower limit per
+// account, whatever the address: a device that signed in before (or a session
+// of the account) is not held by it, and a password reset through a code sent
+// to the owner's mailbox clears it. Code requests have none, so the owner can
+// always ask for that code.
 constexpr AttemptRule kWrongPasswordsPerName{5, 15 * 60};
 constexpr AttemptRule kWrongPasswordsPerClient{20, 15 * 60};
 constexpr AttemptRule kWrongPasswordsPerAccount{50, 60 * 60};
 constexpr AttemptRule kCodeRequests{5, 15 * 60};
 constexpr AttemptRule kCodeRequestsPerClient{30, 15 * 60};
-constexpr AttemptRule kCodeRequestsPerAccount{20, 60 * 60};
 constexpr AttemptRule kWrongCodes{10, 60 * 60};
 constexpr AttemptRule kWrongCodesPerClient{50, 60 * 60};
 constexpr AttemptRule kWrongCodesPerAccount{100, 60 * 60};
@@ -116,8 +117,11 @@ public:
     if (auto wait =
             context_.attempts.waitFor({{nameKey, kWrongPasswordsPerName}, {clientKey, kWrongPasswordsPerClient}}))
       return tooMany(wait);
-    auto accountWait = context_.attempts.waitFor(accountKey, kWrongPasswordsPerAccount);
     auto customer = context_.store.customerByEmail(username);
+    // Past the account's own limit, a device the account does not know is answered the same whether the
+    // password is right or wrong; a known one goes on as if there were no such limit.
+    auto accountWait = context_.attempts.waitFor(accountKey, kWrongPasswordsPerAccount);
+    if (accountWait && customer && knownDevice(call, customer->id)) accountWait = 0;
     bool matches = false;
     hashOutsideLock(call, [&] {
       matches = PasswordHash::verify(text(call, "password"), customer ? customer->passwordHash : standInHash_);
@@ -129,7 +133,7 @@ public:
       if (accountWait) return tooMany(accountWait);
       return Answer::failure(422, kWrongCredentials);
     }
-    if (accountWait && !knownDevice(call, customer->id)) return tooMany(accountWait);
+    if (accountWait) return tooMany(accountWait);
     context_.attempts.clear(nameKey);
     customer = context_.store.customer(customer->id);  // as it is now, after the wait
     if (!customer) return Answer::failure(422, kWrongCredentials);
@@ -201,15 +205,9 @@ public:
   // the address has an account. Only the address's owner learns the code.
   Answer forgotPassword(Call& call) {
     auto email = text(call, "email");
-    auto addressKey = "code-address:" + lowerCase(email) + "|" + call.client;
-    auto clientKey = "code-client:" + call.client;
-    if (auto wait = context_.attempts.waitFor({{addressKey, kCodeRequests}, {clientKey, kCodeRequestsPerClient}}))
-      return tooMany(wait);
     auto customer = context_.store.customerByEmail(email);
     auto id = customer ? customer->id : standInAccountId(email);
     if (auto wait = codeRequestWait(call, id)) return tooMany(wait);
-    context_.attempts.count(addressKey, kCodeRequests);
-    context_.attempts.count(clientKey, kCodeRequestsPerClient);
     sendCode(call, id, "email", customer.has_value());
     return Answer::ok(Json{{"id", id}, {"username", email}, {"message", kCodeSent}});
   }
@@ -316,6 +314,8 @@ public:
     std::string hash;
     hashOutsideLock(call, [&] { hash = PasswordHash::make(password, context_.passwordIterations); });
     context_.store.setPasswordHash(customer->id, hash);
+    // The owner proved the account through its mailbox: the wrong passwords others tried hold it no more.
+    context_.attempts.clear("password-name:" + lowerCase(customer->record.value("username", "")));
     context_.sessions.closeAll(customer->id);
     if (call.caller) call.issuedTokens = context_.sessions.open(customer->id);
     Json answer = call.caller ? customer->record : accountSummary(customer->record);
@@ -363,20 +363,20 @@ private:
                               std::string(code));
   }
 
-  // Code requests for an account: per client address, and (unless the signed-in owner asks) in all.
+  // Code requests: for an account from one client address, and from one client address in all.
   std::int64_t codeRequestWait(const Call& call, std::int64_t customerId) {
-    auto key = "code-account:" + std::to_string(customerId);
-    if (auto wait = context_.attempts.waitFor(key + "|" + call.client, kCodeRequests)) return wait;
-    if (call.caller == customerId) return 0;
-    return context_.attempts.waitFor(key, kCodeRequestsPerAccount);
+    return context_.attempts.waitFor(
+        {{codeRequestKey(call, customerId), kCodeRequests}, {"code-client:" + call.client, kCodeRequestsPerClient}});
+  }
+  static std::string codeRequestKey(const Call& call, std::int64_t customerId) {
+    return "code-account:" + std::to_string(customerId) + "|" + call.client;
   }
 
   // The same steps whether or not the account exists; only a real one is sent the code.
   void sendCode(const Call& call, std::int64_t customerId, const std::string& channel, bool exists) {
     auto code = sixDigitCode();
-    auto key = "code-account:" + std::to_string(customerId);
-    context_.attempts.count(key + "|" + call.client, kCodeRequests);
-    context_.attempts.count(key, kCodeRequestsPerAccount);
+    context_.attempts.count(codeRequestKey(call, customerId), kCodeRequests);
+    context_.attempts.count("code-client:" + call.client, kCodeRequestsPerClient);
     context_.store.putCode(customerId, channel, codeHash(customerId, channel, code), context_.clock() + kCodeLifetime);
     if (exists) context_.outbox.send({customerId, channel, "Your Yumbora code is " + code});
   }

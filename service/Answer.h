@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -18,9 +20,13 @@ struct TokenPair {
 struct Answer {
   int status = 200;
   Json body;
+  std::int64_t retryAfterSeconds = 0;  // for a 429: sent as "Retry-After"
 
   static Answer ok(Json body) { return {200, std::move(body)}; }
   static Answer failure(int status, const std::string& message) { return {status, Json{{"message", message}}}; }
+  static Answer tooMany(const std::string& message, std::int64_t waitSeconds) {
+    return {429, Json{{"message", message}}, std::max<std::int64_t>(waitSeconds, 1)};
+  }
 };
 
 }  // namespace standin

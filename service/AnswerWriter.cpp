@@ -22,6 +22,7 @@ void AnswerWriter::writeTokens(const TokenPair& tokens, httplib::Response& respo
 void AnswerWriter::write(const Answer& answer, const std::optional<TokenPair>& tokens, httplib::Response& response) {
   response.status = answer.status;
   if (tokens) writeTokens(*tokens, response);
+  if (answer.retryAfterSeconds > 0) response.set_header("Retry-After", std::to_string(answer.retryAfterSeconds));
   std::string json = answer.body.dump();
   if (answer.status == 200)
     response.set_content(sealed(json), "text/plain");

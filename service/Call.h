@@ -37,6 +37,9 @@ struct Call {
   std::function<void(const std::function<void()>&)> releaseDataLock;
   // Asked once the caller is known, before the endpoint runs: true when a kept answer stands in for it.
   std::function<bool()> beforeHandler;
+  // A change a read asks for (a read marking what it showed, say): run once the read's answer is built,
+  // holding the data lock alone, in a transaction of its own.
+  std::function<void()> changeAfterRead;
   // The multipart file parts, by field name.
   std::map<std::string, UploadedFile> files;
 

@@ -207,14 +207,15 @@ void registerCatalogueEndpoints(Router& router, ServiceContext& context) {
   auto bind = [catalogue](Answer (Catalogue::*member)(Call&)) {
     return [catalogue, member](Call& call) { return ((*catalogue).*member)(call); };
   };
-  constexpr auto cached = Effect::CacheableRead;
-  router.add("POST", api("restaurants/nearby"), Access::Anyone, bind(&Catalogue::nearby), cached);
-  router.add("GET", api("restaurants/nearby"), Access::Anyone, bind(&Catalogue::nearby), cached);
-  router.add("GET", api("restaurants/offer-all"), Access::Anyone, bind(&Catalogue::offers), cached);
-  router.add("GET", api("restaurants/{}"), Access::Anyone, bind(&Catalogue::restaurant), cached);
-  router.add("GET", api("categories"), Access::Anyone, bind(&Catalogue::categories), cached);
-  router.add("GET", api("menu/{}"), Access::Anyone, bind(&Catalogue::menuItem), cached);
-  router.add("GET", api("reviews"), Access::Anyone, bind(&Catalogue::reviews), cached);
+  // "customer_id" is checked against the caller.
+  const std::vector<std::string> nearby{"customer_id", "latitude", "longitude", "postcode", "cuisine_id"};
+  router.addCacheable("POST", api("restaurants/nearby"), Access::Anyone, bind(&Catalogue::nearby), nearby);
+  router.addCacheable("GET", api("restaurants/nearby"), Access::Anyone, bind(&Catalogue::nearby), nearby);
+  router.addCacheable("GET", api("restaurants/offer-all"), Access::Anyone, bind(&Catalogue::offers), {"restaurant_id"});
+  router.addCacheable("GET", api("restaurants/{}"), Access::Anyone, bind(&Catalogue::restaurant), {"customer_id"});
+  router.addCacheable("GET", api("categories"), Access::Anyone, bind(&Catalogue::categories), {"restaurant_id"});
+  router.addCacheable("GET", api("menu/{}"), Access::Anyone, bind(&Catalogue::menuItem), {});
+  router.addCacheable("GET", api("reviews"), Access::Anyone, bind(&Catalogue::reviews), {"restaurant_id", "status"});
 }
 
 }  // namespace standin

@@ -59,7 +59,8 @@ class ChatService {
 public:
   ChatService(ServiceContext& context, ChatUploads& uploads) : context_(context), uploads_(uploads) {}
 
-  // GET order-help/: one restaurant's messages after "last_id", or ("restaurant_group" 1) the thread list.
+  // GET order-help/: one restaurant's messages after "last_id", a page at a time, or ("restaurant_group" 1)
+  // the thread list. The restaurant's unread messages are marked read after the answer is built.
   Answer orderHelpMessages(Call& call) {
     if (auto refusal = refuseForeignCustomer(call)) return *refusal;
     const auto* group = call.param("restaurant_group");
@@ -67,15 +68,25 @@ public:
     auto restaurantId = idParam(call, "restaurant_id");
     if (!restaurantId || !mayWriteTo(*call.caller, *restaurantId)) return Answer::failure(404, kChatMissing);
     const auto after = idParam(call, "last_id").value_or(0);
+    const Store::MemberValues thread{{"restaurant_id", *restaurantId}};
     Json answer = Json::array();
-    for (auto& record : sortedById(context_.store.recordsOf(kOrderHelpMessageKind, *call.caller))) {
-      if (intOf(record, "restaurant_id") != *restaurantId) continue;
-      if (intOf(record, "admin") == 1 && intOf(record, "read") == 0) {
-        record["read"] = 1;
-        context_.store.putRecord(kOrderHelpMessageKind, intOf(record, "id"), *call.caller, record);
-      }
-      if (intOf(record, "id") > after) answer.push_back(answeredMessage(record, call.baseUrl));
-    }
+    for (const auto& record :
+         context_.store.pageOf(kOrderHelpMessageKind, *call.caller, thread, after, kMessagesPerAnswer))
+      answer.push_back(answeredMessage(record, call.baseUrl));
+    std::vector<std::int64_t> unread;
+    for (const auto& record :
+         context_.store.pageOf(kOrderHelpMessageKind, *call.caller,
+                               {{"restaurant_id", *restaurantId}, {"admin", 1}, {"read", 0}}, 0, kMessagesPerAnswer))
+      unread.push_back(intOf(record, "id"));
+    if (!unread.empty())
+      call.changeAfterRead = [this, customer = *call.caller, unread = std::move(unread)] {
+        for (auto id : unread)
+          if (auto record = context_.store.record(kOrderHelpMessageKind, id);
+              record && intOf(*record, "customer_id") == customer) {
+            (*record)["read"] = 1;
+            context_.store.putRecord(kOrderHelpMessageKind, id, customer, *record);
+          }
+      };
     return Answer::ok(std::move(answer));
   }
 
@@ -97,13 +108,13 @@ public:
     return Answer::ok(store(kOrderHelpMessageKind, *call.caller, std::move(record), call.baseUrl));
   }
 
-  // GET chat/: the support conversation after "last_id".
+  // GET chat/: the support conversation after "last_id", a page at a time.
   Answer supportMessages(Call& call) {
     if (auto refusal = refuseForeignUser(call)) return *refusal;
     const auto after = idParam(call, "last_id").value_or(0);
     Json answer = Json::array();
-    for (auto& record : sortedById(context_.store.recordsOf(kSupportMessageKind, *call.caller)))
-      if (intOf(record, "id") > after) answer.push_back(answeredMessage(record, call.baseUrl));
+    for (const auto& record : context_.store.pageOf(kSupportMessageKind, *call.caller, {}, after, kMessagesPerAnswer))
+      answer.push_back(answeredMessage(record, call.baseUrl));
     return Answer::ok(std::move(answer));
   }
 
@@ -209,9 +220,7 @@ private:
   // A diner writes to a restaurant they ordered from or already talk with.
   bool mayWriteTo(std::int64_t customer, std::int64_t restaurantId) {
     if (latestOrderWith(customer, restaurantId) != 0) return true;
-    for (const auto& record : context_.store.recordsOf(kOrderHelpMessageKind, customer))
-      if (intOf(record, "restaurant_id") == restaurantId) return true;
-    return false;
+    return context_.store.hasRecordOf(kOrderHelpMessageKind, customer, {{"restaurant_id", restaurantId}});
   }
 
   // The text and the attachment of a diner's message; the author is the diner whatever "admin" says.
@@ -300,8 +309,7 @@ void registerChatEndpoints(Router& router, ServiceContext& context, ChatUploads&
   auto bind = [chats](Answer (ChatService::*member)(Call&)) {
     return [chats, member](Call& call) { return ((*chats).*member)(call); };
   };
-  // Reading a restaurant's messages marks them read.
-  router.add("GET", api("order-help"), Access::Customer, bind(&ChatService::orderHelpMessages), Effect::Changes);
+  router.add("GET", api("order-help"), Access::Customer, bind(&ChatService::orderHelpMessages));
   router.add("POST", api("order-help"), Access::Customer, bind(&ChatService::postOrderHelp), std::nullopt,
              kUploadBodyBytes);
   router.add("GET", api("chat/chat-order-question"), Access::Customer, bind(&ChatService::orderQuestions));
@@ -310,6 +318,10 @@ void registerChatEndpoints(Router& router, ServiceContext& context, ChatUploads&
   router.add("GET", api("chat"), Access::Customer, bind(&ChatService::supportMessages));
   router.add("POST", api("chat"), Access::Customer, bind(&ChatService::postSupport), std::nullopt, kUploadBodyBytes);
   if (context.testMode) router.add("POST", "/test-mode/chat/reply", Access::Anyone, bind(&ChatService::reply));
+  // Faster than anyone types, for a minute; a long conversation's worth in a day.
+  const WriteLimit messages{.perDiner = {{20, 60}, {500, 24 * 60 * 60}}, .perClient = {{200, 60}}};
+  router.limit("POST", api("order-help"), messages);
+  router.limit("POST", api("chat"), messages);
 }
 
 }  // namespace standin

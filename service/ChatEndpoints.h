@@ -10,6 +10,8 @@ namespace standin {
 
 // The longest message text, in bytes.
 inline constexpr std::size_t kMaxChatMessageBytes = 2000;
+// The most messages one answer of a conversation holds; the rest come with the next "last_id".
+inline constexpr std::size_t kMessagesPerAnswer = 200;
 
 // In test mode also "/test-mode/chat/reply": a restaurant ("restaurant_id") or support (none) answers the
 // customer ("customer_id") with "message", and the customer's device is sent the chat push.

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
+#include "service/DurableFile.h"
 #include "service/PasswordHash.h"
 #include "service/PictureCheck.h"
 
@@ -54,11 +56,14 @@ ChatUploads::ChatUploads(std::filesystem::path folder, std::filesystem::path see
 std::string ChatUploads::keep(std::string_view bytes, const ChatFileType& type) {
   const std::string name = randomHex(16) + type.extension;
   std::filesystem::create_directories(folder_);
-  auto path = folder_ / name;
-  std::ofstream file(path, std::ios::binary);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!file.flush()) throw std::runtime_error("an upload could not be written");
+  if (!writeFileDurably(folder_ / name, bytes)) throw std::runtime_error("an upload could not be written");
   return name;
+}
+
+void ChatUploads::remove(const std::string& name) const {
+  if (!isServedName(name)) return;
+  std::error_code ignored;
+  std::filesystem::remove(folder_ / name, ignored);
 }
 
 std::string ChatUploads::address(const std::string& baseUrl, const std::string& name) {

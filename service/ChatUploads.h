@@ -36,6 +36,8 @@ public:
 
   // Keeps the bytes under a fresh random name with the extension of their type; gives the name.
   std::string keep(std::string_view bytes, const ChatFileType& type);
+  // Removes a kept file; the seed's files stay.
+  void remove(const std::string& name) const;
   // The address a kept (or seeded) file is served at.
   static std::string address(const std::string& baseUrl, const std::string& name);
 

@@ -14,6 +14,14 @@ std::optional<std::int64_t> parseId(std::string_view text) {
   return value;
 }
 
+std::int64_t wholeMember(const Json& record, const char* key) {
+  auto found = record.find(key);
+  if (found == record.end()) return 0;
+  if (found->is_number_integer()) return found->get<std::int64_t>();
+  if (found->is_string()) return parseId(found->get<std::string>()).value_or(0);
+  return 0;
+}
+
 namespace {
 
 bool isPictureField(std::string_view key) {

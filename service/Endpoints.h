@@ -19,6 +19,8 @@ inline std::string publicApi(std::string_view path) {
 
 // Strict decimal integer; nothing for anything else.
 std::optional<std::int64_t> parseId(std::string_view text);
+// A record's member as a whole number, whether stored as a number or as its text; 0 for anything else.
+std::int64_t wholeMember(const Json& record, const char* key);
 
 // The "customer_id" a request names, checked against the caller: a missing,
 // empty or "0" id names nobody. Gives the refusal to answer, if any: 401 when

@@ -16,13 +16,7 @@ double offerNumber(const Json& json, const char* key) {
   return found != json.end() && found->is_number() ? found->get<double>() : 0;
 }
 
-std::int64_t offerWhole(const Json& json, const char* key) {
-  auto found = json.find(key);
-  if (found == json.end()) return 0;
-  if (found->is_number_integer()) return found->get<std::int64_t>();
-  if (found->is_string()) return parseId(found->get<std::string>()).value_or(0);
-  return 0;
-}
+std::int64_t offerWhole(const Json& json, const char* key) { return wholeMember(json, key); }
 
 bool offerIsLive(const Json& offer, const std::string& weekday, const std::string& date, bool delivery) {
   if (offerWhole(offer, "status") != 1 || offerWhole(offer, delivery ? "delivery_type" : "pickup_type") != 1)

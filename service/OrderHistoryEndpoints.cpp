@@ -10,6 +10,8 @@ namespace standin {
 namespace {
 
 const char* const kHistoryOrderMissing = "We could not find that order.";
+// The longest review text, in bytes.
+constexpr std::size_t kMaxReviewBytes = 2000;
 
 // How far an order's state has gone, by its status text in any letter case: over and handed to the diner
 // (the only orders a review may follow), over without reaching the diner, or still under way.
@@ -121,6 +123,7 @@ public:
     if (!rating || *rating < 1 || *rating > 5) return Answer::failure(422, "The rating must be from 1 to 5.");
     const auto* messageText = call.param("message");
     std::string message = messageText ? *messageText : std::string();
+    if (message.size() > kMaxReviewBytes) return Answer::failure(422, "The review is too long.");
     auto customer = context_.store.customer(*call.caller);
     if (!customer) return Answer::failure(404, kHistoryOrderMissing);
     const Json& user = customer->record;

@@ -88,13 +88,7 @@ double money(const Json& json, const char* key) {
   return 0;
 }
 
-std::int64_t whole(const Json& json, const char* key) {
-  auto found = json.find(key);
-  if (found == json.end()) return 0;
-  if (found->is_number_integer()) return found->get<std::int64_t>();
-  if (found->is_string()) return parseId(found->get<std::string>()).value_or(0);
-  return 0;
-}
+std::int64_t whole(const Json& json, const char* key) { return wholeMember(json, key); }
 
 std::string text(const Json& json, const char* key) {
   auto found = json.find(key);
@@ -348,12 +342,16 @@ std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::opt
     for (const auto& surcharge : r["surcharges"]) order.surcharges += money(surcharge, "surcharge_amount");
 
   auto date = pricingParam(call, "delivery_date");
-  auto weekday = weekdayOf(date);
+  // Offers follow the day the order is for: a later day's pre-order, otherwise the day it is placed. A date
+  // in the past is not the order's.
+  const auto today = londonDate(now);
+  const auto offerDate = !date.empty() && date < today ? today : date;
+  auto weekday = weekdayOf(offerDate);
   order.voucherCode = pricingParam(call, "voucher_code");
   if (!order.voucherCode.empty()) {
     auto voucher = findVoucher(store, order.voucherCode, caller, *restaurantId);
     if (!voucher) return Answer::failure(400, "Invalid voucher!!");
-    if (auto refused = voucherRefusal(*voucher, order.subTotal, delivery, date, londonDate(now)))
+    if (auto refused = voucherRefusal(*voucher, order.subTotal, delivery, date, today))
       return Answer::failure(400, *refused);
     if (whole(*voucher, "first_order") == 1 && caller && placedOrders(store, *caller) > 0)
       return Answer::failure(400, "This voucher is for a first order only.");
@@ -374,12 +372,12 @@ std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::opt
   std::optional<free_products::Grant> grant;
   if (order.voucherCode.empty()) {
     // Free products earned win over a discount: an order takes one offer.
-    grant = free_products::earnedGrant(store, *restaurantId, order.subTotal, weekday, date, delivery);
+    grant = free_products::earnedGrant(store, *restaurantId, order.subTotal, weekday, offerDate, delivery);
     if (grant)
       order.eligibleFreeLines = free_products::eligibleLines(store, *grant, *restaurantId);
     else
       std::tie(order.offerDiscount, order.offerPercentage) =
-          bestOffer(store, *restaurantId, order.subTotal, weekday, date, delivery);
+          bestOffer(store, *restaurantId, order.subTotal, weekday, offerDate, delivery);
   }
   std::int64_t claimed = 0;
   for (const auto& [item, quantity] : claims) {

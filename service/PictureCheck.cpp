@@ -13,7 +13,8 @@ std::uint32_t pictureNumber(std::string_view bytes, std::size_t at, int width) {
 }
 
 bool validSides(std::uint32_t width, std::uint32_t height, std::uint32_t maxSide) {
-  return width > 0 && height > 0 && width <= maxSide && height <= maxSide;
+  return width > 0 && height > 0 && width <= maxSide && height <= maxSide &&
+         std::uint64_t{width} * height <= kMaxPicturePixels;
 }
 
 bool validPngDepth(unsigned depth, unsigned colourType) {

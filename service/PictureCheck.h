@@ -10,6 +10,8 @@
 namespace standin {
 
 inline constexpr std::uint32_t kMaxPictureSide = 4096;
+// What a picture costs once decoded: a phone camera's photo, not every side at its longest.
+inline constexpr std::uint64_t kMaxPicturePixels = 16'000'000;
 
 struct CheckedPicture {
   const char* extension;  // "png", "jpg"
@@ -21,7 +23,7 @@ struct CheckedPicture {
 // A PNG: the signature, then well-formed chunks that each fit, IHDR first (a valid size, depth and colour
 // type), image data, and IEND as the very last bytes. A JPEG: start of image, segments that each fit, a
 // frame (a valid size and components) before any scan, and end of image as the very last bytes. Either
-// at most `maxSide` a side. Nothing for anything else.
+// at most `maxSide` a side and kMaxPicturePixels in all. Nothing for anything else.
 std::optional<CheckedPicture> checkedPicture(std::string_view bytes, std::uint32_t maxSide = kMaxPictureSide);
 
 }  // namespace standin

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
+#include "service/AccountErasure.h"
+#include "service/DurableFile.h"
 #include "service/Endpoints.h"
 #include "service/PasswordHash.h"
 #include "service/PictureCheck.h"
@@ -13,7 +16,9 @@ namespace standin {
 namespace {
 
 constexpr std::size_t kMaxFeedbackText = 5000;
-const char* const kPhotoLinkPrefix = "{media}/profile-photos/";
+// The longest texts of a profile, in bytes: a long name in any script, a push token, a phone number.
+constexpr std::pair<const char*, std::size_t> kProfileTextLimits[] = {
+    {"first_name", 100}, {"last_name", 100}, {"device_id", 512}, {"phone_number", 32}};
 
 std::string text(const Call& call, const std::string& name) {
   const auto* value = call.param(name);
@@ -25,8 +30,8 @@ bool hasOnlyBlanks(const std::string& value) { return value.find_first_not_of(" 
 
 class Profiles {
 public:
-  Profiles(ServiceContext& context, std::filesystem::path photoDir)
-      : context_(context), photoDir_(std::move(photoDir)) {
+  Profiles(ServiceContext& context, std::filesystem::path photoDir, ChatUploads& chatUploads)
+      : context_(context), photoDir_(std::move(photoDir)), chatUploads_(chatUploads) {
     std::filesystem::create_directories(photoDir_);
   }
 
@@ -36,6 +41,9 @@ public:
   // photo's address.
   Answer update(Call& call) {
     if (auto refusal = refuseForeignPathId(call, call.pathValues.at(0))) return *refusal;
+    for (const auto& [key, most] : kProfileTextLimits)
+      if (const auto* value = call.param(key); value && value->size() > most)
+        return Answer::failure(422, std::string("The ") + key + " is too long.");
     auto customer = *context_.store.customer(*call.caller);
     Json& record = customer.record;
     std::optional<std::string> oldPhoto;
@@ -61,7 +69,8 @@ public:
       }
     }
     context_.store.saveCustomerRecord(customer.id, record);
-    if (oldPhoto) removePhotoFile(*oldPhoto);
+    // The photo replaced goes once the record naming the new one is written.
+    if (oldPhoto) call.outsideDataLock([&] { removePhotoFile(*oldPhoto); });
     return Answer::ok(record);
   }
 
@@ -71,17 +80,22 @@ public:
     auto old = customer.record.value("image_url", "");
     customer.record["image_url"] = "";
     context_.store.saveCustomerRecord(customer.id, customer.record);
-    removePhotoFile(old);
+    call.outsideDataLock([&] { removePhotoFile(old); });
     return Answer::ok(customer.record);
   }
 
-  // Only the caller's own account; every session of it ends.
+  // Only the caller's own account; every session of it ends, and whatever is stored of the diner goes or
+  // names them no more. Their files go once that is written.
   Answer deleteAccount(Call& call) {
     if (auto refusal = refuseForeignPathId(call, call.pathValues.at(0))) return *refusal;
     auto customer = *context_.store.customer(*call.caller);
     context_.sessions.closeAll(customer.id);
     context_.store.removeCustomer(customer.id);
-    removePhotoFile(customer.record.value("image_url", ""));
+    auto files = eraseDinerRecords(context_.store, customer.id);
+    call.outsideDataLock([&] {
+      removePhotoFile(customer.record.value("image_url", ""));
+      for (const auto& name : files) chatUploads_.remove(name);
+    });
     call.sessionEnded = true;
     Json answer = customer.record;
     answer["message"] = "Your account has been deleted.";
@@ -115,20 +129,14 @@ private:
     auto kind = profilePhotoKind(bytes);
     if (!kind) return {std::nullopt, "The photo must be a JPEG or PNG picture."};
     auto name = randomHex(16) + "." + *kind;
-    auto partial = photoDir_ / (name + ".part");
-    {
-      std::ofstream out(partial, std::ios::binary);
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      if (!out) return {std::nullopt, "The photo could not be kept."};
-    }
-    std::filesystem::rename(partial, photoDir_ / name);
-    return {kPhotoLinkPrefix + name, {}};
+    if (!writeFileDurably(photoDir_ / name, bytes)) return {std::nullopt, "The photo could not be kept."};
+    return {std::string(kProfilePhotoLink) + name, {}};
   }
 
   // Only a file this service named in its own folder.
   void removePhotoFile(const std::string& link) {
-    if (!link.starts_with(kPhotoLinkPrefix)) return;
-    auto name = link.substr(std::string_view(kPhotoLinkPrefix).size());
+    if (!link.starts_with(kProfilePhotoLink)) return;
+    auto name = link.substr(std::string_view(kProfilePhotoLink).size());
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return;
     std::error_code ignored;
     std::filesystem::remove(photoDir_ / name, ignored);
@@ -136,6 +144,7 @@ private:
 
   ServiceContext& context_;
   std::filesystem::path photoDir_;
+  ChatUploads& chatUploads_;
 };
 
 }  // namespace
@@ -146,8 +155,9 @@ std::optional<std::string> profilePhotoKind(std::string_view bytes) {
   return picture->extension;
 }
 
-void registerProfileEndpoints(Router& router, ServiceContext& context, const std::filesystem::path& photoDir) {
-  auto profiles = std::make_shared<Profiles>(context, photoDir);
+void registerProfileEndpoints(Router& router, ServiceContext& context, const std::filesystem::path& photoDir,
+                              ChatUploads& chatUploads) {
+  auto profiles = std::make_shared<Profiles>(context, photoDir, chatUploads);
   auto bind = [profiles](Answer (Profiles::*member)(Call&)) {
     return [profiles, member](Call& call) { return ((*profiles).*member)(call); };
   };
@@ -155,6 +165,9 @@ void registerProfileEndpoints(Router& router, ServiceContext& context, const std
   router.add("POST", api("users/{}"), Access::Customer, bind(&Profiles::update), std::nullopt, kUploadBodyBytes);
   router.add("DELETE", api("users/{}"), Access::Customer, bind(&Profiles::deleteAccount));
   router.add("POST", api("app-feedback"), Access::Anyone, bind(&Profiles::feedback));
+  router.limit("POST", api("users/{}"), {.perDiner = {{30, 10 * 60}}, .perClient = {{300, 10 * 60}}});
+  // Feedback needs no session: the address it comes from is limited as well as the diner.
+  router.limit("POST", api("app-feedback"), {.perDiner = {{5, 60 * 60}}, .perClient = {{20, 60 * 60}}});
 }
 
 }  // namespace standin

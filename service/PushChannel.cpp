@@ -38,6 +38,7 @@ std::string PushChannel::registerDevice(const std::string& installationId, const
     if (auto device = devices_.find(known->second); device != devices_.end()) device->second.seen = now;
     return known->second;
   }
+  if (!mayRegisterAnother(client, now)) return {};
   auto token = tokenFor(installationId, generations_[installationId]);
   auto& device = devices_[token];
   device.installationId = installationId;
@@ -45,8 +46,27 @@ std::string PushChannel::registerDevice(const std::string& installationId, const
   device.seen = now;
   ++perClient_[client];
   installations_[installationId] = token;
-  keepWithinLimits(client);
+  // Room is made by the devices seen least lately, which may be the new one itself.
+  bool roomMade = keepWithinLimits(client);
+  auto kept = devices_.find(token);
+  if (kept == devices_.end()) return {};
+  if (!roomMade) {
+    forget(kept);
+    return {};
+  }
   return token;
+}
+
+bool PushChannel::mayRegisterAnother(const std::string& client, std::chrono::steady_clock::time_point now) {
+  if (client.empty()) return true;
+  // Windows that are over are dropped as they are met, so the map holds only the addresses of a minute.
+  if (newPerClient_.size() > 4 * kMaxDevices / kMaxDevicesPerClient)
+    std::erase_if(newPerClient_, [now](const auto& entry) { return now - entry.second.start >= kNewDevicesWindow; });
+  auto& window = newPerClient_[client];
+  if (window.count == 0 || now - window.start >= kNewDevicesWindow) window = {now, 0};
+  if (window.count >= kNewDevicesPerClient) return false;
+  ++window.count;
+  return true;
 }
 
 void PushChannel::forget(std::map<std::string, Device>::iterator device) {
@@ -57,13 +77,14 @@ void PushChannel::forget(std::map<std::string, Device>::iterator device) {
   devices_.erase(device);
 }
 
-void PushChannel::keepWithinLimits(const std::string& client) {
+bool PushChannel::keepWithinLimits(const std::string& client) {
   auto now = std::chrono::steady_clock::now();
   auto overClient = [&] {
     auto count = perClient_.find(client);
     return count != perClient_.end() && count->second > kMaxDevicesPerClient;
   };
-  if (devices_.size() <= kMaxDevices && !overClient()) return;
+  auto polls = [&](const Device& device) { return device.polled && now - *device.polled <= kRegistrationLifetime; };
+  if (devices_.size() <= kMaxDevices && !overClient()) return true;
   // The expired go first, then the least lately seen (of this client, when it is over its own share).
   for (auto device = devices_.begin(); device != devices_.end();) {
     auto next = std::next(device);
@@ -74,12 +95,13 @@ void PushChannel::keepWithinLimits(const std::string& client) {
     bool ownShare = overClient();
     auto oldest = devices_.end();
     for (auto device = devices_.begin(); device != devices_.end(); ++device)
-      if ((!ownShare || device->second.client == client) &&
+      if ((!ownShare || device->second.client == client) && !polls(device->second) &&
           (oldest == devices_.end() || device->second.seen < oldest->second.seen))
         oldest = device;
-    if (oldest == devices_.end()) break;
+    if (oldest == devices_.end()) return false;
     forget(oldest);
   }
+  return true;
 }
 
 std::size_t PushChannel::deviceCount() const {
@@ -166,7 +188,11 @@ std::optional<std::vector<PushChannel::Push>> PushChannel::poll(const std::strin
   };
   auto* queue = deviceQueue();
   if (!queue) return std::nullopt;
-  devices_.find(token)->second.seen = std::chrono::steady_clock::now();
+  {
+    auto& device = devices_.find(token)->second;
+    device.seen = std::chrono::steady_clock::now();
+    device.polled = device.seen;
+  }
   while (!queue->empty() && queue->front().id <= after) queue->pop_front();
   wait = std::clamp(wait, std::chrono::milliseconds(0), std::chrono::milliseconds(kLongestWait));
   arrived_.wait_for(lock, wait, [&] {

@@ -28,14 +28,20 @@ public:
 
   static constexpr std::chrono::seconds kLongestWait{25};
   static constexpr std::size_t kQueueLimit = 50;  // per token; the oldest go first
-  // Registrations kept, in all and per client address: beyond them the one polled least lately goes. A
-  // registration not polled for a day goes too (the device registers again when it comes back).
+  // Registrations kept, in all and per client address: beyond them the one seen least lately goes, of
+  // those that have not polled within a day; a device that polls is never made room for. A registration
+  // not polled for a day goes too (the device registers again when it comes back).
   static constexpr std::size_t kMaxDevices = 20'000;
   static constexpr std::size_t kMaxDevicesPerClient = 2'000;
   static constexpr std::chrono::hours kRegistrationLifetime{24};
+  // New installations one client address registers in a window: a household's or an office's devices.
+  static constexpr std::size_t kNewDevicesPerClient = 60;
+  static constexpr std::chrono::seconds kNewDevicesWindow{60};
 
   // The token of an installation: the same one every time (also after a restart) until it is rotated.
-  // `client` is the address it registers from.
+  // `client` is the address it registers from (empty: the service itself, which no window holds). Empty
+  // when a new installation must wait: its address registered its share of the window, or no room is left
+  // but that of devices that poll.
   std::string registerDevice(const std::string& installationId, const std::string& client = {});
   std::size_t deviceCount() const;
   // Whether a poll after `after` would find a push now (or the token is unknown or the channel closed).
@@ -75,12 +81,15 @@ private:
     std::string installationId;
     std::string client;
     std::chrono::steady_clock::time_point seen;
+    std::optional<std::chrono::steady_clock::time_point> polled;
     int generation = 0;
     std::deque<Push> queue;
   };
   static std::string tokenFor(const std::string& installationId, int generation);
   void forget(std::map<std::string, Device>::iterator device);
-  void keepWithinLimits(const std::string& client);
+  // False when no room could be made but by removing a device that polls.
+  bool keepWithinLimits(const std::string& client);
+  bool mayRegisterAnother(const std::string& client, std::chrono::steady_clock::time_point now);
   void notifyListener();
 
   mutable std::mutex mutex_;
@@ -89,6 +98,11 @@ private:
   std::map<std::string, std::string> installations_;  // installation id -> token
   std::map<std::string, int> generations_;            // installation id -> rotations
   std::map<std::string, std::size_t> perClient_;
+  struct Window {
+    std::chrono::steady_clock::time_point start;
+    std::size_t count = 0;
+  };
+  std::map<std::string, Window> newPerClient_;
   std::int64_t nextId_ = 1;
   bool closed_ = false;
   std::string mediaRoot_;

@@ -98,6 +98,10 @@ RequestHead RequestHead::inspect(std::string_view bytes, const RequestLimits& li
       if (!contentLength) return refused(400, std::string(kUnreadable));
     } else if (equalsIgnoringCase(name, "Transfer-Encoding")) {
       return refused(400, "A request body needs a Content-Length.");
+    } else if (equalsIgnoringCase(name, "Content-Encoding")) {
+      // No route takes a coded body: inflating one would cost what its Content-Length does not say.
+      if (!value.empty() && !equalsIgnoringCase(value, "identity"))
+        return refused(415, "The request body's coding is not taken.");
     } else if (equalsIgnoringCase(name, "Content-Type")) {
       contentType = value;
     } else if (equalsIgnoringCase(name, "Expect")) {

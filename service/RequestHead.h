@@ -24,12 +24,13 @@ struct RequestLimits {
 // What the first bytes of a request say about it, read before its body:
 // whether the head is complete, whether it keeps the limits and how long the
 // body is. Anything that would let two readers disagree on where the request
-// ends (two Content-Length headers, a chunked body) is refused.
+// ends (two Content-Length headers, a chunked body) is refused, and so is a
+// body with a content coding, which would grow past its limit when inflated.
 struct RequestHead {
   enum class State { Incomplete, Complete, Refused };
 
   State state = State::Incomplete;
-  int status = 0;             // for Refused: 400, 413 (a body over its limit) or 431
+  int status = 0;             // for Refused: 400, 413 (a body over its limit), 415 (a coded body) or 431
   std::string message;        // for Refused
   std::size_t headBytes = 0;  // for Complete: up to and including the blank line
   std::size_t bodyBytes = 0;  // for Complete: the Content-Length

@@ -17,7 +17,25 @@ std::vector<std::string> Router::split(std::string_view path) {
 void Router::add(std::string method, std::string_view pattern, Access access, Handler handler,
                  std::optional<Effect> effect, std::size_t maxBodyBytes) {
   auto kind = effect.value_or(method == "GET" ? Effect::Reads : Effect::Changes);
-  routes_.push_back({std::move(method), split(pattern), access, std::move(handler), kind, maxBodyBytes});
+  routes_.push_back({std::move(method), split(pattern), access, std::move(handler), kind, maxBodyBytes, {}, {}});
+}
+
+void Router::addCacheable(std::string method, std::string_view pattern, Access access, Handler handler,
+                          std::vector<std::string> params) {
+  routes_.push_back({std::move(method),
+                     split(pattern),
+                     access,
+                     std::move(handler),
+                     Effect::CacheableRead,
+                     kDefaultBodyBytes,
+                     std::move(params),
+                     {}});
+}
+
+void Router::limit(std::string_view method, std::string_view pattern, WriteLimit rule) {
+  auto segments = split(pattern);
+  for (auto& route : routes_)
+    if (route.method == method && route.segments == segments) route.writeLimit = rule;
 }
 
 bool Router::matches(const Route& route, const std::vector<std::string>& segments, std::vector<std::string>* values) {

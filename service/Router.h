@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "service/Answer.h"
+#include "service/Attempts.h"
 #include "service/Call.h"
 
 namespace standin {
@@ -23,6 +24,14 @@ enum class Access {
 enum class Effect { Changes, Reads, CacheableRead };
 
 using Handler = std::function<Answer(Call&)>;
+
+// How often one diner may take a route that writes: at most `perDiner` accepted writes in each window,
+// and from one client address (whoever is signed in, or nobody) `perClient`. A write carrying files counts
+// as well towards the diner's uploads, which every such route shares.
+struct WriteLimit {
+  std::vector<AttemptRule> perDiner;
+  std::vector<AttemptRule> perClient;
+};
 
 // The most body bytes a route takes unless it says otherwise: a form or JSON body of a few fields.
 inline constexpr std::size_t kDefaultBodyBytes = 8 * 1024;
@@ -43,6 +52,10 @@ public:
     Handler handler;
     Effect effect = Effect::Changes;
     std::size_t maxBodyBytes = kDefaultBodyBytes;
+    // For a cacheable read: the parameters it reads. Any other is dropped before it runs, so it neither
+    // changes the answer nor makes another kept copy of it.
+    std::vector<std::string> params;
+    std::optional<WriteLimit> writeLimit;
   };
 
   struct Match {
@@ -54,6 +67,11 @@ public:
   // route says otherwise.
   void add(std::string method, std::string_view pattern, Access access, Handler handler,
            std::optional<Effect> effect = std::nullopt, std::size_t maxBodyBytes = kDefaultBodyBytes);
+  // A read whose sealed answer is kept until the data changes; it takes only `params`.
+  void addCacheable(std::string method, std::string_view pattern, Access access, Handler handler,
+                    std::vector<std::string> params);
+  // Limits how often the route of `method` and `pattern` (added before) is taken.
+  void limit(std::string_view method, std::string_view pattern, WriteLimit rule);
   std::optional<Match> find(std::string_view method, std::string_view path) const;
   // True when some route has this path under another method.
   bool knowsPath(std::string_view path) const;

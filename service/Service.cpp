@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <iostream>
@@ -31,12 +32,15 @@
 #include "service/PushPictures.h"
 #include "service/Router.h"
 #include "service/SavedCardCreation.h"
+#include "service/SealedAnswerCache.h"
 #include "service/Seeder.h"
 #include "service/ServiceContext.h"
 #include "service/SocialProviders.h"
 #include "service/Store.h"
 #include "service/SystemNotifications.h"
 #include "service/TableBookingEndpoints.h"
+#include "service/UploadSweep.h"
+#include "service/WriteLimits.h"
 
 #ifndef YUMBORA_SERVICE_SEED_DIR
 #define YUMBORA_SERVICE_SEED_DIR "service/seed"
@@ -127,27 +131,6 @@ std::vector<std::string> sentTokens(const httplib::Request& request) {
 
 }  // namespace
 
-// Sealed answers of cacheable reads, each kept for the data version it was made from.
-class SealedAnswerCache {
-public:
-  std::optional<std::string> find(const std::string& key, std::uint64_t version) {
-    std::lock_guard lock(mutex_);
-    auto found = kept_.find(key);
-    if (found == kept_.end() || found->second.first != version) return std::nullopt;
-    return found->second.second;
-  }
-  void keep(const std::string& key, std::uint64_t version, const std::string& sealed) {
-    std::lock_guard lock(mutex_);
-    if (kept_.size() >= kMostKept) kept_.clear();
-    kept_[key] = {version, sealed};
-  }
-
-private:
-  static constexpr std::size_t kMostKept = 4096;
-  std::mutex mutex_;
-  std::unordered_map<std::string, std::pair<std::uint64_t, std::string>> kept_;
-};
-
 struct Service::Impl {
   ServiceOptions options;
   std::unique_ptr<Database> db;
@@ -158,6 +141,7 @@ struct Service::Impl {
   HeardRequests heard;
   Router router;
   std::unique_ptr<Attempts> attempts;
+  std::unique_ptr<WriteLimits> writeLimits;
   NeighbourServices neighbours;
   std::unique_ptr<ServiceContext> context;
   std::unique_ptr<SocialProviders> providers;
@@ -193,7 +177,9 @@ struct Service::Impl {
     store = std::make_unique<Store>(*db);
     sessions = std::make_unique<Sessions>(*db, keyedHash, options.clock, options.lifetimes);
     attempts = std::make_unique<Attempts>(*db, options.clock);
+    writeLimits = std::make_unique<WriteLimits>(*attempts);
     if (!store->isSeeded()) Seeder(*store, options.seedDir, options.passwordIterations).seed();
+    removeUnnamedUploads(*store, profilePhotoDir(), chatUploadDir());
     if (options.socialProviders) {
       providers = std::make_unique<SocialProviders>(keyedHash("social-provider-key"), options.clock);
       if (!options.socialTokenCheck) options.socialTokenCheck = providers->tokenCheck();
@@ -206,7 +192,8 @@ struct Service::Impl {
       context->outside = outsideServices.get();
     }
     registerAccountEndpoints(router, *context);
-    registerProfileEndpoints(router, *context, profilePhotoDir());
+    chatUploads = std::make_unique<ChatUploads>(chatUploadDir(), options.seedDir / "chat");
+    registerProfileEndpoints(router, *context, profilePhotoDir(), *chatUploads);
     registerSettingsEndpoints(router, *context);
     // Before the catalogue: its "restaurants/{}" would take "restaurants/time-slot".
     registerTableBookingEndpoints(router, *context);
@@ -219,7 +206,6 @@ struct Service::Impl {
     registerOrderProgressEndpoints(router, *context);
     registerFavouriteEndpoints(router, *context);
     registerSystemNotificationEndpoints(router, *context);
-    chatUploads = std::make_unique<ChatUploads>(options.dataDir / "chat-uploads", options.seedDir / "chat");
     registerChatEndpoints(router, *context, *chatUploads);
     configureServer();
     if (options.kitchen) kitchen = std::make_unique<RunningKitchen>(*context, dataLock);
@@ -230,8 +216,11 @@ struct Service::Impl {
     server.set_keep_alive_timeout(
         std::chrono::duration_cast<std::chrono::seconds>(options.connections.idleTimeout).count());
     server.set_keep_alive_max_count(1000);
-    if (std::filesystem::is_directory(options.mediaDir)) server.set_mount_point("/media", options.mediaDir.string());
-    server.set_mount_point(std::string(kProfilePhotoMount), profilePhotoDir().string());
+    // A served file is read as the type it is sent as, never as what its bytes look like.
+    const httplib::Headers asSent{{"X-Content-Type-Options", "nosniff"}};
+    if (std::filesystem::is_directory(options.mediaDir))
+      server.set_mount_point("/media", options.mediaDir.string(), asSent);
+    server.set_mount_point(std::string(kProfilePhotoMount), profilePhotoDir().string(), asSent);
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
       dispatch(request, response);
     };
@@ -387,17 +376,21 @@ struct Service::Impl {
     std::string cacheKey;
     std::uint64_t version = 0;
     if (match->route->effect != Effect::Changes) {
-      std::shared_lock lock(dataLock);
-      call.releaseDataLock = [&lock](const std::function<void()>& work) { outside(lock, work); };
-      if (match->route->effect == Effect::CacheableRead) {
-        version = store->dataVersion();
-        call.beforeHandler = [&] {
-          cacheKey = answerKey(method, request.path, call);
-          sealed = answers.find(cacheKey, version);
-          return sealed.has_value();
-        };
+      {
+        std::shared_lock lock(dataLock);
+        call.releaseDataLock = [&lock](const std::function<void()>& work) { outside(lock, work); };
+        if (match->route->effect == Effect::CacheableRead) {
+          SealedAnswerCache::keepOnly(match->route->params, call.params);
+          version = store->dataVersion();
+          call.beforeHandler = [&] {
+            cacheKey = SealedAnswerCache::keyOf(method, request.path, call.caller, call.params);
+            sealed = answers.find(cacheKey, version);
+            return sealed.has_value();
+          };
+        }
+        answer = run(*match->route, request, call, tokens);
       }
-      answer = run(*match->route, request, call, tokens);
+      if (call.changeAfterRead) changeAfterRead(request, call);
     } else {
       // Whatever one change writes is written together, or (it failed) not at all.
       std::unique_lock lock(dataLock);
@@ -435,12 +428,16 @@ struct Service::Impl {
     response.set_content(std::move(*sealed), "text/plain");
   }
 
-  static std::string answerKey(const std::string& method, const std::string& path, const Call& call) {
-    std::string key = method;
-    key.append(" ").append(path).append("|").append(call.caller ? std::to_string(*call.caller) : "-");
-    for (const auto& [name, value] : call.params)
-      key.append("|").append(std::to_string(name.size())).append(":").append(name).append("=").append(value);
-    return key;
+  // The change a read asked for, on its own: when it fails, the read's answer still stands.
+  void changeAfterRead(const httplib::Request& request, Call& call) {
+    std::unique_lock lock(dataLock);
+    Store::Transaction transaction(*store);
+    try {
+      call.changeAfterRead();
+      transaction.commit();
+    } catch (const std::exception& error) {
+      std::cerr << "yumbora-service: " << request.method << " " << request.path << ": " << error.what() << std::endl;
+    }
   }
 
   template <typename Lock>
@@ -465,7 +462,10 @@ struct Service::Impl {
       }
       if (route.access == Access::Customer && !call.caller) return Answer::failure(401, "Unauthenticated.");
       if (call.beforeHandler && call.beforeHandler()) return Answer::ok(Json());
-      return route.handler(call);
+      if (auto refusal = writeLimits->refusal(route, call)) return *refusal;
+      auto answer = route.handler(call);
+      if (answer.status == 200) writeLimits->count(route, call);
+      return answer;
     } catch (const std::exception& error) {
       std::cerr << "yumbora-service: " << request.method << " " << request.path << ": " << error.what() << std::endl;
       if (failed) *failed = true;
@@ -477,6 +477,7 @@ struct Service::Impl {
 
   // Uploaded profile photos, kept beside the data rather than among the seed's pictures.
   std::filesystem::path profilePhotoDir() const { return options.dataDir / "profile-photos"; }
+  std::filesystem::path chatUploadDir() const { return options.dataDir / "chat-uploads"; }
 
   // What a request's route takes: its own limit; a test-mode script the service's largest; any other
   // address (the neighbouring services' routes among them) a few fields.

@@ -108,6 +108,11 @@ std::optional<Store::Customer> Store::customerByEmail(const std::string& email) 
   return customer(found.integer(0));
 }
 
+std::vector<Json> Store::customerRecords() {
+  auto found = db_.prepare("SELECT record FROM customers ORDER BY id");
+  return readRecords(found);
+}
+
 void Store::saveCustomerRecord(std::int64_t id, const Json& record) {
   db_.prepare("UPDATE customers SET record = ? WHERE id = ?").bind(1, record.dump()).bind(2, id).run();
   ++version_;
@@ -171,6 +176,43 @@ std::shared_ptr<const std::vector<Json>> Store::sharedRecords(std::string_view k
   return rows;
 }
 
+namespace {
+
+// The condition that every member of `matching` holds its value; bindMembers binds their paths and values.
+std::string memberCondition(const Store::MemberValues& matching) {
+  std::string condition;
+  for (std::size_t i = 0; i < matching.size(); ++i) condition += " AND json_extract(body, ?) = ?";
+  return condition;
+}
+
+int bindMembers(Database::Statement& statement, int index, const Store::MemberValues& matching) {
+  for (const auto& [member, value] : matching) {
+    statement.bind(index++, "$." + std::string(member));
+    statement.bind(index++, value);
+  }
+  return index;
+}
+
+}  // namespace
+
+std::vector<Json> Store::pageOf(std::string_view kind, std::int64_t parent, const MemberValues& matching,
+                                std::int64_t afterId, std::size_t limit) {
+  auto found = db_.prepare("SELECT body FROM records WHERE kind = ? AND parent = ? AND json_valid(body)" +
+                           memberCondition(matching) + " AND id > ? ORDER BY id LIMIT ?");
+  found.bind(1, kind).bind(2, parent);
+  auto next = bindMembers(found, 3, matching);
+  found.bind(next, afterId).bind(next + 1, static_cast<std::int64_t>(limit));
+  return readRecords(found);
+}
+
+bool Store::hasRecordOf(std::string_view kind, std::int64_t parent, const MemberValues& matching) {
+  auto found = db_.prepare("SELECT 1 FROM records WHERE kind = ? AND parent = ? AND json_valid(body)" +
+                           memberCondition(matching) + " LIMIT 1");
+  found.bind(1, kind).bind(2, parent);
+  bindMembers(found, 3, matching);
+  return found.step();
+}
+
 std::int64_t Store::highestId(std::string_view kind) {
   auto found = db_.prepare("SELECT COALESCE(MAX(id), 0) FROM records WHERE kind = ?");
   found.bind(1, kind);
@@ -204,6 +246,18 @@ std::vector<Json> Store::recordsOf(std::string_view kind, std::int64_t parent) {
   auto found = db_.prepare("SELECT body FROM records WHERE kind = ? AND parent = ? ORDER BY id");
   found.bind(1, kind).bind(2, parent);
   return readRecords(found);
+}
+
+std::vector<Json> Store::removeRecordsOf(std::string_view kind, std::int64_t parent) {
+  auto removed = recordsOf(kind, parent);
+  db_.prepare("DELETE FROM records WHERE kind = ? AND parent = ?").bind(1, kind).bind(2, parent).run();
+  forgetParsedRecords(kind);
+  return removed;
+}
+
+void Store::removeSetting(std::string_view key) {
+  db_.prepare("DELETE FROM settings WHERE key = ?").bind(1, key).run();
+  ++version_;
 }
 
 void Store::putSetting(std::string_view key, const Json& body) {

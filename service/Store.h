@@ -44,6 +44,8 @@ public:
   std::optional<Customer> customer(std::int64_t id);
   std::optional<Customer> customerByEmail(const std::string& email);
   void saveCustomerRecord(std::int64_t id, const Json& record);
+  // Every customer's record, as saved.
+  std::vector<Json> customerRecords();
   void setPasswordHash(std::int64_t id, const std::string& passwordHash);
   // Removes the account with its sign-in name, codes, reset tokens and social sign-in links.
   void removeCustomer(std::int64_t id);
@@ -54,8 +56,16 @@ public:
   // putRecord.
   void putRecord(std::string_view kind, std::int64_t id, std::optional<std::int64_t> parent, const Json& body);
   std::optional<Json> record(std::string_view kind, std::int64_t id);
+  // Removes the records of a kind under `parent`; gives them as they were.
+  std::vector<Json> removeRecordsOf(std::string_view kind, std::int64_t parent);
   std::vector<Json> records(std::string_view kind);
   std::vector<Json> recordsOf(std::string_view kind, std::int64_t parent);
+  // A page of the records of a kind under `parent`: those with an id above `afterId` whose top-level members
+  // `matching` name hold the given whole numbers, by id, at most `limit` of them.
+  using MemberValues = std::vector<std::pair<std::string_view, std::int64_t>>;
+  std::vector<Json> pageOf(std::string_view kind, std::int64_t parent, const MemberValues& matching,
+                           std::int64_t afterId, std::size_t limit);
+  bool hasRecordOf(std::string_view kind, std::int64_t parent, const MemberValues& matching);
   // The parsed records of a kind, shared rather than copied; kept until one of the kind is written.
   std::shared_ptr<const std::vector<Json>> sharedRecords(std::string_view kind);
   // The highest id of a kind (0 when there is none), read from the index.
@@ -70,6 +80,7 @@ public:
   std::uint64_t dataVersion() const { return version_.load(); }
 
   void putSetting(std::string_view key, const Json& body);
+  void removeSetting(std::string_view key);
   std::optional<Json> setting(std::string_view key);
 
   // Accounts made by a social sign-in, by provider and exact id.

@@ -21,13 +21,7 @@ bool isOneOf(std::string_view status, std::initializer_list<std::string_view> na
   return std::any_of(names.begin(), names.end(), [&](std::string_view name) { return key == name; });
 }
 
-std::int64_t idMember(const Json& record, const char* key) {
-  auto found = record.find(key);
-  if (found == record.end()) return 0;
-  if (found->is_number_integer()) return found->get<std::int64_t>();
-  if (found->is_string()) return parseId(found->get<std::string>()).value_or(0);
-  return 0;
-}
+std::int64_t idMember(const Json& record, const char* key) { return wholeMember(record, key); }
 
 std::string restaurantNameOf(ServiceContext& context, std::int64_t restaurantId) {
   auto restaurant = context.store.record("restaurant", restaurantId);

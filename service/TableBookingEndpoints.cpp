@@ -23,6 +23,8 @@ constexpr int kBookingSittingMinutes = 60;
 // Today's slots start this long after the present.
 constexpr int kBookingNoticeMinutes = 30;
 constexpr int kMostGuests = 50;
+// How far ahead a table is booked.
+constexpr int kBookingWindowDays = 90;
 const char* const kNoBookingsMessage = "Restaurant is not accpeting reservation at the moment.";
 const char* const kUnknownTableCode = "We do not know that table code.";
 
@@ -86,14 +88,14 @@ class TableBookings {
 public:
   explicit TableBookings(ServiceContext& context) : context_(context) {}
 
-  // The slots of a day at a restaurant, in time order; none for a past day, and today's only from a little
-  // after now.
+  // The slots of a day at a restaurant, in time order; none for a past day or a day past the booking window,
+  // and today's only from a little after now.
   std::vector<int> offeredMinutes(const Json& restaurant, std::chrono::sys_days day) const {
     static const char* const kWeekdays[] = {"sunday",   "monday", "tuesday", "wednesday",
                                             "thursday", "friday", "saturday"};
     const auto now = londonLocalSeconds(context_.clock());
     const auto today = std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(std::chrono::seconds(now)));
-    if (day < today) return {};
+    if (day < today || day > today + std::chrono::days(kBookingWindowDays)) return {};
     const int notBefore = day == today ? int((now - std::chrono::sys_seconds(today).time_since_epoch().count()) / 60) +
                                              kBookingNoticeMinutes
                                        : 0;
@@ -302,6 +304,9 @@ void registerTableBookingEndpoints(Router& router, ServiceContext& context) {
   router.add("POST", api("bookings"), Access::Customer, bind(&TableBookings::book));
   router.add("GET", api("dine-in/tables/{}"), Access::Anyone, bind(&TableBookings::dineInTable));
   router.add("POST", api("dine-in/requests"), Access::Customer, bind(&TableBookings::dineInRequest));
+  // A diner books a few tables an evening and calls a waiter a few times a meal.
+  router.limit("POST", api("bookings"), {.perDiner = {{10, 60 * 60}}, .perClient = {{100, 60 * 60}}});
+  router.limit("POST", api("dine-in/requests"), {.perDiner = {{20, 60 * 60}}, .perClient = {{200, 60 * 60}}});
   if (!context.testMode) return;
   router.add("POST", "/test-mode/booking-status", Access::Anyone, bind(&TableBookings::answerBooking));
   router.add("POST", "/test-mode/booking-verification", Access::Anyone, bind(&TableBookings::setVerification));

@@ -1,9 +1,12 @@
 // The stand-in service under load on loopback: 8 diners, each on its own
 // kept-alive connection, send the requests of a diner's session one after
-// another. Six runs: the nearby restaurants alone, browsing, browsing with
-// a sign-in now and then, browsing while 4 more clients sign in without
-// pause, browsing beside 64 connections that trickle their headers, and browsing beside 64 long polls.
-// The diners sign in before each run's clock starts. Prints requests
+// another. The runs: the nearby restaurants alone (answered from the kept
+// answer), the nearby restaurants from a new position each request (every
+// answer built), browsing, browsing as eight separate accounts, browsing
+// with a write (a favourite) between reads, browsing with a sign-in now and
+// then, browsing while 4 more clients sign in without pause, browsing beside
+// 64 connections that trickle their headers, and browsing beside 64 long
+// polls. The diners sign in before each run's clock starts. Prints requests
 // per second and the 50th and 99th percentile of each request kind.
 //   bench_service_load [--seconds N] [--diners N] [--only TEXT]
 //   (defaults: 4 s per run, 8 diners; --only: the runs whose name is TEXT)
@@ -62,6 +65,37 @@ std::vector<Step> dinerSession() {
 const httplib::Params kSignIn{
     {"username", "diner@yumbora.test"}, {"password", "demo-diner-1"}, {"device_name", "iOS"}, {"role_id", "5"}};
 
+// The sign-in of the bench's own account `n`, made before the runs.
+httplib::Params ownAccount(int n) {
+  return {{"username", "bench-diner-" + std::to_string(n) + "@yumbora.test"},
+          {"password", "bench-diner-pass"},
+          {"device_name", "iOS"},
+          {"role_id", "5"}};
+}
+
+// A position in the demo town, new for each request, so no answer is kept for it.
+Step nearbyFrom(std::mt19937& random) {
+  std::uniform_real_distribution<double> lat(53.79, 53.81), lng(-1.56, -1.54);
+  return {"nearby, built",
+          "POST",
+          api("restaurants/nearby/"),
+          {{"latitude", std::to_string(lat(random))}, {"longitude", std::to_string(lng(random))}}};
+}
+
+// A step as any signed-in diner sends it: the demo diner's id left out.
+Step asAnyDiner(Step step) {
+  step.params.erase("customer_id");
+  return step;
+}
+
+// A write a diner makes between reads: a favourite set or unset.
+Step favourite(long n) {
+  return {"favourite",
+          "POST",
+          api("favourite-restaurants/"),
+          {{"restaurant_id", "3"}, {"is_favourite", n % 2 == 0 ? "1" : "0"}}};
+}
+
 struct Samples {
   std::mutex mutex;
   std::map<std::string, std::vector<double>> byKind;  // milliseconds
@@ -83,7 +117,7 @@ double percentile(std::vector<double> values, double p) {
 
 class Diner {
 public:
-  explicit Diner(int port) : client_("127.0.0.1", port) {
+  Diner(int port, httplib::Params signIn) : client_("127.0.0.1", port), signIn_(std::move(signIn)) {
     client_.set_keep_alive(true);
     client_.set_tcp_nodelay(true);  // as the app's transport (libcurl) sends
     client_.set_read_timeout(30, 0);
@@ -91,7 +125,7 @@ public:
 
   void signIn(Samples& samples) {
     auto started = Clock::now();
-    auto result = client_.Post(api("users/login/"), headers(), kSignIn);
+    auto result = client_.Post(api("users/login/"), headers(), signIn_);
     record("sign-in", started, result, samples);
     if (result && result->status == 200) {
       token_ = result->get_header_value("x-token");
@@ -129,6 +163,7 @@ private:
   }
 
   httplib::Client client_;
+  httplib::Params signIn_;
   std::string token_, refresh_;
   std::map<std::string, std::vector<double>> local_;
 };
@@ -138,8 +173,11 @@ struct Run {
   int signInEvery;  // a diner signs in again every this many steps; 0: never
   bool flood;       // 4 more clients sign in without pause
   bool nearbyOnly = false;
-  bool tricklers = false;  // 64 more connections send their headers a byte at a time
-  bool longPolls = false;  // 64 more connections wait in long polls for a change that does not come
+  bool tricklers = false;    // 64 more connections send their headers a byte at a time
+  bool longPolls = false;    // 64 more connections wait in long polls for a change that does not come
+  bool newPosition = false;  // nearby alone, from a new position each request
+  bool ownAccounts = false;  // each diner its own account rather than all the demo diner
+  int writeEvery = 0;        // a diner writes every this many steps; 0: never
 };
 
 constexpr int kTricklers = 64;
@@ -203,18 +241,24 @@ void runLoad(int port, const Run& run, double seconds) {
   std::atomic<bool> go{false};
   for (int d = 0; d < diners; ++d) {
     threads.emplace_back([&, d] {
-      Diner diner(port);
+      Diner diner(port, run.ownAccounts ? ownAccount(d) : kSignIn);
       Samples ignored;
       diner.signIn(ignored);
       diner.forget();
+      std::mt19937 random(static_cast<unsigned>(d));
       ++signedIn;
       while (!go) std::this_thread::yield();
       std::size_t step = static_cast<std::size_t>(d);
       for (long n = 1; running; ++n, ++step) {
         if (run.signInEvery > 0 && n % run.signInEvery == 0)
           diner.signIn(samples);
+        else if (run.writeEvery > 0 && n % run.writeEvery == 0)
+          diner.send(favourite(n / run.writeEvery), samples);
+        else if (run.newPosition)
+          diner.send(nearbyFrom(random), samples);
         else
-          diner.send(session[step % session.size()], samples);
+          diner.send(run.ownAccounts ? asAnyDiner(session[step % session.size()]) : session[step % session.size()],
+                     samples);
       }
       diner.flush(samples);
     });
@@ -273,8 +317,22 @@ int main(int argc, char** argv) {
     service.start();
     std::printf("service_load: %d diners on loopback, %u hardware threads, password hash %d rounds\n", diners,
                 std::thread::hardware_concurrency(), standin::PasswordHash::kIterations);
+    // The bench's own accounts, made before any clock runs.
+    {
+      httplib::Client client("127.0.0.1", service.port());
+      client.set_read_timeout(60, 0);
+      for (int d = 0; d < diners; ++d) {
+        auto account = ownAccount(d);
+        auto made = client.Post(api("users/signup/"), account);
+        if (!made || made->status != 200) std::printf("  (account %d could not be made)\n", d);
+      }
+    }
     for (const Run& run :
-         {Run{"nearby only", 0, false, true}, Run{"browsing", 0, false},
+         {Run{"nearby only", 0, false, true},
+          Run{.name = "nearby, a new position each request", .signInEvery = 0, .flood = false, .newPosition = true},
+          Run{"browsing", 0, false},
+          Run{.name = "browsing, each diner its own account", .signInEvery = 0, .flood = false, .ownAccounts = true},
+          Run{.name = "browsing, a write every 10 requests", .signInEvery = 0, .flood = false, .writeEvery = 10},
           Run{"browsing, a sign-in every 50 requests", 50, false}, Run{"browsing during a sign-in flood", 0, true},
           Run{"browsing beside 64 clients trickling their headers", 0, false, false, true},
           Run{"browsing beside 64 long polls", 0, false, false, false, true}})

@@ -194,6 +194,7 @@ TEST_F(AccountDataTest, AReviewTakesItsRestaurantFromTheOrder) {
       {{{"order_id", orderId}}, 422},
       {{{"rating", "4"}}, 404},
       {{{"order_id", "999999"}, {"rating", "4"}}, 404},
+      {{{"order_id", orderId}, {"rating", "4"}, {"message", std::string(2001, 'm')}}, 422},
   };
   for (const auto& c : refused) EXPECT_EQ(postForm(api("reviews/"), c.form).status, c.status);
 

@@ -243,7 +243,8 @@ TEST_F(MoneyRulesTest, AHiddenDishCannotBeOrdered) {
   EXPECT_EQ(postForm(api("orders/"), order("cod", "26.50")).status, 200) << "the dishes still shown are ordered";
 }
 
-TEST_F(MoneyRulesTest, AnOfferForOneWeekdayNeedsADateOnThatDay) {
+// Today is Friday 2027-01-15.
+TEST_F(MoneyRulesTest, AnOfferForOneWeekdayNeedsAnOrderForThatDay) {
   // Restaurant 1 takes 15% off 15.00 or more on Tuesdays; its offers of any day start at 20.00.
   auto offer = [this](const std::string& date) {
     httplib::Params params{{"restaurant_id", "1"}, {"order_type", "pickup"}, {"carts", lasagne(1)}};
@@ -252,9 +253,17 @@ TEST_F(MoneyRulesTest, AnOfferForOneWeekdayNeedsADateOnThatDay) {
     EXPECT_EQ(check.status, 200) << check.raw;
     return check.json.value("offer_amount", -1.0);
   };
-  EXPECT_EQ(offer("2027-01-21"), 0.0) << "a Thursday";
-  EXPECT_DOUBLE_EQ(offer("2027-01-19"), 2.25) << "a Tuesday";
-  EXPECT_EQ(offer(""), 0.0) << "no day named is no Tuesday";
+  struct Case {
+    const char* name;
+    const char* date;
+    double offer;
+  } cases[] = {
+      {"a Thursday", "2027-01-21", 0.0},
+      {"next Tuesday", "2027-01-19", 2.25},
+      {"no day named is no Tuesday", "", 0.0},
+      {"last Tuesday, for an order placed today", "2027-01-12", 0.0},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(offer(c.date), c.offer) << c.name;
 }
 
 TEST_F(MoneyRulesTest, OrdersTheRestaurantCannotTakeAreRefused) {

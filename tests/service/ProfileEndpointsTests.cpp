@@ -73,7 +73,34 @@ TEST_F(ProfileEndpointsTest, APhotoIsKeptOnlyWhenItIsAPictureOfAllowedSize) {
     ASSERT_TRUE(served);
     EXPECT_EQ(served->status, 200);
     EXPECT_EQ(served->body, c.bytes);
+    EXPECT_EQ(served->get_header_value("X-Content-Type-Options"), "nosniff") << "read only as the type it is sent as";
     if (!before.empty()) EXPECT_EQ(fetch(before)->status, 404) << "the photo replaced is gone";
+  }
+}
+
+// A profile's texts are as long as a diner's name or number gets, so no one name weighs down every page that
+// shows it; a text over its length changes nothing.
+TEST_F(ProfileEndpointsTest, ProfileTextsHaveTheirLengths) {
+  ASSERT_EQ(signIn().status, 200);
+  struct Case {
+    const char* field;
+    std::size_t bytes;
+    int status;
+  } cases[] = {
+      {"first_name", 100, 200}, {"first_name", 101, 422},  {"first_name", 4096, 422},
+      {"last_name", 100, 200},  {"last_name", 101, 422},   {"device_id", 512, 200},
+      {"device_id", 513, 422},  {"phone_number", 32, 200}, {"phone_number", 33, 422},
+  };
+  for (const auto& c : cases) {
+    const auto before = get(api("users/me/")).json;
+    const std::string value(c.bytes, '7');
+    auto reply = postForm(api("users/1"), httplib::Params{{c.field, value}, {"role_id", "5"}});
+    EXPECT_EQ(reply.status, c.status) << c.field << " of " << c.bytes;
+    auto after = get(api("users/me/")).json;
+    if (c.status == 200)
+      EXPECT_EQ(after.value(c.field, ""), value) << c.field;
+    else
+      EXPECT_EQ(after, before) << c.field << " of " << c.bytes << ": nothing changed";
   }
 }
 

@@ -229,12 +229,16 @@ TEST_F(SharedLimitsTest, EachRouteTakesABodyOnlyUpToItsOwnLimit) {
 
 TEST_F(SharedLimitsTest, PushRegistrationsFromOneAddressAreBounded) {
   startService();
-  for (std::size_t i = 0; i < PushChannel::kMaxDevicesPerClient + 50; ++i)
-    service->neighbours().pushes.registerDevice("device-" + std::to_string(i), "127.0.0.9");
-  EXPECT_EQ(service->neighbours().pushes.deviceCount(), PushChannel::kMaxDevicesPerClient);
-  auto registered = toReply(client->Post("/push/v1/register", R"({"installation_id":"mine"})", "application/json"));
-  EXPECT_EQ(registered.status, 200) << "another address still registers";
-  EXPECT_EQ(service->neighbours().pushes.deviceCount(), PushChannel::kMaxDevicesPerClient + 1);
+  std::size_t registered = 0;
+  for (std::size_t i = 0; i < PushChannel::kNewDevicesPerClient + 50; ++i)
+    if (!service->neighbours().pushes.registerDevice("device-" + std::to_string(i), "127.0.0.9").empty()) ++registered;
+  EXPECT_EQ(registered, PushChannel::kNewDevicesPerClient);
+  EXPECT_EQ(service->neighbours().pushes.deviceCount(), PushChannel::kNewDevicesPerClient);
+  EXPECT_FALSE(service->neighbours().pushes.registerDevice("device-0", "127.0.0.9").empty())
+      << "a device registered already gets its token again";
+  auto mine = toReply(client->Post("/push/v1/register", R"({"installation_id":"mine"})", "application/json"));
+  EXPECT_EQ(mine.status, 200) << "another address still registers";
+  EXPECT_EQ(service->neighbours().pushes.deviceCount(), PushChannel::kNewDevicesPerClient + 1);
 }
 
 }  // namespace shared_limits_tests

@@ -55,6 +55,59 @@ TEST_F(StrangerTest, CodeRequestsFromElsewhereDoNotBlockTheOwnersReset) {
   EXPECT_EQ(owners.status, 200) << owners.raw;
 }
 
+// Strangers on five addresses ask for the owner's codes until each address waits, and guess passwords until
+// the account's own limit holds: the owner, signed out and on a device never seen, still resets through the
+// code sent to their mailbox and signs in.
+TEST_F(StrangerTest, StrangersOnManyAddressesDoNotLockTheSignedOutOwnerOut) {
+  for (int address = 2; address < 7; ++address) {
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(postFrom(address, api("users/forgot-password-direct"), "email=diner%40yumbora.test"), 200);
+    EXPECT_EQ(postFrom(address, api("users/forgot-password-direct"), "email=diner%40yumbora.test"), 429);
+  }
+  for (int address = 2; address < 13; ++address)
+    for (int i = 0; i < 5; ++i) wrongPasswordFrom(address);
+  ASSERT_EQ(ownerSignsIn().status, 429) << "a device never seen waits";
+
+  auto asked = postForm(api("users/forgot-password-direct"), httplib::Params{{"email", "diner@yumbora.test"}});
+  ASSERT_EQ(asked.status, 200) << asked.raw;
+  auto verified = postForm(api("users/1/verify-otp-both"),
+                           httplib::Params{{"verify_type", "email"}, {"email_otp", lastCode(1, "email")}});
+  ASSERT_EQ(verified.status, 200) << verified.raw;
+  auto reset = postForm(api("users/1/change-password"), httplib::Params{{"password", "owners-new-pass"}});
+  ASSERT_EQ(reset.status, 200) << reset.raw;
+  token.clear();
+  refreshToken.clear();
+  auto signedIn = postForm(api("users/login/"), httplib::Params{{"username", "diner@yumbora.test"},
+                                                                {"password", "owners-new-pass"},
+                                                                {"device_id", "owners-new-phone"}});
+  EXPECT_EQ(signedIn.status, 200) << signedIn.raw;
+}
+
+// Past the account's own limit, whoever sends the owner's device id learns no more than anyone: a wrong
+// password is answered as it would be with no such limit, never as the right one is.
+TEST_F(StrangerTest, PastTheAccountsLimitAKnownDeviceIdTellsNothingMore) {
+  ASSERT_EQ(ownerSignsIn("owners-phone").status, 200);
+  for (int address = 2; address < 13; ++address)
+    for (int i = 0; i < 5; ++i) wrongPasswordFrom(address);
+  struct Case {
+    const char* name;
+    const char* device;
+    const char* password;
+    int status;
+  } cases[] = {
+      {"a wrong password with the device id", "owners-phone", "guess", 422},
+      {"the right password with the device id", "owners-phone", "demo-diner-1", 200},
+      {"a wrong password without it", "", "guess", 429},
+      {"the right password without it", "", "demo-diner-1", 429},
+  };
+  int address = 13;
+  for (const auto& c : cases)
+    EXPECT_EQ(postFrom(address++, api("users/login/"),
+                       std::string("username=diner%40yumbora.test&device_id=") + c.device + "&password=" + c.password),
+              c.status)
+        << c.name;
+}
+
 TEST_F(StrangerTest, AStandInIdIsSentCodesAsARealOneIs) {
   auto unknown = postForm(api("users/forgot-password-direct"), httplib::Params{{"email", "nobody@yumbora.test"}});
   ASSERT_EQ(unknown.status, 200);

@@ -103,6 +103,8 @@ TEST_F(TableBookingTest, ABookingIsTakenOnlyForATimeOnOffer) {
   };
   for (const Case& c : std::vector<Case>{
            {"past day", {{"booking_date", "14-Jan-2027"}}, 422},
+           {"past the booking window", {{"booking_date", "16-Apr-2027"}}, 422},
+           {"the year 9999", {{"booking_date", "16-Jan-9999"}}, 422},
            {"passed today", {{"booking_date", "15-Jan-2027"}, {"booking_time", "08:00 AM"}}, 422},
            {"between the sessions", {{"booking_time", "03:00 PM"}}, 422},
            {"off the half hour", {{"booking_time", "07:15 PM"}}, 422},
