@@ -19,8 +19,18 @@ AnyView boardText(const std::string& text, const SupportBoardText& kind, Color c
       .frame({.minHeight = kind.minimumHeight, .alignment = alignment::topLeading});
 }
 
-// A board: its heading on the board's own ground, the rows to choose from on white.
-AnyView supportBoardLine(const SupportBoardLine& line, const std::string& identifier, std::function<void()> choose) {
+// A row of a board: its heading on the board's own ground, a row to choose from on white.
+struct SupportOrderViewCell : View<SupportOrderViewCell> {
+  SupportBoardLine line;
+  std::string identifier;
+  std::function<void()> choose;
+
+  SupportOrderViewCell(SupportBoardLine line, std::string identifier, std::function<void()> choose)
+      : line(std::move(line)), identifier(std::move(identifier)), choose(std::move(choose)) {}
+  AnyView body() const;
+};
+
+AnyView SupportOrderViewCell::body() const {
   using Kind = SupportBoardLine::Kind;
   std::vector<AnyView> texts;
   if (line.kind == Kind::heading) {
@@ -43,13 +53,24 @@ AnyView supportBoardLine(const SupportBoardLine& line, const std::string& identi
                             .background(AnyView(RoundedRectangle(10, CornerStyle::Continuous).fill(colors::white))
                                             .padding(Vertical, 2))
                             .contentShape(RoundedRectangle(0)),
-                        std::move(choose)))
+                        choose))
       .padding(Horizontal, 6)
       .accessibilityIdentifier(identifier);
 }
 
-AnyView supportBoard(std::vector<AnyView> lines, double height, const std::string& identifier) {
-  return AnyView(VStack({.spacing = 0}, std::move(lines)))
+// A board in the chat: its rows in a column as tall as their measured content, on the board's own ground.
+struct SupportOrderListCell : View<SupportOrderListCell> {
+  std::vector<AnyView> lines;
+  double height = 0;
+  std::string identifier;
+
+  SupportOrderListCell(std::vector<AnyView> lines, double height, std::string identifier)
+      : lines(std::move(lines)), height(height), identifier(std::move(identifier)) {}
+  AnyView body() const;
+};
+
+AnyView SupportOrderListCell::body() const {
+  return AnyView(VStack({.spacing = 0}, lines))
       .frame(std::nullopt, height, alignment::top)
       .padding(Vertical, 6)
       .background(Color::rgb(0.95, 0.95, 0.96))
@@ -65,15 +86,15 @@ AnyView questionBoard(const std::shared_ptr<SupportChatScreenState>& screen, con
   const auto lines = questionBoardLines(chat.boardQuestions(), chat.questionTitle());
   for (const auto& line : lines) {
     if (!line.choosable()) {
-      views.push_back(supportBoardLine(line, "support.board.heading", {}));
+      views.push_back(SupportOrderViewCell(line, "support.board.heading", {}));
       continue;
     }
     const auto question = line.question;
     views.push_back(
-        supportBoardLine(line, "support.question." + std::to_string(choices++),
-                         [screen, question, boardRow] { screen->chat.didSelectQuestion(question, boardRow); }));
+        SupportOrderViewCell(line, "support.question." + std::to_string(choices++),
+                             [screen, question, boardRow] { screen->chat.didSelectQuestion(question, boardRow); }));
   }
-  return supportBoard(std::move(views), supportBoardHeight(lines), "support.questionBoard");
+  return SupportOrderListCell(std::move(views), supportBoardHeight(lines), "support.questionBoard");
 }
 
 AnyView orderBoard(const std::shared_ptr<SupportChatScreenState>& screen, const MessageRow& boardRow) {
@@ -85,18 +106,20 @@ AnyView orderBoard(const std::shared_ptr<SupportChatScreenState>& screen, const 
     switch (line.kind) {
       case SupportBoardLine::Kind::order: {
         const auto order = *line.order;
-        views.push_back(supportBoardLine(line, "support.order." + std::to_string(orders++),
-                                         [screen, order, boardRow] { screen->chat.didSelectOrder(order, boardRow); }));
+        views.push_back(
+            SupportOrderViewCell(line, "support.order." + std::to_string(orders++),
+                                 [screen, order, boardRow] { screen->chat.didSelectOrder(order, boardRow); }));
         break;
       }
       case SupportBoardLine::Kind::otherOrder:
-        views.push_back(supportBoardLine(line, "support.otherOrder", [screen] { screen->chat.didSelectOtherOrder(); }));
+        views.push_back(
+            SupportOrderViewCell(line, "support.otherOrder", [screen] { screen->chat.didSelectOtherOrder(); }));
         break;
       default:
-        views.push_back(supportBoardLine(line, "support.board.heading", {}));
+        views.push_back(SupportOrderViewCell(line, "support.board.heading", {}));
     }
   }
-  return supportBoard(std::move(views), supportBoardHeight(lines), "support.orderBoard");
+  return SupportOrderListCell(std::move(views), supportBoardHeight(lines), "support.orderBoard");
 }
 
 }  // namespace
