@@ -193,8 +193,19 @@ void ImageData::draw(cairo_t* cr, const Rect& target) const {
     }
     return;
   }
-  // Turned, skewed or larger than the cap allows: one raster within the cap (cached like the others),
-  // stretched over the target, so no frame draws the document afresh and none costs more than the cap.
+  if (pixelWidth * pixelHeight <= cap) {
+    // Turned or skewed within the cap: drawn afresh, at a cost the cap bounds.
+    cairo_save(cr);
+    cairo_translate(cr, target.minX(), target.minY());
+    cairo_scale(cr, target.width() / size_.width, target.height() / size_.height);
+    // The document's own size as the viewport, so a stretch distorts it like a raster instead of letterboxing.
+    RsvgRectangle viewport{0, 0, size_.width, size_.height};
+    rsvg_handle_render_document(svg_, cr, &viewport, nullptr);
+    cairo_restore(cr);
+    return;
+  }
+  // Larger than the cap allows: one raster within the cap (cached like the others), stretched over the
+  // target, so no frame draws the document at its full size.
   const double shrink = pixelWidth * pixelHeight > cap ? std::sqrt(cap / (pixelWidth * pixelHeight)) : 1.0;
   const double width = std::clamp(std::round(pixelWidth * shrink), 1.0, double(kLargestCachedSide));
   const double height = std::clamp(std::round(pixelHeight * shrink), 1.0, double(kLargestCachedSide));
