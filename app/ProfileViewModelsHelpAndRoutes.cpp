@@ -39,13 +39,15 @@ void ProfileViewModels::fetchAccountHelp() {
 }
 
 void ProfileViewModels::fetchFAQs() {
-  // The page's fixed query and the added parameters travel as one query.
-  Json parameters{{"disabled", "0"}, {"page", "yumbora"}, {"nopaginate", "1"}};
+  // The endpoint carries its own fixed query; the request routine adds a second "?" and these parameters
+  // after it, and the service reads the address that way.
+  Json parameters = Json::object();
   if (auto customerId = StoredValues::customerId()) parameters["user_id"] = *customerId;
+  parameters["nopaginate"] = "1";
   parameters["status"] = "1";
   inProgress = true;
-  send<FQAModel>(AppConstants::publicApiBase() + "faqs/home", HTTPMethod::GET, std::move(parameters), {},
-                 [](ProfileViewModels& self, Reply<FQAModel> reply) {
+  send<FQAModel>(AppConstants::publicApiBase() + "faqs/home?disabled=0&page=yumbora&nopaginate=1", HTTPMethod::GET,
+                 std::move(parameters), {}, [](ProfileViewModels& self, Reply<FQAModel> reply) {
                    self.inProgress = false;
                    if (reply.record)
                      self.arrQuestionData = std::move(reply.record->data);
