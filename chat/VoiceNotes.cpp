@@ -122,6 +122,8 @@ void VoiceNotePlayer::toggle(const MessageRow& row) {
   downloading_ = true;
   platform::net::URLRequest request(row->strMessage);
   request.setTimeoutInterval(kDownloadDeadlineSeconds);
+  request.setTotalTimeoutInterval(kDownloadDeadlineSeconds);
+  request.setMaximumBodyBytes(kMaxDownloadBytes);
   auto alive = anchor_.ref();
   platform::net::URLSession::shared()
       .dataTask(std::move(request),
@@ -145,24 +147,30 @@ void VoiceNotePlayer::toggle(const MessageRow& row) {
 }
 
 void VoiceNotePlayer::startPlaying(const MessageRow& row, const std::vector<std::uint8_t>& bytes) {
-  std::string error;
-  player_ = AudioPlayer::fromData(bytes, &error, output_);
-  if (!player_) {
-    platform::foundation::logLine("Error while playing audio " + error);
-    if (changed_) changed_();
-    return;
-  }
-  player_->volume = 1.0f;
-  player_->didFinishPlaying = [this](AudioPlayer&, bool) {
-    RunLoop::main().post([this, alive = anchor_.ref()] {
-      if (alive) stop();
-    });
-  };
-  row_ = row;
-  row_->isPlaying = true;
-  player_->play();
-  tick();
-  if (changed_) changed_();
+  // Decoded off the main thread: the chat scrolls and takes taps while a long note decodes.
+  downloading_ = true;
+  AudioPlayer::fromDataInBackground(
+      bytes, output_, [this, alive = anchor_.ref(), row](std::unique_ptr<AudioPlayer> player, std::string error) {
+        if (!alive) return;
+        downloading_ = false;
+        player_ = std::move(player);
+        if (!player_) {
+          platform::foundation::logLine("Error while playing audio " + error);
+          if (changed_) changed_();
+          return;
+        }
+        player_->volume = 1.0f;
+        player_->didFinishPlaying = [this](AudioPlayer&, bool) {
+          RunLoop::main().post([this, alive = anchor_.ref()] {
+            if (alive) stop();
+          });
+        };
+        row_ = row;
+        row_->isPlaying = true;
+        player_->play();
+        tick();
+        if (changed_) changed_();
+      });
 }
 
 void VoiceNotePlayer::tick() {

@@ -68,6 +68,7 @@ public:
   // Plays the row (its own bytes, or fetched from its address); the row playing pauses; a paused row resumes.
   void toggle(const MessageRow& row);
   void stop();
+  // A note is being fetched or decoded: taps wait for it.
   bool isDownloading() const { return downloading_; }
   const MessageRow& playingRow() const { return row_; }
   // Progress of `row` from 0 to 100, and its time text.

@@ -15,6 +15,8 @@ pkg_check_modules(LIBSECRET IMPORTED_TARGET libsecret-1)
 pkg_check_modules(LIBXML2 IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(RLOTTIE IMPORTED_TARGET rlottie)
 pkg_check_modules(ZBAR IMPORTED_TARGET zbar)
+# The stand-in probes uploaded sounds with FFmpeg itself.
+pkg_check_modules(FFMPEG_PROBE IMPORTED_TARGET libavcodec libavformat libavutil)
 
 if(YUMBORA_TESTS)
   find_package(GTest REQUIRED)

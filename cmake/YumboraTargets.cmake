@@ -77,8 +77,13 @@ function(yumbora_fuzz name)
     # scripts/run-fuzzers starts each target from its seed corpus.
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/fuzz_${name}.seeds "${ARG_CORPUS}")
     set(flags "")
+    # Inputs may take the target's whole length at once: libFuzzer's own length control would otherwise
+    # grow them from 4 KB by a few bytes at a time and never reach the sizes the app takes in a run.
     if(ARG_MAX_LEN)
       string(APPEND flags "-max_len=${ARG_MAX_LEN}\n")
+      if(NOT "-len_control=0" IN_LIST ARG_FLAGS)
+        string(APPEND flags "-len_control=0\n")
+      endif()
     endif()
     if(ARG_DICT)
       string(APPEND flags "-dict=${ARG_DICT}\n")

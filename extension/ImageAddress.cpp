@@ -9,7 +9,9 @@ namespace lumipush {
 namespace {
 
 struct UrlParts {
-  std::string scheme, host, port, user, address;
+  std::string scheme, host, port, address;
+  // A user or a password in the address, even an empty one ("http://@host", "http://:@host").
+  bool credentials = false;
 };
 
 std::optional<UrlParts> parse(const std::string& text) {
@@ -22,8 +24,14 @@ std::optional<UrlParts> parse(const std::string& text) {
     curl_free(value);
     return out;
   };
+  auto present = [&](CURLUPart which) {
+    char* value = nullptr;
+    const bool found = curl_url_get(url.get(), which, &value, 0) == CURLUE_OK;
+    curl_free(value);
+    return found;
+  };
   UrlParts parts{part(CURLUPART_SCHEME), part(CURLUPART_HOST), part(CURLUPART_PORT, CURLU_DEFAULT_PORT),
-                 part(CURLUPART_USER) + part(CURLUPART_PASSWORD), part(CURLUPART_URL)};
+                 part(CURLUPART_URL), present(CURLUPART_USER) || present(CURLUPART_PASSWORD)};
   return parts;
 }
 
@@ -31,7 +39,7 @@ std::optional<UrlParts> parse(const std::string& text) {
 
 std::optional<std::string> acceptedImageAddress(const std::string& text, const AddressPolicy& policy) {
   auto parts = parse(text);
-  if (!parts || parts->host.empty() || !parts->user.empty()) return std::nullopt;
+  if (!parts || parts->host.empty() || parts->credentials) return std::nullopt;
   if (parts->scheme == "https") return parts->address;
   if (parts->scheme != "http" || policy.testOrigin.empty()) return std::nullopt;
   auto origin = parse(policy.testOrigin);

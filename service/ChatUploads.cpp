@@ -10,12 +10,11 @@
 #include "service/DurableFile.h"
 #include "service/PasswordHash.h"
 #include "service/PictureCheck.h"
+#include "service/SoundCheck.h"
 
 namespace standin {
 
 namespace {
-
-bool startsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
 
 // A served name: letters, digits and "-" before one of the four extensions.
 bool isServedName(std::string_view name) {
@@ -42,11 +41,8 @@ std::optional<ChatFileType> chatFileType(std::string_view bytes) {
   if (auto picture = checkedPicture(bytes))
     return ChatFileType{ChatAttachmentKind::Image, std::string_view(picture->extension) == "png" ? ".png" : ".jpeg",
                         picture->mimeType};
-  if (bytes.size() >= 12 && bytes.substr(4, 4) == "ftyp")
-    return ChatFileType{ChatAttachmentKind::Audio, ".m4a", "audio/mp4"};
-  if (startsWith(bytes, "ID3") || (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xff &&
-                                   (static_cast<unsigned char>(bytes[1]) & 0xe0) == 0xe0))
-    return ChatFileType{ChatAttachmentKind::Audio, ".mp3", "audio/mpeg"};
+  if (auto sound = checkedSound(bytes))
+    return ChatFileType{ChatAttachmentKind::Audio, sound->extension, sound->mimeType};
   return std::nullopt;
 }
 

@@ -17,8 +17,8 @@ namespace standin {
 
 enum class ChatAttachmentKind { Image, Audio };
 
-// What the bytes are: PNG or JPEG pictures that pass checkedPicture, or (by their first bytes) AAC in MP4 or
-// MP3 sound.
+// What the bytes are: PNG or JPEG pictures that pass checkedPicture, or AAC in MP4 or MP3 sound that passes
+// checkedSound.
 struct ChatFileType {
   ChatAttachmentKind kind;
   const char* extension;  // ".png", ".jpeg", ".m4a", ".mp3"

@@ -54,10 +54,11 @@ std::optional<std::string> resolve(const std::string& base, const std::string& l
 
 }  // namespace
 
-CurlTransfer::CurlTransfer(URLRequest request, DataTaskCompletion completion, TimeInterval idleTimeout)
+CurlTransfer::CurlTransfer(URLRequest request, DataTaskCompletion completion, TransferLimits limits)
     : request_(std::move(request)),
       completion_(std::move(completion)),
-      idleTimeout_(idleTimeout),
+      limits_(limits),
+      startedAt_(std::chrono::steady_clock::now()),
       easy_(curl_easy_init()) {}
 
 CurlTransfer::~CurlTransfer() {
@@ -71,6 +72,7 @@ bool CurlTransfer::prepare() {
   curl_slist_free_all(headerList_);
   headerList_ = nullptr;
   body_.clear();
+  exceededBodyCap_ = false;
   status_ = 0;
   responseHeaders_ = {};
 
@@ -89,10 +91,16 @@ bool CurlTransfer::prepare() {
 
   // An idle time-out: fail when fewer than one byte a second moves for the
   // whole interval, or when connecting takes as long.
-  long idleSeconds = std::max(1L, static_cast<long>(std::ceil(idleTimeout_)));
+  long idleSeconds = std::max(1L, static_cast<long>(std::ceil(limits_.idle)));
   set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L));
   set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, idleSeconds));
-  set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(idleTimeout_ * 1000))));
+  set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(limits_.idle * 1000))));
+  // The whole exchange, counted from the first hop: a steady trickle ends too.
+  const auto spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
+  set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
+                       std::max(1L, static_cast<long>(std::ceil((limits_.total - spent) * 1000)))));
+  // An answer that says it is too long is refused before its body comes; one that does not say stops in onBody.
+  set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maximumBodyBytes)));
 
   set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody));
   set(curl_easy_setopt(e, CURLOPT_WRITEDATA, this));
@@ -174,6 +182,11 @@ HTTPURLResponse CurlTransfer::response() const { return HTTPURLResponse(request_
 size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {
   auto* transfer = static_cast<CurlTransfer*>(self);
   size_t length = size * count;
+  if (length >
+      transfer->limits_.maximumBodyBytes - std::min(transfer->body_.size(), transfer->limits_.maximumBodyBytes)) {
+    transfer->exceededBodyCap_ = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
   transfer->body_.insert(transfer->body_.end(), data, data + length);
   return length;
 }
@@ -235,6 +248,8 @@ URLError::Code CurlTransfer::errorCode(CURLcode result) {
       return URLError::Code::unsupportedURL;
     case CURLE_URL_MALFORMAT:
       return URLError::Code::badURL;
+    case CURLE_FILESIZE_EXCEEDED:
+      return URLError::Code::dataLengthExceedsMaximum;
     case CURLE_ABORTED_BY_CALLBACK:
       return URLError::Code::cancelled;
     default:

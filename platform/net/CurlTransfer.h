@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <array>
+#include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -11,13 +13,21 @@
 
 namespace platform::net {
 
+// What one transfer may cost: the longest wait for the next bytes, the whole exchange over every hop, and
+// the answer's body.
+struct TransferLimits {
+  TimeInterval idle = URLRequest::defaultTimeoutInterval;
+  TimeInterval total = 300;
+  std::size_t maximumBodyBytes = 32u << 20;
+};
+
 // One request's easy handle through its hops: sets it up as the session's
 // rules require, collects the answer, and says where a redirect may go.
 class CurlTransfer {
 public:
   static constexpr int maximumRedirects = 16;
 
-  CurlTransfer(URLRequest request, DataTaskCompletion completion, TimeInterval idleTimeout);
+  CurlTransfer(URLRequest request, DataTaskCompletion completion, TransferLimits limits);
   ~CurlTransfer();
   CurlTransfer(const CurlTransfer&) = delete;
   CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -37,6 +47,8 @@ public:
 
   HTTPURLResponse response() const;
   Bytes takeBody() { return std::move(body_); }
+  // The answer's body passed its cap and the transfer stopped there.
+  bool exceededBodyCap() const { return exceededBodyCap_; }
 
   static URLError::Code errorCode(CURLcode result);
 
@@ -47,10 +59,12 @@ private:
 
   URLRequest request_;
   DataTaskCompletion completion_;
-  TimeInterval idleTimeout_;
+  TransferLimits limits_;
+  std::chrono::steady_clock::time_point startedAt_;
   CURL* easy_;
   curl_slist* headerList_ = nullptr;
   Bytes body_;
+  bool exceededBodyCap_ = false;
   int status_ = 0;
   HTTPHeaderFields responseHeaders_;
   int redirects_ = 0;

@@ -18,6 +18,11 @@ void initialiseCurlOnce() {
 SessionEngine::SessionEngine(const URLSessionConfiguration& configuration)
     : sessionTimeout_(configuration.timeoutIntervalForRequest > 0 ? configuration.timeoutIntervalForRequest
                                                                   : URLRequest::defaultTimeoutInterval),
+      resourceTimeout_(configuration.timeoutIntervalForResource > 0
+                           ? configuration.timeoutIntervalForResource
+                           : URLSessionConfiguration{}.timeoutIntervalForResource),
+      maximumBodyBytes_(configuration.maximumBodyBytes > 0 ? configuration.maximumBodyBytes
+                                                           : URLSessionConfiguration{}.maximumBodyBytes),
       delegateQueue_(std::make_unique<DispatchQueue>(configuration.delegateQueueLabel)) {
   initialiseCurlOnce();
   multi_ = curl_multi_init();
@@ -37,8 +42,8 @@ void SessionEngine::submit(URLRequest request, DataTaskCompletion completion) {
     complete(std::move(completion), std::nullopt, std::nullopt, URLError(*violation, request.url()));
     return;
   }
-  TimeInterval idle = idleTimeoutFor(request);
-  auto transfer = std::make_unique<CurlTransfer>(std::move(request), std::move(completion), idle);
+  auto limits = limitsFor(request);
+  auto transfer = std::make_unique<CurlTransfer>(std::move(request), std::move(completion), limits);
   {
     std::lock_guard lock(mutex_);
     if (!stopping_) {
@@ -51,9 +56,15 @@ void SessionEngine::submit(URLRequest request, DataTaskCompletion completion) {
            URLError(URLError::Code::cancelled, transfer->request().url()));
 }
 
-TimeInterval SessionEngine::idleTimeoutFor(const URLRequest& request) const {
+TransferLimits SessionEngine::limitsFor(const URLRequest& request) const {
   TimeInterval own = request.timeoutInterval();
-  return own > 0 ? std::min(own, sessionTimeout_) : sessionTimeout_;
+  TransferLimits limits;
+  limits.idle = own > 0 ? std::min(own, sessionTimeout_) : sessionTimeout_;
+  TimeInterval total = request.totalTimeoutInterval() > 0 ? std::min(request.totalTimeoutInterval(), resourceTimeout_)
+                                                          : resourceTimeout_;
+  limits.total = total;
+  limits.maximumBodyBytes = request.maximumBodyBytes() > 0 ? request.maximumBodyBytes() : maximumBodyBytes_;
+  return limits;
 }
 
 void SessionEngine::shutdown() {
@@ -115,8 +126,9 @@ void SessionEngine::finishTransfer(CURL* handle, CURLcode result) {
   active_.erase(found);
 
   if (result != CURLE_OK) {
-    complete(transfer->takeCompletion(), std::nullopt, std::nullopt,
-             URLError(CurlTransfer::errorCode(result), transfer->request().url()));
+    auto code =
+        transfer->exceededBodyCap() ? URLError::Code::dataLengthExceedsMaximum : CurlTransfer::errorCode(result);
+    complete(transfer->takeCompletion(), std::nullopt, std::nullopt, URLError(code, transfer->request().url()));
     return;
   }
   if (auto next = transfer->redirectedRequest()) {

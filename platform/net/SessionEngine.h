@@ -35,9 +35,11 @@ private:
   void finishTransfer(CURL* handle, CURLcode result);
   void complete(DataTaskCompletion completion, std::optional<Bytes> body, std::optional<HTTPURLResponse> response,
                 std::optional<URLError> error);
-  TimeInterval idleTimeoutFor(const URLRequest& request) const;
+  TransferLimits limitsFor(const URLRequest& request) const;
 
   TimeInterval sessionTimeout_;
+  TimeInterval resourceTimeout_;
+  std::size_t maximumBodyBytes_;
   std::unique_ptr<platform::foundation::DispatchQueue> delegateQueue_;
   CURLM* multi_;
   std::mutex mutex_;

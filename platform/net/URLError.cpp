@@ -27,6 +27,8 @@ std::string URLError::localizedDescription() const {
     case Code::appTransportSecurityRequiresSecureConnection:
       return "The resource could not be loaded because the App Transport Security policy requires the use of a "
              "secure connection.";
+    case Code::dataLengthExceedsMaximum:
+      return "The resource exceeds the maximum size.";
     case Code::secureConnectionFailed:
       return "An SSL error has occurred and a secure connection to the server cannot be made.";
     case Code::serverCertificateUntrusted:

@@ -20,6 +20,7 @@ public:
     notConnectedToInternet = -1009,
     cannotParseResponse = -1017,
     appTransportSecurityRequiresSecureConnection = -1022,
+    dataLengthExceedsMaximum = -1103,
     secureConnectionFailed = -1200,
     serverCertificateUntrusted = -1202,
   };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +51,15 @@ public:
   TimeInterval timeoutInterval() const { return timeout_; }
   void setTimeoutInterval(TimeInterval seconds) { timeout_ = seconds; }
 
+  // The whole exchange, however steadily bytes move. Zero or less means the session's own.
+  TimeInterval totalTimeoutInterval() const { return totalTimeout_; }
+  void setTotalTimeoutInterval(TimeInterval seconds) { totalTimeout_ = seconds; }
+
+  // The most the answer's body may weigh: the transfer stops as soon as more arrives. Zero means the
+  // session's own.
+  std::size_t maximumBodyBytes() const { return maximumBodyBytes_; }
+  void setMaximumBodyBytes(std::size_t bytes) { maximumBodyBytes_ = bytes; }
+
   CachePolicy cachePolicy() const { return cachePolicy_; }
   void setCachePolicy(CachePolicy policy) { cachePolicy_ = policy; }
 
@@ -64,6 +74,8 @@ private:
   HTTPHeaderFields headers_;
   std::optional<Bytes> body_;
   TimeInterval timeout_;
+  TimeInterval totalTimeout_ = 0;
+  std::size_t maximumBodyBytes_ = 0;
   CachePolicy cachePolicy_;
   bool waitsForEvents_ = false;
 };

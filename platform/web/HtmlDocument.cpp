@@ -12,6 +12,7 @@
 #include "platform/ui/text/FontTable.h"
 #include "platform/ui/text/TextLayout.h"
 #include "platform/web/DefaultStyleSheet.h"
+#include "platform/web/HtmlBounds.h"
 #include "platform/web/WebNavigationPolicy.h"
 
 namespace platform::web {
@@ -93,7 +94,10 @@ public:
     context_.load_master_stylesheet(defaultStyleSheet());
   }
 
-  void parse(const std::string& html) { document_ = litehtml::document::createFromUTF8(html.c_str(), this, &context_); }
+  // The engine builds and lays out its tree by recursion: a page is bounded in depth and size before it sees it.
+  void parse(const std::string& html) {
+    document_ = litehtml::document::createFromUTF8(boundedHtml(html).c_str(), this, &context_);
+  }
 
   litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
                                  unsigned int decoration, litehtml::font_metrics* fm) override {

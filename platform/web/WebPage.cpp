@@ -14,6 +14,8 @@ constexpr double kWebPageTimeout = 60;
 
 std::string webPageFailure(const std::optional<net::HTTPURLResponse>& response,
                            const std::optional<net::URLError>& error, const std::optional<net::Bytes>& body) {
+  if (error && error->code() == net::URLError::Code::dataLengthExceedsMaximum)
+    return "The page could not be loaded: it is too large.";
   if (error) return "The page could not be loaded: " + error->localizedDescription();
   if (!response) return "The page could not be loaded: no answer came.";
   if (response->statusCode() < 200 || response->statusCode() > 299)
@@ -72,6 +74,7 @@ void WebPage::load(const std::string& target) {
   setLoading(true);
   net::URLRequest request(target, net::CachePolicy::useProtocolCachePolicy, kWebPageTimeout);
   request.setValue("text/html", "Accept");
+  request.setMaximumBodyBytes(kLargestPage);
   std::weak_ptr<WebPage> weak = weak_from_this();
   auto task = net::URLSession::shared().dataTask(
       std::move(request),
@@ -113,6 +116,7 @@ void WebPage::fetchPicture(const std::string& picture) {
   auto generation = generation_;
   std::weak_ptr<WebPage> weak = weak_from_this();
   net::URLRequest request(picture, net::CachePolicy::useProtocolCachePolicy, kWebPageTimeout);
+  request.setMaximumBodyBytes(kLargestPage);
   auto task = net::URLSession::shared().dataTask(
       std::move(request),
       [weak, generation, picture](std::optional<net::Bytes> body, std::optional<net::HTTPURLResponse> response,

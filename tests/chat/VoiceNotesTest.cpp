@@ -100,7 +100,10 @@ TEST_F(VoiceNotesTest, APlayingRowMovesOnAndStopsAtItsEnd) {
   VoiceNotePlayer player([&] { ++changes; }, std::make_shared<platform::media::ClockSink>());
   EXPECT_EQ(player.progress(row), 0);
   player.toggle(row);
-  EXPECT_TRUE(row->isPlaying);
+  EXPECT_TRUE(player.isDownloading()) << "the note decodes off the main thread";
+  EXPECT_FALSE(row->isPlaying);
+  player.toggle(row);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return row->isPlaying; })) << "a tap while it decodes is not a pause";
   RunLoop::main().runFor(1500ms);
   EXPECT_NEAR(player.progress(row), 50, 3);
   EXPECT_EQ(player.timeText(row), "00:01");
@@ -131,6 +134,7 @@ TEST_F(VoiceNotesTest, OnlyTheLoadedRowShowsItsTimes) {
   EXPECT_EQ(player.elapsedText(playing), "");
   EXPECT_EQ(player.durationText(playing), "");
   player.toggle(playing);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return playing->isPlaying; }));
   RunLoop::main().runFor(1200ms);
   EXPECT_EQ(player.elapsedText(playing), "00:01");
   EXPECT_EQ(player.durationText(playing), "00:03");

@@ -124,6 +124,9 @@ TEST_F(LumipushServiceTest, AnyPushWithoutAUsablePictureIsDeliveredOnceUnchanged
       withImage("http://127.0.0.1:1/picture.png"),
       withImage("https://127.0.0.1:1/picture.png"),
       withImage("http://user:secret@127.0.0.1/picture.png"),
+      withImage("http:/@127.01:" + server.origin().substr(server.origin().rfind(':') + 1) + "/picture.png"),
+      withImage("http://@" + server.origin().substr(7) + "/picture.png"),
+      withImage("http://:@" + server.origin().substr(7) + "/picture.png"),
       pushContent("a payload that is no object"),
   };
   std::ofstream(folder / "picture.png", std::ios::binary) << png;
@@ -214,6 +217,27 @@ TEST(LumipushPictureLimits, AreTheUILayersLimits) {
   EXPECT_EQ(extension.maximumPixels, ui.maximumPixels);
   EXPECT_EQ(extension.maximumAnimationPixels, ui.maximumAnimationPixels);
   EXPECT_EQ(extension.maximumFrames, ui.maximumFrames);
+}
+
+// A still picture the extension attaches is one the app then shows: both hold it to the one picture cap,
+// whatever the animation cap says of frames kept together.
+TEST(LumipushPictureLimits, AStillTheExtensionAttachesIsOneTheAppDecodes) {
+  struct Case {
+    int width, height;
+    bool shown;
+  } cases[] = {{2049, 4096, true}, {8193, 1, false}};
+  for (const auto& c : cases) {
+    const auto png = pngPicture(c.width, c.height);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+    EXPECT_EQ(checkPicture(bytes).has_value(), c.shown) << c.width << "x" << c.height;
+    EXPECT_EQ(platform::ui::probeRaster(bytes).has_value(), c.shown) << c.width << "x" << c.height;
+  }
+  auto tallest = pngPicture(2049, 4096);
+  auto decoded = platform::ui::decodeRaster(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(tallest.data()), tallest.size()));
+  ASSERT_TRUE(decoded) << "the app decodes the picture the extension attached";
+  EXPECT_EQ(decoded->width, 2049);
+  EXPECT_EQ(decoded->height, 4096);
 }
 
 }  // namespace lumipush_service_test

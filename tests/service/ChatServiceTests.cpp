@@ -1,5 +1,8 @@
 #include <httplib.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "ServiceFixture.h"
 #include "service/AnswerCipher.h"
 #include "service/ChatEndpoints.h"
@@ -11,10 +14,11 @@ namespace chat_service_tests {
 // A whole picture of one pixel: a picture's first bytes alone are not a picture.
 const std::string kPng =
     *base64Decode("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==");
-const std::string kM4a(
-    "\0\0\0\x1c"
-    "ftypM4A \0\0\0\0",
-    16);
+// A whole voice note as the app records it: a sound's first bytes alone are not a sound.
+const std::string kM4a = [] {
+  std::ifstream file(Service::defaultSeedDir() / "chat" / "seed-voice-note.m4a", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}();
 
 struct ChatServiceTest : ServiceTest {
   void SetUp() override {

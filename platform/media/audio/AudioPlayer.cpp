@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace platform::media {
@@ -13,6 +14,23 @@ std::unique_ptr<AudioPlayer> AudioPlayer::fromData(std::span<const std::uint8_t>
   if (!sound) return nullptr;
   return std::unique_ptr<AudioPlayer>(
       new AudioPlayer(std::move(*sound), output ? output : std::make_shared<ClockSink>()));
+}
+
+void AudioPlayer::fromDataInBackground(std::vector<std::uint8_t> bytes, std::shared_ptr<AudioOutput> output,
+                                       Decoded done) {
+  foundation::DispatchQueue::global().async(
+      [bytes = std::move(bytes), output = std::move(output), done = std::move(done)]() mutable {
+        std::string error;
+        auto sound = decodeSound(bytes, kPlaybackRate, &error);
+        std::shared_ptr<PCMSound> decoded = sound ? std::make_shared<PCMSound>(std::move(*sound)) : nullptr;
+        foundation::DispatchQueue::main().async(
+            [decoded, output = std::move(output), done = std::move(done), error = std::move(error)]() mutable {
+              std::unique_ptr<AudioPlayer> player;
+              if (decoded)
+                player.reset(new AudioPlayer(std::move(*decoded), output ? output : std::make_shared<ClockSink>()));
+              done(std::move(player), std::move(error));
+            });
+      });
 }
 
 AudioPlayer::AudioPlayer(PCMSound sound, std::shared_ptr<AudioOutput> output)

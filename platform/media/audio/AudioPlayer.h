@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/WeakReference.h"
@@ -23,6 +24,10 @@ public:
   // Decodes the bytes; nothing (and `error`) when they are no sound.
   static std::unique_ptr<AudioPlayer> fromData(std::span<const std::uint8_t> bytes, std::string* error = nullptr,
                                                std::shared_ptr<AudioOutput> output = AudioOutput::makeDefault());
+  // The same off the main thread, so the screen stays responsive while a note decodes: `done` gets the player
+  // (or nothing and why) on the main queue.
+  using Decoded = std::function<void(std::unique_ptr<AudioPlayer> player, std::string error)>;
+  static void fromDataInBackground(std::vector<std::uint8_t> bytes, std::shared_ptr<AudioOutput> output, Decoded done);
   ~AudioPlayer();
   AudioPlayer(const AudioPlayer&) = delete;
   AudioPlayer& operator=(const AudioPlayer&) = delete;

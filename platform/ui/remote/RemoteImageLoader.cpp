@@ -126,12 +126,15 @@ void RemoteImageLoader::fetch(const std::string& url, Size box, const std::strin
   auto loader = weakAnchor_.ref();
   auto cache = cache_;
   std::size_t maximum = limits_.maximumBytes;
+  request.setMaximumBodyBytes(maximum);
   auto task = session.dataTask(
       request, [loader, cache, url, box, key, maximum](std::optional<platform::net::Bytes> body,
                                                        std::optional<platform::net::HTTPURLResponse> response,
                                                        std::optional<platform::net::URLError> error) {
         RemoteImageResult result;
-        if (error || !response || !body) {
+        if (error && error->code() == platform::net::URLError::Code::dataLengthExceedsMaximum) {
+          result.error = RemoteImageError::TooLarge;
+        } else if (error || !response || !body) {
           result.error = RemoteImageError::Network;
         } else if (response->statusCode() < 200 || response->statusCode() > 299) {
           result.error = RemoteImageError::HTTPStatus;

@@ -1,8 +1,10 @@
 #include "platform/ui/render/ImageData.h"
 
 #include "platform/ui/render/RasterDecoder.h"
+#include "platform/ui/render/SvgCost.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -26,6 +28,10 @@ std::shared_ptr<const ImageData> ImageData::decode(std::span<const std::uint8_t>
   if (pixelsPerPoint <= 0) pixelsPerPoint = 1;
   std::shared_ptr<ImageData> image(new ImageData);
   if (looksLikeSvg(bytes)) {
+    // What the document asks is counted before librsvg reads it: past the limits it is no picture.
+    auto cost = measureSvg(bytes);
+    if (!cost || !withinSvgLimits(*cost)) return nullptr;
+    image->rasterPixelCap_ = svgRasterPixelCap(*cost);
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_data(bytes.data(), bytes.size(), &error);
     if (!handle) {
@@ -91,6 +97,8 @@ ImageData::~ImageData() {
 
 namespace {
 constexpr std::size_t kCachedSvgSizes = 8;
+// The rasters one document keeps; the newest always stays.
+constexpr std::size_t kCachedSvgBytes = 48u << 20;
 constexpr int kLargestCachedSide = 4096;
 
 void drawSurface(cairo_t* cr, cairo_surface_t* surface, const Rect& target) {
@@ -129,12 +137,26 @@ cairo_surface_t* ImageData::svgRaster(const RasterKey& key) const {
   RsvgRectangle viewport{0, 0, size_.width, size_.height};
   rsvg_handle_render_document(svg_, cr, &viewport, nullptr);
   cairo_destroy(cr);
-  if (svgRasters_.size() == kCachedSvgSizes) {
+  svgRasters_.insert(svgRasters_.begin(), {key, surface});
+  while (svgRasters_.size() > kCachedSvgSizes ||
+         (svgRasters_.size() > 1 && cachedRasterBytesLocked() > kCachedSvgBytes)) {
     cairo_surface_destroy(svgRasters_.back().surface);
     svgRasters_.pop_back();
   }
-  svgRasters_.insert(svgRasters_.begin(), {key, surface});
   return surface;
+}
+
+std::size_t ImageData::cachedRasterBytesLocked() const {
+  std::size_t bytes = 0;
+  for (const auto& cached : svgRasters_)
+    bytes += std::size_t(cairo_image_surface_get_stride(cached.surface)) *
+             std::size_t(cairo_image_surface_get_height(cached.surface));
+  return bytes;
+}
+
+std::size_t ImageData::cachedRasterBytes() const {
+  std::lock_guard lock(cacheMutex_);
+  return cachedRasterBytesLocked();
 }
 
 void ImageData::draw(cairo_t* cr, const Rect& target) const {
@@ -142,11 +164,14 @@ void ImageData::draw(cairo_t* cr, const Rect& target) const {
   if (raster_) return drawSurface(cr, raster_.get(), target);
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
-  // Drawn upright, the document can come from the cache and be copied pixel for pixel; turned or skewed, it
-  // is drawn afresh.
-  const double pixelWidth = target.width() * m.xx, pixelHeight = target.height() * m.yy;
-  const bool upright = m.xy == 0 && m.yx == 0 && pixelWidth >= 1 && pixelHeight >= 1 &&
-                       pixelWidth <= kLargestCachedSide && pixelHeight <= kLargestCachedSide;
+  const double pixelWidth = target.width() * std::hypot(m.xx, m.yx),
+               pixelHeight = target.height() * std::hypot(m.xy, m.yy);
+  if (!(pixelWidth * pixelHeight > 0) || !std::isfinite(pixelWidth * pixelHeight)) return;
+  const double cap = double(rasterPixelCap_);
+  // Drawn upright and within the raster cap, the document comes from the cache and is copied pixel for pixel.
+  const bool upright = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0 && pixelWidth >= 1 && pixelHeight >= 1 &&
+                       pixelWidth <= kLargestCachedSide && pixelHeight <= kLargestCachedSide &&
+                       pixelWidth * pixelHeight <= cap;
   if (upright) {
     double x = target.minX(), y = target.minY();
     cairo_user_to_device(cr, &x, &y);
@@ -165,16 +190,27 @@ void ImageData::draw(cairo_t* cr, const Rect& target) const {
                       cairo_image_surface_get_height(cached));
       cairo_fill(cr);
       cairo_restore(cr);
-      return;
     }
+    return;
   }
-  cairo_save(cr);
-  cairo_translate(cr, target.minX(), target.minY());
-  cairo_scale(cr, target.width() / size_.width, target.height() / size_.height);
-  // The document's own size as the viewport, so a stretch distorts it like a raster instead of letterboxing.
-  RsvgRectangle viewport{0, 0, size_.width, size_.height};
-  rsvg_handle_render_document(svg_, cr, &viewport, nullptr);
-  cairo_restore(cr);
+  if (pixelWidth * pixelHeight <= cap) {
+    // Turned or skewed within the cap: drawn afresh, at a cost the cap bounds.
+    cairo_save(cr);
+    cairo_translate(cr, target.minX(), target.minY());
+    cairo_scale(cr, target.width() / size_.width, target.height() / size_.height);
+    // The document's own size as the viewport, so a stretch distorts it like a raster instead of letterboxing.
+    RsvgRectangle viewport{0, 0, size_.width, size_.height};
+    rsvg_handle_render_document(svg_, cr, &viewport, nullptr);
+    cairo_restore(cr);
+    return;
+  }
+  // Larger than the cap allows: one raster within the cap (cached like the others), stretched over the
+  // target, so no frame draws the document at its full size.
+  const double shrink = pixelWidth * pixelHeight > cap ? std::sqrt(cap / (pixelWidth * pixelHeight)) : 1.0;
+  const double width = std::clamp(std::round(pixelWidth * shrink), 1.0, double(kLargestCachedSide));
+  const double height = std::clamp(std::round(pixelHeight * shrink), 1.0, double(kLargestCachedSide));
+  if (cairo_surface_t* cached = svgRaster(RasterKey{int(width) * 8, int(height) * 8, 0, 0}))
+    drawSurface(cr, cached, target);
 }
 
 }  // namespace platform::ui

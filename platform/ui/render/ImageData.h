@@ -37,7 +37,11 @@ public:
   // The memory the raster's pixels take (a document's own drawings are bounded on their own).
   std::size_t pixelBytes() const;
 
-  // Draws the whole picture stretched onto `target` (user space of `cr`).
+  // The memory an SVG document's cached rasters take (bounded on their own).
+  std::size_t cachedRasterBytes() const;
+
+  // Draws the whole picture stretched onto `target` (user space of `cr`). An SVG document is drawn from a
+  // raster cached per size, of at most its raster cap in pixels.
   void draw(cairo_t* cr, const Rect& target) const;
 
 private:
@@ -49,9 +53,11 @@ private:
     friend bool operator==(const RasterKey&, const RasterKey&) = default;
   };
   cairo_surface_t* svgRaster(const RasterKey& key) const;
+  std::size_t cachedRasterBytesLocked() const;
 
   std::shared_ptr<cairo_surface_t> raster_;
   RsvgHandle* svg_ = nullptr;
+  std::int64_t rasterPixelCap_ = 0;
   Size size_;
   struct CachedRaster {
     RasterKey key;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include "platform/foundation/RunLoop.h"
@@ -144,8 +145,10 @@ TEST_F(AudioTest, BytesThatAreNoSoundMakeNoPlayer) {
   }
 }
 
-// A 16-bit PCM WAV file of `frames` frames of silence whose header names `rate`.
-std::vector<std::uint8_t> wavAtRate(std::uint32_t rate, std::uint32_t frames = 480, std::uint16_t channels = 2) {
+// A 16-bit PCM WAV file of `frames` frames of silence whose header names `rate` and `channels`, and says it
+// holds `claimedFrames` (its real frames unless told).
+std::vector<std::uint8_t> wavAtRate(std::uint32_t rate, std::uint32_t frames = 480, std::uint16_t channels = 2,
+                                    std::optional<std::uint32_t> claimedFrames = std::nullopt) {
   std::vector<std::uint8_t> bytes;
   auto text = [&](const char* four) {
     for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(four[i]));
@@ -154,8 +157,9 @@ std::vector<std::uint8_t> wavAtRate(std::uint32_t rate, std::uint32_t frames = 4
     for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
   };
   const std::uint32_t dataSize = frames * channels * 2;
+  const std::uint32_t claimedSize = claimedFrames.value_or(frames) * channels * 2;
   text("RIFF");
-  number(36 + dataSize, 4);
+  number(36 + claimedSize, 4);
   text("WAVE");
   text("fmt ");
   number(16, 4);
@@ -166,21 +170,65 @@ std::vector<std::uint8_t> wavAtRate(std::uint32_t rate, std::uint32_t frames = 4
   number(channels * 2, 2);
   number(16, 2);
   text("data");
-  number(dataSize, 4);
+  number(claimedSize, 4);
   bytes.resize(bytes.size() + dataSize, 0);
   return bytes;
 }
 
-TEST_F(AudioTest, ASoundAtARateNoSoundIsRecordedAtIsRefused) {
+// A note is what a phone records: a header claiming a rate, a channel count or a length out of that range is
+// refused before anything is allocated for it (one sample a second resampled to the player's rate took
+// gigabytes).
+TEST_F(AudioTest, ASoundOutOfAVoiceNotesRangeIsRefusedBeforeItDecodes) {
   struct Case {
-    std::uint32_t rate;
+    const char* name;
+    std::vector<std::uint8_t> bytes;
     bool decodes;
-  } cases[] = {{8'000, true}, {48'000, true}, {384'000, true}, {500'000, false}, {1'969'495'872, false}};
+  };
+  const std::vector<Case> cases{
+      {"the lowest rate", wavAtRate(8'000), true},
+      {"the highest rate", wavAtRate(48'000), true},
+      {"mono", wavAtRate(22'050, 480, 1), true},
+      {"one sample a second, 4,140 bytes", wavAtRate(1, 1024), false},
+      {"just under the lowest rate", wavAtRate(7'999), false},
+      {"just over the highest rate", wavAtRate(48'001), false},
+      {"a studio rate", wavAtRate(384'000), false},
+      {"a damaged rate", wavAtRate(1'969'495'872), false},
+      {"three channels", wavAtRate(8'000, 480, 3), false},
+      {"a header claiming more than it holds", wavAtRate(8'000, 480, 2, 0x3fff'fff0), true},
+      {"eleven minutes of sound", wavAtRate(8'000, 11 * 60 * 8'000, 1), false},
+  };
   for (const auto& c : cases) {
     std::string error;
-    auto sound = decodeSound(wavAtRate(c.rate), 24'000, &error);
-    EXPECT_EQ(sound.has_value(), c.decodes) << c.rate << ": " << error;
-    EXPECT_EQ(error.empty(), c.decodes) << c.rate;
+    auto sound = decodeSound(c.bytes, 24'000, &error);
+    EXPECT_EQ(sound.has_value(), c.decodes) << c.name << ": " << error;
+    EXPECT_EQ(error.empty(), c.decodes) << c.name;
+    const std::uint32_t rate = c.bytes[24] | c.bytes[25] << 8 | c.bytes[26] << 16 | std::uint32_t(c.bytes[27]) << 24;
+    if (sound) EXPECT_NEAR(sound->duration(), 480.0 / rate, 1e-3) << c.name << ": only what it holds is decoded";
+  }
+}
+
+// Off the main thread, the answer comes on the main queue: a player, or the reason there is none.
+TEST_F(AudioTest, ADecodeInTheBackgroundAnswersOnTheMainQueue) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool plays;
+  };
+  const std::vector<Case> cases{{"a recorded note", readBytes(record(2s)), true},
+                                {"one sample a second", wavAtRate(1, 1024), false}};
+  for (const auto& c : cases) {
+    std::optional<bool> played;
+    std::string why;
+    AudioPlayer::fromDataInBackground(c.bytes, std::make_shared<ClockSink>(),
+                                      [&](std::unique_ptr<AudioPlayer> player, std::string error) {
+                                        EXPECT_TRUE(RunLoop::main().isLoopThread()) << c.name;
+                                        played = player != nullptr;
+                                        why = error;
+                                      });
+    EXPECT_FALSE(played) << c.name << ": nothing is decoded on the caller's thread";
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return played.has_value(); })) << c.name;
+    EXPECT_EQ(*played, c.plays) << c.name << ": " << why;
+    EXPECT_EQ(why.empty(), c.plays) << c.name;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,11 +13,12 @@
 namespace nettest {
 
 // A server on 127.0.0.1 that reads each request whole (head and body) and
-// either answers with an empty 200 or hangs up. It keeps the last request's
-// bytes as they arrived.
+// either answers with an empty 200, hangs up, or begins a 200 whose body never
+// ends (as fast as the socket takes it, or one byte every tenth of a second),
+// until the client goes. It keeps the last request's bytes as they arrived.
 class RawServer {
 public:
-  enum class Mode { answer, hangUp };
+  enum class Mode { answer, hangUp, endless, endlessTrickle };
 
   explicit RawServer(Mode mode) : mode_(mode) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
@@ -54,9 +56,19 @@ private:
       if (mode_ == Mode::answer) {
         std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         [[maybe_unused]] auto sent = send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+      } else if (mode_ != Mode::hangUp) {
+        sendForever(connection);
       }
       close(connection);
     }
+  }
+
+  void sendForever(int connection) {
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+    if (send(connection, head.data(), head.size(), MSG_NOSIGNAL) < 0) return;
+    const std::string chunk(mode_ == Mode::endless ? 64 * 1024 : 1, 'x');
+    while (send(connection, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0)
+      if (mode_ == Mode::endlessTrickle) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
 
   static std::string readRequest(int connection) {

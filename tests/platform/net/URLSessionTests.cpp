@@ -373,6 +373,44 @@ TEST_F(URLSessionTest, ASlowButSteadyAnswerIsNotTimedOut) {
   EXPECT_EQ(outcome.text(), std::string(15, 'x'));
 }
 
+// An answer that never ends stops at the body's cap as it streams, or at the whole exchange's bound when it
+// trickles in under the idle time-out; either way the caller hears of it and nothing past the cap is held.
+TEST_F(URLSessionTest, AnAnswerThatNeverEndsStopsAtItsCap) {
+  RawServer endless(RawServer::Mode::endless);
+  RawServer trickle(RawServer::Mode::endlessTrickle);
+  struct Case {
+    std::string name;
+    std::string url;
+    std::size_t requestCap;  // 0: the session's
+    TimeInterval total;      // 0: the session's
+    URLSessionConfiguration configuration;
+    Code code;
+  };
+  URLSessionConfiguration smallCap;
+  smallCap.maximumBodyBytes = 256 * 1024;
+  URLSessionConfiguration shortTotal;
+  shortTotal.timeoutIntervalForResource = 1;
+  const std::vector<Case> cases{
+      {"the request's cap", endless.url(), 1024 * 1024, 0, {}, Code::dataLengthExceedsMaximum},
+      {"the session's cap", endless.url(), 0, 0, smallCap, Code::dataLengthExceedsMaximum},
+      {"the request's bound", trickle.url(), 0, 1, {}, Code::timedOut},
+      {"the session's bound", trickle.url(), 0, 0, shortTotal, Code::timedOut},
+  };
+  for (const auto& c : cases) {
+    URLSession capped(c.configuration);
+    URLRequest request(c.url);
+    request.setMaximumBodyBytes(c.requestCap);
+    request.setTotalTimeoutInterval(c.total);
+    const auto started = std::chrono::steady_clock::now();
+    Outcome outcome = send(capped, request);
+    ASSERT_TRUE(outcome.error.has_value()) << c.name;
+    EXPECT_EQ(outcome.error->code(), c.code) << c.name << ": " << outcome.error->localizedDescription();
+    EXPECT_FALSE(outcome.body.has_value()) << c.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s) << c.name;
+  }
+  EXPECT_EQ(URLError(Code::dataLengthExceedsMaximum).localizedDescription(), "The resource exceeds the maximum size.");
+}
+
 // What a settled app waits for: a request counts from its resume until its completion has run; a long poll
 // the service holds until something happens never counts.
 TEST_F(URLSessionTest, ARequestIsUnderWayUntilItsCompletionHasRunAndALongPollNever) {

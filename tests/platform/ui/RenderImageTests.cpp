@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/render/ImageData.h"
+#include "platform/ui/render/SvgCost.h"
 #include "tests/platform/ui/RenderSupport.h"
 
 namespace platform::ui {
@@ -98,6 +99,77 @@ TEST(ImageDecoding, BytesThatAreNoPictureDrawNothing) {
   }
   const std::string sizeless = R"(<svg xmlns="http://www.w3.org/2000/svg" width="0" height="0"/>)";
   EXPECT_EQ(ImageData::decode(std::vector<std::uint8_t>(sizeless.begin(), sizeless.end())), nullptr);
+}
+
+std::vector<std::uint8_t> svgText(const std::string& body, int width = 100, int height = 100) {
+  const std::string text =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width=")" +
+      std::to_string(width) + R"(" height=")" + std::to_string(height) + R"(">)" + body + "</svg>";
+  return {text.begin(), text.end()};
+}
+
+std::string repeated(const std::string& piece, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+// A document that asks more of the SVG library than a picture needs is no picture.
+TEST(ImageDecoding, AnSvgPastItsCostLimitsIsRefused) {
+  const SvgLimits limits;
+  const std::string blur = R"(<feGaussianBlur stdDeviation="1"/>)";
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool decodes;
+  };
+  const std::vector<Case> cases{
+      {"a drawing with its filters and uses",
+       svgText(R"(<filter id="f">)" + repeated(blur, limits.maximumFilterPrimitives) +
+               R"svg(</filter><rect id="r" width="9" height="9" filter="url(#f)"/>)svg" +
+               repeated(R"(<use xlink:href="#r"/>)", 10)),
+       true},
+      {"a filter primitive too many",
+       svgText(R"(<filter id="f">)" + repeated(blur, limits.maximumFilterPrimitives + 1) + "</filter>"), false},
+      {"a use too many", svgText(R"(<rect id="r" width="9" height="9"/>)" +
+                                 repeated(R"(<use xlink:href="#r"/>)", limits.maximumUses + 1)),
+       false},
+      {"a pattern too many", svgText(repeated(R"(<pattern width="1" height="1"/>)", limits.maximumPatterns + 1)),
+       false},
+      {"an element too many", svgText(repeated("<g/>", limits.maximumElements)), false},
+      {"no well-formed document", svgText("<g>"), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ImageData::decode(c.bytes) != nullptr, c.decodes) << c.name;
+}
+
+// A 183-byte document of 8000 x 8000 points under a blur, drawn at its size on a phone page, took librsvg a
+// quarter of a minute and gigabytes at every draw. It is drawn from one raster within its cap, kept for the
+// next frame.
+TEST(ImageDrawing, ASmallSvgWithALargeBlurIsDrawnFromOneBoundedRaster) {
+  const auto bytes =
+      svgText(R"(<filter id="f"><feGaussianBlur stdDeviation="50"/></filter>)"
+              R"svg(<rect width="8000" height="8000" fill="#FF0000" filter="url(#f)"/>)svg",
+              8000, 8000);
+  auto image = ImageData::decode(bytes);
+  ASSERT_TRUE(image);
+  const SvgLimits limits;
+  cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 390, 844);
+  for (const auto& [name, turned] : std::vector<std::pair<const char*, bool>>{{"upright", false}, {"turned", true}}) {
+    for (int frame = 0; frame < 2; ++frame) {
+      cairo_t* cr = cairo_create(page);
+      if (turned) cairo_rotate(cr, 0.1);
+      image->draw(cr, Rect{{0, 0}, {8000, 8000}});
+      cairo_destroy(cr);
+    }
+    EXPECT_LE(image->cachedRasterBytes(), std::size_t(limits.filterPixelBudget) * 4) << name;
+    EXPECT_GT(image->cachedRasterBytes(), 0u) << name;
+  }
+  cairo_surface_flush(page);
+  const auto* pixels = cairo_image_surface_get_data(page);
+  const int stride = cairo_image_surface_get_stride(page);
+  // Red, premultiplied ARGB: the middle of the page shows the blurred square.
+  EXPECT_GT(pixels[400 * stride + 200 * 4 + 2], 200) << "the picture is drawn";
+  cairo_surface_destroy(page);
 }
 
 TEST(ImageDrawing, ContentModesPlaceThePictureInItsFrame) {

@@ -98,6 +98,24 @@ const FuzzedRoute kFuzzedRoutes[] = {
     {"GET", Root::Bare, "/lookup"},
     {"POST", Root::Bare, "/push/v1/register"},
     {"GET", Root::Bare, "/remote-config/v1/template"},
+    // Added after the seeds were written, so a seed's route byte still names its route.
+    {"GET", Root::Api, "chat"},
+    {"POST", Root::Api, "chat"},
+    {"GET", Root::Api, "order-help"},
+    {"POST", Root::Api, "order-help"},
+    {"GET", Root::Api, "chat/chat-order-question"},
+    {"POST", Root::Api, "chat/chat-general-question"},
+    {"GET", Root::Api, "dine-in/tables/1"},
+    {"POST", Root::Api, "dine-in/requests"},
+    {"POST", Root::Api, "bookings"},
+    {"GET", Root::Api, "restaurants/booking-time-slot"},
+    {"GET", Root::Api, "system-notifications"},
+    {"POST", Root::Api, "app-feedback"},
+    {"DELETE", Root::Api, "users/1"},
+    {"POST", Root::Api, "users/1/remove-image"},
+    {"POST", Root::Bare, "/test-mode/booking-status"},
+    {"POST", Root::Bare, "/test-mode/booking-verification"},
+    {"POST", Root::Bare, "/test-mode/chat/reply"},
 };
 
 struct RunningService {
@@ -112,6 +130,8 @@ struct RunningService {
     standin::ServiceOptions options;
     options.dataDir = folder;
     options.passwordIterations = 1000;
+    // The test-mode routes are routes too.
+    options.testMode = true;
     // Answers are read within this; a request that keeps the service busy longer is a finding of its own.
     options.connections.requestDeadline = std::chrono::milliseconds(2000);
     service = std::make_unique<standin::Service>(options);

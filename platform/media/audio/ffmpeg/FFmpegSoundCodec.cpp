@@ -115,7 +115,26 @@ struct FormatInput {
   }
 };
 
-constexpr int kHighestSoundSampleRate = 384'000;
+// The sounds the app plays are voice notes: what a phone records, not what a header may claim.
+constexpr int kLowestSoundSampleRate = 8'000;
+constexpr int kHighestSoundSampleRate = 48'000;
+constexpr int kMostSoundChannels = 2;
+constexpr double kLongestSoundSeconds = 10 * 60;
+constexpr const char* kTooLong = "the sound is longer than a voice note";
+
+// The container's length in seconds; 0 when it does not say.
+double soundSeconds(const AVFormatContext* context) {
+  if (context->duration == AV_NOPTS_VALUE || context->duration <= 0) return 0;
+  return static_cast<double>(context->duration) / AV_TIME_BASE;
+}
+
+bool withinSoundLimits(int sampleRate, int channels, double seconds, std::string* error) {
+  if (sampleRate < kLowestSoundSampleRate || sampleRate > kHighestSoundSampleRate)
+    return fail(error, "the sound's sample rate is out of range");
+  if (channels < 1 || channels > kMostSoundChannels) return fail(error, "the sound has too many channels");
+  if (seconds > kLongestSoundSeconds) return fail(error, kTooLong);
+  return true;
+}
 
 std::optional<PCMSound> decodeOpened(FormatInput& input, int sampleRate, std::string* error) {
   int status = avformat_find_stream_info(input.context, nullptr);
@@ -126,15 +145,16 @@ std::optional<PCMSound> decodeOpened(FormatInput& input, int sampleRate, std::st
   CodecContext codec{avcodec_alloc_context3(decoder)};
   if (!codec.context) return fail(error, "no decoder"), std::nullopt;
   avcodec_parameters_to_context(codec.context, input.context->streams[streamIndex]->codecpar);
-  // A rate no sound is recorded at is a damaged header: resampling from it would take minutes and gigabytes.
-  if (codec.context->sample_rate <= 0 || codec.context->sample_rate > kHighestSoundSampleRate)
-    return fail(error, "the sound's sample rate is out of range"), std::nullopt;
+  // What the header claims is checked before anything is allocated for it: a rate of one sample a second
+  // resampled to the player's rate would take gigabytes.
+  if (!withinSoundLimits(codec.context->sample_rate, codec.context->ch_layout.nb_channels, soundSeconds(input.context),
+                         error))
+    return std::nullopt;
   if ((status = avcodec_open2(codec.context, decoder, nullptr)) < 0)
     return fail(error, "the decoder would not open", status), std::nullopt;
 
   Resampler resampler;
   AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-  if (codec.context->ch_layout.nb_channels == 0) av_channel_layout_default(&codec.context->ch_layout, 1);
   status = swr_alloc_set_opts2(&resampler.context, &mono, AV_SAMPLE_FMT_FLT, sampleRate, &codec.context->ch_layout,
                                codec.context->sample_fmt, codec.context->sample_rate, 0, nullptr);
   if (status < 0 || (status = swr_init(resampler.context)) < 0)
@@ -142,12 +162,19 @@ std::optional<PCMSound> decodeOpened(FormatInput& input, int sampleRate, std::st
 
   PCMSound sound;
   sound.sampleRate = sampleRate;
+  // A header may understate the length: the samples made are held to the longest sound too.
+  const auto mostSamples = static_cast<std::size_t>(kLongestSoundSeconds + 1) * static_cast<std::size_t>(sampleRate);
+  bool tooLong = false;
   Packet packet;
   Frame frame;
   auto convert = [&](const AVFrame* from) -> bool {
     int room = swr_get_out_samples(resampler.context, from ? from->nb_samples : 0);
     if (room <= 0) return true;
     auto at = sound.samples.size();
+    if (static_cast<std::size_t>(room) > mostSamples - at) {
+      tooLong = true;
+      return false;
+    }
     sound.samples.resize(at + static_cast<std::size_t>(room));
     auto* out = reinterpret_cast<std::uint8_t*>(sound.samples.data() + at);
     int made = swr_convert(resampler.context, &out, room,
@@ -171,18 +198,19 @@ std::optional<PCMSound> decodeOpened(FormatInput& input, int sampleRate, std::st
       int sent = avcodec_send_packet(codec.context, packet.packet);
       av_packet_unref(packet.packet);
       if (sent < 0 && sent != AVERROR_INVALIDDATA) return fail(error, "the sound would not decode", sent), std::nullopt;
-      if (!drain()) return fail(error, "the sound would not convert"), std::nullopt;
+      if (!drain()) return fail(error, tooLong ? kTooLong : "the sound would not convert"), std::nullopt;
     } else {
       av_packet_unref(packet.packet);
     }
   }
   avcodec_send_packet(codec.context, nullptr);
-  if (!drain()) return fail(error, "the sound would not convert"), std::nullopt;
+  if (!drain()) return fail(error, tooLong ? kTooLong : "the sound would not convert"), std::nullopt;
   while (true) {
     auto before = sound.samples.size();
     if (!convert(nullptr)) break;
     if (sound.samples.size() == before) break;
   }
+  if (tooLong) return fail(error, kTooLong), std::nullopt;
   if (sound.samples.empty()) return fail(error, "the file holds no sound"), std::nullopt;
   // The encoder fills its last frame; the container knows where the sound ends.
   if (input.context->duration != AV_NOPTS_VALUE && input.context->duration > 0) {
