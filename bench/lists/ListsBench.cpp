@@ -21,29 +21,24 @@
 #include <string>
 
 #include "app/Coordinator.h"
-#include "bench/support/BenchSeed.h"
 #include "bench/support/ProcessMemory.h"
+#include "bench/support/StandInWorld.h"
 #include "chat/ChatView.h"
 #include "models/AccountRecords.h"
 #include "network/APIManager.h"
 #include "network/AppConstants.h"
-#include "network/NetworkManager.h"
 #include "network/StoredKeys.h"
 #include "notifications/NotificationView.h"
 #include "orders/MyOrderView.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/ScriptedPathSource.h"
 #include "platform/net/URLSession.h"
-#include "platform/security/Keychain.h"
-#include "platform/security/MemoryKeychain.h"
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/presentation/ControllerWindow.h"
 #include "platform/ui/render/FrameSurface.h"
 #include "platform/ui/views/Modifiers.h"
-#include "service/Service.h"
 
 namespace {
 
@@ -56,35 +51,11 @@ constexpr double kScale = 3;
 constexpr double kStep = 40;
 
 // The stand-in seeded for a long-time diner with a chat of `chatMessages` more messages, signed in.
-struct ListsWorld {
-  std::filesystem::path folder;
-  std::unique_ptr<standin::Service> service;
-  std::shared_ptr<platform::net::ScriptedPathSource> path = std::make_shared<platform::net::ScriptedPathSource>();
-
+struct ListsWorld : yumbora::bench::StandInWorld {
   explicit ListsWorld(int chatMessages)
-      : folder(std::filesystem::temp_directory_path() / ("yumbora-bench-lists-" + std::to_string(getpid()))) {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    platform::foundation::UserDefaults::setStandardPath(folder / "defaults.sqlite");
-    platform::security::Keychain::replaceShared(std::make_unique<platform::security::MemoryKeychain>());
-    standin::ServiceOptions options;
-    options.dataDir = folder / "service";
-    options.seedDir = yumbora::bench::writeSeed(
-        folder / "seed", {.chatMessages = chatMessages, .notifications = 1000, .pastOrders = 200});
-    options.passwordIterations = 1000;
-    service = std::make_unique<standin::Service>(std::move(options));
-    service->start();
-    yumbora::AppConstants::setServiceRoot(service->baseUrl());
-    yumbora::NetworkManager::replaceShared(std::make_unique<yumbora::NetworkManager>(path));
-    yumbora::NetworkManager::shared().startMonitoring();
-    path->deliver(platform::net::PathStatus::satisfied);
-    RunLoop::main().runUntil([] { return yumbora::NetworkManager::shared().isSatisfied(); }, std::chrono::seconds(10));
+      : StandInWorld("yumbora-bench-lists-" + std::to_string(getpid()),
+                     {.chatMessages = chatMessages, .notifications = 1000, .pastOrders = 200}) {
     signIn();
-  }
-  ~ListsWorld() {
-    service.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
 
   // As the sign-in screen does: the transport keeps the session's tokens, the defaults who signed in.

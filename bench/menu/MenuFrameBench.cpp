@@ -18,22 +18,14 @@
 #include <optional>
 
 #include "app/Coordinator.h"
-#include "bench/support/BenchSeed.h"
 #include "bench/support/ProcessMemory.h"
-#include "network/AppConstants.h"
-#include "network/NetworkManager.h"
-#include "platform/foundation/Json.h"
+#include "bench/support/StandInWorld.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/net/ScriptedPathSource.h"
-#include "platform/security/Keychain.h"
-#include "platform/security/MemoryKeychain.h"
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/render/CairoPainter.h"
 #include "platform/ui/render/FrameSurface.h"
 #include "restaurant/RestaurantMenuView.h"
-#include "service/Service.h"
 
 namespace {
 
@@ -42,41 +34,15 @@ using namespace platform::ui;
 // One frame of a 120 Hz display.
 constexpr double kFrameBudgetMs = 1000.0 / 120;
 
-// The stand-in and the app's network layer, for a showcase menu `copies` times over; one at a time.
-struct MenuBenchWorld {
-  std::filesystem::path folder;
-  std::unique_ptr<standin::Service> service;
-  std::shared_ptr<platform::net::ScriptedPathSource> path = std::make_shared<platform::net::ScriptedPathSource>();
-
-  explicit MenuBenchWorld(int copies)
-      : folder(std::filesystem::temp_directory_path() / ("yumbora-bench-menu-frame-" + std::to_string(copies))) {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    platform::foundation::UserDefaults::setStandardPath(folder / "defaults.sqlite");
-    platform::security::Keychain::replaceShared(std::make_unique<platform::security::MemoryKeychain>());
-    standin::ServiceOptions options;
-    options.dataDir = folder / "service";
-    options.seedDir = yumbora::bench::writeSeed(folder / "seed", {.menuCopies = copies});
-    options.passwordIterations = 1000;
-    service = std::make_unique<standin::Service>(std::move(options));
-    service->start();
-    yumbora::AppConstants::setServiceRoot(service->baseUrl());
-    yumbora::NetworkManager::replaceShared(std::make_unique<yumbora::NetworkManager>(path));
-    yumbora::NetworkManager::shared().startMonitoring();
-    path->deliver(platform::net::PathStatus::satisfied);
-    platform::foundation::RunLoop::main().runUntil([] { return yumbora::NetworkManager::shared().isSatisfied(); },
-                                                   std::chrono::seconds(10));
-  }
-};
-
 // The world of the benchmark's dish count (its second argument), made when the count changes.
 void useWorld(const benchmark::State& state) {
-  static std::unique_ptr<MenuBenchWorld> current;
+  static std::unique_ptr<yumbora::bench::StandInWorld> current;
   static int copies = 0;
   const int wanted = int(state.range(1) / 120);
   if (current && copies == wanted) return;
   current.reset();
-  current = std::make_unique<MenuBenchWorld>(wanted);
+  current = std::make_unique<yumbora::bench::StandInWorld>("yumbora-bench-menu-frame-" + std::to_string(wanted),
+                                                           yumbora::bench::SeedSizes{.menuCopies = wanted});
   copies = wanted;
 }
 
@@ -212,6 +178,16 @@ void BM_MenuScrollStepWholeRepaint(benchmark::State& state) {
   scrollMenu(state, [&](const TestHost& host) { drawFrame(host, scale); });
 }
 
+// Down a menu just opened to its end, drawn into a surface of its own; nothing when the menu did not load.
+std::optional<Trip> tripOnAFreshMenu(double scale) {
+  auto host = loadedMenu();
+  if (!host) return std::nullopt;
+  FrameSurface frame;
+  auto draw = [&](const TestHost& shown) { drawFrame(shown, frame, scale); };
+  draw(*host);
+  return scrollToTheEnd(*host, draw, false);
+}
+
 // Down a menu just opened to its end, a fresh menu each time: every step builds the rows that come near the
 // visible area. The mean step, and the slowest.
 void BM_MenuScrollStepBuildingRows(benchmark::State& state) {
@@ -220,22 +196,15 @@ void BM_MenuScrollStepBuildingRows(benchmark::State& state) {
   double slowest = 0;
   long steps = 0, trips = 0;
   for (auto _ : state) {
-    auto host = loadedMenu();
-    if (!host) {
+    const std::optional<Trip> trip = tripOnAFreshMenu(scale);
+    if (!trip) {
       state.SkipWithError("the menu did not load");
       return;
     }
-    FrameSurface frame;
-    auto draw = [&](const TestHost& shown) { drawFrame(shown, frame, scale); };
-    draw(*host);
-    const Trip trip = scrollToTheEnd(*host, draw, false);
-    state.SetIterationTime(trip.meanSeconds);
-    slowest = std::max(slowest, trip.slowestSeconds);
-    steps += trip.steps;
+    state.SetIterationTime(trip->meanSeconds);
+    slowest = std::max(slowest, trip->slowestSeconds);
+    steps += trip->steps;
     ++trips;
-    state.PauseTiming();
-    host.reset();
-    state.ResumeTiming();
   }
   reportTrips(state, slowest, steps, trips);
 }
@@ -254,18 +223,13 @@ void BM_MenuRepeatedVisits(benchmark::State& state) {
     const double before = yumbora::bench::residentMB();
     double afterFirst = before;
     for (int round = 0; round < kRounds; ++round) {
-      auto host = loadedMenu();
-      if (!host) {
+      const std::optional<Trip> trip = tripOnAFreshMenu(scale);
+      if (!trip) {
         state.SkipWithError("the menu did not load");
         return;
       }
-      FrameSurface frame;
-      auto draw = [&](const TestHost& shown) { drawFrame(shown, frame, scale); };
-      draw(*host);
-      const Trip trip = scrollToTheEnd(*host, draw, false);
-      if (round == 0) first = trip;
-      last = trip;
-      host.reset();
+      if (round == 0) first = *trip;
+      last = *trip;
       platform::foundation::RunLoop::main().runUntilIdle();
       malloc_trim(0);
       if (round == 0) afterFirst = yumbora::bench::residentMB();

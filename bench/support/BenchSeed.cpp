@@ -1,6 +1,7 @@
 #include "bench/support/BenchSeed.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -109,26 +110,19 @@ fs::path writeSeed(const fs::path& folder, const SeedSizes& sizes) {
   const fs::path source = standin::Service::defaultSeedDir();
   for (const auto& entry : fs::directory_iterator(source))
     fs::copy(entry.path(), folder / entry.path().filename(), fs::copy_options::recursive);
-  if (sizes.menuCopies > 1) {
-    Json menus = readSeed(source / "showcase_menus.json");
-    multiplyShowcaseMenu(menus, sizes.menuCopies);
-    writeJson(folder / "showcase_menus.json", menus);
-  }
-  if (sizes.chatMessages > 0) {
-    Json chat = readSeed(source / "chat.json");
-    lengthenChat(chat, sizes.chatMessages);
-    writeJson(folder / "chat.json", chat);
-  }
-  if (sizes.notifications > 0) {
-    Json notifications = readSeed(source / "system_notification.json");
-    addNotifications(notifications, sizes.notifications);
-    writeJson(folder / "system_notification.json", notifications);
-  }
-  if (sizes.pastOrders > 0) {
-    Json orders = readSeed(source / "account_orders.json");
-    addPastOrders(orders, sizes.pastOrders);
-    writeJson(folder / "account_orders.json", orders);
-  }
+  // The source tree's file, changed by `edit`.
+  auto rewrite = [&](const char* file, const std::function<void(Json&)>& edit) {
+    Json seed = readSeed(source / file);
+    edit(seed);
+    writeJson(folder / file, seed);
+  };
+  if (sizes.menuCopies > 1)
+    rewrite("showcase_menus.json", [&](Json& menus) { multiplyShowcaseMenu(menus, sizes.menuCopies); });
+  if (sizes.chatMessages > 0) rewrite("chat.json", [&](Json& chat) { lengthenChat(chat, sizes.chatMessages); });
+  if (sizes.notifications > 0)
+    rewrite("system_notification.json", [&](Json& all) { addNotifications(all, sizes.notifications); });
+  if (sizes.pastOrders > 0)
+    rewrite("account_orders.json", [&](Json& orders) { addPastOrders(orders, sizes.pastOrders); });
   return folder;
 }
 
