@@ -286,9 +286,10 @@ void BM_WholeSessionMemory(benchmark::State& state) {
     yumbora::bench::seedProgramData(folder, seed);
     state.ResumeTiming();
     Child child = start(folder);
+    const char* stoppedAt = nullptr;
     for (const auto& stage : stages) {
       if (child.pid < 0 || !stage.run(child)) {
-        state.SkipWithError((std::string("the session stopped at ") + stage.name).c_str());
+        stoppedAt = stage.name;
         break;
       }
       const Resident resident = residentOf(child);
@@ -296,6 +297,10 @@ void BM_WholeSessionMemory(benchmark::State& state) {
     }
     peak = std::max(peak, finish(child));
     fs::remove_all(folder);
+    if (stoppedAt) {
+      state.SkipWithError((std::string("the session stopped at ") + stoppedAt).c_str());
+      break;
+    }
   }
   fs::remove_all(seed);
   for (const auto& [name, megabytes] : atStage) state.counters[name + "_MB"] = megabytes;
