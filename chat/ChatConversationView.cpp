@@ -170,17 +170,21 @@ void scrollToRow(const ScrollViewProxy& proxy, const std::string& row) {
 AnyView messageList(const std::shared_ptr<ChatScreenModel>& model, std::vector<AnyView> cells) {
   const std::string last = cells.empty() ? std::string() : "chat.row." + std::to_string(cells.size() - 1);
   for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = cells[i].id("chat.row." + std::to_string(i));
-  cells.push_back(AnyView(GeometryReader([](const GeometryProxy& proxy) -> AnyView {
-                    return preference<ChatListEdgesKey>(AnyView(colors::clear), {proxy.globalFrame.minY(), {}});
-                  })).frame({.height = 1}));
+  // The rows are built as they come near the visible part; the end's marker is always there, so the model
+  // hears how far the end is however far up the diner has gone.
+  AnyView content = VStack(
+      {.spacing = 12}, {LazyVStack({.spacing = 12}, std::move(cells)),
+                        AnyView(GeometryReader([](const GeometryProxy& proxy) -> AnyView {
+                          return preference<ChatListEdgesKey>(AnyView(colors::clear), {proxy.globalFrame.minY(), {}});
+                        })).frame({.height = 1})});
   const int request = model->scrollsToEnd.get();
   const std::size_t count = model->newMessageCount.get();
   AnyView visibleEnd = GeometryReader([](const GeometryProxy& proxy) -> AnyView {
     return preference<ChatListEdgesKey>(AnyView(colors::clear), {{}, proxy.globalFrame.maxY()});
   });
   AnyView list = onPreferenceChange<ChatListEdgesKey>(
-      ScrollViewReader([cells = std::move(cells), last, request, visibleEnd](const ScrollViewProxy& proxy) {
-        return AnyView(ScrollView(VStack({.spacing = 12}, cells).padding(Vertical, 12)))
+      ScrollViewReader([content = std::move(content), last, request, visibleEnd](const ScrollViewProxy& proxy) {
+        return AnyView(ScrollView(content.padding(Vertical, 12)))
             .background(visibleEnd)
             .onChange<int>(request, [proxy, last](const int&) { scrollToRow(proxy, last); })
             // The list comes in place of the empty panel with the first rows, which end at the bottom.

@@ -61,7 +61,7 @@ AnyView NotificationView::list() const {
                          .accessibilityIdentifier("notifications.empty"));
   }
   return ScrollView({.showsIndicators = false},
-                    VStack({.alignment = Leading, .spacing = 20}, column).padding(Vertical, 24))
+                    LazyVStack({.alignment = Leading, .spacing = 20}, column).padding(Vertical, 24))
       .accessibilityIdentifier("notifications.list");
 }
 

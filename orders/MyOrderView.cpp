@@ -105,7 +105,7 @@ AnyView MyOrderView::list() const {
                           .onTapGesture([] {})
                           .id(static_cast<long long>(order.id)));
   }
-  if (!cards.empty()) return VStack({.alignment = Center}, cards);
+  if (!cards.empty()) return LazyVStack({.alignment = Center}, cards);
   if (vm->inProgress.get()) return OrderHistoryShimmerView();
   // A list that could not load says why, rather than that there is nothing.
   std::string description =

@@ -116,7 +116,7 @@ AnyView ReservationRestaurantView::body() const {
                              .background(AnyView(theme::backgroundColor()).ignoresSafeArea())
                              .accessibilityIdentifier("reservations.segments"),
                          AnyView(ScrollView(ScrollOptions{.showsIndicators = false},
-                                            AnyView(VStack({.alignment = Center, .spacing = 24}, {content}))
+                                            AnyView(LazyVStack({.alignment = Center, .spacing = 24}, {content}))
                                                 .frame({.maxWidth = kInfinity,
                                                         .maxHeight = kInfinity,
                                                         .alignment = alignment::topLeading})

@@ -1,9 +1,12 @@
 // Frame times of the menu screen of the showcase restaurant (12 categories, 120 dishes, and the same menu ten
 // times over: 1,200 dishes), loaded from the in-process stand-in and drawn by the Cairo painter at device size
-// and scale 3: opening the menu to its first frame with dishes, one scroll step of the menu with its redraw into
-// the window's kept frame surface (and into a fresh surface painted whole, as hosts once did), and the drawing
-// alone. The previous host's teardown is not timed.
+// and scale 3: opening the menu to its first frame with dishes, the scroll steps of whole trips down the menu to its
+// end (and back) with their redraw into the window's kept frame surface (and into a fresh surface painted whole,
+// as hosts once did), the drawing alone, and four rounds of opening and scrolling the 1,200-dish menu in one
+// process. The previous host's teardown is not timed.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,23 +16,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "app/Coordinator.h"
-#include "network/AppConstants.h"
-#include "network/NetworkManager.h"
-#include "platform/foundation/Json.h"
+#include "bench/support/ProcessMemory.h"
+#include "bench/support/StandInWorld.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/net/ScriptedPathSource.h"
-#include "platform/security/Keychain.h"
-#include "platform/security/MemoryKeychain.h"
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/render/CairoPainter.h"
 #include "platform/ui/render/FrameSurface.h"
 #include "restaurant/RestaurantMenuView.h"
-#include "service/Service.h"
 
 namespace {
 
@@ -38,71 +34,15 @@ using namespace platform::ui;
 // One frame of a 120 Hz display.
 constexpr double kFrameBudgetMs = 1000.0 / 120;
 
-constexpr std::int64_t kShowcaseRestaurant = 9001;
-
-// A seed folder like the source tree's whose showcase restaurant has its menu `copies` times over, each copy's
-// dishes with ids of their own in the same categories.
-std::filesystem::path seedWithMenuCopies(const std::filesystem::path& folder, int copies) {
-  namespace fs = std::filesystem;
-  fs::create_directories(folder);
-  for (const auto& entry : fs::directory_iterator(YUMBORA_SEED_DIR))
-    if (entry.path().filename() != "showcase_menus.json")
-      fs::copy(entry.path(), folder / entry.path().filename(), fs::copy_options::recursive);
-  std::ifstream file(fs::path(YUMBORA_SEED_DIR) / "showcase_menus.json");
-  std::stringstream text;
-  text << file.rdbuf();
-  auto seed = platform::foundation::Json::parse(text.str());
-  auto dishes = platform::foundation::Json::array();
-  for (const auto& dish : seed["menu"]) {
-    dishes.push_back(dish);
-    if (dish["restaurant_id"] != kShowcaseRestaurant) continue;
-    for (int copy = 1; copy < copies; ++copy) {
-      auto again = dish;
-      again["id"] = dish["id"].get<std::int64_t>() + copy * 1000000;
-      again["menu_id"] = again["id"];
-      dishes.push_back(again);
-    }
-  }
-  seed["menu"] = dishes;
-  std::ofstream(folder / "showcase_menus.json") << seed.dump();
-  return folder;
-}
-
-// The stand-in and the app's network layer, for a showcase menu `copies` times over; one at a time.
-struct MenuBenchWorld {
-  std::filesystem::path folder;
-  std::unique_ptr<standin::Service> service;
-  std::shared_ptr<platform::net::ScriptedPathSource> path = std::make_shared<platform::net::ScriptedPathSource>();
-
-  explicit MenuBenchWorld(int copies)
-      : folder(std::filesystem::temp_directory_path() / ("yumbora-bench-menu-frame-" + std::to_string(copies))) {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    platform::foundation::UserDefaults::setStandardPath(folder / "defaults.sqlite");
-    platform::security::Keychain::replaceShared(std::make_unique<platform::security::MemoryKeychain>());
-    standin::ServiceOptions options;
-    options.dataDir = folder / "service";
-    options.seedDir = seedWithMenuCopies(folder / "seed", copies);
-    options.passwordIterations = 1000;
-    service = std::make_unique<standin::Service>(std::move(options));
-    service->start();
-    yumbora::AppConstants::setServiceRoot(service->baseUrl());
-    yumbora::NetworkManager::replaceShared(std::make_unique<yumbora::NetworkManager>(path));
-    yumbora::NetworkManager::shared().startMonitoring();
-    path->deliver(platform::net::PathStatus::satisfied);
-    platform::foundation::RunLoop::main().runUntil([] { return yumbora::NetworkManager::shared().isSatisfied(); },
-                                                   std::chrono::seconds(10));
-  }
-};
-
 // The world of the benchmark's dish count (its second argument), made when the count changes.
 void useWorld(const benchmark::State& state) {
-  static std::unique_ptr<MenuBenchWorld> current;
+  static std::unique_ptr<yumbora::bench::StandInWorld> current;
   static int copies = 0;
   const int wanted = int(state.range(1) / 120);
   if (current && copies == wanted) return;
   current.reset();
-  current = std::make_unique<MenuBenchWorld>(wanted);
+  current = std::make_unique<yumbora::bench::StandInWorld>("yumbora-bench-menu-frame-" + std::to_string(wanted),
+                                                           yumbora::bench::SeedSizes{.menuCopies = wanted});
   copies = wanted;
 }
 
@@ -169,6 +109,43 @@ void BM_MenuOpen(benchmark::State& state) {
   reportBudget(state, 100);
 }
 
+// A finger's step at a time down the whole menu to its end (`andBack`: and up to its top again), each step with
+// its redraw; the mean and slowest step of the trip.
+struct Trip {
+  double meanSeconds = 0;
+  double slowestSeconds = 0;
+  long steps = 0;
+};
+template <class Draw>
+Trip scrollToTheEnd(TestHost& host, Draw draw, bool andBack) {
+  using Clock = std::chrono::steady_clock;
+  const Node* inside = host.findIdentifier("menu.name");
+  Trip trip;
+  double sum = 0;
+  for (double step : {40.0, -40.0}) {
+    while (true) {
+      const auto start = Clock::now();
+      const bool moved = host.scroll(inside, {0, step});
+      draw(host);
+      const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      if (!moved) break;
+      sum += seconds;
+      trip.slowestSeconds = std::max(trip.slowestSeconds, seconds);
+      ++trip.steps;
+    }
+    if (!andBack) break;
+  }
+  trip.meanSeconds = trip.steps ? sum / double(trip.steps) : 0;
+  return trip;
+}
+
+void reportTrips(benchmark::State& state, double slowest, long steps, long trips) {
+  state.counters["slowest_ms"] = slowest * 1e3;
+  state.counters["steps"] = trips ? double(steps) / double(trips) : 0;
+  reportBudget(state);
+}
+
+// Down the whole menu and back up, on one menu whose rows are all built after the first trip: the mean step.
 template <class Draw>
 void scrollMenu(benchmark::State& state, Draw draw) {
   useWorld(state);
@@ -178,14 +155,16 @@ void scrollMenu(benchmark::State& state, Draw draw) {
     return;
   }
   draw(*host);
-  const Node* inside = host->findIdentifier("menu.name");
-  double step = 40;
+  double slowest = 0;
+  long steps = 0, trips = 0;
   for (auto _ : state) {
-    // Down the menu and back, a finger's step at a time; the top bar comes and goes on the way.
-    if (!host->scroll(inside, {0, step})) step = -step;
-    draw(*host);
+    const Trip trip = scrollToTheEnd(*host, draw, true);
+    state.SetIterationTime(trip.meanSeconds);
+    slowest = std::max(slowest, trip.slowestSeconds);
+    steps += trip.steps;
+    ++trips;
   }
-  reportBudget(state);
+  reportTrips(state, slowest, steps, trips);
 }
 
 void BM_MenuScrollStep(benchmark::State& state) {
@@ -199,36 +178,70 @@ void BM_MenuScrollStepWholeRepaint(benchmark::State& state) {
   scrollMenu(state, [&](const TestHost& host) { drawFrame(host, scale); });
 }
 
-// Down a menu just opened, a finger's step at a time to its end, on a fresh menu each time: every step builds
-// the rows that come near the visible area. Reports the slowest step too.
+// Down a menu just opened to its end, drawn into a surface of its own; nothing when the menu did not load.
+std::optional<Trip> tripOnAFreshMenu(double scale) {
+  auto host = loadedMenu();
+  if (!host) return std::nullopt;
+  FrameSurface frame;
+  auto draw = [&](const TestHost& shown) { drawFrame(shown, frame, scale); };
+  draw(*host);
+  return scrollToTheEnd(*host, draw, false);
+}
+
+// Down a menu just opened to its end, a fresh menu each time: every step builds the rows that come near the
+// visible area. The mean step, and the slowest.
 void BM_MenuScrollStepBuildingRows(benchmark::State& state) {
   useWorld(state);
   const double scale = double(state.range(0));
-  std::unique_ptr<TestHost> host;
-  std::optional<FrameSurface> frame;
-  const Node* inside = nullptr;
   double slowest = 0;
+  long steps = 0, trips = 0;
   for (auto _ : state) {
-    if (!host) {
-      host = loadedMenu();
-      if (!host) {
+    const std::optional<Trip> trip = tripOnAFreshMenu(scale);
+    if (!trip) {
+      state.SkipWithError("the menu did not load");
+      return;
+    }
+    state.SetIterationTime(trip->meanSeconds);
+    slowest = std::max(slowest, trip->slowestSeconds);
+    steps += trip->steps;
+    ++trips;
+  }
+  reportTrips(state, slowest, steps, trips);
+}
+
+// The menu opened and scrolled to its end four times in one process, each round on a fresh screen: the first
+// round's mean and slowest step against the fourth's, and the resident memory each round left behind, measured
+// with the screen closed. Goal: the fourth round steps as the first and the rounds leave nothing behind.
+void BM_MenuRepeatedVisits(benchmark::State& state) {
+  useWorld(state);
+  const double scale = double(state.range(0));
+  constexpr int kRounds = 4;
+  Trip first, last;
+  double growth = 0;
+  for (auto _ : state) {
+    malloc_trim(0);
+    const double before = yumbora::bench::residentMB();
+    double afterFirst = before;
+    for (int round = 0; round < kRounds; ++round) {
+      const std::optional<Trip> trip = tripOnAFreshMenu(scale);
+      if (!trip) {
         state.SkipWithError("the menu did not load");
         return;
       }
-      frame.emplace();
-      drawFrame(*host, *frame, scale);
-      inside = host->findIdentifier("menu.name");
+      if (round == 0) first = *trip;
+      last = *trip;
+      platform::foundation::RunLoop::main().runUntilIdle();
+      malloc_trim(0);
+      if (round == 0) afterFirst = yumbora::bench::residentMB();
     }
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    const bool moved = host->scroll(inside, {0, 40});
-    drawFrame(*host, *frame, scale);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    slowest = std::max(slowest, seconds);
-    if (!moved) host.reset();
+    growth = (yumbora::bench::residentMB() - afterFirst) / (kRounds - 1);
+    state.SetIterationTime(last.meanSeconds);
   }
-  state.counters["slowest_ms"] = slowest * 1e3;
+  state.counters["first_round_step_ms"] = first.meanSeconds * 1e3;
+  state.counters["first_round_slowest_ms"] = first.slowestSeconds * 1e3;
+  state.counters["fourth_round_step_ms"] = last.meanSeconds * 1e3;
+  state.counters["fourth_round_slowest_ms"] = last.slowestSeconds * 1e3;
+  state.counters["MB_a_round"] = growth;
   reportBudget(state);
 }
 
@@ -246,15 +259,24 @@ void BM_MenuDrawOnly(benchmark::State& state) {
 
 // Each benchmark at 120 dishes, then at 1,200, so each world is made once.
 BENCHMARK(BM_MenuOpen)->Args({3, 120})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuScrollStep)->Args({3, 120})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuScrollStepWholeRepaint)->Args({3, 120})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuScrollStepBuildingRows)->Args({3, 120})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuScrollStep)->Args({3, 120})->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuScrollStepWholeRepaint)->Args({3, 120})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuScrollStepBuildingRows)->Args({3, 120})->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuDrawOnly)->Args({3, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuOpen)->Args({3, 1200})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuScrollStep)->Args({3, 1200})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuScrollStepWholeRepaint)->Args({3, 1200})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuScrollStepBuildingRows)->Args({3, 1200})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuScrollStep)->Args({3, 1200})->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuScrollStepWholeRepaint)
+    ->Args({3, 1200})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuScrollStepBuildingRows)
+    ->Args({3, 1200})
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuDrawOnly)->Args({3, 1200})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuRepeatedVisits)->Args({3, 1200})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/Coordinator.h"
@@ -71,17 +72,21 @@ protected:
   bool showsText(const std::string& text) const { return host->findText(text) != nullptr; }
   std::size_t countWithPrefix(const std::string& prefix) const { return countIdentifiersWithPrefix(*host, prefix); }
   // How many rows with an identifier starting with `prefix` the list holding them has, scrolled through to its
-  // end as a person would (a lazy list builds its rows as they come near the visible area), then back to its top.
+  // end as a person would (a lazy list builds its rows as they come near the visible area and lets go of those
+  // far behind), then back to its top.
   std::size_t countThroughList(const std::string& prefix) {
+    std::set<std::string> seen;
     auto firstRow = [&]() -> const platform::ui::Node* {
       auto rows = identifiedWithPrefix(*host, prefix);
+      for (const auto* row : rows)
+        seen.insert(static_cast<const platform::ui::AccessibilityView*>(row->primitive())->identifier());
       return rows.empty() ? nullptr : rows.front();
     };
     for (int step = 0; step < 200 && host->scroll(firstRow(), {0, 400}); ++step) {
     }
-    const std::size_t count = countWithPrefix(prefix);
+    firstRow();
     host->scroll(firstRow(), {0, -1e6});
-    return count;
+    return seen.size();
   }
   // Whether the element is drawn whole inside the screen's (first) scroll view.
   bool shownWholeInList(const std::string& identifier) const {

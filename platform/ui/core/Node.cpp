@@ -75,9 +75,9 @@ void Node::moveTo(Lifecycle next) {
   switch (next) {
     case Created:
       break;
-    // Only a row never built waits to be needed.
+    // A row waits to be needed before it is built, or again once it was let go.
     case Deferred:
-      allowed = lifecycle_ == Created || lifecycle_ == Deferred;
+      allowed = lifecycle_ != Unmounted;
       break;
     case Mounted:
       allowed = lifecycle_ != Unmounted;
@@ -95,6 +95,27 @@ void Node::moveTo(Lifecycle next) {
 
 void Node::realize() {
   if (lifecycle_ == Lifecycle::Deferred) build(view_, inherited_);
+}
+
+void Node::release(Size size) {
+  if (lifecycle_ != Lifecycle::Mounted && lifecycle_ != Lifecycle::Stale) return;
+  for (auto& child : children_) child->unmount();
+  children_.clear();
+  if (primitive_) primitive_->willUnmount(*this);
+  for (auto& storage : slots_)
+    if (storage) storage->detach();
+  slots_.clear();
+  if (tree_.focused_ == this) tree_.dropFocus();
+  primitive_ = nullptr;
+  primitiveTransparent_ = false;
+  sizingChild_ = -1;
+  primitiveState_ = RetainedState{};
+  preferences_.clear();
+  preferencesBelow_ = false;
+  environment_ = inherited_;
+  releasedSize_ = size;
+  moveTo(Lifecycle::Deferred);
+  invalidateLayout();
 }
 
 void Node::update(AnyView view, std::shared_ptr<const EnvironmentValues> inherited) {

@@ -75,8 +75,8 @@ public:
   // rebuild: it is built from its value when it is realized.
   void markDirty() override;
   // Where the node is in its life; every move is checked. Created: not yet given its value. Deferred: a row of
-  // a lazy stack that was not yet needed; it keeps its value but has no body, children or size. Mounted: built
-  // and up to date (a deferred row becomes Mounted when realized, and is never deferred again). Stale: built,
+  // a lazy stack that is not needed (not yet, or no longer); it keeps its value but has no body, children or
+  // size. Mounted: built and up to date (a deferred row becomes Mounted when realized). Stale: built,
   // but what its body read changed; the tree's next update builds it again. Unmounted: left the tree, its
   // storage detached; it is destroyed next and never comes back.
   enum class Lifecycle { Created, Deferred, Mounted, Stale, Unmounted };
@@ -84,6 +84,12 @@ public:
   bool isDeferred() const { return lifecycle_ == Lifecycle::Deferred; }
   // Builds a deferred row; from then on it updates as any other node while it stays in the tree.
   void realize();
+  // Lets a built row of a lazy stack go far from the visible area: what it built leaves the tree (disappearing,
+  // its state and pictures with it) and it waits, deferred, to be built again from its value. `size`, the size
+  // it was laid out at, stands in for it meanwhile, so the rows around it stay where they are.
+  void release(Size size);
+  // The size a released row had; nothing for a row never built.
+  std::optional<Size> releasedSize() const { return releasedSize_; }
   bool isDirty() const { return lifecycle_ == Lifecycle::Stale; }
   // Brings the children to `views`, keeping the nodes whose identity matches. Used by update and by views
   // that build their children during layout (GeometryReader).
@@ -164,6 +170,7 @@ private:
   bool placesEveryPass_ = false;
   // Whether no node of this subtree places by position, so the whole moves with its frame.
   bool movesWhole_ = false;
+  std::optional<Size> releasedSize_;
   // What a layout pass or a moved subtree reads of every node comes first, so it takes few cache lines.
   std::vector<std::unique_ptr<Node>> children_;
   Rect frame_;

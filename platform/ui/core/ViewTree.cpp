@@ -70,6 +70,7 @@ void ViewTree::forget(Node* node) {
   dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), node), dirty_.end());
   std::replace(rebuilding_.begin(), rebuilding_.end(), node, static_cast<Node*>(nullptr));
   if (focused_ == node) dropFocus();
+  if (scrollTarget_ == node) scrollTarget_ = nullptr;
 }
 
 void ViewTree::setNeedsLayout() {

@@ -66,10 +66,16 @@ public:
   // Text input focus: the field that takes typed text, or null. Moving it updates the focus states tied to
   // the inputs that lose and take it.
   Node* focusedNode() const { return focused_; }
+  // The row a scroll is bringing into view, which lazy containers keep built however far it still is.
+  Node* scrollTarget() const { return scrollTarget_; }
+  void setScrollTarget(Node* node) { scrollTarget_ = node; }
   void setFocus(Node* node);
 
   // The visible rect of the innermost scroll view being placed (pinned headers stick to it).
   std::vector<Rect>& viewportStack() { return viewports_; }
+  // Beside each of those: how far lazy rows built or let go above the visible area moved what shows in it, for
+  // the scroll view to take back so the diner's place stays put.
+  std::vector<Point>& viewportShiftStack() { return viewportShifts_; }
   // While a scroll view draws its content, what lies far outside it is not drawn.
   std::vector<Rect>& drawingCullStack() { return culls_; }
 
@@ -93,8 +99,10 @@ private:
   std::vector<Node*> rebuilding_;
   std::vector<platform::foundation::OnceFunction<void()>> events_;
   std::vector<Rect> viewports_;
+  std::vector<Point> viewportShifts_;
   std::vector<Rect> culls_;
   Node* focused_ = nullptr;
+  Node* scrollTarget_ = nullptr;
   bool onScreenKeyboard_ = true;
   bool scheduled_ = false;
   bool layoutNeeded_ = false;

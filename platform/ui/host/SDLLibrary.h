@@ -10,14 +10,15 @@
 
 namespace platform::ui {
 
-#define YUMBORA_SDL_FUNCTIONS(X)                                                                                \
-  X(InitSubSystem)                                                                                              \
-  X(QuitSubSystem)                                                                                              \
-  X(WasInit)                                                                                                    \
-  X(GetError) X(CreateWindow) X(DestroyWindow) X(StartTextInput) X(GetTicks64) X(PollEvent) X(WaitEventTimeout) \
-      X(GetModState) X(SetClipboardText) X(HasClipboardText) X(GetClipboardText) X(free) X(GetWindowSurface)    \
-          X(LockSurface) X(UnlockSurface) X(ConvertPixels) X(UpdateWindowSurface) X(GetNumAudioDevices)         \
-              X(OpenAudioDevice) X(CloseAudioDevice) X(PauseAudioDevice) X(QueueAudio) X(ClearQueuedAudio)
+// clang-format off
+#define YUMBORA_SDL_FUNCTIONS(X)                                                                               \
+  X(InitSubSystem) X(QuitSubSystem) X(WasInit) X(GetError) X(SetHintWithPriority)                              \
+  X(CreateWindow) X(DestroyWindow) X(StartTextInput) X(GetTicks64) X(PollEvent) X(WaitEventTimeout)            \
+  X(GetModState) X(SetClipboardText) X(HasClipboardText) X(GetClipboardText) X(free)                           \
+  X(GetWindowSurface) X(LockSurface) X(UnlockSurface) X(ConvertPixels) X(UpdateWindowSurface)                  \
+  X(GetNumAudioDevices) X(OpenAudioDevice) X(CloseAudioDevice) X(PauseAudioDevice) X(QueueAudio)               \
+  X(ClearQueuedAudio)
+// clang-format on
 
 // The SDL functions the window host and the sound devices call, by their names without "SDL_".
 struct SDLLibrary {

@@ -46,6 +46,10 @@ WindowHost::~WindowHost() {
 bool WindowHost::open() {
   if (window_) return true;
   if (!SDLLibrary::load(&error_)) return false;
+  // The frame is drawn by Cairo and copied into the window's own pixels: backing that surface with an
+  // accelerated texture would load a GL stack (tens of megabytes and a tenth of a second) to show a copy. Set
+  // as a default, so SDL_FRAMEBUFFER_ACCELERATION in the environment still chooses.
+  loadedSDL().SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (loadedSDL().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = loadedSDL().GetError();
     return false;

@@ -122,22 +122,26 @@ bool ScrollViewProxy::scrollTo(const std::string& id, std::optional<UnitPoint> a
   // Frames must be current before they are compared.
   settle(tree);
   Node* target = findIdentity(*reader, id);
-  // A row a lazy container has not built yet is built now (and so are the unbuilt rows inside it that hold
-  // the target), then laid out where the estimates of the rows before it put it.
+  // A row a lazy container has not built yet (or let go) is built now (and so are the unbuilt rows inside it
+  // that hold the target), then laid out where the sizes of the rows before it put it; it stays built while
+  // it is still far from the visible part.
   for (int depth = 0; target && target->isDeferred() && depth < kSettlePasses; ++depth) {
     target->realize();
+    tree.setScrollTarget(target);
     settle(tree);
     target = findIdentity(*reader, id);
   }
-  if (!target || target->isDeferred()) return false;
+  const bool found = target && !target->isDeferred();
   // Scrolling builds the rows around the target, whose real sizes move it; each round corrects for that.
-  for (int round = 0; round < kPlacementRounds; ++round) {
+  for (int round = 0; found && round < kPlacementRounds; ++round) {
+    tree.setScrollTarget(target);
     if (!scrollOneCloser(*reader, *target, anchor)) break;
     settle(tree);
     target = findIdentity(*reader, id);
-    if (!target || target->isDeferred()) return false;
+    if (!target || target->isDeferred()) break;
   }
-  return true;
+  tree.setScrollTarget(nullptr);
+  return found && target && !target->isDeferred();
 }
 
 AnyView ScrollViewReader(std::function<AnyView(const ScrollViewProxy&)> content) {

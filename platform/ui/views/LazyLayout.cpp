@@ -10,13 +10,40 @@ namespace platform::ui::lazy {
 namespace {
 // How far beyond the visible area rows are built, so a short scroll finds them ready.
 constexpr double kRowReach = 200;
-}  // namespace
+// How far beyond it built rows are kept: about two screens, so scrolling back and forth builds nothing again.
+constexpr double kKeptReach = 1600;
 
-Span buildSpan(Node& container, Axis axis) {
+Span spanAround(Node& container, Axis axis, double reach) {
   auto& tree = container.tree();
   Rect visible = tree.viewportStack().empty() ? Rect{{0, 0}, tree.windowSize()} : tree.viewportStack().back();
-  if (axis == Axis::Horizontal) return {visible.minX() - kRowReach, visible.maxX() + kRowReach};
-  return {visible.minY() - kRowReach, visible.maxY() + kRowReach};
+  if (axis == Axis::Horizontal) return {visible.minX() - reach, visible.maxX() + reach};
+  return {visible.minY() - reach, visible.maxY() + reach};
+}
+}  // namespace
+
+Span buildSpan(Node& container, Axis axis) { return spanAround(container, axis, kRowReach); }
+Span keepSpan(Node& container, Axis axis) { return spanAround(container, axis, kKeptReach); }
+
+double visibleStart(Node& container, Axis axis) {
+  auto& viewports = container.tree().viewportStack();
+  if (viewports.empty()) return 0;
+  return axis == Axis::Horizontal ? viewports.back().minX() : viewports.back().minY();
+}
+
+void reportShift(Node& container, Axis axis, double shift) {
+  auto& shifts = container.tree().viewportShiftStack();
+  if (shifts.empty() || std::abs(shift) <= 1e-6) return;
+  if (axis == Axis::Horizontal)
+    shifts.back().x += shift;
+  else
+    shifts.back().y += shift;
+}
+
+bool mayRelease(const Node& row) {
+  for (const Node* kept : {row.tree().focusedNode(), row.tree().scrollTarget()})
+    for (const Node* n = kept; n; n = n->parent())
+      if (n == &row) return false;
+  return true;
 }
 
 void relayoutIfLengthChanged(Node& container, double placedLength, double realLength) {

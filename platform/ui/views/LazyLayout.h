@@ -21,6 +21,15 @@ struct Span {
   bool reaches(double from, double length) const { return from + length >= start && from <= end; }
 };
 Span buildSpan(Node& container, Axis axis);
+// The wider stretch outside which built rows are let go (their pictures and text layouts with them).
+Span keepSpan(Node& container, Axis axis);
+// Whether a built row may be let go: not while it holds the focused field or the row a scroll brings into view.
+bool mayRelease(const Node& row);
+// Where the visible area begins along `axis` (window coordinates): the rows above it are the ones whose
+// change of length moves what shows.
+double visibleStart(Node& container, Axis axis);
+// Tells the innermost scroll view being placed that what shows in it moved by `shift` along `axis`.
+void reportShift(Node& container, Axis axis, double shift);
 
 // A container placed at `placedLength` whose rows now add up to `realLength` asks for another layout pass,
 // so its parents make room for the real length.

@@ -29,6 +29,10 @@ ScrollViewImpl::Offset ScrollViewImpl::scrollState(const Node& node) {
   return state ? *state : Offset{};
 }
 
+namespace {
+constexpr int kShiftRounds = 4;
+}  // namespace
+
 void ScrollViewImpl::place(Rect bounds, Node& node) const {
   Node& content = node.child(0);
   Size size = content.measure(contentOffer(ProposedSize::of(bounds.size)));
@@ -43,8 +47,30 @@ void ScrollViewImpl::place(Rect bounds, Node& node) const {
   // Everything below goes along with the content first, so only what lays out by where it is places again.
   node.moveContent(Point{x, y} - content.frame().origin);
   auto& viewports = node.tree().viewportStack();
+  auto& shifts = node.tree().viewportShiftStack();
   viewports.push_back(bounds);
+  shifts.push_back({});
   content.place({{x, y}, size});
+  // Rows above the visible part came out longer or shorter than they were taken to be: the offset follows, so
+  // what the diner looks at stays where it was, and the content is placed again there (which may build more
+  // rows above it in turn, a few rounds at most).
+  for (int round = 0; round < kShiftRounds; ++round) {
+    const Point shift = shifts.back();
+    if (isVertical() ? shift.y == 0 : shift.x == 0) break;
+    size = content.measure(contentOffer(ProposedSize::of(bounds.size)));
+    state.contentSize = size;
+    if (isHorizontal())
+      state.offset.x = std::clamp(state.offset.x + shift.x, 0.0, std::max(0.0, size.width - bounds.width()));
+    if (isVertical())
+      state.offset.y = std::clamp(state.offset.y + shift.y, 0.0, std::max(0.0, size.height - bounds.height()));
+    node.primitiveState().set(state);
+    const Point moved{isHorizontal() ? bounds.minX() - state.offset.x : x,
+                      isVertical() ? bounds.minY() - state.offset.y : y};
+    node.moveContent(moved - content.frame().origin);
+    shifts.back() = {};
+    content.place({moved, size});
+  }
+  shifts.pop_back();
   viewports.pop_back();
 }
 

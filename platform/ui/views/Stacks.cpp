@@ -123,34 +123,50 @@ private:
     });
   }
 
-  // Rows of a lazy stack take their ideal length along the axis; rows not built yet are estimated at the
-  // average of the built ones (the first row is built to have one).
+  // Rows of a lazy stack take their ideal length along the axis; a row let go keeps the size it had, and rows
+  // never built are estimated at the average of those known (the first row is built when none is).
   std::vector<Size> lazySizes(const ProposedSize& proposal, const std::vector<Node*>& items) const {
     std::vector<Size> sizes(items.size());
-    if (!items.empty() && items[0]->isDeferred()) items[0]->realize();
     double sum = 0;
-    int built = 0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (items[i]->isDeferred()) continue;
-      sizes[i] = items[i]->measure(offer(std::nullopt, proposal));
+    int known = 0;
+    auto measureBuilt = [&](std::size_t i) {
+      sizes[i] = items[i]->isDeferred() ? *items[i]->releasedSize() : items[i]->measure(offer(std::nullopt, proposal));
       sum += along(sizes[i], axis_);
-      ++built;
-    }
-    double estimate = built ? sum / built : 0;
+      ++known;
+    };
     for (std::size_t i = 0; i < items.size(); ++i)
-      if (items[i]->isDeferred()) sizes[i] = sizeAlong(axis_, estimate, 0);
+      if (!items[i]->isDeferred() || items[i]->releasedSize()) measureBuilt(i);
+    if (known == 0 && !items.empty()) {
+      items[0]->realize();
+      measureBuilt(0);
+    }
+    double estimate = known ? sum / known : 0;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i]->isDeferred() && !items[i]->releasedSize()) sizes[i] = sizeAlong(axis_, estimate, 0);
     return sizes;
   }
 
-  // Builds the rows that fall in or near the visible area; when that changes the stack's length, the
-  // enclosing layout runs again with the real sizes.
+  // Builds the rows that fall in or near the visible area and lets go of those far from it; when that changes
+  // the stack's length, the enclosing layout runs again with the real sizes.
   std::vector<Size> realizeInView(Rect bounds, Node& node, const std::vector<Node*>& items) const {
     lazy::Span span = lazy::buildSpan(node, axis_);
     ProposedSize proposal = ProposedSize::of(bounds.size);
     std::vector<Size> sizes = lazySizes(proposal, items);
+    const double start = axis_ == Axis::Horizontal ? bounds.minX() : bounds.minY();
+    // The first row that shows, which is kept where it is while the rows above it are built.
+    const double visibleStart = lazy::visibleStart(node, axis_);
+    std::size_t anchor = items.size();
+    double anchorAt = start;
+    for (std::size_t i = 0; i < items.size() && start < visibleStart; ++i) {
+      if (anchorAt + along(sizes[i], axis_) > visibleStart) {
+        anchor = i;
+        break;
+      }
+      anchorAt += along(sizes[i], axis_) + spacing();
+    }
     for (int round = 0; round < lazy::kRealizeRounds; ++round) {
       bool builtAny = false;
-      double cursor = axis_ == Axis::Horizontal ? bounds.minX() : bounds.minY();
+      double cursor = start;
       for (std::size_t i = 0; i < items.size(); ++i) {
         double length = along(sizes[i], axis_);
         if (items[i]->isDeferred() && span.reaches(cursor, length)) {
@@ -161,6 +177,15 @@ private:
       }
       if (!builtAny) break;
       sizes = lazySizes(proposal, items);
+    }
+    const lazy::Span kept = lazy::keepSpan(node, axis_);
+    double cursor = start;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      double length = along(sizes[i], axis_);
+      if (i == anchor) lazy::reportShift(node, axis_, cursor - anchorAt);
+      if (!items[i]->isDeferred() && !kept.reaches(cursor, length) && lazy::mayRelease(*items[i]))
+        items[i]->release(sizes[i]);
+      cursor += length + spacing();
     }
     double total = spacing() * (items.empty() ? 0 : double(items.size() - 1));
     for (auto s : sizes) total += along(s, axis_);

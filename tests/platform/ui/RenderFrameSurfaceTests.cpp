@@ -138,7 +138,7 @@ TEST(FrameSurface, KeepsThePixelsAFreshDrawingWouldGiveAcrossChanges) {
           shownState->set(*step.shown);
           host.settle();
         }
-        if (step.scroll != Point{}) host.scroll(host.findIdentifier("row.0"), step.scroll);
+        if (step.scroll != Point{}) host.scroll(host.findType("ScrollView"), step.scroll);
         cairo_surface_t* kept = frame.draw(host.displayList(), scale);
         ASSERT_NE(kept, nullptr);
         EXPECT_EQ(worstAgainstFresh(kept, host.displayList(), scale), 0) << step.change;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -98,6 +99,19 @@ TEST_F(WindowHostTest, ShowsTheTreeAtDeviceSizeAndScale) {
     EXPECT_EQ(pixel(*window, 10 * s, 150 * s), 0x0000ffu) << scale;
     EXPECT_EQ(pixel(*window, 10 * s, 400 * s), 0xffffffu) << scale;
   }
+}
+
+// SDL's offscreen driver, like X11, would back the window surface with a GL texture unless told not to; the
+// frame is drawn in memory and copied, so no GL library may come with the window.
+TEST_F(WindowHostTest, PresentsWithoutLoadingAGLStack) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+  auto window = openWindow(Color::rgb(1, 0, 0).ignoresSafeArea());
+  EXPECT_EQ(pixel(*window, 10, 50), 0xff0000u);
+  EXPECT_EQ(SDL_GetRenderer(window->window()), nullptr);
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    for (const char* gl : {"/libGL", "/libEGL", "/dri/"}) EXPECT_EQ(line.find(gl), std::string::npos) << line;
 }
 
 struct Counter : View<Counter> {

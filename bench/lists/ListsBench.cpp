@@ -1,0 +1,255 @@
+// Long lists a long-time diner opens and scrolls, each screen loaded from the in-process stand-in and drawn by
+// the Cairo painter into the window's kept frame surface at device size and scale 3: the order-help chat of 300
+// and 3,000 messages (opening at its newest message, scrolled up to its first), the notifications centre with
+// 1,000 notifications and the order history with 200 past orders (both scrolled down to their ends, the next
+// pages arriving as the list reaches its end). Each reports the open to the first frame showing rows, the mean
+// and slowest scroll step with its redraw, and the resident memory the screen added. Goals: the chat opens in
+// under 150 ms and adds under 20 MB; the other lists open in under 100 ms and add under 15 MB; every step fits
+// a 120 Hz frame (8.3 ms).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Coordinator.h"
+#include "bench/support/ProcessMemory.h"
+#include "bench/support/StandInWorld.h"
+#include "chat/ChatView.h"
+#include "models/AccountRecords.h"
+#include "network/APIManager.h"
+#include "network/AppConstants.h"
+#include "network/StoredKeys.h"
+#include "notifications/NotificationView.h"
+#include "orders/MyOrderView.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/URLSession.h"
+#include "platform/ui/assets/ResourceCatalog.h"
+#include "platform/ui/host/TestHost.h"
+#include "platform/ui/presentation/ControllerWindow.h"
+#include "platform/ui/render/FrameSurface.h"
+#include "platform/ui/views/Modifiers.h"
+
+namespace {
+
+using namespace platform::ui;
+using Clock = std::chrono::steady_clock;
+using platform::foundation::RunLoop;
+
+constexpr double kFrameBudgetMs = 1000.0 / 120;
+constexpr double kScale = 3;
+constexpr double kStep = 40;
+
+// The stand-in seeded for a long-time diner with a chat of `chatMessages` more messages, signed in.
+struct ListsWorld : yumbora::bench::StandInWorld {
+  explicit ListsWorld(int chatMessages)
+      : StandInWorld("yumbora-bench-lists-" + std::to_string(getpid()),
+                     {.chatMessages = chatMessages, .notifications = 1000, .pastOrders = 200}) {
+    signIn();
+  }
+
+  // As the sign-in screen does: the transport keeps the session's tokens, the defaults who signed in.
+  void signIn() {
+    bool done = false;
+    std::optional<yumbora::UserModel> user;
+    yumbora::APIManager().requestBuilder<yumbora::UserModel>(
+        platform::foundation::Json{
+            {"username", "diner@yumbora.test"}, {"password", "demo-diner-1"}, {"device_name", "iOS"}, {"role_id", "5"}},
+        std::nullopt, {}, yumbora::AppConstants::loginURL(), yumbora::HTTPMethod::POST,
+        yumbora::BodyType::formURLEncoded, false,
+        [&](std::string, std::optional<yumbora::UserModel> record, std::optional<platform::foundation::Json>) {
+          platform::foundation::DispatchQueue::main().async([&, record] {
+            user = record;
+            done = true;
+          });
+        });
+    RunLoop::main().runUntil([&] { return done; }, std::chrono::seconds(10));
+    if (!user) return;
+    auto& defaults = platform::foundation::UserDefaults::standard();
+    defaults.set(yumbora::StoredKey::isLogin, true);
+    defaults.set(yumbora::StoredKey::customerId, user->id);
+  }
+};
+
+// The world of the benchmark's chat length (its argument), made when it changes.
+void useWorld(int chatMessages) {
+  static std::unique_ptr<ListsWorld> current;
+  static int made = -1;
+  if (current && made == chatMessages) return;
+  current.reset();
+  current = std::make_unique<ListsWorld>(chatMessages);
+  made = chatMessages;
+}
+
+const Node* firstWithIdentifierPrefix(const TestHost& host, const std::string& prefix) {
+  auto found = host.findAll([&prefix](const Node& n) {
+    auto* a = dynamic_cast<const AccessibilityView*>(n.primitive());
+    return a && a->identifier().rfind(prefix, 0) == 0;
+  });
+  return found.empty() ? nullptr : found.front();
+}
+
+// A screen in a window with its presentation root and the coordinator in its environment.
+struct Screen {
+  std::shared_ptr<yumbora::Coordinator> coordinator = std::make_shared<yumbora::Coordinator>();
+  std::unique_ptr<ControllerWindow> controllers = std::make_unique<ControllerWindow>();
+  std::unique_ptr<TestHost> host = std::make_unique<TestHost>();
+  FrameSurface frame;
+
+  void draw() { benchmark::DoNotOptimize(frame.draw(host->displayList(), kScale)); }
+};
+
+struct ListScreen {
+  std::function<AnyView()> make;
+  // After the first frame: what the diner taps to come to the list (null: nothing).
+  std::function<bool(TestHost&)> reach;
+  // A row of the list once a frame shows one.
+  std::function<const Node*(const TestHost&)> row;
+  Point step;
+};
+
+// Opens the screen, times it to the first frame with rows, scrolls it a finger's step at a time to the far end of
+// the list (waiting, untimed, for the next page where the list reaches the end of what it has), and reports.
+void openAndScroll(benchmark::State& state, const ListScreen& list) {
+  double openSum = 0, stepSum = 0, slowest = 0, added = 0;
+  long steps = 0;
+  int opened = 0;
+  for (auto _ : state) {
+    malloc_trim(0);
+    const double before = yumbora::bench::residentMB();
+    auto screen = std::make_unique<Screen>();
+    std::optional<Clock::time_point> firstFrame;
+    TestHost& host = *screen->host;
+    const auto start = Clock::now();
+    host.show(screen->controllers->root(list.make().environmentObject(screen->coordinator)));
+    if (list.reach) {
+      RunLoop::main().runUntil(
+          [&] {
+            host.settle();
+            return list.reach(host);
+          },
+          std::chrono::seconds(30));
+    }
+    const auto reached = Clock::now();
+    host.tree().onFrame = [&] {
+      if (!firstFrame && list.row(host)) firstFrame = Clock::now();
+    };
+    const bool shown = RunLoop::main().runUntil(
+        [&] {
+          host.settle();
+          return firstFrame.has_value();
+        },
+        std::chrono::seconds(60));
+    host.tree().onFrame = nullptr;
+    if (!shown) {
+      state.SkipWithError("the list did not show");
+      return;
+    }
+    const auto painting = Clock::now();
+    screen->draw();
+    const auto painted = Clock::now();
+    // A list reached by a tap opens from that tap.
+    openSum +=
+        std::chrono::duration<double>((*firstFrame - (list.reach ? reached : start)) + (painted - painting)).count();
+    ++opened;
+    // The list's scroll view, which stays while its rows come and go.
+    const Node* inside = list.row(host);
+    while (inside && inside->typeName() != "ScrollView") inside = inside->parent();
+    if (!inside) {
+      state.SkipWithError("the list's rows are in no scroll view");
+      return;
+    }
+    while (true) {
+      const auto begun = Clock::now();
+      bool moved = host.scroll(inside, list.step);
+      screen->draw();
+      const double seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+      if (moved) {
+        stepSum += seconds;
+        slowest = std::max(slowest, seconds);
+        ++steps;
+      }
+      // The answers of the page a step asked for arrive between steps.
+      RunLoop::main().runUntilIdle();
+      if (!moved) {
+        moved = RunLoop::main().runUntil(
+            [&] {
+              platform::net::URLSession::shared().delegateQueue().sync([] {});
+              RunLoop::main().runUntilIdle();
+              host.settle();
+              return host.scroll(inside, list.step);
+            },
+            std::chrono::milliseconds(500));
+        if (!moved) break;
+      }
+    }
+    added = std::max(added, yumbora::bench::residentMB() - before);
+    screen.reset();
+  }
+  state.counters["open_ms"] = opened ? openSum / opened * 1e3 : 0;
+  state.counters["step_ms"] = steps ? stepSum / double(steps) * 1e3 : 0;
+  state.counters["slowest_step_ms"] = slowest * 1e3;
+  state.counters["steps"] = double(steps) / std::max(1, opened);
+  state.counters["added_MB"] = added;
+  state.counters["budget_ms"] = kFrameBudgetMs;
+}
+
+void BM_OrderHelpChat(benchmark::State& state) {
+  const int messages = int(state.range(0));
+  useWorld(messages);
+  yumbora::OrderModel order;
+  order.id = yumbora::bench::kChatOrder;
+  order.orderNo = "YB310322";
+  order.restaurant.id = yumbora::bench::kChatRestaurant;
+  // The newest message, which the chat opens at.
+  const std::string newest = "We are on it, message " + std::to_string(messages);
+  openAndScroll(state, {.make = [order] { return AnyView(yumbora::ChatView(order)); },
+                        .row = [newest](const TestHost& host) -> const Node* { return host.findText(newest); },
+                        .step = {0, -kStep}});
+  state.SetLabel(std::to_string(messages) + " more messages, up from the newest");
+}
+
+void BM_NotificationsCentre(benchmark::State& state) {
+  useWorld(0);
+  openAndScroll(state,
+                {.make = [] { return AnyView(yumbora::NotificationView()); },
+                 .row = [](const TestHost& host) { return firstWithIdentifierPrefix(host, "notification.row."); },
+                 .step = {0, kStep}});
+  state.SetLabel("1,011 notifications, down to the oldest");
+}
+
+void BM_OrderHistory(benchmark::State& state) {
+  useWorld(0);
+  openAndScroll(state,
+                {.make = [] { return AnyView(yumbora::MyOrderView(yumbora::OrderHistoryType::orderhistory, {})); },
+                 .reach = [](TestHost& host) { return host.tapText("Completed"); },
+                 .row = [](const TestHost& host) -> const Node* { return host.findIdentifier("pastCard.5045"); },
+                 .step = {0, kStep}});
+  state.SetLabel("200 more past orders, down to the oldest, 20 a page");
+}
+
+BENCHMARK(BM_OrderHelpChat)->Arg(300)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderHelpChat)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NotificationsCentre)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderHistory)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RunLoop::main().bindToCurrentThread();
+  ResourceCatalog::install();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UI.h"
+#include "platform/ui/host/TestHost.h"
+#include "platform/ui/navigation/ScrollViewReader.h"
+#include "platform/ui/views/Modifiers.h"
+#include "platform/ui/views/ScrollView.h"
+#include "tests/platform/ui/Printers.h"
+
+namespace platform::ui {
+namespace lazy_rows_test {
+
+// 300 rows whose first 20 are short and the rest tall, so the estimate a lazy stack starts from is far off.
+constexpr int kRows = 300;
+// A finger's step that falls on no row's edge.
+constexpr double kStep = 90;
+double heightOf(int row) { return row < 20 ? 50.0 : 150.0; }
+std::string idOf(int row) { return "row-" + std::to_string(row); }
+
+struct Screen {
+  std::shared_ptr<ScrollViewProxy> proxy = std::make_shared<ScrollViewProxy>();
+  std::shared_ptr<std::map<std::string, int>> appearances = std::make_shared<std::map<std::string, int>>();
+
+  AnyView list() const {
+    std::vector<int> rows(kRows);
+    for (int i = 0; i < kRows; ++i) rows[i] = i;
+    auto keep = proxy;
+    auto seen = appearances;
+    return ScrollViewReader([keep, seen, rows](const ScrollViewProxy& p) {
+      *keep = p;
+      auto built = ForEach(rows, idOf, [seen](int row) {
+        return Text(idOf(row)).frame({}, heightOf(row)).accessibilityIdentifier(idOf(row)).onAppear([seen, row] {
+          ++(*seen)[idOf(row)];
+        });
+      });
+      return AnyView(ScrollView(LazyVStack({.spacing = 0}, {built})).frame({}, 600));
+    });
+  }
+};
+
+// The rows built, by identifier, with their frames.
+std::map<std::string, Rect> builtRows(const TestHost& host) {
+  std::map<std::string, Rect> rows;
+  for (Node* n :
+       host.findAll([](const Node& node) { return dynamic_cast<const AccessibilityView*>(node.primitive()); }))
+    rows[static_cast<const AccessibilityView*>(n->primitive())->identifier()] = n->frame();
+  return rows;
+}
+
+// Where a row is in the content, however far the list is scrolled.
+double contentTopOf(const TestHost& host, const std::string& id) {
+  const Node* list = host.findType("ScrollView");
+  Node* row = host.findIdentifier(id);
+  EXPECT_NE(row, nullptr) << id;
+  return row ? row->frame().minY() - list->frame().minY() + ScrollViewImpl::scrollState(*list).offset.y : 0;
+}
+
+// Down the whole list a finger's step at a time: only the rows near the visible part stay built, and a row let
+// go comes back where it was, appearing again.
+TEST(LazyRows, FarRowsAreLetGoAndComeBackInTheirPlace) {
+  Screen screen;
+  TestHost host({390, 844}, EdgeInsets{});
+  host.show(screen.list());
+  const Node* list = host.findType("ScrollView");
+  std::size_t mostBuilt = 0;
+  while (host.scroll(list, {0, kStep})) mostBuilt = std::max(mostBuilt, builtRows(host).size());
+  EXPECT_NE(host.findIdentifier("row-299"), nullptr) << "the end was reached";
+  // The visible 600 points and the kept reach of 1,600 on each side, in 150-point rows, and a row either end.
+  EXPECT_LE(mostBuilt, 32u);
+  EXPECT_EQ(host.findIdentifier("row-40"), nullptr) << "a row far above was let go";
+  EXPECT_EQ((*screen.appearances)["row-40"], 1);
+
+  ASSERT_TRUE(screen.proxy->scrollTo("row-40", unit_point::top));
+  host.settle();
+  EXPECT_NEAR(contentTopOf(host, "row-40"), 20 * 50 + 20 * 150, 1e-6) << "built again in its place";
+  EXPECT_NEAR(host.findIdentifier("row-40")->frame().minY() - list->frame().minY(), 0, 1e-6);
+  EXPECT_EQ((*screen.appearances)["row-40"], 2) << "built again, it appeared again";
+}
+
+// Opened at its end and scrolled up into rows never built, whose real lengths are not the estimate: each step
+// moves what shows by the step exactly, up to the list's top.
+TEST(LazyRows, RowsBuiltAboveTheVisiblePartMoveNothingThatShows) {
+  Screen screen;
+  TestHost host({390, 844}, EdgeInsets{});
+  host.show(screen.list());
+  ASSERT_TRUE(screen.proxy->scrollTo("row-299", unit_point::bottom));
+  host.settle();
+  const Node* list = host.findType("ScrollView");
+  const double visibleTop = list->frame().minY();
+  EXPECT_NEAR(host.findIdentifier("row-299")->frame().minY() - visibleTop, 600 - 150, 1e-6);
+  int steps = 0;
+  while (true) {
+    // The rows that show before the step, each to be a step lower after it (less at the top).
+    std::map<std::string, Rect> shown;
+    for (const auto& [id, frame] : builtRows(host))
+      if (frame.maxY() > visibleTop && frame.minY() < visibleTop + 600) shown[id] = frame;
+    ASSERT_FALSE(shown.empty());
+    const double moved = std::min(kStep, ScrollViewImpl::scrollState(*list).offset.y);
+    if (!host.scroll(list, {0, -kStep})) break;
+    ++steps;
+    const auto after = builtRows(host);
+    for (const auto& [id, frame] : shown) {
+      ASSERT_TRUE(after.count(id)) << id << " at step " << steps;
+      ASSERT_NEAR(after.at(id).minY() - frame.minY(), moved, 1e-6) << id << " at step " << steps;
+    }
+  }
+  EXPECT_NEAR(host.findIdentifier("row-0")->frame().minY() - visibleTop, 0, 1e-6) << "the top was reached";
+  EXPECT_NEAR(contentTopOf(host, "row-20"), 20 * 50, 1e-6) << "the real lengths above it";
+}
+
+}  // namespace lazy_rows_test
+}  // namespace platform::ui
