@@ -136,11 +136,18 @@ struct Element {
 
 struct Walk {
   std::vector<Element> tappables, texts, images, remoteImages, rows;
-  std::vector<std::pair<std::string, Rect>> floatingBars;
+  struct FloatingBar {
+    std::string identifier;
+    const Node* node;
+    Rect frame;
+  };
+  std::vector<FloatingBar> floatingBars;
 };
 
 struct Context {
   Rect visible{};
+  // The window and the scroll views around: what scrolling shows, leaving out the clips.
+  Rect scrolledArea{};
   bool scrolledIntoView = true;
   double opacity = 1;
   bool touchable = true;
@@ -174,6 +181,7 @@ public:
     if (p && !p->isTransparent()) note(node, frame, context);
     if (dynamic_cast<const ScrollViewImpl*>(p)) {
       context.visible = intersection(context.visible, frame);
+      context.scrolledArea = intersection(context.scrolledArea, frame);
       context.scroller = &node;
     } else if (isType(node, "Clip")) {
       context.visible = intersection(context.visible, frame);
@@ -196,10 +204,10 @@ private:
               context.clip,
               context.box};
     if (isEmpty(e.visible)) return;
-    if (context.scroller) e.scrolledIntoView = within(frame, context.scroller->drawnFrame());
+    e.scrolledIntoView = within(frame, context.scrolledArea);
     if (auto* a = accessibilityOf(node))
       for (const auto& bar : options_.floatingBars)
-        if (a->identifier() == bar) walk_.floatingBars.emplace_back(bar, drawnBar(node));
+        if (a->identifier() == bar) walk_.floatingBars.push_back({bar, &node, drawnBar(node)});
     if (isTappable(node)) walk_.tappables.push_back(e);
     if (shownTextOf(node)) walk_.texts.push_back(e);
     if (imageSourceOf(node)) walk_.images.push_back(e);
@@ -221,7 +229,7 @@ Node* topPresentation(Node& node) {
 
 bool insideFloatingBar(const Walk& walk, const Element& e) {
   return std::any_of(walk.floatingBars.begin(), walk.floatingBars.end(),
-                     [&](const auto& bar) { return within(e.frame, bar.second); });
+                     [&](const auto& bar) { return isAncestor(bar.node, e.node); });
 }
 
 class Auditor {
@@ -242,6 +250,17 @@ private:
     findings_.push_back({kind, elementName(*e.node), e.frame, std::move(reason), lowered});
   }
 
+  // Whether something drawn over the element's scroll view, or a floating bar, hides the element's centre: it
+  // shows once scrolled clear.
+  bool coveredWhileScrolled(const Element& e) const {
+    const Point centre = e.visible.center();
+    for (const auto& bar : walk_.floatingBars)
+      if (bar.frame.contains(centre) && !isAncestor(bar.node, e.node)) return true;
+    if (!e.scroller) return false;
+    Node* hit = host_.tree().root()->hitTest(centre);
+    return hit && !isAncestor(e.scroller, hit);
+  }
+
   bool usable(const Element& e) const { return e.touchable && e.scrolledIntoView && e.node->environment().isEnabled; }
 
   void hitRegions() {
@@ -253,8 +272,10 @@ private:
       if (!reaches) {
         // Under a floating bar the overlap check says why.
         const bool underBar = std::any_of(walk_.floatingBars.begin(), walk_.floatingBars.end(),
-                                          [&](const auto& bar) { return bar.second.contains(centre); });
+                                          [&](const auto& bar) { return bar.frame.contains(centre); });
         if (underBar && !insideFloatingBar(walk_, e)) continue;
+        // Scrolled under a bar pinned over the scroll view (a header, a basket bar): scrolling shows it.
+        if (hit && e.scroller && !isAncestor(e.scroller, hit)) continue;
         const bool outerTakesIt =
             hit && std::any_of(walk_.tappables.begin(), walk_.tappables.end(), [&](const Element& outer) {
               return isAncestor(outer.node, e.node) && (hit == outer.node || isAncestor(outer.node, hit));
@@ -279,7 +300,7 @@ private:
 
   void texts() {
     for (const Element& e : walk_.texts) {
-      if (!e.scrolledIntoView) continue;
+      if (!e.scrolledIntoView || coveredWhileScrolled(e)) continue;
       auto shown = shownTextOf(*e.node);
       const TextLayout& layout = *shown->layout;
       if (layout.isTruncated() && !layout.style().lineLimit)
@@ -364,7 +385,7 @@ private:
 
   void pictures() {
     for (const Element& e : walk_.images) {
-      if (!e.scrolledIntoView) continue;
+      if (!e.scrolledIntoView || coveredWhileScrolled(e)) continue;
       const ImageSource& source = *imageSourceOf(*e.node);
       if ((source.kind == ImageSource::Kind::Asset || source.kind == ImageSource::Kind::Symbol) &&
           !AssetCatalog::current().imageSize(source)) {
@@ -384,11 +405,12 @@ private:
     alone.size = window_;
     alone.background = Color(0, 0, 0, 0);
     e.node->primitive()->draw(*e.node, alone);
-    const int width = std::max(1, int(std::ceil(e.visible.width()))),
-              height = std::max(1, int(std::ceil(e.visible.height())));
+    // The image draws in its own layout space: the transforms around it only move where that lands.
+    const Rect box = e.node->frame();
+    const int width = std::max(1, int(std::ceil(box.width()))), height = std::max(1, int(std::ceil(box.height())));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
-    cairo_translate(cr, -e.visible.minX(), -e.visible.minY());
+    cairo_translate(cr, -box.minX(), -box.minY());
     CairoPainter().paint(alone, cr, 1);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
@@ -416,14 +438,14 @@ private:
         if (isEmpty(intersection(a.frame, b.frame))) continue;
         add(AuditKind::Overlap, b, "its frame overlaps that of " + elementName(*a.node));
       }
-    for (const auto& [bar, barFrame] : walk_.floatingBars)
+    for (const auto& [bar, barNode, barFrame] : walk_.floatingBars)
       for (const Element& e : walk_.tappables) {
         if (!e.touchable || !e.node->environment().isEnabled || insideFloatingBar(walk_, e)) continue;
         if (isEmpty(intersection(e.visible, barFrame))) continue;
         // How far the scroll view around it can still move it up.
         double lift = 0;
         for (const Node* n = e.scroller; n; n = n->parent())
-          if (dynamic_cast<const ScrollViewImpl*>(n->primitive())) {
+          if (auto* scroller = dynamic_cast<const ScrollViewImpl*>(n->primitive()); scroller && scroller->isVertical()) {
             const auto state = ScrollViewImpl::scrollState(*n);
             lift = std::max(0.0, state.contentSize.height - n->frame().height() - state.offset.y);
             break;
@@ -494,6 +516,7 @@ std::vector<AuditFinding> auditScreen(TestHost& host, const AuditOptions& option
   Walker walker(options, walk);
   Context context;
   context.visible = Rect{{0, 0}, host.tree().windowSize()};
+  context.scrolledArea = context.visible;
   // Whatever is presented last covers the rest.
   Node* top = topPresentation(*root);
   if (top) {

@@ -147,6 +147,10 @@ TEST_F(ScreenAudit, SkipsWhatIsHiddenDisabledOrScrolledAwayAndLowersWhatAnOuterC
       {"disabled pale text", paleText(Color::hex(0xcccccc), Font::system(14)).disabled(true)},
       {"see-through", paleText(Color::hex(0xcccccc), Font::system(14)).opacity(0)},
       {"scrolled out of sight", ScrollView(VStack(rows)).frame(FrameOptions{.height = 300})},
+      {"scrolled under a bar pinned over the list",
+       ScrollView(VStack(rows))
+           .frame(FrameOptions{.height = 300})
+           .overlay(Color::white(0.9).frame(FrameOptions{.height = 60}), alignment::top)},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
