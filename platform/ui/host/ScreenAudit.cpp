@@ -434,6 +434,9 @@ private:
         const Element& a = *controls[i];
         const Element& b = *controls[j];
         if (isAncestor(a.node, b.node) || isAncestor(b.node, a.node)) continue;
+        // Content scrolled under a control pinned over its scroll view moves clear of it.
+        if ((a.scroller && !isAncestor(a.scroller, b.node)) || (b.scroller && !isAncestor(b.scroller, a.node)))
+          continue;
         if (insideFloatingBar(walk_, a) != insideFloatingBar(walk_, b)) continue;
         if (isEmpty(intersection(a.frame, b.frame))) continue;
         add(AuditKind::Overlap, b, "its frame overlaps that of " + elementName(*a.node));
@@ -445,7 +448,8 @@ private:
         // How far the scroll view around it can still move it up.
         double lift = 0;
         for (const Node* n = e.scroller; n; n = n->parent())
-          if (auto* scroller = dynamic_cast<const ScrollViewImpl*>(n->primitive()); scroller && scroller->isVertical()) {
+          if (auto* scroller = dynamic_cast<const ScrollViewImpl*>(n->primitive());
+              scroller && scroller->isVertical()) {
             const auto state = ScrollViewImpl::scrollState(*n);
             lift = std::max(0.0, state.contentSize.height - n->frame().height() - state.offset.y);
             break;

@@ -147,6 +147,8 @@ TEST_F(ScreenAudit, SkipsWhatIsHiddenDisabledOrScrolledAwayAndLowersWhatAnOuterC
       {"disabled pale text", paleText(Color::hex(0xcccccc), Font::system(14)).disabled(true)},
       {"see-through", paleText(Color::hex(0xcccccc), Font::system(14)).opacity(0)},
       {"scrolled out of sight", ScrollView(VStack(rows)).frame(FrameOptions{.height = 300})},
+      {"scrolled under a button pinned over the list",
+       ScrollView(VStack(rows)).frame(FrameOptions{.height = 300}).overlay(button("Confirm"), alignment::top)},
       {"scrolled under a bar pinned over the list",
        ScrollView(VStack(rows))
            .frame(FrameOptions{.height = 300})
