@@ -95,7 +95,10 @@ const Node* firstBelow(const Node& node, const std::function<bool(const Node&)>&
 
 std::string imageName(const Node& node) {
   const ImageSource* source = imageSourceOf(node);
-  return source && source->kind != ImageSource::Kind::Bytes ? source->name : std::string();
+  if (!source || source->kind == ImageSource::Kind::Bytes) return {};
+  // A picture from the network by its file name: the host and port it came from change from run to run.
+  if (source->kind == ImageSource::Kind::Url) return source->name.substr(source->name.find_last_of('/') + 1);
+  return source->name;
 }
 
 // The identifier on the element or on a modifier around it (same frame), else what it shows, else its type
