@@ -121,20 +121,26 @@ std::string elementName(const Node& node) {
   return node.typeName();
 }
 
-// An element met on the walk, with what the walk knew about the views around it.
-struct Element {
+// What the walk knows of the views around a node.
+struct Surroundings {
+  double opacity = 1;
+  // Whether the views around take touches (an allowsHitTesting(false) decoration does not).
+  bool touchable = true;
+  // The nearest scroll view, clip, and background or overlay around.
+  const Node* scroller = nullptr;
+  const Node* clip = nullptr;
+  const Node* box = nullptr;
+};
+
+// An element met on the walk.
+struct Element : Surroundings {
   Node* node = nullptr;
   Rect frame{};
   // The part inside every clip and scroll view around it, and the window.
   Rect visible{};
-  // Whether it lies wholly inside the scroll views around it (else it is scrolled partly out of sight).
+  // Whether it lies wholly inside the window and the scroll views around it (else it is scrolled partly out
+  // of sight).
   bool scrolledIntoView = true;
-  double opacity = 1;
-  // Whether the views around it take touches (an allowsHitTesting(false) decoration does not).
-  bool touchable = true;
-  const Node* scroller = nullptr;
-  const Node* clip = nullptr;
-  const Node* box = nullptr;
 };
 
 struct Walk {
@@ -147,16 +153,10 @@ struct Walk {
   std::vector<FloatingBar> floatingBars;
 };
 
-struct Context {
+struct Context : Surroundings {
   Rect visible{};
   // The window and the scroll views around: what scrolling shows, leaving out the clips.
   Rect scrolledArea{};
-  bool scrolledIntoView = true;
-  double opacity = 1;
-  bool touchable = true;
-  const Node* scroller = nullptr;
-  const Node* clip = nullptr;
-  const Node* box = nullptr;
 };
 
 // Where a floating bar covers what is under it: its background (the margins around it let touches through).
@@ -197,15 +197,11 @@ public:
 
 private:
   void note(Node& node, const Rect& frame, const Context& context) {
-    Element e{&node,
-              frame,
-              intersection(frame, context.visible),
-              true,
-              context.opacity,
-              context.touchable,
-              context.scroller,
-              context.clip,
-              context.box};
+    Element e;
+    static_cast<Surroundings&>(e) = context;
+    e.node = &node;
+    e.frame = frame;
+    e.visible = intersection(frame, context.visible);
     if (isEmpty(e.visible)) return;
     e.scrolledIntoView = within(frame, context.scrolledArea);
     if (auto* a = accessibilityOf(node))
