@@ -310,8 +310,18 @@ private:
         add(AuditKind::ClippedText, e, "cut by the clip of the view around it");
       else if (e.box && !within(e.frame, e.box->drawnFrame()))
         add(AuditKind::ClippedText, e, "drawn outside the box it sits in");
-      if (e.node->environment().isEnabled) contrast(e, *shown);
+      if (e.node->environment().isEnabled && !overPicture(e)) contrast(e, *shown);
     }
+  }
+
+  // Whether a picture lies under the whole text: what is behind it then depends on a photograph and on whether
+  // it has arrived, which a contrast read from the frame cannot judge alike from run to run.
+  bool overPicture(const Element& text) const {
+    auto under = [&](const Element& picture) {
+      return picture.node != text.node && within(text.visible, picture.frame);
+    };
+    return std::any_of(walk_.images.begin(), walk_.images.end(), under) ||
+           std::any_of(walk_.remoteImages.begin(), walk_.remoteImages.end(), under);
   }
 
   // The window as drawn, once, at one pixel per point.

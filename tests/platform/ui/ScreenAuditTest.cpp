@@ -146,6 +146,8 @@ TEST_F(ScreenAudit, SkipsWhatIsHiddenDisabledOrScrolledAwayAndLowersWhatAnOuterC
       {"disabled", covered.disabled(true)},
       {"disabled pale text", paleText(Color::hex(0xcccccc), Font::system(14)).disabled(true)},
       {"see-through", paleText(Color::hex(0xcccccc), Font::system(14)).opacity(0)},
+      {"over a picture",
+       Image("ic_close").resizable().frame(200, 60).overlay(paleText(Color::hex(0xcccccc), Font::system(14)))},
       {"scrolled out of sight", ScrollView(VStack(rows)).frame(FrameOptions{.height = 300})},
       {"scrolled under a button pinned over the list",
        ScrollView(VStack(rows)).frame(FrameOptions{.height = 300}).overlay(button("Confirm"), alignment::top)},
