@@ -44,7 +44,7 @@ def push_with_picture(app):
     if not app.wait(notification=True, timeout=40):
         return
     path = os.path.join(OUT, "push-with-picture.png")
-    if app.send(command="png", notification=True, path=path, scale=2).get("ok"):
+    if not AUDIT_ONLY and app.send(command="png", notification=True, path=path, scale=2).get("ok"):
         print("  " + os.path.relpath(path, ROOT))
 
 

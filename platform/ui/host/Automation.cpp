@@ -9,6 +9,7 @@
 
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/host/ScreenAudit.h"
 #include "platform/ui/remote/RemoteImage.h"
 #include "platform/ui/remote/RemoteImageLoader.h"
 #include "platform/ui/views/ScrollView.h"
@@ -128,6 +129,31 @@ bool releasePress(TestHost& host, const Json& request) {
   return host.pressUp(at);
 }
 
+// No screen holds more floating bars than this.
+constexpr std::size_t kMostFloatingBars = 16;
+
+Json audit(TestHost& host, const Json& request) {
+  AuditOptions options;
+  if (auto bars = request.find("floatingBars"); bars != request.end()) {
+    if (!bars->is_array() || bars->size() > kMostFloatingBars)
+      throw CommandError("\"floatingBars\" must be a list of at most 16 identifiers.");
+    for (const auto& bar : *bars) {
+      if (!bar.is_string()) throw CommandError("\"floatingBars\" must be a list of identifiers.");
+      options.floatingBars.push_back(bar.get<std::string>());
+    }
+  }
+  // Pictures on their way are let in first, as for a shot: an empty frame then is a fault, not a wait.
+  settleWithPictures(host);
+  Json findings = Json::array();
+  for (const AuditFinding& finding : auditScreen(host, options))
+    findings.push_back(Json{{"kind", std::string(auditKindName(finding.kind))},
+                            {"element", finding.element},
+                            {"frame", frameJson(finding.frame)},
+                            {"reason", finding.reason},
+                            {"lowered", finding.lowered}});
+  return findings;
+}
+
 Json run(TestHost& host, const std::string& command, const Json& request) {
   Json result = Json::object();
   if (command == "find") {
@@ -182,6 +208,8 @@ Json run(TestHost& host, const std::string& command, const Json& request) {
     advanceSeconds(host, seconds);
   } else if (command == "settle") {
     host.settle();
+  } else if (command == "audit") {
+    result["findings"] = audit(host, request);
   } else if (command == "dump") {
     result["tree"] = host.dump();
   } else if (command == "png") {

@@ -22,6 +22,8 @@ namespace platform::ui {
 //           seconds held, release -> "handled"
 //   advance {"seconds"} moves the virtual clock on; settle runs what is due
 //   dump    -> "tree", the laid-out tree as text
+//   audit   {"floatingBars"?: [identifiers]} -> "findings": each with "kind", "element", "frame", "reason" and
+//           "lowered" (a control whose tap an outer control answers: told, not a fault)
 //   png     {"path" [, "scale": 1...3]} writes the window as a PNG, once the remote pictures on their way
 //           have arrived (a few seconds at most)
 class Automation {

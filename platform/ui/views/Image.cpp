@@ -83,4 +83,9 @@ private:
 
 AnyView Image::makeView() const { return AnyView(std::make_shared<ImageView>(*this)); }
 
+const ImageSource* imageSourceOf(const Node& node) {
+  auto* view = dynamic_cast<const ImageView*>(node.primitive());
+  return view ? &view->image().source() : nullptr;
+}
+
 }  // namespace platform::ui

@@ -7,6 +7,8 @@
 
 namespace platform::ui {
 
+class Node;
+
 enum class RenderingMode { Original, Template };
 
 // An image from the asset catalogue, a system symbol, a URL or bytes. At its own size unless resizable; a
@@ -36,5 +38,8 @@ private:
   std::optional<RenderingMode> mode_;
   friend class ImageView;
 };
+
+// What an Image node shows, or null for any other node.
+const ImageSource* imageSourceOf(const Node& node);
 
 }  // namespace platform::ui

@@ -150,6 +150,13 @@ public:
   void draw(Node& node, DisplayList& list) const override {
     if (auto l = placedLayout(node)) list.add(draw::Text{l, node.frame().origin + l->drawOffset()});
   }
+  // The font and colour of the first run, which the tree dump and the screen audit go by.
+  ShownText shown(const Node& node, std::shared_ptr<const TextLayout> layout) const {
+    ParagraphStyle s = style(node);
+    const auto& first = text_.attributed().runs;
+    return {std::move(layout), !first.empty() && first[0].font ? *first[0].font : s.font,
+            !first.empty() && first[0].color ? *first[0].color : s.color};
+  }
   std::string describe(const Node& node) const override {
     ParagraphStyle s = style(node);
     const auto& first = text_.attributed().runs;
@@ -178,6 +185,14 @@ AnyView Text::makeView() const { return AnyView(std::make_shared<TextView>(*this
 std::string plainTextOf(const Primitive* p) {
   if (auto* t = dynamic_cast<const TextView*>(p)) return t->text().attributed().plainText();
   return {};
+}
+
+std::optional<ShownText> shownTextOf(const Node& node) {
+  auto* view = dynamic_cast<const TextView*>(node.primitive());
+  if (!view) return std::nullopt;
+  auto layout = TextView::placedLayout(node);
+  if (!layout) return std::nullopt;
+  return view->shown(node, std::move(layout));
 }
 
 }  // namespace platform::ui
