@@ -27,6 +27,7 @@ test: build
 
 run: deps
 	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DYUMBORA_TESTS=OFF >/dev/null
+	@[ -x $(RELEASE_DIR)/program/yumbora ] || echo "make run: the first build takes several minutes (about 15 at six jobs); the window opens when it ends."
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 	@scripts/run-app $(RELEASE_DIR)
 

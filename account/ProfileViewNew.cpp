@@ -3,13 +3,13 @@
 #include "account/AccountDetilsView.h"
 #include "account/ProfileScreenParts.h"
 #include "account/SessionEnding.h"
-#include "app/NotificationPublisher.h"
 #include "models/MoneyText.h"
 #include "network/NotificationNames.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/remote/RemoteImage.h"
+#include "ui/NotificationPublisher.h"
 #include "ui/Theme.h"
 
 namespace yumbora {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Coordinator.h"
-#include "app/SettingViewModel.h"
+#include "chat/SettingViewModel.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {

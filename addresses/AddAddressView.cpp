@@ -3,7 +3,7 @@
 #include "addresses/AddressRequests.h"
 #include "addresses/AddressScreenParts.h"
 #include "addresses/LocationHelpers.h"
-#include "app/LocationManager.h"
+#include "addresses/LocationManager.h"
 #include "network/StoredValues.h"
 #include "ui/Buttons.h"
 #include "ui/Chip.h"

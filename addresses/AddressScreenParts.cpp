@@ -1,7 +1,7 @@
 #include "addresses/AddressScreenParts.h"
 
 #include "addresses/LocationHelpers.h"
-#include "app/LocationManager.h"
+#include "addresses/LocationManager.h"
 #include "platform/ui/UI.h"
 #include "ui/TextX.h"
 #include "ui/Theme.h"

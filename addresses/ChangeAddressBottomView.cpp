@@ -4,7 +4,7 @@
 #include "addresses/AddressRequests.h"
 #include "addresses/AddressRows.h"
 #include "addresses/LocationHelpers.h"
-#include "app/LocationManager.h"
+#include "addresses/LocationManager.h"
 #include "network/StoredKeys.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/UserDefaults.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "account/ProfileViewModels.h"
 #include "addresses/AddressScreenParts.h"
 #include "addresses/SearchPostcodeViewModel.h"
-#include "app/ProfileViewModels.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {

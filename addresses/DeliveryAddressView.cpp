@@ -5,7 +5,7 @@
 #include "addresses/AddressRows.h"
 #include "addresses/AddressScreenParts.h"
 #include "addresses/LocationHelpers.h"
-#include "app/LocationManager.h"
+#include "addresses/LocationManager.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Log.h"
 #include "ui/Buttons.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProfileViewModels.h"
+#include "account/ProfileViewModels.h"
 #include "models/AddressRecords.h"
 #include "platform/ui/UI.h"
 

@@ -2,7 +2,7 @@
 
 #include "addresses/AddressScreenParts.h"
 #include "addresses/LocationHelpers.h"
-#include "app/LocationManager.h"
+#include "addresses/LocationManager.h"
 #include "network/StoredKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "ui/HeaderView.h"

@@ -6,7 +6,6 @@
 #include "app/AppGlobals.h"
 #include "app/AutomationPages.h"
 #include "app/GateScreens.h"
-#include "app/NotificationPublisher.h"
 #include "app/PushTapObservers.h"
 #include "app/RootPageChoice.h"
 #include "app/ScreenDirectory.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/views/Controls.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Stacks.h"
+#include "ui/NotificationPublisher.h"
 #include "ui/Theme.h"
 
 namespace yumbora {

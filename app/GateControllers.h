@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "app/AnimationView.h"
 #include "platform/ui/uikit/Button.h"
 #include "platform/ui/uikit/Label.h"
 #include "platform/ui/uikit/ViewController.h"
+#include "ui/AnimationView.h"
 
 namespace yumbora {
 

@@ -1,8 +1,7 @@
 #include "chat/ChatConversationView.h"
 
 #include "app/AppGlobals.h"
-#include "app/ChatDates.h"
-#include "app/NotificationPublisher.h"
+#include "chat/ChatDates.h"
 #include "chat/NoMessageAnimation.h"
 #include "network/NotificationNames.h"
 #include "platform/media/ImagePickerController.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/remote/RemoteImage.h"
 #include "ui/HeaderView.h"
 #include "ui/ImagePicker.h"
+#include "ui/NotificationPublisher.h"
 #include "ui/Theme.h"
 
 namespace yumbora {

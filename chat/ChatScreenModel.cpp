@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/ChatDates.h"
+#include "chat/ChatDates.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/RunLoop.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ChatEngine.h"
+#include "chat/ChatEngine.h"
 #include "chat/VoiceNotes.h"
 #include "platform/foundation/WeakReference.h"
 #include "platform/ui/state/ObservableObject.h"

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/SettingViewModel.h"
 #include "chat/ChatScreenModel.h"
+#include "chat/SettingViewModel.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "app/OrderHelpChat.h"
 #include "app/Page.h"
 #include "chat/ChatScreenModel.h"
+#include "chat/OrderHelpChat.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {

@@ -2,8 +2,8 @@
 
 // The looping "no_message" animation that stands in an empty chat and an empty list of chats.
 
-#include "app/AnimationView.h"
 #include "platform/ui/uikit/Representable.h"
+#include "ui/AnimationView.h"
 
 namespace yumbora {
 

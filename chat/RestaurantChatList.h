@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ChatTransport.h"
+#include "chat/ChatTransport.h"
 #include "models/ChatRecords.h"
 #include "models/OrderRecords.h"
 #include "platform/foundation/WeakReference.h"

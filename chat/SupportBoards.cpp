@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ChatDates.h"
+#include "chat/ChatDates.h"
 #include "network/DateTextHelpers.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/JsonText.h"

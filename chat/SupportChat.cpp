@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ChatDates.h"
+#include "chat/ChatDates.h"
 #include "chat/RestaurantChatList.h"
 #include "chat/SupportBoards.h"
 #include "network/StoredValues.h"

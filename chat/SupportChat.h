@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ChatEngine.h"
+#include "chat/ChatEngine.h"
 #include "models/OrderRecords.h"
 #include "platform/foundation/WeakReference.h"
 

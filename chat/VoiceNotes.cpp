@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/ChatDates.h"
+#include "chat/ChatDates.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"

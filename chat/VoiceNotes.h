@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MessagesCellData.h"
+#include "chat/MessagesCellData.h"
 #include "platform/foundation/WeakReference.h"
 #include "platform/media/audio/AudioPlayer.h"
 #include "platform/media/audio/AudioRecorder.h"

@@ -10,6 +10,12 @@ if(YUMBORA_UNITY)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${YUMBORA_UNITY_BATCH})
 endif()
 
+# Each library is a thin archive that names its objects instead of holding a second copy of them.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 if(YUMBORA_LINKER)
   find_program(YUMBORA_LINKER_PROGRAM NAMES ${YUMBORA_LINKER} ld.${YUMBORA_LINKER})
   if(YUMBORA_LINKER_PROGRAM)
@@ -27,6 +33,10 @@ if(YUMBORA_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug" AND NOT YUMBORA_FULL_D
     set(CMAKE_C_FLAGS_DEBUG "-g1")
     set(CMAKE_CXX_FLAGS_DEBUG "-g1")
   endif()
+  # Every test program links the whole app: position-dependent test programs need no table of run-time
+  # relocations, and compressed line tables keep their traces, so each program takes about a third less disk.
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
+  add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
 # ccache can cache compiles that use a precompiled header only when told to ignore its

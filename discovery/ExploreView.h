@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/Coordinator.h"
-#include "app/HomeViewModel.h"
+#include "discovery/HomeViewModel.h"
 #include "models/AddressRecords.h"
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/EnvironmentObject.h"

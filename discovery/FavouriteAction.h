@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/HomeViewModel.h"
+#include "discovery/HomeViewModel.h"
 #include "platform/ui/state/State.h"
 
 namespace yumbora {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Coordinator.h"
-#include "app/HomeViewModel.h"
+#include "discovery/HomeViewModel.h"
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/EnvironmentObject.h"
 #include "platform/ui/state/State.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/DiscoveryRequests.h"
 #include "app/ScreenDirectory.h"
 #include "cart/CartManager.h"
 #include "discovery/CategoryListView.h"
 #include "discovery/CuisinesRowView.h"
+#include "discovery/DiscoveryRequests.h"
 #include "discovery/DiscoverySkeletons.h"
 #include "discovery/DiscoveryStyle.h"
 #include "discovery/FavouriteAction.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/Coordinator.h"
-#include "app/HomeViewModel.h"
+#include "discovery/HomeViewModel.h"
 #include "discovery/RestaurantsListViewModel.h"
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/EnvironmentObject.h"

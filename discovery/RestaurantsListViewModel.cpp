@@ -1,6 +1,6 @@
 #include "discovery/RestaurantsListViewModel.h"
 
-#include "app/DiscoveryRequests.h"
+#include "discovery/DiscoveryRequests.h"
 #include "models/RestaurantFilters.h"
 #include "network/StoredKeys.h"
 #include "network/StoredValues.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/ProfileViewModels.h"
+#include "account/ProfileViewModels.h"
 #include "models/HelpRecords.h"
 #include "platform/ui/UI.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "account/ProfileViewModels.h"
 #include "app/Coordinator.h"
-#include "app/ProfileViewModels.h"
 #include "models/HelpRecords.h"
 #include "platform/ui/UI.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/SettingViewModel.h"
+#include "chat/SettingViewModel.h"
 #include "models/AccountRecords.h"
 
 namespace yumbora {

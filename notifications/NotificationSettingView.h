@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/SettingViewModel.h"
+#include "chat/SettingViewModel.h"
 #include "notifications/NotificationPreferences.h"
 #include "platform/ui/UI.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/AppGlobals.h"
 #include "app/Page.h"
-#include "app/RestaurantMapView.h"
 #include "cart/CartManager.h"
+#include "discovery/RestaurantMapView.h"
 #include "network/StoredKeys.h"
 #include "network/StoredValues.h"
 #include "orders/OrderHistoryCards.h"

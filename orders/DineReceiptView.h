@@ -4,15 +4,15 @@
 #include <memory>
 #include <optional>
 
+#include "account/ProfileViewModels.h"
 #include "app/Coordinator.h"
-#include "app/NotificationPublisher.h"
-#include "app/ProfileViewModels.h"
 #include "models/AlertType.h"
 #include "models/RestaurantRecords.h"
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/EnvironmentObject.h"
 #include "platform/ui/state/State.h"
 #include "platform/ui/state/StateObject.h"
+#include "ui/NotificationPublisher.h"
 
 namespace yumbora {
 

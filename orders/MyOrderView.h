@@ -3,10 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "account/ProfileViewModels.h"
 #include "app/Coordinator.h"
-#include "app/HomeViewModel.h"
-#include "app/NotificationPublisher.h"
-#include "app/ProfileViewModels.h"
+#include "discovery/HomeViewModel.h"
 #include "models/OrderHistoryType.h"
 #include "models/RestaurantRecords.h"
 #include "orders/OrderHistoryCards.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/state/EnvironmentObject.h"
 #include "platform/ui/state/State.h"
 #include "platform/ui/state/StateObject.h"
+#include "ui/NotificationPublisher.h"
 
 namespace yumbora {
 

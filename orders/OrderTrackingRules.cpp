@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/MapDirections.h"
+#include "discovery/MapDirections.h"
 #include "models/MoneyText.h"
 #include "network/DateTextHelpers.h"
 #include "platform/foundation/DateFormatter.h"

@@ -2,11 +2,11 @@
 
 #include <iostream>
 
+#include "addresses/LocationManager.h"
 #include "app/AppGlobals.h"
-#include "app/LocationManager.h"
 #include "app/Page.h"
-#include "app/RestaurantMapView.h"
 #include "app/ScreenDirectory.h"
+#include "discovery/RestaurantMapView.h"
 #include "network/StoredValues.h"
 #include "orders/OrderTrackingRules.h"
 #include "platform/foundation/DateFormatter.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "account/ProfileViewModels.h"
 #include "app/Coordinator.h"
-#include "app/ProfileViewModels.h"
 #include "models/OrderRecords.h"
 #include "models/ReviewRecords.h"
 #include "platform/ui/core/AnyView.h"

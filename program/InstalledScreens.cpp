@@ -4,7 +4,7 @@
 #include "account/SessionEnding.h"
 #include "addresses/AddressScreens.h"
 #include "addresses/LaunchHelpers.h"
-#include "app/LocationManager.h"
+#include "addresses/LocationManager.h"
 #include "app/ScreenDirectory.h"
 #include "basket/BasketScreens.h"
 #include "basket/wallet/WalletScreens.h"

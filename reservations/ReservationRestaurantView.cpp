@@ -1,11 +1,11 @@
 #include "reservations/ReservationRestaurantView.h"
 
-#include "app/NotificationPublisher.h"
 #include "network/NotificationNames.h"
 #include "network/StoredValues.h"
 #include "reservations/ReservationRows.h"
 #include "ui/HeaderView.h"
 #include "ui/NotFoundView.h"
+#include "ui/NotificationPublisher.h"
 #include "ui/SegmentView.h"
 #include "ui/ShimmerView.h"
 #include "ui/Theme.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/HomeViewModel.h"
-#include "app/ProfileViewModels.h"
+#include "account/ProfileViewModels.h"
+#include "discovery/HomeViewModel.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProfileViewModels.h"
+#include "account/ProfileViewModels.h"
 #include "models/ReservationRecords.h"
 #include "platform/ui/UI.h"
 

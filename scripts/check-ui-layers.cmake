@@ -7,7 +7,9 @@
 #
 # With FOLDER_RULES: fails when a file of a top folder includes a file of a top folder its rule does not name, or
 # when a top folder holding sources has no rule. A rule is one line "<folder> [<folder>...]: <may include>...";
-# "*" lets the folders include anything, and a folder may always include its own files. A line
+# "*" lets the folders include anything, and a folder may always include its own files. Folders joined by "<"
+# ("<lowest> < <next> < ...: <may include>...") are in one order: each may also include the folders before it,
+# never one after it. A line
 # "pending <file> <included file>" lets that one include stand until it gets a door of its own; a pending line
 # whose file no longer has that include fails too, so the list only shrinks.
 cmake_minimum_required(VERSION 3.20)
@@ -25,11 +27,20 @@ if(ROOT AND FOLDER_RULES)
   foreach(rule IN LISTS rules)
     string(REGEX REPLACE "^([^:]*):.*$" "\\1" folders "${rule}")
     string(REGEX REPLACE "^[^:]*:(.*)$" "\\1" allowed "${rule}")
+    set(in_order FALSE)
+    if(folders MATCHES "<")
+      set(in_order TRUE)
+      string(REPLACE "<" " " folders "${folders}")
+    endif()
     separate_arguments(folders)
     separate_arguments(allowed)
+    set(below "")
     foreach(folder IN LISTS folders)
-      set(allowed_${folder} ${allowed})
+      set(allowed_${folder} ${below} ${allowed})
       list(APPEND ruled ${folder})
+      if(in_order)
+        list(PREPEND below ${folder})
+      endif()
     endforeach()
   endforeach()
 

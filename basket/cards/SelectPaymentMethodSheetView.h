@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProfileViewModels.h"
+#include "account/ProfileViewModels.h"
 #include "platform/ui/UI.h"
 
 namespace yumbora {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProfileViewModels.h"
+#include "account/ProfileViewModels.h"
 #include "models/AccountRecords.h"
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/EnvironmentObject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProfileViewModels.h"
+#include "account/ProfileViewModels.h"
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/EnvironmentObject.h"
 #include "platform/ui/state/State.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ProfileViewModels.h"
+#include "account/ProfileViewModels.h"
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/EnvironmentObject.h"
 #include "platform/ui/state/State.h"

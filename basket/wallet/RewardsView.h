@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "account/ProfileViewModels.h"
 #include "app/Coordinator.h"
-#include "app/ProfileViewModels.h"
 #include "platform/ui/core/AnyView.h"
 #include "platform/ui/state/EnvironmentObject.h"
 #include "platform/ui/state/State.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ProfileViewModels.h"
+#include "account/ProfileViewModels.h"
 #include "models/AccountRecords.h"
 #include "network/APIManager.h"
 #include "network/AppConstants.h"

@@ -1,7 +1,7 @@
 // The payment section of a receipt, over method, card record, credit and brand.
 #include <gtest/gtest.h>
 
-#include "app/ProfileViewModels.h"
+#include "account/ProfileViewModels.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace yumbora {

@@ -1,7 +1,7 @@
 // The envelopes of the paged and summary answers.
 #include <gtest/gtest.h>
 
-#include "app/ProfileViewModelsRecords.h"
+#include "account/ProfileViewModelsRecords.h"
 #include "network/DecodeModel.h"
 #include "platform/foundation/Log.h"
 

@@ -10,7 +10,7 @@
 #include "account/FeedBackBottomSheetView.h"
 #include "account/SettingView.h"
 #include "account/UserAccountDeleteBottomSheetView.h"
-#include "app/SettingViewModel.h"
+#include "chat/SettingViewModel.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/views/TextStyle.h"
 #include "service/Database.h"

@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
+#include "addresses/LocationManager.h"
 #include "app/Coordinator.h"
-#include "app/LocationManager.h"
 #include "models/AccountRecords.h"
 #include "network/APIManager.h"
 #include "network/AppConstants.h"

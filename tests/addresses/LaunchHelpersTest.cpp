@@ -5,7 +5,7 @@
 
 #include <httplib.h>
 
-#include "app/ProfileViewModels.h"
+#include "account/ProfileViewModels.h"
 #include "cart/CartManager.h"
 #include "network/SessionTokens.h"
 #include "tests/addresses/AddressFixture.h"

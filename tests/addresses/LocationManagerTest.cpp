@@ -1,6 +1,6 @@
 // The one-shot location service of the app: permission on the first request, one fix per request, refusals
 // and a device that finds no position.
-#include "app/LocationManager.h"
+#include "addresses/LocationManager.h"
 
 #include "app/ProgramOptions.h"
 

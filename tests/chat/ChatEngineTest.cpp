@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "ScriptedChatTransport.h"
-#include "app/ChatDates.h"
-#include "app/ChatEngine.h"
-#include "app/OrderHelpChat.h"
+#include "chat/ChatDates.h"
+#include "chat/ChatEngine.h"
+#include "chat/OrderHelpChat.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace yumbora::testing {

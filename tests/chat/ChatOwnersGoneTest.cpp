@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "ScriptedChatTransport.h"
-#include "app/ChatEngine.h"
+#include "chat/ChatEngine.h"
 #include "chat/ChatScreenModel.h"
 #include "chat/RestaurantChatList.h"
 #include "chat/SupportChat.h"

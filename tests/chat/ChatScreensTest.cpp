@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedChatTransport.h"
-#include "app/AnimationView.h"
 #include "app/PushRouting.h"
 #include "chat/ChatRestaurantViewController.h"
 #include "chat/ChatView.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/uikit/Representable.h"
 #include "platform/ui/views/Text.h"
 #include "tests/support/ScreenTest.h"
+#include "ui/AnimationView.h"
 
 namespace yumbora::testing {
 namespace chat_screens_test {

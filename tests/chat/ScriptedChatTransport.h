@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ChatEngine.h"
-#include "app/ChatTransport.h"
+#include "chat/ChatEngine.h"
+#include "chat/ChatTransport.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace yumbora::testing {

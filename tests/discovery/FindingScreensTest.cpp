@@ -1,10 +1,10 @@
 #include <algorithm>
 
 #include "ScreenFixture.h"
-#include "app/MapDirections.h"
 #include "discovery/ContentViewModel.h"
 #include "discovery/ExploreView.h"
 #include "discovery/FavouritesView.h"
+#include "discovery/MapDirections.h"
 #include "discovery/RestaurantCardView.h"
 #include "discovery/RestaurantsListView.h"
 #include "discovery/SearchUserPostCodeView.h"

@@ -1,5 +1,5 @@
-#include "app/DiscoveryRequests.h"
-#include "app/HomeViewModel.h"
+#include "discovery/DiscoveryRequests.h"
+#include "discovery/HomeViewModel.h"
 #include "discovery/RestaurantsListViewModel.h"
 #include "network/StoredValues.h"
 #include "tests/support/StandInFixture.h"

@@ -3,7 +3,7 @@
 // A screen of finding a restaurant on the headless host, against the stand-in service.
 #include <cstddef>
 
-#include "app/DiscoveryRequests.h"
+#include "discovery/DiscoveryRequests.h"
 #include "platform/ui/views/Modifiers.h"
 #include "tests/support/ScreenTest.h"
 

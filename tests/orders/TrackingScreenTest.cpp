@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TrackingFixture.h"
+#include "addresses/LocationManager.h"
 #include "app/AppGlobals.h"
-#include "app/LocationManager.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/location/LocationDevice.h"

@@ -140,6 +140,11 @@ TEST_F(RestaurantMenuViewTest, ItemsWithOptionsGoThroughTheirSheet) {
   ASSERT_TRUE(host->tapIdentifier("menuItem.add.90021"));
   ASSERT_TRUE(waitFor("addons.add"));
   ASSERT_TRUE(waitFor("addons.price"));
+  // As above: the sheet is up before its groups have arrived, and "Add" before them would check none.
+  ASSERT_TRUE(runUntil([&] {
+    host->settle();
+    return host->findText("Mild") != nullptr;
+  }));
   ASSERT_TRUE(host->tapIdentifier("addons.add"));
   EXPECT_TRUE(host->findText("Please select Sides")) << "the last group still wanting a choice";
   ASSERT_TRUE(host->tap(host->findText("Mild")));

@@ -15,8 +15,8 @@
 
 #include <unistd.h>
 
-#include "app/ChatDates.h"
-#include "app/ChatEngine.h"
+#include "chat/ChatDates.h"
+#include "chat/ChatEngine.h"
 #include "chat/RestaurantChatList.h"
 #include "chat/SupportChat.h"
 #include "platform/foundation/UserDefaults.h"

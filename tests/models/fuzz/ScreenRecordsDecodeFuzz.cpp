@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <tuple>
 
-#include "app/ProfileViewModelsRecords.h"
+#include "account/ProfileViewModelsRecords.h"
 #include "cart/BasketEngineRecords.h"
 #include "models/LastOrderModel.h"
 #include "tests/models/fuzz/DecodeEveryRecord.h"

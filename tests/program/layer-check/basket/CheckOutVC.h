@@ -1,3 +1,0 @@
-#pragma once
-
-#include "discovery/HomeViewModel.h"
