@@ -5,6 +5,7 @@
 #include "platform/ui/UI.h"
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/Primitive.h"
+#include "platform/ui/render/AccentColor.h"
 
 namespace platform::web {
 
@@ -85,7 +86,7 @@ AnyView WebView::body() const {
   if (auto failure = model->failure.get()) {
     std::weak_ptr<WebPage> weak = model;
     AnyView retry =
-        Button(Text("Try Again").font(Font::system(17, FontWeight::Semibold)).foregroundColor(colors::accent), [weak] {
+        Button(Text("Try Again").font(Font::system(17, FontWeight::Semibold)).foregroundColor(accentColor()), [weak] {
           if (auto page = weak.lock()) page->reload();
         }).accessibilityIdentifier("web.retry");
     content =

@@ -355,7 +355,8 @@ PICTURES = {
     "ic_rightIcon": svg(path("M2.5 8.5 L9 14 L21.5 2.5", "#000", 3), 24, 16),
     # The empty state lays this over the magnifier "ic_shadowseach" (120 x 153, 5 left of and 17 below its centre),
     # so its page sits inside the lens and nothing of it is drawn over the ring.
-    "ic_foundblank": svg(rect(30.5, 20, 44, 54, 5, "#FFFFFF", filled=True) + path("M30.5 25 V69 A5 5 0 0 0 35.5 74 H69.5 "
+    "ic_foundblank": svg(solid("M30.5 25 V69 A5 5 0 0 0 35.5 74 H69.5 A5 5 0 0 0 74.5 69 V33 L61.5 20 H35.5 A5 5 0 0 0 30.5 25 Z",
+                               "#FFFFFF") + path("M30.5 25 V69 A5 5 0 0 0 35.5 74 H69.5 "
                                                                                    "A5 5 0 0 0 74.5 69 V33 L61.5 20 H35.5 "
                                                                                    "A5 5 0 0 0 30.5 25 Z M61.5 20 V33 H74.5",
                                                                                    GRAY, 3)

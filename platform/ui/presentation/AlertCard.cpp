@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/render/AccentColor.h"
 #include "platform/ui/views/Controls.h"
 #include "platform/ui/views/Shapes.h"
 #include "platform/ui/views/Stacks.h"
@@ -24,7 +24,7 @@ const Color kCardColor = colors::white;
 // As on the phone, an app that names an accent colour sees its alerts' buttons in it, on every screen alike.
 Color colorFor(ButtonRole role) {
   if (role == ButtonRole::Destructive) return colors::red;
-  return AssetCatalog::current().color("AccentColor").value_or(colors::accent);
+  return accentColor();
 }
 
 AnyView buttonCell(const AlertButton& button, double height, double size, const std::function<void()>& choose) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Text.h"
-#include "platform/ui/render/AssetCatalog.h"
+#include "platform/ui/render/AccentColor.h"
 #include "platform/ui/text/TextLayout.h"
 #include "platform/ui/uikit/Application.h"
 #include "platform/ui/uikit/FirstResponder.h"
@@ -117,7 +117,7 @@ namespace {
 Color linkColorOf(const View& view) {
   for (const View* v = &view; v; v = v->superview())
     if (v->tintColor()) return *v->tintColor();
-  return AssetCatalog::current().color("AccentColor").value_or(colors::accent);
+  return accentColor();
 }
 
 AttributedText withLinksIn(AttributedText text, const Color& color) {
