@@ -12,7 +12,7 @@
 #include "account/SignUpView.h"
 #include "account/VerificationView.h"
 #include "account/VerifyEmailAddressAndMobileView.h"
-#include "account/WebPageView.h"
+#include "account/WebKitView.h"
 #include "app/SignInDelegate.h"
 
 namespace yumbora {
@@ -55,7 +55,7 @@ void addAccountScreens(ScreenDirectory& directory) {
   directory.addPage(PageCase::editprofile, [](const Page&) { return AnyView(EditProfileView()); });
   directory.addPage(PageCase::settingview, [](const Page&) { return AnyView(SettingView()); });
   directory.addPage(PageCase::webkitview,
-                    [](const Page& page) { return AnyView(WebPageView(payloadOf<page::WebKit>(page).url, true)); });
+                    [](const Page& page) { return AnyView(WebKitView(payloadOf<page::WebKit>(page).url, true)); });
   directory.addPage(PageCase::aboutus, [](const Page&) { return AnyView(AboutUsView()); });
   directory.add<route::SignIn>([](const route::SignIn& signIn) {
     if (!signIn.delegate) return AnyView(SignInView());

@@ -42,7 +42,9 @@ void EditProfileView::uploadPickedPhoto() const {
 
 void EditProfileView::saveDetails() const {
   auto vm = editProfileVM.object();
-  if (vm->validateProfile()) vm->updateProfile(false);
+  // The page has no phone number field: only the name it shows is checked, so a diner without a stored number
+  // can still save, and an emptied name does not wipe the stored one.
+  if (vm->validateName()) vm->updateProfile(false);
 }
 
 AnyView EditProfileView::body() const {

@@ -52,14 +52,20 @@ void EditProfileViewModel::loadUserData() {
 }
 
 bool EditProfileViewModel::validateProfile() {
-  auto fail = [this](const char* message) {
-    errorMessage = std::string(message);
-    showError = true;
-    return false;
-  };
-  if (isBlankEntry(txtName.get())) return fail("Please enter your name");
-  if (isBlankEntry(txtmobileNo.get())) return fail("Please enter your phone number");
+  if (!validateName()) return false;
+  if (isBlankEntry(txtmobileNo.get())) return refuse("Please enter your phone number");
   return true;
+}
+
+bool EditProfileViewModel::validateName() {
+  if (isBlankEntry(txtName.get())) return refuse("Please enter your name");
+  return true;
+}
+
+bool EditProfileViewModel::refuse(const char* message) {
+  errorMessage = std::string(message);
+  showError = true;
+  return false;
 }
 
 std::pair<std::string, std::string> EditProfileViewModel::splitName(std::string_view fullName,

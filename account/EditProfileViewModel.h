@@ -50,6 +50,8 @@ public:
   void updateProfile(bool isImageUpdate);
   // The name and the phone number hold more than spaces and tabs; otherwise the alert says which is missing.
   bool validateProfile();
+  // The name's check alone, for a page that shows no phone number to fill in.
+  bool validateName();
 
   void handleUpdateProfileResponse(const std::string& message, const std::optional<UserModel>& record);
   void handleUpdateProfileImageResponse(const std::string& message,
@@ -66,6 +68,8 @@ private:
   // A record of the stored diner; an answer that decodes to nobody is no save.
   bool acceptsRecord(const UserModel& record) const;
   void storeSaved(const UserModel& record);
+  // Raises the alert with `message`; false.
+  bool refuse(const char* message);
 };
 
 }  // namespace yumbora

@@ -156,6 +156,9 @@ private:
 
   void showFailure(const std::string& message);
   static std::int64_t storedCustomerId();
+  // An orders request asked for while another was under way (its load-more flag): the tab the diner chose
+  // meanwhile is loaded once the one in flight ends.
+  std::optional<bool> waitingOrdersRequest_;
 
   // The paging state of one tab.
   platform::ui::Published<std::int64_t>& pageOf(bool previous) {

@@ -1,5 +1,6 @@
 // Orders page by page, one order's detail, dine-in orders and reviews.
 #include <cmath>
+#include <utility>
 
 #include "account/ProfileViewModelsRequests.h"
 #include "network/AppConstants.h"
@@ -25,7 +26,10 @@ std::int64_t reviewStarsOf(double rating) {
 }  // namespace
 
 void ProfileViewModels::fetchOrders(bool loadMore) {
-  if (*isAPICalling) return;
+  if (*isAPICalling) {
+    waitingOrdersRequest_ = loadMore;
+    return;
+  }
   isAPICalling = true;
   // The answer is filed under the tab and page that asked for it, whichever tab shows when it arrives.
   const bool previous = *isPreviousOrder;
@@ -56,6 +60,12 @@ void ProfileViewModels::fetchOrders(bool loadMore) {
                             }
                             self.isAPICalling = false;
                             self.inProgress = false;
+                            const auto waiting = std::exchange(self.waitingOrdersRequest_, std::nullopt);
+                            if (!waiting || *self.isPreviousOrder == previous) return;
+                            self.fetchOrders(*waiting);
+                            // The chosen tab is still on its way: it shows the placeholder, not an empty list.
+                            if ((*self.isPreviousOrder ? self.arrPreviousOrder : self.arrUpcomingOrder)->empty())
+                              self.inProgress = true;
                           });
 }
 

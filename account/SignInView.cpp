@@ -5,6 +5,7 @@
 #include "account/SignUpView.h"
 #include "account/VerifyEmailAddressAndMobileView.h"
 #include "app/RememberedSignIn.h"
+#include "app/RootPageChoice.h"
 #include "app/UserViewModel.h"
 #include "network/NotificationNames.h"
 #include "network/StoredKeys.h"
@@ -101,12 +102,7 @@ void SignInView::finishSignIn(bool skipped) const {
     presentationMode.get()();
     return;
   }
-  if (!storedAccountFlag(StoredKey::isWelcome))
-    coordinator->push(Page::plain(PageCase::intro));
-  else if (!storedAccountFlag(StoredKey::isLocationManage))
-    coordinator->push(Page::plain(PageCase::postcode));
-  else
-    coordinator->push(Page::MainView(""));
+  coordinator->push(pageAfterSignIn());
 }
 
 AnyView SignInView::titleRow() const {

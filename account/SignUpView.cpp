@@ -1,6 +1,7 @@
 #include "account/SignUpView.h"
 
 #include "account/VerifyEmailAddressAndMobileView.h"
+#include "app/RootPageChoice.h"
 #include "network/StoredKeys.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Text.h"
@@ -46,12 +47,7 @@ void SignUpView::finish() const {
     isSignInSuccessful.set(true);
     return;
   }
-  if (!storedAccountFlag(StoredKey::isWelcome))
-    coordinator->push(Page::plain(PageCase::intro));
-  else if (storedAccountFlag(StoredKey::isLocationManage))
-    coordinator->push(Page::MainView(""));
-  else
-    coordinator->push(Page::plain(PageCase::postcode));
+  coordinator->push(pageAfterSignIn());
 }
 
 AnyView SignUpView::body() const {

@@ -7,8 +7,13 @@
 namespace yumbora {
 
 Page chooseRootPage(bool isForceLogout) {
+  if (isForceLogout || !platform::foundation::UserDefaults::standard().flag(StoredKey::isLogin))
+    return Page::plain(PageCase::signin);
+  return pageAfterSignIn();
+}
+
+Page pageAfterSignIn() {
   auto& defaults = platform::foundation::UserDefaults::standard();
-  if (isForceLogout || !defaults.flag(StoredKey::isLogin)) return Page::plain(PageCase::signin);
   if (!defaults.flag(StoredKey::isWelcome)) return Page::plain(PageCase::intro);
   if (!defaults.flag(StoredKey::isLocationManage)) return Page::plain(PageCase::postcode);
   if (!StoredValues::selectedAddress()) return Page::plain(PageCase::searchpostcode);

@@ -9,4 +9,8 @@ namespace yumbora {
 // readable address is chosen, else the tab shell.
 Page chooseRootPage(bool isForceLogout);
 
+// Where a diner goes once signed in (or past sign-in): the same choice without the sign-in step, so a diner
+// whose chosen address was cleared at sign-out is asked for a postcode before the tab shell.
+Page pageAfterSignIn();
+
 }  // namespace yumbora

@@ -3,6 +3,7 @@
 #include "app/CoordinatorView.h"
 #include "app/PushTapObservers.h"
 #include "app/UserViewModel.h"
+#include "platform/ui/uikit/Application.h"
 
 namespace yumbora {
 
@@ -20,7 +21,13 @@ platform::ui::AnyView YumboraApp::body() const {
   return platform::ui::AnyView(CoordinatorView{})
       .environmentObject(exploreManager_)
       .environmentObject(viewModel_)
-      .environment([tasks](platform::ui::EnvironmentValues& values) { values.custom[kLaunchTasksKey] = tasks; });
+      .environment([tasks](platform::ui::EnvironmentValues& values) {
+        values.custom[kLaunchTasksKey] = tasks;
+        // Screens open addresses (the settings page, a phone number) through the application, as the platform's
+        // own open action does.
+        values.openURL = platform::ui::OpenURLAction{
+            [](const std::string& url) { platform::ui::uikit::Application::shared().openURL(url); }};
+      });
 }
 
 }  // namespace yumbora

@@ -20,7 +20,19 @@ Binding<T> bound(const std::shared_ptr<Model>& model, Published<T> Model::*membe
                     [model, member](T value) { ((*model).*member) = std::move(value); });
 }
 
-AnyView chatRow(const RestaurantChatList& chat, std::size_t index, std::function<void()> open) {
+// One conversation of the list: the restaurant's picture and name, the last message's date and the unread count;
+// a tap opens it.
+struct RestaurantChatCell : View<RestaurantChatCell> {
+  RestaurantChatList chat;
+  std::size_t index = 0;
+  std::function<void()> open;
+
+  RestaurantChatCell(RestaurantChatList chat, std::size_t index, std::function<void()> open)
+      : chat(std::move(chat)), index(index), open(std::move(open)) {}
+  AnyView body() const;
+};
+
+AnyView RestaurantChatCell::body() const {
   std::vector<AnyView> trailing;
   if (auto date = chatListDateText(chat.created))
     trailing.push_back(AnyView(Text(*date).font(theme::regular(12)).foregroundColor(theme::subdarkTextColor())));
@@ -44,7 +56,7 @@ AnyView chatRow(const RestaurantChatList& chat, std::size_t index, std::function
           .padding(Horizontal, 16)
           .padding(Vertical, 10)
           .contentShape(RoundedRectangle(0));
-  return AnyView(Button(row, std::move(open))).accessibilityIdentifier("chatList.row." + std::to_string(index));
+  return AnyView(Button(row, open)).accessibilityIdentifier("chatList.row." + std::to_string(index));
 }
 
 }  // namespace
@@ -57,13 +69,13 @@ AnyView ChatRestaurantViewController::body() const {
   auto shown = list->shown();
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const auto chat = shown[i];
-    rows.push_back(chatRow(chat, i, [coordinator, chat] {
+    rows.push_back(AnyView(RestaurantChatCell(chat, i, [coordinator, chat] {
       if (!coordinator) return;
       coordinator->push(Page::chatView({.restaurantId = chat.restaurantId,
                                         .restaurantLogo = chat.restaurant.logo,
                                         .orderId = chat.orderId,
                                         .orderDetails = std::nullopt}));
-    }));
+    })));
   }
   AnyView content = shown.empty() && list->hasLoaded.get()
                         ? noMessagePanel("No chats yet", "chatList.empty")

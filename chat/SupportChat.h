@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "chat/ChatEngine.h"
+#include "chat/SupportChatDelegate.h"
 #include "models/OrderRecords.h"
 #include "platform/foundation/WeakReference.h"
 
 namespace yumbora {
 
-class SupportChat {
+class SupportChat : public SupportChatDelegate {
 public:
   static constexpr const char* kNoOrdersText =
       "Hi, It seems you have not order from Yumbora, First order and then try again.";
@@ -42,9 +43,9 @@ public:
   void fetchQuestions(bool isOrderQuestion);
   void fetchOrders();
   // A choice on a board takes that board's row away (none given: the newest board of its kind).
-  void didSelectQuestion(const platform::foundation::Json& question, const MessageRow& board = nullptr);
-  void didSelectOrder(const OrderModel& order, const MessageRow& board = nullptr);
-  void didSelectOtherOrder();
+  void didSelectQuestion(const platform::foundation::Json& question, const MessageRow& board = nullptr) override;
+  void didSelectOrder(const OrderModel& order, const MessageRow& board = nullptr) override;
+  void didSelectOtherOrder() override;
   // After the diner's own message: a first message after the greeting brings the question board.
   void afterDinerMessage();
 

@@ -1,6 +1,7 @@
 #include "chat/SupportChatViewController.h"
 
 #include "chat/ChatConversationView.h"
+#include "chat/SupportBoardHeight.h"
 #include "chat/SupportBoards.h"
 #include "ui/Theme.h"
 
@@ -11,36 +12,45 @@ using platform::foundation::Json;
 
 namespace {
 
+// One text of a board in the width and font its height is measured with.
+AnyView boardText(const std::string& text, const SupportBoardText& kind, Color color) {
+  return AnyView(Text(text).font(kind.font).foregroundColor(color))
+      .frame(kSupportBoardTextWidth, std::nullopt, alignment::topLeading)
+      .frame({.minHeight = kind.minimumHeight, .alignment = alignment::topLeading});
+}
+
 // A board: its heading on the board's own ground, the rows to choose from on white.
 AnyView supportBoardLine(const SupportBoardLine& line, const std::string& identifier, std::function<void()> choose) {
   using Kind = SupportBoardLine::Kind;
   std::vector<AnyView> texts;
   if (line.kind == Kind::heading) {
-    texts.push_back(AnyView(Text(line.text).font(theme::medium(15)).foregroundColor(theme::textColor())));
+    texts.push_back(boardText(line.text, supportBoardHeadingText(), theme::textColor()));
   } else {
-    texts.push_back(AnyView(Text(line.text).font(theme::medium(13)).foregroundColor(theme::mainColor())));
+    texts.push_back(boardText(line.text, supportBoardMainText(), theme::mainColor()));
     if (line.kind == Kind::order) {
       if (line.placedOn)
-        texts.push_back(
-            AnyView(Text(*line.placedOn).font(theme::regular(12)).foregroundColor(theme::subdarkTextColor())));
-      texts.push_back(AnyView(Text(line.status).font(theme::regular(10)).foregroundColor(theme::subdarkTextColor())));
+        texts.push_back(boardText(*line.placedOn, supportBoardPlacedOnText(), theme::subdarkTextColor()));
+      texts.push_back(boardText(line.status, supportBoardStatusText(), theme::subdarkTextColor()));
     }
   }
-  AnyView content = AnyView(VStack({.alignment = Leading, .spacing = 3}, std::move(texts)))
-                        .padding(Vertical, 8)
+  AnyView content = AnyView(VStack({.alignment = Leading, .spacing = 0}, std::move(texts)))
+                        .padding(Vertical, kSupportBoardRowPadding)
                         .padding(Horizontal, 12)
                         .frame({.maxWidth = kInfinity, .alignment = alignment::leading});
   if (!line.choosable()) return content.accessibilityIdentifier(identifier);
-  return AnyView(Button(content.background(colors::white)
-                            .clipShape(RoundedRectangle(10, CornerStyle::Continuous))
+  // The white ground sits inside the row's padding, so rows stand apart without adding to the board's height.
+  return AnyView(Button(content
+                            .background(AnyView(RoundedRectangle(10, CornerStyle::Continuous).fill(colors::white))
+                                            .padding(Vertical, 2))
                             .contentShape(RoundedRectangle(0)),
                         std::move(choose)))
       .padding(Horizontal, 6)
       .accessibilityIdentifier(identifier);
 }
 
-AnyView supportBoard(std::vector<AnyView> lines, const std::string& identifier) {
-  return VStack({.spacing = 4}, std::move(lines))
+AnyView supportBoard(std::vector<AnyView> lines, double height, const std::string& identifier) {
+  return AnyView(VStack({.spacing = 0}, std::move(lines)))
+      .frame(std::nullopt, height, alignment::top)
       .padding(Vertical, 6)
       .background(Color::rgb(0.95, 0.95, 0.96))
       .clipShape(RoundedRectangle(14, CornerStyle::Continuous))
@@ -53,7 +63,8 @@ AnyView questionBoard(const std::shared_ptr<SupportChatScreenState>& screen, con
   auto& chat = screen->chat;
   std::vector<AnyView> views;
   std::size_t choices = 0;
-  for (const auto& line : questionBoardLines(chat.boardQuestions(), chat.questionTitle())) {
+  const auto lines = questionBoardLines(chat.boardQuestions(), chat.questionTitle());
+  for (const auto& line : lines) {
     if (!line.choosable()) {
       views.push_back(supportBoardLine(line, "support.board.heading", {}));
       continue;
@@ -63,14 +74,15 @@ AnyView questionBoard(const std::shared_ptr<SupportChatScreenState>& screen, con
         supportBoardLine(line, "support.question." + std::to_string(choices++),
                          [screen, question, boardRow] { screen->chat.didSelectQuestion(question, boardRow); }));
   }
-  return supportBoard(std::move(views), "support.questionBoard");
+  return supportBoard(std::move(views), supportBoardHeight(lines), "support.questionBoard");
 }
 
 AnyView orderBoard(const std::shared_ptr<SupportChatScreenState>& screen, const MessageRow& boardRow) {
   auto& chat = screen->chat;
   std::vector<AnyView> views;
   std::size_t orders = 0;
-  for (const auto& line : orderBoardLines(chat.orders(), chat.isViewMoreSelected())) {
+  const auto lines = orderBoardLines(chat.orders(), chat.isViewMoreSelected());
+  for (const auto& line : lines) {
     switch (line.kind) {
       case SupportBoardLine::Kind::order: {
         const auto order = *line.order;
@@ -85,7 +97,7 @@ AnyView orderBoard(const std::shared_ptr<SupportChatScreenState>& screen, const 
         views.push_back(supportBoardLine(line, "support.board.heading", {}));
     }
   }
-  return supportBoard(std::move(views), "support.orderBoard");
+  return supportBoard(std::move(views), supportBoardHeight(lines), "support.orderBoard");
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ function(yumbora_test folder)
   # Every test program carries the one list of leaks that are not ours.
   add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/LeakSuppressions.cpp)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE YUMBORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
   yumbora_speed_up(${target} TEST)
   math(EXPR last "${ARG_SHARDS} - 1")

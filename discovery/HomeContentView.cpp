@@ -85,7 +85,11 @@ AnyView CarsolCardView1::body() const {
 
 void HomeContentView::loadRestaurantsForSelectedAddress() const {
   auto stored = StoredValues::selectedAddress();
-  if (!stored) return;
+  if (!stored) {
+    // Nothing to look near: the diner is asked for an address rather than left on the placeholders.
+    isAddressSelected.set(true);
+    return;
+  }
   address.set(headerText(*stored, ", "));
   mainVM->fetchNearbyRestaurants(stored->zipcode, coordinateOrZero(stored->latitude),
                                  coordinateOrZero(stored->longitude));

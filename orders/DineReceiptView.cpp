@@ -196,7 +196,7 @@ AnyView DineReceiptView::orderSummaryView() const {
               Spacer(0)})};
   std::vector<AnyView> summary{
       receiptText(history::itemsText(history::itemCount(order)), "DarkTextColor", "Gilroy-Medium", 16)};
-  if (auto date = history::firstLineDate(order))
+  if (auto date = history::receiptLineDate(order))
     summary.push_back(receiptText(*date, "DarkTextColor", "Gilroy-Medium", 14));
   summary.push_back(Spacer(0));
   AnyView toggle = AnyView(receiptText(showOrderItem.get() ? "Hide" : "View Order", "TextColor", "Gilroy-Medium", 14))

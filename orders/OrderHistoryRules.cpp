@@ -64,16 +64,30 @@ std::int64_t itemCount(const DineInOrderModel& order) {
 
 std::string itemsText(std::int64_t count) { return std::to_string(count) + " items"; }
 
-std::optional<std::string> ordinalDateText(std::string_view created) {
-  std::string kept(created.substr(0, created.find('.')));
-  auto date = platform::foundation::DateFormatter("yyyy-MM-dd'T'HH:mm:ss").date(withDateTimeSeparator(kept));
+namespace {
+
+std::optional<std::string> ordinalDateOf(std::string kept) {
+  auto date = platform::foundation::DateFormatter("yyyy-MM-dd'T'HH:mm:ss").date(kept);
   if (!date) return std::nullopt;
   return dateString(*date, ordinalDateFormat(*date));
+}
+
+std::string beforeFirstDot(std::string_view text) { return std::string(text.substr(0, text.find('.'))); }
+
+}  // namespace
+
+std::optional<std::string> ordinalDateText(std::string_view created) {
+  return ordinalDateOf(withDateTimeSeparator(beforeFirstDot(created)));
 }
 
 std::optional<std::string> firstLineDate(const OrderModel& order) {
   if (order.arrCarts.empty() || !order.arrCarts.front()) return std::nullopt;
   return ordinalDateText(order.arrCarts.front()->created);
+}
+
+std::optional<std::string> receiptLineDate(const OrderModel& order) {
+  if (order.arrCarts.empty() || !order.arrCarts.front()) return std::nullopt;
+  return ordinalDateOf(beforeFirstDot(order.arrCarts.front()->created));
 }
 
 std::string bookingDateText(const DineInOrderModel& booking) {

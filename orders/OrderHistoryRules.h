@@ -37,6 +37,8 @@ std::string itemsText(std::int64_t count);
 std::optional<std::string> ordinalDateText(std::string_view created);
 // The first line's date of an order card, or nothing.
 std::optional<std::string> firstLineDate(const OrderModel& order);
+// The same on the receipt, which reads only the form with the letter T: a blank in its place gives no date.
+std::optional<std::string> receiptLineDate(const OrderModel& order);
 // A booking's date, or its table and guests when the date does not read.
 std::string bookingDateText(const DineInOrderModel& booking);
 

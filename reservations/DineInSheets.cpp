@@ -119,6 +119,31 @@ AnyView TableReservationView::body() const {
       .accessibilityIdentifier("TableReservationView");
 }
 
+AnyView HotelFlorSelectionView::body() const {
+  std::vector<AnyView> label{AnyView(TextX{.text = selectedCategory.name,
+                                           .textColor = isSelection ? theme::mainColor() : theme::darkTextColor(),
+                                           .font = isSelection ? theme::bold(15) : theme::medium(15)})};
+  if (isSelection) label.push_back(Capsule().fill(theme::mainColor()).frame(23, 2));
+  return AnyView(Button(VStack({.alignment = Center, .spacing = 4}, label), onPress))
+      .accessibilityIdentifier("dinein.floor." + selectedCategory.name);
+}
+
+AnyView TabelViewButton::body() const {
+  const auto tone = isSelection ? theme::mainColor() : theme::textColor();
+  return AnyView(VStack({.alignment = Center, .spacing = 8},
+                        {AnyView(TextX{.text = subCategory.title, .textColor = tone, .font = theme::medium(16)}),
+                         AnyView(TextX{.text = subCategory.tabelNumber, .textColor = tone, .font = theme::bold(25)})}))
+      .frame(70, 100)
+      .background(isSelection ? theme::darkRed() : theme::backgroundColor())
+      .clipShape(RoundedRectangle(50, CornerStyle::Continuous))
+      .overlay(
+          RoundedRectangle(50, CornerStyle::Continuous).stroke(isSelection ? theme::mainColor() : colors::clear, 1))
+      .contentShape(Rectangle())
+      .onTapGesture(onPress)
+      .padding(Vertical, 2)
+      .accessibilityIdentifier("dinein.table." + subCategory.tabelNumber);
+}
+
 RestaurantTableSelectionView::RestaurantTableSelectionView(std::shared_ptr<DineInModel> model)
     : selection(TableSelection::start(
           RestaurantTabelDataModel::sampleFloors(),
@@ -133,37 +158,20 @@ AnyView RestaurantTableSelectionView::body() const {
   std::vector<AnyView> tabs;
   for (const auto& floor : RestaurantTabelDataModel::sampleFloors()) {
     const bool marked = current.selectionCat && *current.selectionCat == floor;
-    std::vector<AnyView> label{AnyView(TextX{.text = floor.name,
-                                             .textColor = marked ? theme::mainColor() : theme::darkTextColor(),
-                                             .font = marked ? theme::bold(15) : theme::medium(15)})};
-    if (marked) label.push_back(Capsule().fill(theme::mainColor()).frame(23, 2));
-    tabs.push_back(AnyView(Button(VStack({.alignment = Center, .spacing = 4}, label), [chosen, floor] {
-                     auto changed = chosen.get();
-                     changed.chooseFloor(floor);
-                     chosen.set(changed);
-                   })).accessibilityIdentifier("dinein.floor." + floor.name));
+    tabs.push_back(AnyView(HotelFlorSelectionView(floor, marked, [chosen, floor] {
+      auto changed = chosen.get();
+      changed.chooseFloor(floor);
+      chosen.set(changed);
+    })));
   }
   std::vector<AnyView> pills;
   for (const auto& table : current.shownTables()) {
     const bool marked = current.selectionSub && *current.selectionSub == table;
-    const auto tone = marked ? theme::mainColor() : theme::textColor();
-    pills.push_back(AnyView(
-        VStack({.alignment = Center, .spacing = 8},
-               {AnyView(TextX{.text = table.title, .textColor = tone, .font = theme::medium(16)}),
-                AnyView(TextX{.text = table.tabelNumber, .textColor = tone, .font = theme::bold(25)})})
-            .frame(70, 100)
-            .background(marked ? theme::darkRed() : theme::backgroundColor())
-            .clipShape(RoundedRectangle(50, CornerStyle::Continuous))
-            .overlay(
-                RoundedRectangle(50, CornerStyle::Continuous).stroke(marked ? theme::mainColor() : colors::clear, 1))
-            .contentShape(Rectangle())
-            .onTapGesture([chosen, table] {
-              auto changed = chosen.get();
-              changed.chooseTable(table);
-              chosen.set(changed);
-            })
-            .padding(Vertical, 2)
-            .accessibilityIdentifier("dinein.table." + table.tabelNumber)));
+    pills.push_back(AnyView(TabelViewButton(table, marked, [chosen, table] {
+      auto changed = chosen.get();
+      changed.chooseTable(table);
+      chosen.set(changed);
+    })));
   }
   auto table = current.selectionSub;
   AnyView column = VStack(

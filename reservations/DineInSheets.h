@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,29 @@ struct TableReservationView : platform::ui::View<TableReservationView> {
   platform::ui::ObservedObject<DineInModel> dineIn;
 
   explicit TableReservationView(std::shared_ptr<DineInModel> dineIn) : dineIn(std::move(dineIn)) {}
+  platform::ui::AnyView body() const;
+};
+
+// One floor tab of the table selection: the floor's name, marked underneath while it is the chosen floor.
+struct HotelFlorSelectionView : platform::ui::View<HotelFlorSelectionView> {
+  RestaurantTabelDataModel selectedCategory;
+  bool isSelection = false;
+  std::function<void()> onPress;
+
+  HotelFlorSelectionView(RestaurantTabelDataModel selectedCategory, bool isSelection, std::function<void()> onPress)
+      : selectedCategory(std::move(selectedCategory)), isSelection(isSelection), onPress(std::move(onPress)) {}
+  platform::ui::AnyView body() const;
+};
+
+// One table pill of the table selection: the table's title over its number, filled while it is the chosen table;
+// a tap anywhere on the pill runs `onPress`.
+struct TabelViewButton : platform::ui::View<TabelViewButton> {
+  SubCategoryList subCategory;
+  bool isSelection = false;
+  std::function<void()> onPress;
+
+  TabelViewButton(SubCategoryList subCategory, bool isSelection, std::function<void()> onPress)
+      : subCategory(std::move(subCategory)), isSelection(isSelection), onPress(std::move(onPress)) {}
   platform::ui::AnyView body() const;
 };
 

@@ -49,6 +49,10 @@ AnyView TableReservationShimmerView::body() const {
       for (double width : {100.0, 120.0, 150.0, 80.0, 150.0}) bars.push_back(shimmerBar(width, 30));
       bars.push_back(AnyView(ShimmerView()).frame({.maxWidth = kInfinity}).frame(std::nullopt, 1));
       parts.push_back(VStack({.alignment = Leading, .spacing = 8}, bars).padding(Horizontal, 10));
+      parts.push_back(VStack({.alignment = Center, .spacing = 8}, {shimmerBar(150, 30), shimmerBar(150, 30)})
+                          .frame({.maxWidth = kInfinity})
+                          .padding(Horizontal, 10));
+      parts.push_back(AnyView(shimmerBar(std::nullopt, 30)).frame({.maxWidth = kInfinity}).padding(Horizontal, 10));
       parts.push_back(AnyView(shimmerBar(std::nullopt, 50))
                           .frame({.maxWidth = kInfinity})
                           .clipShape(Capsule())
@@ -118,7 +122,9 @@ AnyView ReservationRestaurantView::body() const {
                                                         .alignment = alignment::topLeading})
                                                 .padding(Bottom, 100)))
                              .padding(Horizontal, 10)
-                             .refreshable([vm] { vm->fetchBookings(false); })})
+                             .refreshable([vm] { vm->fetchBookings(false); })
+                             // Each segment's list is its own scroll, so a newly chosen one starts at its top.
+                             .id(static_cast<long long>(previous))})
                      .background(AnyView(theme::backgroundColor()).ignoresSafeArea())
                      .disabled(*vm->inProgress)})
       .navigationBarBackButtonHidden(true)

@@ -7,11 +7,14 @@
 #include "app/ScreenDirectory.h"
 #include "network/DateTextHelpers.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Url.h"
+#include "platform/ui/remote/RemoteImage.h"
 #include "platform/ui/text/TextLayout.h"
 #include "reservations/ReservationRowState.h"
 #include "ui/AccountProgressOverlay.h"
 #include "ui/Buttons.h"
 #include "ui/CustomAlertView.h"
+#include "ui/DisableAnimationsTransaction.h"
 #include "ui/MultilineInputs.h"
 #include "ui/PublishedBinding.h"
 #include "ui/TextX.h"
@@ -67,6 +70,22 @@ std::string ratingText(double rating) {
   return text;
 }
 
+// The row's side of a cancellation: a booking the service cancelled is read back, so the row shows the
+// cancellation and offers no second Cancel.
+class RereadCancelledBooking final : public CancelletionReaderSheetViewDelegate {
+public:
+  RereadCancelledBooking(std::shared_ptr<ProfileViewModels> profileVM, std::int64_t bookingId)
+      : profileVM_(std::move(profileVM)), bookingId_(bookingId) {}
+  void didCancelReservation() override {
+    profileVM_->bookingId = bookingId_;
+    profileVM_->fetchBookingDetail();
+  }
+
+private:
+  std::shared_ptr<ProfileViewModels> profileVM_;
+  std::int64_t bookingId_;
+};
+
 }  // namespace
 
 std::string ActiveReservationRowView::requestedText(const std::string& created) {
@@ -88,7 +107,7 @@ AnyView CancelletionReaderSheetView::body() const {
   auto reason = txtTextView.binding();
   auto booking = selectedReservation.get();
   auto dismiss = presentationMode.get();
-  auto told = didCancelReservation;
+  auto told = delegate;
   auto submit = [vm, reason, booking, dismiss, told] {
     if (reason.get().empty()) {
       vm->errorMessage = std::string("Please enter cancellation reason.");
@@ -97,7 +116,7 @@ AnyView CancelletionReaderSheetView::body() const {
     }
     vm->cancelBooking(reason.get(), booking, [dismiss, told](bool cancelled) {
       if (!cancelled) return;
-      if (told) told();
+      if (told) told->didCancelReservation();
       dismiss();
     });
   };
@@ -165,11 +184,7 @@ AnyView ActiveReservationRowView::statusArea() const {
   if (state.action == ReservationRowState::Action::cancel)
     parts.push_back(capsuleButton(
         "Cancel", 90, [cancelSheet] { cancelSheet.set(true); }, "row.cancel." + std::to_string(booking.id)));
-  // A cancellation the service took is read back, so the row shows it and offers no second Cancel.
-  auto reread = [vm, id = booking.id] {
-    vm->bookingId = id;
-    vm->fetchBookingDetail();
-  };
+  auto reread = std::make_shared<RereadCancelledBooking>(vm, booking.id);
   return AnyView(HStack({.alignment = Center}, parts))
       .padding(Bottom, kStandardPadding)
       .sheet(
@@ -221,8 +236,12 @@ AnyView ActiveReservationRowView::body() const {
   const bool favourite =
       std::find(arrFavRestaurant.begin(), arrFavRestaurant.end(), booking.restaurant.id) != arrFavRestaurant.end();
   AnyView picture = Image("no_preview").resizable();
-  if (!booking.restaurant.arrPromotionList.empty() && !booking.restaurant.arrPromotionList.front().imageUrl.empty())
-    picture = Image::url(booking.restaurant.arrPromotionList.front().imageUrl).resizable();
+  if (const auto& promotions = booking.restaurant.arrPromotionList;
+      !promotions.empty() && platform::foundation::Url::parse(promotions.front().imageUrl))
+    picture = remote::RemoteImage(promotions.front().imageUrl)
+                  .resizable()
+                  .placeholder(Image("no_preview").resizable())
+                  .accessibilityIdentifier("row.picture");
   auto heart = linkBtnAction;
   AnyView pictureBlock = ZStack({.alignment = platform::ui::alignment::topTrailing},
                                 {AnyView(picture).frame({.maxWidth = kInfinity}).frame(std::nullopt, 170).clipped(),
@@ -245,7 +264,7 @@ AnyView ActiveReservationRowView::body() const {
                                      .frame(90, 35),
                                  [detailsShown] { detailsShown.set(!detailsShown.get()); }))
                       .clipShape(Capsule())
-                      .overlay(RoundedRectangle(25).stroke(colors::black, 1))
+                      .overlay(RoundedRectangle(25).stroke(colors::black, 1).allowsHitTesting(false))
                       .padding(1)
                       .accessibilityIdentifier("row.details." + std::to_string(booking.id))
                 : AnyView(HStack({.spacing = 4}, {Image("ic_rating1")
@@ -289,7 +308,9 @@ AnyView ActiveReservationRowView::body() const {
                   return AnyView(
                       TextX{.text = instruction, .textColor = theme::textColor(), .font = theme::medium(16)});
                 }));
-          })
+          },
+          CoverOptions{.clearBackground = true})
+      .transaction(disableAnimationsTransaction(isMoreInfo.binding()))
       .onChange<std::string>(listed.status + "|" + listed.cancelReason + "|" + listed.updated,
                              [shown, fresh = listed](const std::string&) { shown.set(fresh); })
       .onReceive(vm->arrReservation.publisher(),

@@ -12,17 +12,26 @@
 
 namespace yumbora {
 
-// The sheet in which the diner gives a reason and cancels one booking; `didCancelReservation` is told once
-// the service took the cancellation, just before the sheet closes.
+// The card that presented a cancellation sheet: told once the service took the cancellation, on the main
+// thread, just before the sheet closes.
+class CancelletionReaderSheetViewDelegate {
+public:
+  virtual ~CancelletionReaderSheetViewDelegate() = default;
+  virtual void didCancelReservation() = 0;
+};
+
+// The sheet in which the diner gives a reason and cancels one booking; its `delegate` is told once the service
+// took the cancellation.
 struct CancelletionReaderSheetView : platform::ui::View<CancelletionReaderSheetView> {
   platform::ui::Environment<platform::ui::DismissAction> presentationMode{&platform::ui::EnvironmentValues::dismiss};
-  std::function<void()> didCancelReservation;
+  std::shared_ptr<CancelletionReaderSheetViewDelegate> delegate;
   platform::ui::State<ReservationModel> selectedReservation;
   platform::ui::StateObject<ProfileViewModels> profilVM;
   platform::ui::State<std::string> txtTextView{""};
 
-  CancelletionReaderSheetView(std::function<void()> didCancelReservation, ReservationModel reservation)
-      : didCancelReservation(std::move(didCancelReservation)), selectedReservation(std::move(reservation)) {}
+  CancelletionReaderSheetView(std::shared_ptr<CancelletionReaderSheetViewDelegate> delegate,
+                              ReservationModel reservation)
+      : delegate(std::move(delegate)), selectedReservation(std::move(reservation)) {}
   platform::ui::AnyView body() const;
 };
 

@@ -3,6 +3,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/CameraBackend.h"
+#include "platform/ui/uikit/Application.h"
+#include "reservations/CustomScanner.h"
 #include "reservations/DineInSheets.h"
 #include "ui/Buttons.h"
 #include "ui/Theme.h"
@@ -18,7 +20,7 @@ namespace {
 constexpr const char* kCameraAccessMessage = "Please Provide Access to Camera for scanning codes";
 
 struct ScannerState {
-  std::shared_ptr<ScannerCamera> camera;
+  std::shared_ptr<QRScannerDelegate> camera;
   std::shared_ptr<DineInModel> dineIn;
   Binding<std::string> errorMessage;
   Binding<bool> showError;
@@ -100,44 +102,42 @@ AnyView ScanerViews::body() const {
                            isRestaurantSheet.binding(),
                            scanAgain.binding()};
   auto dismiss = presentationMode.get();
+  auto openSettings = [open = openUrl.get()] { open(platform::ui::uikit::Application::openSettingsURLString); };
   auto torch = isFlashlightOn.binding();
   AnyView screen = GeometryReader([camera, dismiss, torch](const GeometryProxy& proxy) {
     const double side = proxy.size.height;
-    return ZStack({.alignment = alignment::center},
-                  {// The square preview is wider than the screen: the screen shows its middle, so the target and the
-                   // buttons keep to the screen.
-                   AnyView(platform::media::CameraPreview(camera->preview, {side, side}, theme::backgroundColor()))
-                       .frame(proxy.size.width, proxy.size.height)
-                       .clipped(),
-                   RoundedRectangle(10, CornerStyle::Continuous)
-                       .stroke(theme::mainColor(), 2)
-                       .frame(220, 220)
-                       .offset(0, -80)
-                       .accessibilityIdentifier("scanner.target"),
-                   HStack({.alignment = Top}, {AnyView(RoundedButton{.imageName = {"ic_close"},
-                                                                     .backgroundColor = theme::backgroundColor(),
-                                                                     .size = 42,
-                                                                     .buttonPressed = [dismiss] { dismiss(); }})
-                                                   .accessibilityIdentifier("scanner.close"),
-                                               Spacer(),
-                                               AnyView(RoundedButton{.imageName = {"ic_flaselight"},
-                                                                     .backgroundColor = theme::backgroundColor(),
-                                                                     .size = 42,
-                                                                     .buttonPressed =
-                                                                         [camera, torch] {
-                                                                           if (camera->setTorch(!torch.get()))
-                                                                             torch.set(!torch.get());
-                                                                         }})
-                                                   .accessibilityIdentifier("scanner.torch")})
-                       .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::top})
-                       .padding()
-                       .padding(Top, 20)});
+    return ZStack(
+        {.alignment = alignment::center},
+        {// The square preview is wider than the screen: the screen shows its middle, so the target and the
+         // buttons keep to the screen.
+         AnyView(CustomScanner({side, side}, camera->preview)).frame(proxy.size.width, proxy.size.height).clipped(),
+         RoundedRectangle(10, CornerStyle::Continuous)
+             .stroke(theme::mainColor(), 2)
+             .frame(220, 220)
+             .offset(0, -80)
+             .accessibilityIdentifier("scanner.target"),
+         HStack({.alignment = Top}, {AnyView(RoundedButton{.imageName = {"ic_close"},
+                                                           .backgroundColor = theme::backgroundColor(),
+                                                           .size = 42,
+                                                           .buttonPressed = [dismiss] { dismiss(); }})
+                                         .accessibilityIdentifier("scanner.close"),
+                                     Spacer(),
+                                     AnyView(RoundedButton{.imageName = {"ic_flaselight"},
+                                                           .backgroundColor = theme::backgroundColor(),
+                                                           .size = 42,
+                                                           .buttonPressed =
+                                                               [camera, torch] {
+                                                                 if (camera->setTorch(!torch.get()))
+                                                                   torch.set(!torch.get());
+                                                               }})
+                                         .accessibilityIdentifier("scanner.torch")})
+             .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::top})
+             .padding()
+             .padding(Top, 20)});
   });
   std::vector<AlertButton> alertButtons;
   if (cameraPermissions.get() == Permission::denied)
-    alertButtons = {
-        {"Settings", ButtonRole::Default, [] { platform::foundation::logLine("Opening the camera settings"); }},
-        {"Cancel", ButtonRole::Cancel, {}}};
+    alertButtons = {{"Settings", ButtonRole::Default, openSettings}, {"Cancel", ButtonRole::Cancel, {}}};
   else
     alertButtons = {{"OK", ButtonRole::Default, {}}};
   auto again = [state] {

@@ -5,7 +5,7 @@
 
 #include "platform/ui/UI.h"
 #include "reservations/DineInModel.h"
-#include "reservations/ScannerCamera.h"
+#include "reservations/QRScannerDelegate.h"
 
 namespace yumbora {
 
@@ -14,13 +14,15 @@ namespace yumbora {
 // code is refused with a message, and scanning starts again once it is read. The camera stops when the scanner
 // leaves the screen.
 struct ScanerViews : platform::ui::View<ScanerViews> {
+  // "Settings" in the camera alert opens the app's page of the device's settings through it.
+  platform::ui::Environment<platform::ui::OpenURLAction> openUrl{&platform::ui::EnvironmentValues::openURL};
   platform::ui::Environment<platform::ui::DismissAction> presentationMode{&platform::ui::EnvironmentValues::dismiss};
   platform::ui::State<bool> ispresentSheet{true};
   platform::ui::State<bool> isRestaurantSheet{false};
   platform::ui::State<std::string> errorMessage{""};
   platform::ui::State<bool> showError{false};
   platform::ui::State<Permission> cameraPermissions{Permission::idle};
-  platform::ui::StateObject<ScannerCamera> qrDelegate;
+  platform::ui::StateObject<QRScannerDelegate> qrDelegate;
   platform::ui::StateObject<DineInModel> dineIn;
   platform::ui::State<std::string> scannedCode{""};
   platform::ui::State<bool> isFlashlightOn{false};

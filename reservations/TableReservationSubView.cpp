@@ -196,7 +196,6 @@ AnyView TableReservationSubView::guests() const {
                  Divider(), bookingHeading("Special Instructions (Optional)"),
                  AnyView(TextArea(publishedBinding(vm, &TableReservationViewModel::txtTextView),
                                   std::string("Any special requests or notes for the restaurant..."), false))
-                     .frame(std::nullopt, 120)
                      .accessibilityIdentifier("booking.instructions")})
       .accessibilityIdentifier("booking.step2");
 }

@@ -105,7 +105,8 @@ std::vector<std::string> cuisineNamesOf(const std::string& restaurantCuisine, co
     std::int64_t id = 0;
     const char* begin = trimmed.data();
     const char* end = begin + trimmed.size();
-    if (*begin == '+') ++begin;
+    // One sign at most: from_chars takes a minus itself, so a plus is stepped over only before a digit.
+    if (*begin == '+' && end - begin > 1 && begin[1] >= '0' && begin[1] <= '9') ++begin;
     auto [at, error] = std::from_chars(begin, end, id);
     if (error == std::errc() && at == end && begin != end) ids.push_back(id);
   }
@@ -153,10 +154,21 @@ void BusinessInfoSheetView::onSheetAppear() const {
 }
 
 void BusinessInfoSheetView::setOpeningTimes() const {
+  if (isDeliver.get())
+    setDeliveryTimes();
+  else
+    setCollectionTimes();
+}
+
+void BusinessInfoSheetView::setDeliveryTimes() const {
   auto filled = rows.get();
-  const auto& restaurant = restanrantData.get();
-  filled.fill(isDeliver.get() ? deliveryWeek(restaurant) : collectionWeek(restaurant.pickTimeList),
-              todaysWeekdayName());
+  filled.fill(deliveryWeek(restanrantData.get()), todaysWeekdayName());
+  rows.set(filled);
+}
+
+void BusinessInfoSheetView::setCollectionTimes() const {
+  auto filled = rows.get();
+  filled.fill(collectionWeek(restanrantData.get().pickTimeList), todaysWeekdayName());
   rows.set(filled);
 }
 

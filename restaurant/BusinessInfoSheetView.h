@@ -45,9 +45,12 @@ struct BusinessInfoSheetView : platform::ui::View<BusinessInfoSheetView> {
   platform::ui::AnyView body() const;
 
   // The sheet's actions, on its state: the cuisines and weekday rows worked out as it comes on screen, and the
-  // rows filled from the timing set the Delivery / Collection switch chooses.
+  // rows filled from the timing set the Delivery / Collection switch chooses: the restaurant's own weekday times
+  // for delivery, those of its collection timing for collection (each ends by colouring the rows).
   void onSheetAppear() const;
   void setOpeningTimes() const;
+  void setDeliveryTimes() const;
+  void setCollectionTimes() const;
   void chooseDelivery(bool deliver) const;
   void swipe(double translationX) const;
 

@@ -32,6 +32,10 @@ void ExtensionHost::setExtension(std::shared_ptr<NotificationServiceExtension> e
 
 bool ExtensionHost::hasExtension() const { return extension_ != nullptr; }
 
+void ExtensionHost::keepOnlyAttachments(const std::vector<std::string>& inUse) {
+  if (extension_) extension_->keepOnlyAttachments(inUse);
+}
+
 void ExtensionHost::process(const NotificationRequest& request, std::function<void(NotificationRequest)> present) {
   if (!extension_ || !request.content.mutableContent) {
     present(request);

@@ -32,6 +32,8 @@ public:
   // Hands the request to the extension when there is one and the content is mutable; `present` then
   // receives the content to show, once, on the main queue.
   void process(const NotificationRequest& request, std::function<void(NotificationRequest)> present);
+  // Tells the extension which of its attachments the shown notifications still need.
+  void keepOnlyAttachments(const std::vector<std::string>& inUse);
 
 private:
   struct Run;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/notifications/NotificationContent.h"
 
@@ -16,6 +18,9 @@ public:
   virtual ~NotificationServiceExtension() = default;
   virtual void didReceiveNotificationRequest(const NotificationRequest& request, ContentHandler handler) = 0;
   virtual void serviceExtensionTimeWillExpire() = 0;
+  // The pictures of the shown notifications (their file addresses): the extension may remove any other
+  // attachment it wrote. Called on the main queue whenever the shown notifications change.
+  virtual void keepOnlyAttachments(const std::vector<std::string>& inUse) { (void)inUse; }
 };
 
 }  // namespace platform::notifications

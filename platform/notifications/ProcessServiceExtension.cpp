@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "platform/foundation/JsonText.h"
 #include "platform/notifications/ExtensionWire.h"
@@ -139,6 +140,17 @@ void ProcessServiceExtension::didReceiveNotificationRequest(const NotificationRe
     if (auto parsed = platform::foundation::parseJson(*answer); parsed && parsed.value)
       delivered = contentFromWire(*parsed.value, request.content, options_.attachmentsDir.string());
   handler(delivered ? std::move(*delivered) : request.content);
+}
+
+void ProcessServiceExtension::keepOnlyAttachments(const std::vector<std::string>& inUse) {
+  namespace fs = std::filesystem;
+  if (options_.attachmentsDir.empty()) return;
+  const std::set<std::string> named(inUse.begin(), inUse.end());
+  std::vector<fs::path> unnamed;
+  std::error_code error;
+  for (fs::directory_iterator it(options_.attachmentsDir, error), end; !error && it != end; it.increment(error))
+    if (!named.contains("file://" + it->path().string())) unnamed.push_back(it->path());
+  for (const auto& path : unnamed) fs::remove(path, error);
 }
 
 void ProcessServiceExtension::serviceExtensionTimeWillExpire() {

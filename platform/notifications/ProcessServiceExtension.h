@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -34,6 +35,8 @@ public:
   void didReceiveNotificationRequest(const NotificationRequest& request, ContentHandler handler) override;
   // Ends the processes still running.
   void serviceExtensionTimeWillExpire() override;
+  // Removes from the attachments folder every file that none of `inUse` names.
+  void keepOnlyAttachments(const std::vector<std::string>& inUse) override;
 
   const Options& options() const { return options_; }
 

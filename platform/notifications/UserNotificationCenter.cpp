@@ -88,6 +88,10 @@ std::string UserNotificationCenter::receiveRemoteNotification(const Json& payloa
 
 void UserNotificationCenter::receive(NotificationRequest request) {
   auto alive = anchor_.ref();
+  {
+    std::lock_guard lock(mutex_);
+    ++onTheirWay_;
+  }
   onMain([this, alive, request = std::move(request)]() mutable {
     if (!alive) return;
     extensionHost_.process(request, [this, alive](NotificationRequest shown) {
@@ -105,8 +109,12 @@ void UserNotificationCenter::present(NotificationRequest request) {
     {
       std::lock_guard lock(mutex_);
       if (options & kShownOptions) delivered_.push_back(notification);
+      // As a phone's list does, the oldest notification goes once the list is full.
+      if (delivered_.size() > kMostDelivered) delivered_.erase(delivered_.begin());
+      if (onTheirWay_ > 0) --onTheirWay_;
       observer = presentationObserver_;
     }
+    releaseUnusedAttachments();
     if (observer) observer(notification, options);
   };
   auto* delegate = this->delegate();
@@ -121,8 +129,23 @@ std::vector<Notification> UserNotificationCenter::deliveredNotifications() const
 }
 
 void UserNotificationCenter::removeAllDeliveredNotifications() {
-  std::lock_guard lock(mutex_);
-  delivered_.clear();
+  {
+    std::lock_guard lock(mutex_);
+    delivered_.clear();
+  }
+  releaseUnusedAttachments();
+}
+
+void UserNotificationCenter::releaseUnusedAttachments() {
+  std::vector<std::string> inUse;
+  {
+    std::lock_guard lock(mutex_);
+    // A push on its way may have a picture written that nothing names yet: the next change cleans up.
+    if (onTheirWay_ > 0) return;
+    for (const auto& shown : delivered_)
+      for (const auto& attachment : shown.request.content.attachments) inUse.push_back(attachment.fileURL);
+  }
+  extensionHost_.keepOnlyAttachments(inUse);
 }
 
 bool UserNotificationCenter::open(const std::string& identifier, std::string actionIdentifier) {
@@ -137,6 +160,7 @@ bool UserNotificationCenter::open(const std::string& identifier, std::string act
     }
   }
   if (!opened) return false;
+  releaseUnusedAttachments();
   respond(std::move(*opened), std::move(actionIdentifier));
   return true;
 }

@@ -64,7 +64,10 @@ public:
   // The same for a request made elsewhere (its identifier is kept).
   void receive(NotificationRequest request);
 
-  // Delivered notifications, oldest first: those the delegate presented.
+  // Delivered notifications, oldest first: those the delegate presented, the latest kMostDelivered of them.
+  // A picture of a notification that leaves the list (opened, removed, pushed out, or never shown) is
+  // handed back to the extension, which may delete it.
+  static constexpr std::size_t kMostDelivered = 20;
   std::vector<Notification> deliveredNotifications() const;
   void removeAllDeliveredNotifications();
   // The person opens the delivered notification with this identifier (it leaves the list); false when
@@ -83,12 +86,15 @@ public:
 private:
   void present(NotificationRequest request);
   void respond(Notification notification, std::string actionIdentifier);
+  void releaseUnusedAttachments();
 
   mutable std::mutex mutex_;
   UserNotificationCenterDelegate* delegate_ = nullptr;
   std::shared_ptr<AuthorizationBackend> authorization_;
   std::optional<bool> authorized_;
   std::vector<Notification> delivered_;
+  // Pushes received and not yet decided on (in the extension or with the delegate).
+  std::size_t onTheirWay_ = 0;
   PresentationObserver presentationObserver_;
   ExtensionHost extensionHost_;
   // Last, so the references it hands out go null before anything else of this object is torn down.

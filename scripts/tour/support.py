@@ -13,6 +13,9 @@ def support_chat_boards(app):
     app.tap(identifier="support.question.0")
     if app.wait(identifier="support.orderBoard", timeout=30):
         app.shot("support-order-board")
+    # The board's last row may sit below the fold: scroll down to it, as the diner would.
+    app.send(command="scroll", identifier="support.orderBoard", dy=400)
+    app.settle()
     app.tap(identifier="support.otherOrder")
     if app.wait(identifier="support.order.3"):
         app.shot("support-order-board-expanded")

@@ -106,6 +106,7 @@ def tables_my_reservations(app):
     app.wait(identifier="reservation.row.705")
     app.shot("tables-reservations-completed")
     app.tap(identifier="row.details.705")
+    app.wait(text="Hide")
     app.shot("tables-reservations-completed-details")
 
 

@@ -425,6 +425,26 @@ TEST_F(ProfileScreensTest, SaveDetailsChecksTheNameFirst) {
   EXPECT_EQ(serviceRecord()->firstName, "Demo") << "nothing was sent";
 }
 
+TEST_F(ProfileScreensTest, SaveDetailsSavesTheNameOfADinerWithoutAPhoneNumber) {
+  signInWithProfile();
+  // The page shows no phone number to fill in, so a diner without one is not asked for it.
+  auto user = StoredValues::userData();
+  ASSERT_TRUE(user);
+  user->phoneNumber = "";
+  StoredValues::setUserData(user);
+  show(EditProfileView());
+  auto* field = fieldIn("editprofile.name");
+  ASSERT_TRUE(field);
+  ASSERT_TRUE(host->tap(field));
+  ASSERT_TRUE(host->clearText());
+  ASSERT_TRUE(host->type("Ann Smith"));
+  host->tap(platform::ui::Point{4, 60});
+  ASSERT_TRUE(tapShown("editprofile.save"));
+  EXPECT_TRUE(waitForText("Successfully Update"));
+  EXPECT_FALSE(showsText("Please enter your phone number"));
+  EXPECT_EQ(serviceRecord()->firstName, "Ann");
+}
+
 TEST_F(ProfileScreensTest, AccountDetailsSaveAnEditedRowWhenItLetsGoOfTheKeyboard) {
   signInWithProfile();
   show(AccountDetilsView());

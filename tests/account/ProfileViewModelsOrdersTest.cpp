@@ -83,6 +83,24 @@ TEST_F(ProfileViewModelsTest, OneOrdersPageIsInFlightAtATime) {
   EXPECT_EQ(*vm->currentUpcomingPage, 2) << "the answer advances the page it asked for";
 }
 
+TEST_F(ProfileViewModelsTest, ATabChosenWhileAPageIsInFlightIsLoadedOnceThatPageIsIn) {
+  signInDemoDiner();
+  log->clear();
+  vm->fetchOrders(false);
+  // "Completed" is tapped before the first page of active orders has arrived.
+  vm->isPreviousOrder = true;
+  vm->fetchOrders(true);
+  ASSERT_TRUE(runUntil([this] { return vm->arrUpcomingOrder->size() == 3u; }));
+  EXPECT_TRUE(*vm->isAPICalling) << "the completed orders are asked for next";
+  EXPECT_TRUE(*vm->inProgress) << "an empty tab on its way shows the placeholder, not that there are none";
+  ASSERT_TRUE(waitForPage());
+  EXPECT_EQ(orderRequests(*log), 2u);
+  EXPECT_NE(lastOrderRequest(*log).find("previous_status=1"), std::string::npos) << lastOrderRequest(*log);
+  EXPECT_EQ(vm->arrPreviousOrder->size(), 20u);
+  EXPECT_EQ(*vm->totalPrevious, 45);
+  EXPECT_FALSE(*vm->inProgress);
+}
+
 TEST_F(ProfileViewModelsTest, AnOrdersPageLandsInTheTabThatAskedForIt) {
   signInDemoDiner();
   vm->isPreviousOrder = false;

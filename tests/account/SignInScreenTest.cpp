@@ -130,13 +130,23 @@ TEST_F(SignInScreenTest, TheNextFirstRunPageFollowsTheStoredFlags) {
   struct Case {
     bool welcome;
     bool location;
+    bool address;  // a chosen address is stored (sign-out clears it)
     PageCase page;
-  } cases[] = {{false, false, PageCase::intro}, {true, false, PageCase::postcode}, {true, true, PageCase::MainView}};
+  } cases[] = {{false, false, true, PageCase::intro},
+               {true, false, true, PageCase::postcode},
+               {true, true, false, PageCase::searchpostcode},
+               {true, true, true, PageCase::MainView}};
   for (const auto& c : cases) {
     host = std::make_unique<platform::ui::TestHost>();
     coordinator = std::make_shared<Coordinator>();
-    platform::foundation::UserDefaults::standard().set("is_welecome", c.welcome);
-    platform::foundation::UserDefaults::standard().set("is_locationManage", c.location);
+    auto& defaults = platform::foundation::UserDefaults::standard();
+    defaults.set("is_welecome", c.welcome);
+    defaults.set("is_locationManage", c.location);
+    if (c.address)
+      defaults.set("selected_address",
+                   Json{{"id", 3}, {"title", "Home"}, {"address", "1 High Street"}, {"zipcode", "YB1 2AB"}});
+    else
+      defaults.remove("selected_address");
     showPage();
     ASSERT_TRUE(host->tapIdentifier("signin.skip"));
     ASSERT_EQ(coordinator->path.get().size(), 1u);

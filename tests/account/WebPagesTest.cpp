@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "account/AboutUsView.h"
-#include "account/WebPageView.h"
+#include "account/WebKitView.h"
 #include "network/ProductWebSite.h"
 #include "network/StoredValues.h"
 #include "platform/net/URLSession.h"
@@ -31,7 +31,7 @@ protected:
   }
   // The page shown with a presentation mode that counts how often it was closed.
   void showPage(const std::string& address) {
-    show(AnyView(WebPageView(address, true)).id(++shown).environment([this](platform::ui::EnvironmentValues& env) {
+    show(AnyView(WebKitView(address, true)).id(++shown).environment([this](platform::ui::EnvironmentValues& env) {
       env.presentationMode.isPresented = true;
       env.presentationMode.dismissAction = [this] { ++closed; };
     }));

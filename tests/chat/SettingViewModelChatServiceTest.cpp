@@ -8,12 +8,13 @@
 
 #include "chat/SettingViewModel.h"
 #include "tests/support/StandInFixture.h"
+#include "tests/support/TestData.h"
 
 namespace yumbora::testing {
 namespace setting_view_model_chat_service_test {
 
 std::vector<std::uint8_t> fileBytes(const std::string& underTests) {
-  std::ifstream in(std::string(std::getenv("YUMBORA_TEST_DATA")) + "/" + underTests, std::ios::binary);
+  std::ifstream in(testDataFolder() / underTests, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

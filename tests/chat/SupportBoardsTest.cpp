@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "chat/SupportBoardHeight.h"
 #include "chat/SupportBoards.h"
 
 namespace yumbora::testing {
@@ -120,6 +121,40 @@ TEST(SupportBoardsTest, AQuestionBoardWithoutAHeadingHeadsWithItsFirstQuestion) 
   // Without a heading the first choosable line passes the second question on.
   auto lines = questionBoardLines(questions, std::nullopt);
   EXPECT_EQ(lines[1].question, questions[1]);
+}
+
+TEST(SupportBoardsTest, ABoardIsAsTallAsItsTextsEachAtLeastItsLeastHeight) {
+  const double row = 2 * kSupportBoardRowPadding;
+  std::string longHeading;
+  for (int i = 0; i < 40; ++i) longHeading += "words ";
+  OrderModel placed = boardOrder(1);
+  placed.deliveryDate = "2024-06-05";
+  placed.deliveryTime = "07:30 PM";
+  struct Case {
+    const char* name;
+    std::vector<SupportBoardLine> lines;
+    double expected;  // < 0: more than the least heights
+  };
+  const std::vector<Case> cases{
+      {"no heading and no questions", questionBoardLines({}, std::nullopt), 0},
+      {"a short heading alone takes its least height", questionBoardLines({}, "Topics"), 21 + row},
+      {"an order board without orders", orderBoardLines({}, false),
+       supportBoardTextHeight(kOrderBoardHeading, supportBoardHeadingText()) + row},
+      {"an order without a placed-on line", orderBoardLines({boardOrder(1)}, false),
+       supportBoardTextHeight(kOrderBoardHeading, supportBoardHeadingText()) + row + 20 + 15 + row},
+      {"an order with its placed-on line", orderBoardLines({placed}, false),
+       supportBoardTextHeight(kOrderBoardHeading, supportBoardHeadingText()) + row + 20 + 18 + 15 + row},
+      {"a heading that wraps", questionBoardLines({}, longHeading), -1},
+  };
+  for (const auto& c : cases) {
+    if (c.expected >= 0)
+      EXPECT_NEAR(supportBoardHeight(c.lines), c.expected, 0.01) << c.name;
+    else
+      EXPECT_GT(supportBoardHeight(c.lines), 2 * 21 + row) << c.name;
+  }
+  EXPECT_GT(textHeightForWidth(longHeading, supportBoardHeadingText().font, kSupportBoardTextWidth),
+            textHeightForWidth(longHeading, supportBoardHeadingText().font, 2 * kSupportBoardTextWidth))
+      << "narrower, taller";
 }
 
 }  // namespace support_boards_test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedChatTransport.h"
+#include "chat/SupportBoardHeight.h"
 #include "chat/SupportChatViewController.h"
 #include "tests/support/ScreenTest.h"
 
@@ -86,6 +87,29 @@ TEST_F(SupportChatScreenTest, TheOrderBoardUnfoldsOnceAndItsOrderStartsTheOrders
   EXPECT_TRUE(showsText("Hello, Please select your order for which you seek support"));
   EXPECT_TRUE(showsText("Placed on Wed 05th Jun at 19:30"));
   EXPECT_TRUE(showsText("Your Order Was Delivered"));
+  {
+    // The board is as tall as its texts measured in their fonts at the board's width, and its rows fill it.
+    std::vector<OrderModel> orders(5);
+    for (int i = 0; i < 5; ++i) {
+      orders[i].orderNo = "YB" + std::to_string(i);
+      orders[i].status = "delivered";
+      orders[i].deliveryDate = "2024-06-05";
+      orders[i].deliveryTime = "07:30 PM";
+      orders[i].restaurant.restaurantName = "Pizza Place";
+    }
+    const double measured = supportBoardHeight(orderBoardLines(orders, false));
+    const auto* board = host->findIdentifier("support.orderBoard");
+    ASSERT_NE(board, nullptr);
+    EXPECT_NEAR(board->drawnFrame().height(), measured + 12, 0.5) << "6 points above and below the rows";
+    double rows = 0;
+    for (const char* row :
+         {"support.board.heading", "support.order.0", "support.order.1", "support.order.2", "support.otherOrder"}) {
+      const auto* node = host->findIdentifier(row);
+      ASSERT_NE(node, nullptr) << row;
+      rows += node->drawnFrame().height();
+    }
+    EXPECT_NEAR(rows, measured, 0.5);
+  }
   EXPECT_FALSE(shows("chat.input")) << "the board waits for a choice";
   EXPECT_FALSE(shows("support.order.3"));
   ASSERT_TRUE(host->tapIdentifier("support.otherOrder"));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 
 #include "platform/foundation/RunLoop.h"
@@ -100,6 +102,79 @@ TEST_F(ProcessExtensionTest, ThroughTheNotificationCentreAHangingPluginStillLets
   ASSERT_TRUE(platform::foundation::RunLoop::main().runUntil([&] { return !shown.empty(); }, std::chrono::seconds(10)));
   EXPECT_TRUE(shown[0].request.content.attachments.empty());
   EXPECT_EQ(shown[0].request.content.title, "Order update");
+}
+
+// Shows every push that arrives in front as a banner, or none when `shows` is off.
+struct PresentingDelegate : platform::notifications::UserNotificationCenterDelegate {
+  bool shows = true;
+  void userNotificationCenterWillPresentNotification(platform::notifications::UserNotificationCenter&,
+                                                     const platform::notifications::Notification&,
+                                                     std::function<void(unsigned)> completion) override {
+    completion(shows ? platform::notifications::PresentationBanner : platform::notifications::PresentationNone);
+  }
+  void userNotificationCenterDidReceiveNotificationResponse(platform::notifications::UserNotificationCenter&,
+                                                            const platform::notifications::NotificationResponse&,
+                                                            std::function<void()> completion) override {
+    completion();
+  }
+};
+
+TEST_F(ProcessExtensionTest, OnlyThePicturesOfShownNotificationsStayInTheAttachmentsFolder) {
+  using platform::notifications::UserNotificationCenter;
+  UserNotificationCenter center;
+  PresentingDelegate delegate;
+  center.setDelegate(&delegate);
+  center.extensionHost().setExtension(
+      std::make_shared<ProcessServiceExtension>(options(ProcessServiceExtension::builtPluginPath())));
+  const auto attachments = folder / "attachments";
+  fs::create_directories(attachments);
+  fs::permissions(attachments, fs::perms::owner_all, fs::perm_options::replace);
+  std::ofstream(attachments / "attachment-left-from-an-earlier-run.png") << "old";
+  auto files = [&] {
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(attachments)) count += entry.is_regular_file() ? 1 : 0;
+    return count;
+  };
+  std::size_t decided = 0;
+  center.setPresentationObserver([&](const platform::notifications::Notification&, unsigned) { ++decided; });
+  auto receive = [&](const std::string& identifier) {
+    auto request = push(server.url("/picture.png"));
+    request.identifier = identifier;
+    const auto before = decided;
+    center.receive(request);
+    return platform::foundation::RunLoop::main().runUntil([&] { return decided > before; }, std::chrono::seconds(10));
+  };
+
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    std::size_t delivered;
+    std::size_t files;
+  } steps[] = {
+      {"a push shown: its picture stays, the leftover goes", [&] { ASSERT_TRUE(receive("push-1")); }, 1, 1},
+      {"a second push shown", [&] { ASSERT_TRUE(receive("push-2")); }, 2, 2},
+      {"the first one opened", [&] { ASSERT_TRUE(center.open("push-1")); }, 1, 1},
+      {"a push not shown keeps no picture",
+       [&] {
+         delegate.shows = false;
+         ASSERT_TRUE(receive("push-3"));
+         delegate.shows = true;
+       },
+       1, 1},
+      {"every notification removed", [&] { center.removeAllDeliveredNotifications(); }, 0, 0},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    EXPECT_EQ(center.deliveredNotifications().size(), step.delivered) << step.name;
+    EXPECT_EQ(files(), step.files) << step.name;
+  }
+
+  // The list of shown notifications is bounded, and with it the folder.
+  for (std::size_t i = 0; i <= UserNotificationCenter::kMostDelivered; ++i)
+    ASSERT_TRUE(receive("burst-" + std::to_string(i)));
+  EXPECT_EQ(center.deliveredNotifications().size(), UserNotificationCenter::kMostDelivered);
+  EXPECT_EQ(files(), UserNotificationCenter::kMostDelivered);
+  EXPECT_EQ(center.deliveredNotifications().front().request.identifier, "burst-1") << "the oldest went";
 }
 
 }  // namespace process_extension_test

@@ -162,20 +162,28 @@ TEST(HistoryRules, DatesReadFromTheServicesTimeStamps) {
   struct Case {
     const char* created;
     std::optional<std::string> card;
+    std::optional<std::string> receipt;
     const char* review;
   } cases[] = {
-      {"2024-03-05T18:30:00.000000Z", "05th Mar 2024", "05/03/2024"},
-      {"2024-03-01T18:05:00", "01st Mar 2024", "01/03/2024"},
-      {"2024-03-22 19:00:00", "22nd Mar 2024", "22/03/2024"},
-      {"2024-03-12T10:00:00", "12th Mar 2024", "12/03/2024"},
-      {"2024-03-05", std::nullopt, "05/03/2024"},
-      {"05/03/2024", std::nullopt, ""},
-      {"", std::nullopt, ""},
+      {"2024-03-05T18:30:00.000000Z", "05th Mar 2024", "05th Mar 2024", "05/03/2024"},
+      {"2024-03-01T18:05:00", "01st Mar 2024", "01st Mar 2024", "01/03/2024"},
+      // The receipt reads only the letter T; the cards read a blank in its place too.
+      {"2024-03-22 19:00:00", "22nd Mar 2024", std::nullopt, "22/03/2024"},
+      {"2024-03-12T10:00:00", "12th Mar 2024", "12th Mar 2024", "12/03/2024"},
+      {"2024-03-05", std::nullopt, std::nullopt, "05/03/2024"},
+      {"05/03/2024", std::nullopt, std::nullopt, ""},
+      {"", std::nullopt, std::nullopt, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ordinalDateText(c.created), c.card) << c.created;
     EXPECT_EQ(reviewDateText(c.created), c.review) << c.created;
+    OrderModel order;
+    order.arrCarts.push_back(std::make_shared<UserCartModel>());
+    order.arrCarts.back()->created = c.created;
+    EXPECT_EQ(firstLineDate(order), c.card) << c.created;
+    EXPECT_EQ(receiptLineDate(order), c.receipt) << c.created;
   }
+  EXPECT_EQ(receiptLineDate(OrderModel{}), std::nullopt) << "an order without lines";
 }
 
 TEST(HistoryRules, ABookingWithoutADateShowsItsTableAndGuests) {

@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 using platform::foundation::Json;
 using testing::AppProcess;
 using namespace testing::steps;
+using testing::account_steps::backToTheAccountTab;
+using testing::account_steps::openAccountRow;
 
 bool revealAndTap(AppProcess& app, const std::string& identifier, const std::string& inside) {
   return testing::revealInScroll(app, identifier, inside) && tap(app, identifier);
@@ -60,28 +62,32 @@ TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHe
   ASSERT_TRUE(revealAndTap(*app, "account.logout", "account.logout"));
   ASSERT_TRUE(tapText(*app, "Yes,Logout"));
   ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
-  ASSERT_NO_FATAL_FAILURE(testing::account_steps::signInOnTheScreen(*app));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::signInAgainOnTheScreen(*app));
   ASSERT_TRUE(testing::settle(*app));
 
   // The address book: a new work address.
-  ASSERT_TRUE(openPage(*app, "myaddressbook"));
+  ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "addresses"));
   ASSERT_TRUE(waitFor(*app, "identifier", "addressRow.3"));
   ASSERT_TRUE(tap(*app, "myAddress.newAddress"));
   ASSERT_TRUE(waitFor(*app, "identifier", "AddAddressView"));
   ASSERT_NO_FATAL_FAILURE(testing::account_steps::addAnAddress(*app, "YB4 6GH", "Mill Hill", "7", "Work"));
   ASSERT_TRUE(waitFor(*app, "identifier", "addressRow.4"));
+  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app));
 
   // The saved cards: the first made the default, and card payment chosen.
-  ASSERT_TRUE(openPage(*app, "mywallet"));
+  ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "wallet"));
   ASSERT_TRUE(waitFor(*app, "identifier", "wallet.marker.5"));
   ASSERT_TRUE(waitGone(*app, "identifier", "wallet.loading"));
   ASSERT_TRUE(tap(*app, "walletCard.0.capsule"));
   EXPECT_TRUE(waitFor(*app, "text", "Default"));
   ASSERT_TRUE(tap(*app, "paymentRow.Card"));
   EXPECT_TRUE(waitFor(*app, "identifier", "paymentRow.Card.ticked"));
+  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app));
 
-  // Notification preferences: push and SMS off, e-mail on.
-  ASSERT_TRUE(openPage(*app, "notificationSettingView"));
+  // Notification preferences, from settings: push and SMS off, e-mail on.
+  ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "settings"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "SettingView"));
+  ASSERT_TRUE(tap(*app, "settings.notification"));
   ASSERT_TRUE(waitFor(*app, "identifier", "NotificationSettingView"));
   ASSERT_TRUE(testing::settle(*app));
   auto dump = app->command(Json{{"command", "dump"}});
@@ -90,9 +96,12 @@ TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHe
   ASSERT_EQ(states.size(), 3u);
   for (const auto& [index, row, wanted] : {std::tuple{0, "push", "off"}, {1, "sms", "off"}, {2, "email", "on"}})
     if (states[index] != wanted) ASSERT_TRUE(tap(*app, std::string("notificationSettings.") + row + ".switch")) << row;
+  ASSERT_TRUE(tap(*app, "header.back"));
+  ASSERT_TRUE(waitGone(*app, "identifier", "NotificationSettingView"));
+  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app));
 
   // Help: a payment answer, then the FAQ.
-  ASSERT_TRUE(openPage(*app, "help"));
+  ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "help"));
   ASSERT_TRUE(waitFor(*app, "text", "Payment help"));
   ASSERT_TRUE(tapText(*app, "Payment help"));
   ASSERT_TRUE(waitFor(*app, "identifier", "PaymentHelpView"));
@@ -100,15 +109,19 @@ TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHe
   ASSERT_TRUE(waitFor(*app, "identifier", "help.question.5"));
   ASSERT_TRUE(tap(*app, "header.back"));
   ASSERT_TRUE(waitGone(*app, "identifier", "PaymentHelpView"));
-  ASSERT_TRUE(openPage(*app, "FQAView"));
+  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app));
+  ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "faq"));
   ASSERT_TRUE(waitFor(*app, "text", "What is Yumbora?"));
   ASSERT_TRUE(tapText(*app, "What is Yumbora?"));
   ASSERT_TRUE(waitFor(*app, "text",
                       "Yumbora brings you food from independent restaurants near you, for delivery, collection or "
                       "eating in."));
+  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app));
 
-  // About us: the privacy page inside the app, a link of the site followed, and back.
-  ASSERT_TRUE(openPage(*app, "aboutus"));
+  // About us, from settings: the privacy page inside the app, a link of the site followed, and back.
+  ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "settings"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "SettingView"));
+  ASSERT_TRUE(tap(*app, "settings.aboutUs"));
   ASSERT_TRUE(waitFor(*app, "identifier", "AboutUsView"));
   ASSERT_TRUE(tap(*app, "aboutUs.row.Privacy Policy"));
   ASSERT_TRUE(waitFor(*app, "identifier", "web.document"));
@@ -146,18 +159,18 @@ TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHe
   const std::string token = testing::keptSessionToken(folder.path);
   ASSERT_FALSE(token.empty());
   {
-    // Sign-out forgets the chosen address and keeps the location flag, so the next start would open on the
-    // postcode search; the home address is chosen again here.
+    // Sign-out forgot the chosen address and kept the location flag, so the sign-in asked for a postcode and
+    // chose its address; the home address is chosen here.
     platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
     EXPECT_TRUE(defaults.flag("is_locationManage"));
-    EXPECT_FALSE(defaults.value("selected_address"));
+    EXPECT_TRUE(defaults.value("selected_address"));
     defaults.set("selected_address", testing::demoDinerHomeAddress());
   }
   app = startApp(folder.path, "delete.log");
   url = serviceUrlOf(*app);
   ASSERT_TRUE(url);
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar")) << screenDump(*app);
-  ASSERT_TRUE(openPage(*app, "settingview"));
+  ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "settings"));
   ASSERT_TRUE(waitFor(*app, "identifier", "SettingView"));
   ASSERT_TRUE(revealAndTap(*app, "settings.delete", "SettingView")) << screenDump(*app);
   ASSERT_TRUE(waitFor(*app, "identifier", "UserAccountDeleteBottomSheetView"));

@@ -30,6 +30,31 @@ void signInOnTheScreen(AppProcess& app) {
   ASSERT_TRUE(waitFor(app, "identifier", "tabbar"));
 }
 
+void signInAgainOnTheScreen(AppProcess& app) {
+  ASSERT_TRUE(fillIn(app, "signin.email", "diner@yumbora.test"));
+  ASSERT_TRUE(fillIn(app, "signin.password", "demo-diner-1"));
+  ASSERT_TRUE(tap(app, "signin.signIn"));
+  ASSERT_TRUE(waitFor(app, "identifier", "SearchPostcodeView")) << "sign-out forgot the chosen address";
+  ASSERT_TRUE(tap(app, "searchPostcode.field"));
+  ASSERT_TRUE(typeText(app, "YB1 2AB"));
+  ASSERT_TRUE(tap(app, "searchPostcode.confirm"));
+  ASSERT_TRUE(waitFor(app, "identifier", "tabbar"));
+  ASSERT_TRUE(waitFor(app, "identifier", "home.all")) << "home shows the restaurants near the new address";
+}
+
+void openAccountRow(AppProcess& app, const std::string& row) {
+  ASSERT_TRUE(tap(app, "tab.ic_tabuser"));
+  ASSERT_TRUE(waitFor(app, "identifier", "account.row.details")) << screenDump(app);
+  const std::string identifier = "account.row." + row;
+  ASSERT_TRUE(revealInScroll(app, identifier, "account.row.details")) << screenDump(app);
+  ASSERT_TRUE(tap(app, identifier));
+}
+
+void backToTheAccountTab(AppProcess& app) {
+  ASSERT_TRUE(tap(app, "header.back"));
+  ASSERT_TRUE(waitFor(app, "identifier", "account.row.details")) << screenDump(app);
+}
+
 void addAnAddress(AppProcess& app, const std::string& postcode, const std::string& street, const std::string& houseNo,
                   const std::string& title) {
   ASSERT_TRUE(tap(app, "addAddress.postcode"));

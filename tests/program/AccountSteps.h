@@ -17,6 +17,15 @@ inline constexpr PhotoColour kPhotoColour{0x2e, 0x8b, 0x57};
 
 // On the sign-in screen: the demo diner's e-mail address and password, signed in to the tab bar.
 void signInOnTheScreen(AppProcess& app);
+// The same after a sign-out, which forgot the chosen address: the postcode search asks for one ("YB1 2AB"),
+// then home shows the restaurants near it.
+void signInAgainOnTheScreen(AppProcess& app);
+
+// The account tab's top page from any tab, then its menu row `row` ("addresses", "wallet", "help", "settings",
+// "faq", "orders", "reservations", ...) brought into view and tapped.
+void openAccountRow(AppProcess& app, const std::string& row);
+// Back from a page pushed on the account tab to the tab's top page.
+void backToTheAccountTab(AppProcess& app);
 
 // On the add-address page: `postcode` looked up until `street` is offered, house `houseNo`, the title `title`
 // ("Home", "Work", ...), and saved.

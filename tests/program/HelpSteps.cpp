@@ -9,6 +9,7 @@ namespace yumbora::testing::help_steps {
 using namespace steps;
 
 void applyAsAPartner(AppProcess& app) {
+  // No screen of the app opens the partner pages: they are reached by their page name.
   ASSERT_TRUE(openPage(app, "becomepartnerView"));
   ASSERT_TRUE(waitFor(app, "text", "Let’s partner up!"));
   for (const char* title : {"Free Listing", "No Contract, Rental or Commitment", "Your own website & app for free!",

@@ -49,13 +49,8 @@ TEST_F(InfoSheetProgram, TheMenusInformationSheetShowsEveryBlockItsCollectionHou
   // All reviews, and back to the sheet.
   ASSERT_TRUE(testing::revealInScroll(*app, "info.allReviews", "info.content"));
   ASSERT_TRUE(tap(*app, "info.allReviews"));
-  ASSERT_TRUE(testing::settle(*app));
-  if (isShown(*app, "identifier", "UsersReviewsView")) {
-    ASSERT_TRUE(tap(*app, "header.back"));
-  } else {
-    ASSERT_TRUE(waitFor(*app, "identifier", "unavailable.UsersReviewsView"));
-    ASSERT_TRUE(tap(*app, "unavailable.back"));
-  }
+  ASSERT_TRUE(waitFor(*app, "identifier", "UsersReviewsView"));
+  ASSERT_TRUE(tap(*app, "header.back"));
   EXPECT_TRUE(waitFor(*app, "identifier", "info.allReviews"));
   ASSERT_TRUE(tap(*app, "info.close"));
   EXPECT_TRUE(waitGone(*app, "identifier", "BusinessInfoSheetView"));

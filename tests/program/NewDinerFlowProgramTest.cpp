@@ -109,11 +109,12 @@ TEST(NewDinerFlowProgram, SignsUpOrdersWithAVoucherATipAndANewCardFollowsTheOrde
   ASSERT_TRUE(tap(*app, "deliveryAddress.add"));
   ASSERT_TRUE(waitFor(*app, "identifier", "AddAddressView"));
   ASSERT_NO_FATAL_FAILURE(testing::account_steps::addAnAddress(*app, "YB1 2AB", "Market Street", "12", "Home"));
+  // The saved address is the chosen one: the picker closes with the form, and the order waits for its button.
   ASSERT_TRUE(waitGone(*app, "identifier", "AddAddressView")) << screenDump(*app);
-  if (isShown(*app, "identifier", "deliveryAddress.confirm")) ASSERT_TRUE(tap(*app, "deliveryAddress.confirm"));
   ASSERT_TRUE(waitGone(*app, "identifier", "DeliveryAddressView")) << screenDump(*app);
   ASSERT_TRUE(waitFor(*app, "text", "12, Market Street, YB1 2AB")) << "the checkout shows the new address";
-  if (!isShown(*app, "identifier", "alert.Approve")) ASSERT_TRUE(tap(*app, "btnPlaceOrder"));
+  EXPECT_FALSE(isShown(*app, "identifier", "alert.Approve")) << "choosing the address places no order";
+  ASSERT_TRUE(tap(*app, "btnPlaceOrder"));
   ASSERT_TRUE(waitFor(*app, "identifier", "alert.Approve")) << "the bank's check\n" << screenDump(*app);
   ASSERT_TRUE(tap(*app, "alert.Approve"));
   ASSERT_TRUE(waitFor(*app, "text", "Order Completed"));
@@ -146,8 +147,10 @@ TEST(NewDinerFlowProgram, SignsUpOrdersWithAVoucherATipAndANewCardFollowsTheOrde
   ASSERT_TRUE(waitFor(*app, "identifier", "DineReceiptView"));
   EXPECT_TRUE(waitFor(*app, "text", "Order No. " + order["order_number"].get<std::string>()));
 
-  // The review, from the order's card among the completed orders.
-  ASSERT_TRUE(openPage(*app, "myorder"));
+  // The review, from the order's card among the completed orders: back from the receipt, the account tab's orders.
+  ASSERT_TRUE(tap(*app, "header.back")) << screenDump(*app);
+  ASSERT_TRUE(waitGone(*app, "identifier", "DineReceiptView"));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::openAccountRow(*app, "orders"));
   ASSERT_TRUE(waitFor(*app, "identifier", "MyOrderView"));
   ASSERT_TRUE(tapText(*app, "Completed"));
   ASSERT_NO_FATAL_FAILURE(order_steps::reviewFromTheCard(*app, std::to_string(orderId), 5, "Crisp and cheesy"));

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/program/AccountSteps.h"
 #include "tests/program/ChatSteps.h"
 #include "tests/program/ProgramSteps.h"
 
@@ -69,8 +70,16 @@ TEST(PeopleFlowProgram, TrackingsHelpChatSendsEveryKindOfMessageHearsTheRestaura
   EXPECT_GT(storedRecords(folder.path, "system_notification", 1).size(), notificationsBefore)
       << "the reply is among the diner's notifications";
 
-  // Support: the greeting, a question from its board, an order from its order board, and a message.
-  ASSERT_TRUE(openPage(*app, "contactyumbora"));
+  // Support, from the account tab's help: the greeting, a question from its board, an order from its order board,
+  // and a message.
+  // Back from the chat that tracking opened is the tab shell.
+  ASSERT_TRUE(tap(*app, "header.back"));
+  ASSERT_TRUE(waitGone(*app, "identifier", "ChatVC"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar")) << screenDump(*app);
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::openAccountRow(*app, "help"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "HelpView"));
+  ASSERT_TRUE(testing::revealInScroll(*app, "help.contact", "help.chat"));
+  ASSERT_TRUE(tap(*app, "help.contact"));
   ASSERT_TRUE(waitFor(*app, "identifier", "SupportChatVC"));
   ASSERT_NO_FATAL_FAILURE(chat_steps::askSupportAboutAnOrder(*app));
   ASSERT_TRUE(testing::settle(*app));

@@ -178,7 +178,7 @@ TEST(ProfileProgram, ANewNameAndPhotoReachTheServiceAndSigningOutAndInAgainWorks
   ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
 
   // Signing in again brings the tabs back, with the saved name on the account tab.
-  ASSERT_NO_FATAL_FAILURE(testing::account_steps::signInOnTheScreen(*app));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::signInAgainOnTheScreen(*app));
   ASSERT_TRUE(tap(*app, "identifier", "tab.ic_tabuser"));
   ASSERT_TRUE(waitFor(*app, "text", "Ann Smith")) << screenDump(*app);
   ASSERT_TRUE(testing::quitAndExit(*app));

@@ -46,8 +46,8 @@ TEST(ReturningDinerFlowProgram, SignsInReordersForCollectionAtASlotPaysCashAndTh
   ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
   ASSERT_NO_FATAL_FAILURE(testing::account_steps::signInOnTheScreen(*app));
 
-  // My orders: the delivered order's receipt, and Reorder from it.
-  ASSERT_TRUE(openPage(*app, "myorder"));
+  // My orders, from the account tab: the delivered order's receipt, and Reorder from it.
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::openAccountRow(*app, "orders"));
   ASSERT_TRUE(waitFor(*app, "identifier", "MyOrderView"));
   ASSERT_TRUE(tapText(*app, "Completed"));
   ASSERT_TRUE(waitFor(*app, "identifier", "pastCard." + std::to_string(kDeliveredOrder)));
@@ -55,10 +55,15 @@ TEST(ReturningDinerFlowProgram, SignsInReordersForCollectionAtASlotPaysCashAndTh
 
   // The basket for collection at the second slot offered.
   // Opened by Reorder, the menu's basket bar closes the menu and returns to the screen that opened it; the basket
-  // page is opened as the menu opens it otherwise.
+  // is then the basket tab's.
   ASSERT_TRUE(tap(*app, "menu.basket"));
   ASSERT_TRUE(waitGone(*app, "identifier", "RestaurantMenuView"));
-  ASSERT_TRUE(openPage(*app, "basketview"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "DineReceiptView"));
+  ASSERT_TRUE(tap(*app, "header.back"));
+  ASSERT_TRUE(waitGone(*app, "identifier", "DineReceiptView"));
+  ASSERT_TRUE(tap(*app, "header.back"));
+  ASSERT_TRUE(waitGone(*app, "identifier", "MyOrderView"));
+  ASSERT_TRUE(tap(*app, "tab.ic_tabbasket")) << screenDump(*app);
   ASSERT_TRUE(waitFor(*app, "identifier", "btnCheckout"));
   ASSERT_TRUE(waitFor(*app, "text", "Garlic Naan"));
   ASSERT_TRUE(tap(*app, "btnCollection"));
@@ -103,8 +108,12 @@ TEST(ReturningDinerFlowProgram, SignsInReordersForCollectionAtASlotPaysCashAndTh
   ASSERT_TRUE(waitFor(*app, "identifier", "DineReceiptView"));
   EXPECT_TRUE(waitFor(*app, "text", "Order No. " + order["order_number"].get<std::string>()));
 
-  // The wallet's credit is the diner's own, untouched by a cash order.
-  ASSERT_TRUE(openPage(*app, "mycredit"));
+  // The wallet's credit is the diner's own, untouched by a cash order: back from the receipt, the account tab's
+  // credit.
+  ASSERT_TRUE(tap(*app, "header.back"));
+  ASSERT_TRUE(waitGone(*app, "identifier", "DineReceiptView"));
+  ASSERT_TRUE(tap(*app, "tab.ic_tabuser"));
+  ASSERT_TRUE(tap(*app, "account.credit"));
   ASSERT_TRUE(waitFor(*app, "text", "Credit History"));
   EXPECT_TRUE(waitFor(*app, "text", "\u00a315.00"));
   ASSERT_TRUE(testing::quitAndExit(*app));

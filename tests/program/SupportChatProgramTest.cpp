@@ -64,7 +64,7 @@ TEST(SupportChatProgram, FromHelpToAnOrdersQuestionAndSupportsAnswer) {
   ASSERT_TRUE(waitFor(*app, "identifier", "support.orderBoard"));
   EXPECT_TRUE(isShown(*app, "text", "Hello, Please select your order for which you seek support"));
   EXPECT_FALSE(isShown(*app, "identifier", "support.order.3")) << "three orders at first";
-  // The board may reach below the fold: the diner scrolls down to its last line.
+  // The board's last row may sit below the fold: the diner scrolls down to it.
   ASSERT_TRUE(testing::revealInScroll(*app, "support.otherOrder", "support.orderBoard"));
   ASSERT_TRUE(tap(*app, "support.otherOrder"));
   ASSERT_TRUE(waitFor(*app, "identifier", "support.order.3"));

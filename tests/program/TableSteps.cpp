@@ -74,6 +74,8 @@ void cancelWithAReason(AppProcess& app, std::int64_t id, const std::string& reas
 }
 
 void dineInFromATableCode(AppProcess& app, const std::filesystem::path& picture) {
+  // No screen of the app opens the table scanner (it sits behind the dine-in history, which none opens either):
+  // it is reached by its page name.
   ASSERT_TRUE(openPage(app, "qrview"));
   ASSERT_TRUE(waitFor(app, "identifier", "QRScannerBottomSheet"));
   ASSERT_TRUE(answeredOk(app.command(Json{{"command", "camera"}, {"picture", picture.string()}})));

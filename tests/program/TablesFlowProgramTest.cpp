@@ -4,6 +4,7 @@
 // request. Each step is checked on screen and in what the stand-in keeps.
 #include <gtest/gtest.h>
 
+#include "tests/program/AccountSteps.h"
 #include "tests/program/ProgramSteps.h"
 #include "tests/program/TableSteps.h"
 #include "tests/support/QRCodePictures.h"
@@ -47,7 +48,7 @@ TEST(TablesFlowProgram, ABookingIsMadeAcceptedAnotherCancelledAndATableCodeLeads
 
   // My reservations shows it waiting; the restaurant accepts it by push while the list is open.
   ASSERT_TRUE(tap(*app, "reservationSent.home"));
-  ASSERT_TRUE(openPage(*app, "reservationrestaurantview"));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::openAccountRow(*app, "reservations"));
   ASSERT_TRUE(waitFor(*app, "identifier", "reservation.row." + std::to_string(bookingId)));
   ASSERT_TRUE(waitFor(*app, "text", "Please wait for the restaurant to confirm your booking."));
   ASSERT_EQ(postToStandIn(*serviceUrl, "/test-mode/booking-status",

@@ -8,6 +8,7 @@
 #include "network/StoredValues.h"
 #include "platform/foundation/Date.h"
 #include "platform/media/ScriptedCameraBackend.h"
+#include "platform/ui/remote/RemoteImage.h"
 #include "reservations/ReservationRestaurantView.h"
 #include "reservations/ScanerViews.h"
 #include "reservations/TableReservationSubView.h"
@@ -172,11 +173,17 @@ TEST_F(TableScreensTest, TheScannersButtonsStayOnTheScreenAndTheTorchFollowsItsB
 TEST_F(TableScreensTest, WithoutCameraPermissionTheScannerOffersTheSettings) {
   camera->setAuthorizationStatus(platform::media::CameraAuthorizationStatus::notDetermined);
   camera->setAnswerWhenAsked(false);
-  show(AnyView(ScanerViews()));
+  auto opened = std::make_shared<std::vector<std::string>>();
+  show(AnyView(ScanerViews()).environment([opened](platform::ui::EnvironmentValues& values) {
+    values.openURL = platform::ui::OpenURLAction{[opened](const std::string& url) { opened->push_back(url); }};
+  }));
   ASSERT_TRUE(waitForText("Please Provide Access to Camera for scanning codes"));
-  EXPECT_TRUE(showsText("Settings"));
   EXPECT_TRUE(showsText("Cancel"));
   EXPECT_EQ(camera->opens(), 0);
+  ASSERT_TRUE(host->tapText("Settings"));
+  settle();
+  EXPECT_EQ(*opened, std::vector<std::string>{"app-settings:"}) << "the app's page of the device's settings";
+  EXPECT_FALSE(showsText("Please Provide Access to Camera for scanning codes")) << "the alert closed";
 }
 
 TEST_F(TableScreensTest, ACancelledBookingShowsItsCancellationInItsRow) {
@@ -220,6 +227,81 @@ TEST_F(TableScreensTest, ClosingTheCancellationSheetLeavesTheRowAsItWas) {
   EXPECT_TRUE(shows("row.cancel.701")) << "still on offer";
   for (const auto& booking : storedBookings())
     if (booking["id"] == 701) EXPECT_EQ(booking["status"], "Pending");
+}
+
+TEST_F(TableScreensTest, ACompletedBookingsDetailsOpenOnTheirButtonWithTheReasonAndBookAgain) {
+  signIn();
+  show(AnyView(ReservationRestaurantView()));
+  ASSERT_TRUE(waitFor("reservation.row.701"));
+  ASSERT_TRUE(host->tapText("Completed"));
+  settle();
+  ASSERT_TRUE(waitFor("reservation.row.706"));
+  EXPECT_TRUE(shows("row.result")) << "a completed row opens folded";
+  EXPECT_FALSE(shows("row.bookAgain.706"));
+  // The tap lands on the button, not on the outline drawn over it.
+  ASSERT_TRUE(tapShown("row.details.706"));
+  EXPECT_TRUE(waitForText("Hide"));
+  EXPECT_TRUE(showsText("Reason: Plans changed, sorry."));
+  EXPECT_TRUE(shows("row.bookAgain.706"));
+  EXPECT_TRUE(shows("row.guests"));
+  ASSERT_TRUE(tapShown("row.details.706"));
+  EXPECT_TRUE(waitUntil([&] { return !shows("row.bookAgain.706"); })) << "a second tap folds it again";
+}
+
+TEST_F(TableScreensTest, TheCompletedListStartsAtItsTopWhateverTheActiveListWasScrolledTo) {
+  signIn();
+  show(AnyView(ReservationRestaurantView()));
+  ASSERT_TRUE(waitFor("reservation.row.701"));
+  ASSERT_TRUE(host->scroll(host->findIdentifier("reservation.row.701"), {0, 2000}));
+  settle();
+  EXPECT_FALSE(shownWholeInList("reservation.row.701")) << "the active list was scrolled";
+  ASSERT_TRUE(host->tapText("Completed"));
+  settle();
+  ASSERT_TRUE(waitUntil([&] { return countWithPrefix("reservation.row.") > 0 && !shows("reservation.row.701"); }));
+  const auto rows = testing::identifiedWithPrefix(*host, "reservation.row.");
+  ASSERT_FALSE(rows.empty());
+  const auto list = host->findType("ScrollView")->drawnFrame();
+  EXPECT_NEAR(rows.front()->drawnFrame().minY(), list.minY(), 3) << "the first completed booking is at the top";
+}
+
+TEST_F(TableScreensTest, RowsShowTheirRestaurantsPictureAndLongInstructionsOnAClearCover) {
+  signIn();
+  show(AnyView(ReservationRestaurantView()));
+  ASSERT_TRUE(waitFor("reservation.row.701"));
+  // The picture comes through the remote picture loader; the placeholder stands in until it arrives.
+  ASSERT_TRUE(shows("row.picture"));
+  ASSERT_TRUE(waitUntil([&] {
+    for (const auto* picture : host->findAllType("RemoteImage"))
+      if (platform::ui::remote::shownRemoteImage(*picture)) return true;
+    return false;
+  }));
+
+  ASSERT_TRUE(tapShown("row.more"));
+  ASSERT_TRUE(waitForText("It's a birthday, a cake would be lovely."));
+  ASSERT_TRUE(waitForText("Okay"));
+  // The cover lets the list show through: nothing paints the whole window white under the alert.
+  const platform::ui::Rect window{{0, 0}, {platform::ui::kDeviceWidth, platform::ui::kDeviceHeight}};
+  bool opaqueCover = false;
+  for (const auto& command : host->displayList().commands)
+    if (const auto* fill = std::get_if<platform::ui::draw::Fill>(&command))
+      if (const auto* color = std::get_if<platform::ui::Color>(&fill->paint))
+        opaqueCover = opaqueCover || (*color == platform::ui::colors::white && fill->shape.rect == window);
+  EXPECT_FALSE(opaqueCover);
+  ASSERT_TRUE(host->tapText("Okay"));
+  settle();
+  EXPECT_FALSE(showsText("Okay"));
+}
+
+TEST_F(TableScreensTest, TheLoadingPlaceholderHasEveryPartOfItsCards) {
+  struct Case {
+    bool isNotCompleted;
+    std::size_t placeholders;  // three cards
+  } cases[] = {{true, 3 * 13}, {false, 3 * 3}};
+  for (const auto& c : cases) {
+    show(AnyView(TableReservationShimmerView(c.isNotCompleted)).id(c.isNotCompleted ? "active" : "completed"));
+    settle();
+    EXPECT_EQ(host->findAllType("ShimmerView").size(), c.placeholders) << c.isNotCompleted;
+  }
 }
 
 }  // namespace table_screens_test

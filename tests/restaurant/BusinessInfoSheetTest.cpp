@@ -152,7 +152,8 @@ TEST(OpeningTimeRows, TodaysRowIsGreenOnTheDevicesCalendarInAnyLanguage) {
 }
 
 TEST(BusinessInfoSheetCuisines, TheIdsAreReadTrimmedAndNamedInTheKnownOrder) {
-  const std::vector<CuisineModel> known{{3, "Chinese", ""}, {1, "Italian", ""}, {2, "Indian", ""}, {1, "Italian", ""}};
+  const std::vector<CuisineModel> known{
+      {3, "Chinese", ""}, {1, "Italian", ""}, {2, "Indian", ""}, {1, "Italian", ""}, {-3, "Thai", ""}};
   struct Case {
     const char* listed;
     std::vector<std::string> names;
@@ -161,7 +162,8 @@ TEST(BusinessInfoSheetCuisines, TheIdsAreReadTrimmedAndNamedInTheKnownOrder) {
       {"1, 2, 3", {"Chinese", "Italian", "Indian", "Italian"}},
       {"2,1", {"Italian", "Indian", "Italian"}},
       {"2,2", {"Indian"}},
-      {"+2,-3", {"Indian"}},
+      {"+2,-3", {"Indian", "Thai"}},
+      {"+-3,-+2,++1,+,-", {}},  // one sign at most
       {"2.0, x, ,", {}},
       {",,3,", {"Chinese"}},
       {"", {}},

@@ -19,16 +19,14 @@
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/render/AssetCatalog.h"
 #include "platform/ui/render/ImageProvider.h"
+#include "tests/support/TestData.h"
 
 namespace yumbora::testing {
 
 constexpr int kReferenceChannelTolerance = 16;
 
 // The folder of stored drawings under tests/, e.g. "platform/ui/reference".
-inline std::filesystem::path referenceFolder(const std::string& relative) {
-  const char* data = std::getenv("YUMBORA_TEST_DATA");
-  return std::filesystem::path(data ? data : "tests") / relative;
-}
+inline std::filesystem::path referenceFolder(const std::string& relative) { return testDataFolder() / relative; }
 
 inline bool updatingReferences() {
   const char* flag = std::getenv("YUMBORA_UPDATE_REFERENCES");

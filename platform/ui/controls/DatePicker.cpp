@@ -21,6 +21,7 @@ using platform::foundation::Calendar;
 using platform::foundation::Date;
 
 constexpr double kDayCell = 40;
+constexpr double kPickedDiscOpacity = 0.15;
 constexpr double kWheelHeight = 216;
 constexpr double kWheelRow = 32;
 constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
@@ -43,7 +44,8 @@ struct CalendarPicker : View<CalendarPicker> {
   DatePickerOptions options;
   // Months the calendar shows away from the selection's month.
   State<int> monthShift{0};
-  // The selected day is marked in the tint.
+  // The selected day is marked in the tint: its number in the tint on a faint disc of it, as the platform's
+  // calendar marks it, so the day stays readable however the picker's colours are changed after.
   Environment<Color> tint{&EnvironmentValues::tint};
 
   AnyView body() const {
@@ -58,10 +60,12 @@ struct CalendarPicker : View<CalendarPicker> {
 
     std::vector<AnyView> rows;
     auto shift = monthShift;
+    // The month's row spans the grid, so the calendar keeps its margins at the sides of a wide sheet.
     rows.push_back(
         HStack({Text(std::string(kMonths[shown.month - 1]) + " " + std::to_string(shown.year)).bold(), Spacer(),
                 Button("<", [shift] { shift.set(shift.get() - 1); }).accessibilityIdentifier("calendar.previous"),
-                Button(">", [shift] { shift.set(shift.get() + 1); }).accessibilityIdentifier("calendar.next")}));
+                Button(">", [shift] { shift.set(shift.get() + 1); }).accessibilityIdentifier("calendar.next")})
+            .frame(7 * kDayCell, std::nullopt));
     std::vector<AnyView> header;
     for (const char* w : kWeekdays)
       header.push_back(Text(w).font(Font::system(13)).foregroundColor(colors::secondary).frame(kDayCell, 20));
@@ -76,10 +80,13 @@ struct CalendarPicker : View<CalendarPicker> {
       bool isPicked = picked.year == shown.year && picked.month == shown.month && picked.day == d;
       Date value = cal.bySettingTime(picked.hour, picked.minute, picked.second, day);
       AnyView label = Text(std::to_string(d))
-                          .foregroundColor(isPicked  ? colors::white
+                          .fontWeight(isPicked ? FontWeight::Semibold : FontWeight::Regular)
+                          .foregroundColor(isPicked  ? tint.get()
                                            : allowed ? colors::primary
                                                      : colors::secondary);
-      if (isPicked) label = label.frame(kDayCell - 4, kDayCell - 4).background(tint.get()).cornerRadius(18);
+      if (isPicked)
+        label =
+            label.frame(kDayCell - 4, kDayCell - 4).background(tint.get().opacity(kPickedDiscOpacity)).cornerRadius(18);
       week.push_back(Button(label, [s = selection, value] { s.set(value); })
                          .disabled(!allowed)
                          .frame(kDayCell, kDayCell)

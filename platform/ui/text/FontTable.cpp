@@ -16,6 +16,9 @@ const std::vector<FontFace> kFaces = {
     {"Gilroy-Medium", "Lato", PANGO_WEIGHT_MEDIUM, "/usr/share/fonts/truetype/lato/Lato-Medium.ttf"},
     {"Gilroy-SemiBold", "Lato", PANGO_WEIGHT_SEMIBOLD, "/usr/share/fonts/truetype/lato/Lato-Semibold.ttf"},
     {"Gilroy-Bold", "Lato", PANGO_WEIGHT_BOLD, "/usr/share/fonts/truetype/lato/Lato-Bold.ttf"},
+    // Avenir, a humanist sans, measures and draws the support chat's boards; Lato stands in for it too.
+    {"Avenir-Medium", "Lato", PANGO_WEIGHT_MEDIUM, "/usr/share/fonts/truetype/lato/Lato-Medium.ttf"},
+    {"Avenir-Roman", "Lato", PANGO_WEIGHT_NORMAL, "/usr/share/fonts/truetype/lato/Lato-Regular.ttf"},
     {"Fredoka-SemiBold", "Quicksand", PANGO_WEIGHT_BOLD, "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"},
     {"Fredoka-Regular", "Quicksand", PANGO_WEIGHT_NORMAL, "/usr/share/fonts/truetype/quicksand/Quicksand-Regular.ttf"},
 };

@@ -66,7 +66,9 @@ TEST(DatePickerCalendar, MarksTheSelectedDayInTheTint) {
     Color expected;
   };
   const Color orange = Color::rgb(0.95, 0.33, 0.18);
-  const Case cases[] = {{"environment tint", orange, orange}, {"no tint: the accent", std::nullopt, colors::accent}};
+  // A faint disc of the tint under the number, which is drawn in the tint.
+  const Case cases[] = {{"environment tint", orange, orange.opacity(0.15)},
+                        {"no tint: the accent", std::nullopt, colors::accent.opacity(0.15)}};
   for (const auto& c : cases) {
     TestHost host{held(at(15, 30), DatePickerStyle::Graphical, c.tint)};
     Node* picked = host.findIdentifier("day.16");

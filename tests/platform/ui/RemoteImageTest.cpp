@@ -31,6 +31,7 @@
 #include "platform/ui/views/Stacks.h"
 #include "platform/ui/views/Text.h"
 #include "tests/platform/net/LoopbackServer.h"
+#include "tests/support/TestData.h"
 
 namespace platform::ui::remote {
 namespace remote_image_test {
@@ -70,15 +71,13 @@ const std::string kTwoFrameGif = std::string(
 
 // A GIF whose header claims a 49,344 × 49,344 canvas (a seed of the decoder's fuzz corpus).
 std::string oversizedCanvasGif() {
-  std::ifstream in(
-      std::string(std::getenv("YUMBORA_TEST_DATA")) + "/platform/ui/fuzz/RemoteImageDecode/oversized-canvas.gif",
-      std::ios::binary);
+  std::ifstream in(yumbora::testing::testDataFolder() / "platform/ui/fuzz/RemoteImageDecode/oversized-canvas.gif",
+                   std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string seedPicture(const std::string& name) {
-  std::ifstream in(std::string(std::getenv("YUMBORA_TEST_DATA")) + "/platform/ui/fuzz/RemoteImageDecode/" + name,
-                   std::ios::binary);
+  std::ifstream in(yumbora::testing::testDataFolder() / "platform/ui/fuzz/RemoteImageDecode" / name, std::ios::binary);
   EXPECT_TRUE(in) << name;
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

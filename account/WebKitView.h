@@ -7,17 +7,17 @@
 
 namespace yumbora {
 
-// One web page inside the app ("WebKitView"): a back button and a greeting to the signed-in diner above the
+// One web page inside the app: a back button and a greeting to the signed-in diner above the
 // page, and a loading overlay while the page loads. The page may move within the product site and the service;
 // other secure addresses leave the app. A page that fails shows why, and the overlay ends, so Back is always
 // reachable.
-struct WebPageView : platform::ui::View<WebPageView> {
+struct WebKitView : platform::ui::View<WebKitView> {
   platform::ui::Environment<platform::ui::PresentationMode> presentationMode{
       &platform::ui::EnvironmentValues::presentationMode};
   platform::ui::State<std::string> url;
   platform::ui::State<bool> isLoading;
 
-  WebPageView(std::string url, bool isLoading) : url(std::move(url)), isLoading(isLoading) {}
+  WebKitView(std::string url, bool isLoading) : url(std::move(url)), isLoading(isLoading) {}
 
   // "Hi " and the stored diner's first name ("Hi " alone when nobody is signed in).
   static std::string greeting();

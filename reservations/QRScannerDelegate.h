@@ -17,12 +17,13 @@ enum class Permission { idle, approved, denied, unkwon };
 std::string_view permissionRawValue(Permission permission);
 std::optional<Permission> permissionFromRawValue(std::string_view text);
 
-// The scanner's camera: a capture session reading QR codes, its preview, and the last code seen (published on
-// the main run loop, again for every frame that shows it, until the scanner clears it).
-class ScannerCamera : public platform::ui::ObservableObject {
+// The delegate of the scanner's QR reader, with the camera it reads: a capture session reading QR codes, its
+// preview, and the last code seen (published on the main run loop, again for every frame that shows it, until the
+// scanner clears it).
+class QRScannerDelegate : public platform::ui::ObservableObject {
 public:
-  ScannerCamera();
-  ~ScannerCamera() override;
+  QRScannerDelegate();
+  ~QRScannerDelegate() override;
 
   platform::ui::Published<std::optional<std::string>> scannerCode{this};
   std::shared_ptr<platform::media::CaptureSession> sesstion = std::make_shared<platform::media::CaptureSession>();

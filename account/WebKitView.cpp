@@ -1,4 +1,4 @@
-#include "account/WebPageView.h"
+#include "account/WebKitView.h"
 
 #include "account/AccountForms.h"
 #include "network/AppConstants.h"
@@ -13,16 +13,16 @@ namespace yumbora {
 
 using namespace platform::ui;
 
-std::string WebPageView::greeting() {
+std::string WebKitView::greeting() {
   auto user = StoredValues::userData();
   return "Hi " + (user ? user->firstName : std::string());
 }
 
-platform::web::WebNavigationPolicy WebPageView::navigationPolicy() {
+platform::web::WebNavigationPolicy WebKitView::navigationPolicy() {
   return platform::web::WebNavigationPolicy{{ProductWebSite::url(), AppConstants::serviceRoot()}};
 }
 
-AnyView WebPageView::body() const {
+AnyView WebKitView::body() const {
   auto close = [presentation = presentationMode.get()] { presentation.dismiss(); };
   AnyView header = HStack({AnyView(RoundedButton{.imageName = {"ic_back"},
                                                  .backgroundColor = theme::backgroundColor(),

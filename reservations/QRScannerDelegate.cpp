@@ -1,4 +1,4 @@
-#include "reservations/ScannerCamera.h"
+#include "reservations/QRScannerDelegate.h"
 
 #include "platform/foundation/Log.h"
 
@@ -26,7 +26,7 @@ std::optional<Permission> permissionFromRawValue(std::string_view text) {
   return std::nullopt;
 }
 
-ScannerCamera::ScannerCamera() : preview(std::make_shared<CameraPreviewModel>(sesstion)) {
+QRScannerDelegate::QRScannerDelegate() : preview(std::make_shared<CameraPreviewModel>(sesstion)) {
   // The reader outlives no camera: it holds the model weakly through the session's lifetime.
   qrOutPut->setDelegate([this](const std::vector<MachineReadableCode>& codes) {
     if (codes.empty() || codes.front().stringValue.empty()) return;
@@ -34,12 +34,12 @@ ScannerCamera::ScannerCamera() : preview(std::make_shared<CameraPreviewModel>(se
   });
 }
 
-ScannerCamera::~ScannerCamera() {
+QRScannerDelegate::~QRScannerDelegate() {
   qrOutPut->setDelegate({});
   sesstion->stopRunning();
 }
 
-std::optional<std::string> ScannerCamera::setupCamera() {
+std::optional<std::string> QRScannerDelegate::setupCamera() {
   auto devices = CaptureDevice::devices(CameraPosition::back);
   if (devices.empty()) return std::string("Unknown Error");
   if (!sesstion->canSetDevice(devices.front())) return std::string("Unknown Error");
@@ -48,7 +48,7 @@ std::optional<std::string> ScannerCamera::setupCamera() {
   return sesstion->startRunning();
 }
 
-bool ScannerCamera::setTorch(bool on) {
+bool QRScannerDelegate::setTorch(bool on) {
   auto device = CaptureDevice::defaultDevice();
   if (!device) {
     platform::foundation::logLine("No video device found");
