@@ -3,6 +3,7 @@
 #include "account/AccountForms.h"
 #include "account/ProfileScreenParts.h"
 #include "ui/Buttons.h"
+#include "ui/TextX.h"
 #include "ui/Theme.h"
 
 namespace yumbora {
@@ -21,6 +22,19 @@ void UserAccountDeleteBottomSheetView::onAccountDeleted(bool success) const {
   coordinators->push(Page::plain(PageCase::signin));
 }
 
+// While the deletion is under way the button turns into its progress, so nothing is drawn over the question.
+AnyView UserAccountDeleteBottomSheetView::deleteButton(bool inProgress) const {
+  const auto self = *this;
+  AnyView label = inProgress
+                      ? AnyView(ProgressView().tint(colors::white).foregroundColor(colors::white))
+                            .accessibilityIdentifier("delete.loading")
+                      : AnyView(TextX{.text = "Delete", .textColor = colors::white, .font = theme::semiBold(16)});
+  return Button(AnyView(label).frame(140, 50).background(theme::mainColor()).clipShape(Capsule()),
+                [self] { self.confirmDeletion(); })
+      .disabled(inProgress)
+      .accessibilityIdentifier("delete.confirm");
+}
+
 AnyView UserAccountDeleteBottomSheetView::body() const {
   const auto self = *this;
   auto vm = settingVM.object();
@@ -37,23 +51,11 @@ AnyView UserAccountDeleteBottomSheetView::body() const {
                                    "payment methods.",
                                    theme::darkTextColor(), theme::regular(16), TextAlignment::Center))
                           .padding(Edge::Horizontal),
-                      AnyView(ButtonTextX{.text = "Delete",
-                                          .textColor = colors::white,
-                                          .font = theme::semiBold(16),
-                                          .action = [self] { self.confirmDeletion(); }})
-                          .frame(140, 50)
-                          .background(theme::mainColor())
-                          .clipShape(Capsule())
-                          .disabled(vm->inProgress.get())
-                          .accessibilityIdentifier("delete.confirm")}),
+                      deleteButton(vm->inProgress.get())}),
               Spacer()})
           .padding(10);
-  std::vector<AnyView> layers{sheet};
-  if (vm->inProgress.get())
-    layers.push_back(AnyView(AccountProgressOverlay()).accessibilityIdentifier("delete.loading"));
   Binding<bool> shown([vm] { return vm->showError.get(); }, [vm](bool on) { vm->showError = on; });
-  return ZStack(std::move(layers))
-      .alert("Yumobra", shown, {AlertButton{.title = "Ok"}}, vm->errorMessage.get())
+  return sheet.alert("Yumobra", shown, {AlertButton{.title = "Ok"}}, vm->errorMessage.get())
       .accessibilityIdentifier("UserAccountDeleteBottomSheetView");
 }
 

@@ -17,6 +17,7 @@ struct UserAccountDeleteBottomSheetView : platform::ui::View<UserAccountDeleteBo
   platform::ui::AnyView body() const;
   void confirmDeletion() const;
   void onAccountDeleted(bool success) const;
+  platform::ui::AnyView deleteButton(bool inProgress) const;
 };
 
 }  // namespace yumbora

@@ -45,7 +45,7 @@ void AddAddressView::appeared() const {
     platform::location::Geocoder().reverseGeocodeLocation(position, [line, postcode](Placemarks placemarks,
                                                                                      GeocodeError error) {
       reverseGeocodeAddress(placemarks, error, [line, postcode](std::string house, std::string text, std::string code) {
-        line.set(house + "," + text + "," + code);
+        line.set(addressFormLine(house, text, code));
         postcode.set(code);
       });
     });

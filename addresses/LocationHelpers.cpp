@@ -106,6 +106,18 @@ void reverseGeocodeAddress(const Placemarks& placemarks, const GeocodeError& err
   if (completion) completion(first.subThoroughfare.value_or(""), address, postcode);
 }
 
+std::string addressFormLine(const std::string& houseNo, const std::string& address, const std::string& postcode) {
+  std::string line;
+  for (const std::string* part : {&houseNo, &address, &postcode}) {
+    const auto first = part->find_first_not_of(", ");
+    if (first == std::string::npos) continue;
+    const auto last = part->find_last_not_of(", ");
+    if (!line.empty()) line += ", ";
+    line += part->substr(first, last - first + 1);
+  }
+  return line;
+}
+
 void openAppSettings() {
   auto& application = platform::ui::uikit::Application::shared();
   if (!application.canOpenURL(kOpenSettingsURLString)) return;

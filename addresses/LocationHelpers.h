@@ -26,9 +26,14 @@ void lookUpPlacemarkPostcode(const Placemarks& placemarks, const GeocodeError& e
                              const platform::location::Location& location, PlacemarkLookupCompletion completion);
 
 // The house number, address text and postcode text of the first placemark, for the address form.
+// The address text ends in ", " when the placemark has no country; the postcode text in a space.
 void reverseGeocodeAddress(
     const Placemarks& placemarks, const GeocodeError& error,
     std::function<void(std::string houseNo, std::string address, std::string postcode)> completion);
+
+// The three texts as one line for a person to read: the ones that say something, each without the commas and
+// spaces around it, joined by ", " ("12, Market Street, Yumbridge, YB1 2AB").
+std::string addressFormLine(const std::string& houseNo, const std::string& address, const std::string& postcode);
 
 // Opens the app's page of the system settings, where location use is allowed; nothing where it cannot open.
 void openAppSettings();

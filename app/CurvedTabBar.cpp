@@ -34,6 +34,8 @@ ShapeSpec CustomShape::shape() const {
 
 namespace {
 
+const Color kTabBarShadow = Color::rgb(0, 0, 0, 0.16);
+
 AnyView badge(int count) {
   char digits[32];
   std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(count));
@@ -100,7 +102,9 @@ AnyView CurvedTabBar(const CurvedTabBarModel& model) {
       .padding(Vertical)
       .background(AnyView(colors::white)
                       .clipShape(CustomShape{model.xAxis}.shape())
-                      .clipShape(RoundedRectangle(12, CornerStyle::Continuous)))
+                      .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
+                      // The bar floats over white screens: its shadow is what shows its edge and its bite.
+                      .shadow(kTabBarShadow, 10, 0, 2))
       .padding(Horizontal, 10)
       .padding(Bottom, 20)
       .accessibilityIdentifier("tabbar")

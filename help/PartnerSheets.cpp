@@ -72,6 +72,26 @@ AnyView pickerList(const std::string& title, const DismissAction& dismiss, std::
   return withConfirmBar(body, std::move(confirm));
 }
 
+// Every tile is filled with the main colour; a chosen one carries a tick beside its number and a white ring, so
+// it reads as picked rather than as a blank.
+AnyView cuisineTile(int tile, bool isChosen) {
+  std::vector<AnyView> label{
+      TextX{.text = std::to_string(tile), .textColor = colors::white, .font = theme::medium(16)}};
+  if (isChosen)
+    label.push_back(AnyView(Image("ic_rightIcon").resizable().renderingMode(RenderingMode::Template))
+                        .foregroundColor(colors::white)
+                        .frame(15, 10)
+                        .accessibilityIdentifier("cuisine.tick." + std::to_string(tile)));
+  return AnyView(HStack({.alignment = Center, .spacing = 8}, std::move(label)))
+      .frame({.maxWidth = kInfinity})
+      .frame({.height = 50})
+      .background(theme::mainColor())
+      .overlay(AnyView(RoundedRectangle(9, CornerStyle::Continuous).insetBy(4).stroke(colors::white, isChosen ? 2 : 0))
+                   .allowsHitTesting(false))
+      .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
+      .contentShape(Rectangle());
+}
+
 AnyView checkBox(bool ticked, std::function<void()> toggle, const std::string& identifier) {
   return Button(Image(ticked ? "ic_checkbox" : "ic_checkboxblank"), std::move(toggle))
       .frame(15, 15)
@@ -120,21 +140,11 @@ AnyView CusinessSelectionSheetView::body() const {
   std::vector<AnyView> tiles;
   for (int tile = 0; tile < partner::kCuisineTiles; ++tile) {
     const bool isChosen = chosen.get().count(tile) > 0;
-    tiles.push_back(
-        AnyView(TextX{.text = std::to_string(tile),
-                      .textColor = isChosen ? theme::mainColor() : colors::white,
-                      .font = theme::medium(16)})
-            .frame({.maxWidth = kInfinity})
-            .frame({.height = 50})
-            .background(isChosen ? AnyView(colors::white) : AnyView(theme::mainColor()))
-            .overlay(AnyView(RoundedRectangle(12, CornerStyle::Continuous).stroke(theme::mainColor(), isChosen ? 2 : 0))
-                         .allowsHitTesting(false))
-            .clipShape(RoundedRectangle(12, CornerStyle::Continuous))
-            .contentShape(Rectangle())
-            .onTapGesture([chosen, tile] { chosen.set(partner::toggledCuisine(chosen.get(), tile)); })
-            .accessibilityIdentifier("cuisine.tile." + std::to_string(tile) + (isChosen ? ".chosen" : ""))
-            .padding(Horizontal, kStandardPadding)
-            .id(tile));
+    tiles.push_back(cuisineTile(tile, isChosen)
+                        .onTapGesture([chosen, tile] { chosen.set(partner::toggledCuisine(chosen.get(), tile)); })
+                        .accessibilityIdentifier("cuisine.tile." + std::to_string(tile) + (isChosen ? ".chosen" : ""))
+                        .padding(Horizontal, kStandardPadding)
+                        .id(tile));
   }
   AnyView content =
       VStack({.alignment = Center, .spacing = 24},

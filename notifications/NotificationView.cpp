@@ -1,6 +1,7 @@
 #include "notifications/NotificationView.h"
 
 #include "notifications/NotificationPushRowView.h"
+#include "platform/ui/navigation/ScrollViewReader.h"
 #include "ui/HeaderView.h"
 #include "ui/NotFoundView.h"
 #include "ui/TextX.h"
@@ -70,10 +71,13 @@ AnyView NotificationView::body() const {
   auto vm = notificationVM.object();
   std::vector<AnyView> tabs;
   for (const auto& section : arrNotificationSection.get()) tabs.push_back(AnyView(sectionTab(section)).id(section));
-  AnyView content =
-      VStack({AnyView(ScrollView({.axes = ScrollAxes::Horizontal, .showsIndicators = false}, HStack(tabs))), list()})
-          .padding(Top)
-          .padding(Horizontal, 10);
+  // The chosen chip is scrolled fully into view, however far along the strip it sits.
+  AnyView strip = ScrollViewReader(
+      [tabs = std::move(tabs), chosen = selectionNotificationSection.get()](const ScrollViewProxy& proxy) {
+        return AnyView(ScrollView({.axes = ScrollAxes::Horizontal, .showsIndicators = false}, HStack(tabs)))
+            .onChange<std::string>(chosen, [proxy](const std::string& section) { proxy.scrollTo(section); });
+      });
+  AnyView content = VStack({strip, list()}).padding(Top).padding(Horizontal, 10);
   std::vector<AnyView> layers{content};
   if (vm->inProgress.get())
     layers.push_back(ZStack({AnyView(colors::white.opacity(0.5)).ignoresSafeArea(),

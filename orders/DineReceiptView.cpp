@@ -4,12 +4,14 @@
 #include "app/Page.h"
 #include "cart/CartManager.h"
 #include "discovery/RestaurantMapView.h"
+#include "network/StoredKeys.h"
 #include "network/StoredValues.h"
 #include "orders/OrderHistoryCards.h"
 #include "orders/OrderHistoryRules.h"
 #include "orders/OrderTrackingRules.h"
 #include "platform/foundation/Number.h"
 #include "platform/foundation/Url.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/maps/MapViewRegion.h"
 #include "platform/services/ExternalOpener.h"
 #include "platform/ui/UI.h"
@@ -24,6 +26,8 @@ using namespace platform::ui;
 namespace history = order_history;
 
 namespace {
+
+constexpr const char* kSignInToSeeReceipt = "Sign in to see the receipt of this order.";
 
 AnyView receiptText(std::string text, const char* color, const char* face, double size) {
   return TextX{.text = std::move(text), .textColor = namedColor(color), .font = Font::custom(face, size)};
@@ -324,16 +328,37 @@ AnyView DineReceiptView::actionRow() const {
 }
 
 // A first load that failed says so instead of drawing an empty £0.00 receipt; Back stays in the title bar.
+// Signed out (a receipt opened from a notification), the service's refusal says nothing to a diner: the
+// receipt asks for a sign-in instead.
 AnyView DineReceiptView::loadFailure() const {
   auto vm = profileVM.object();
-  return AnyView(VStack({.alignment = Center, .spacing = 16},
-                        {Image("ic_foundblank"), TextX{.text = vm->errorMessage.get(),
-                                                       .textColor = namedColor("TextColor"),
-                                                       .alignment = TextAlignment::Center,
-                                                       .font = Font::custom("Gilroy-Medium", 16)}}))
+  const bool signedIn = platform::foundation::UserDefaults::standard().flag(StoredKey::isLogin);
+  std::vector<AnyView> items{Image("ic_foundblank"),
+                             TextX{.text = signedIn ? vm->errorMessage.get() : std::string(kSignInToSeeReceipt),
+                                   .textColor = namedColor("TextColor"),
+                                   .alignment = TextAlignment::Center,
+                                   .font = Font::custom("Gilroy-Medium", 16)}};
+  if (!signedIn) {
+    auto self = *this;
+    items.push_back(
+        Button(AnyView(TextX{.text = "Sign In", .textColor = colors::white, .font = Font::custom("Gilroy-Medium", 16)})
+                   .frame(160, 45)
+                   .background(AnyView(namedColor("MainColor")))
+                   .clipShape(Capsule()),
+               [self] { self.signInFromReceipt(); })
+            .accessibilityIdentifier("receipt.signIn"));
+  }
+  return AnyView(VStack({.alignment = Center, .spacing = 16}, items))
       .frame({.maxWidth = kInfinity})
       .padding(Top, 80)
-      .accessibilityIdentifier("receipt.loadFailed");
+      .accessibilityIdentifier(signedIn ? "receipt.loadFailed" : "receipt.signInNeeded");
+}
+
+// The root page is the sign-in page while signed out; pages pushed over it would hide it.
+void DineReceiptView::signInFromReceipt() const {
+  dismissReceipt();
+  auto model = coordinator.object();
+  if (!model->path.get().empty()) model->push(Page::plain(PageCase::signin));
 }
 
 AnyView DineReceiptView::body() const {

@@ -61,6 +61,7 @@ private:
   platform::ui::AnyView paymentCardView() const;
   platform::ui::AnyView actionRow() const;
   platform::ui::AnyView loadFailure() const;
+  void signInFromReceipt() const;
 };
 
 }  // namespace yumbora

@@ -25,6 +25,11 @@ namespace history = order_history;
 
 namespace {
 
+// The picture and the column beside it, with the column's two action buttons (90 and 100 wide) and the card's
+// paddings, fit the 370 points the list gives a card; a wider card would stand out of the list's margins.
+constexpr double kPastCardPictureWidth = 110;
+constexpr double kPastCardSpacing = 12;
+
 AnyView cardText(std::string text, const Color& color, const char* face, double size) {
   return TextX{.text = std::move(text), .textColor = color, .font = Font::custom(face, size)};
 }
@@ -296,7 +301,7 @@ AnyView OrderHistoryPreviewRowView::body() const {
                             .foregroundColor(colors::gray)
                             .frame(85, 50);
   AnyView pictureBlock = ZStack({image, AnyView(colors::black.opacity(0.3))})
-                             .frame(130, 140)
+                             .frame(kPastCardPictureWidth, 140)
                              .clipShape(RoundedRectangle(12, CornerStyle::Continuous));
   const double amount = dineIn ? dineModel.total : order.GrandTotal + order.charity;
   const auto count = dineIn ? history::itemCount(dineModel) : history::itemCount(order);
@@ -319,8 +324,8 @@ AnyView OrderHistoryPreviewRowView::body() const {
                    .accessibilityIdentifier("pastCard.outcome." + outcome.text + "." + key),
                Image("ic_darkdot"), VStack({.alignment = Center}, date)}),
        actionRow()});
-  return CardShadowBackground(
-             HStack({.alignment = Center, .spacing = 16}, {pictureBlock, column}).frame(std::nullopt, 140))
+  return CardShadowBackground(HStack({.alignment = Center, .spacing = kPastCardSpacing}, {pictureBlock, column})
+                                  .frame(std::nullopt, 140))
       .padding(2)
       .accessibilityIdentifier("pastCard." + key);
 }

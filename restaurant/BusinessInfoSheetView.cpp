@@ -320,7 +320,8 @@ AnyView BusinessInfoSheetView::weekdayPage(const std::string& name) const {
                            AnyView(TextX{.text = shown.texts[i],
                                          .textColor = shown.timeColors[i],
                                          .alignment = TextAlignment::Trailing,
-                                         .font = theme::medium(15)})
+                                         .font = theme::medium(15),
+                                         .keptTogether = openingTimeRanges(shown.texts[i])})
                                .fixedSize(false, true)
                                .frame({.maxWidth = kInfinity, .alignment = alignment::trailing})
                                .accessibilityIdentifier("info." + name + ".time." + day)}));

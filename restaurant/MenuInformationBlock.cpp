@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Number.h"
 #include "platform/foundation/Text.h"
+#include "restaurant/OpeningTimeRows.h"
 #include "ui/TextX.h"
 #include "ui/Theme.h"
 
@@ -42,24 +43,25 @@ AnyView menuRatingRow(const RestaurantDetailModel& restaurant) {
 }
 
 AnyView menuStatusRow(const MenuInformationInput& input) {
-  return HStack(
-             {.alignment = Top, .spacing = 5},
-             {AnyView(TextX{.text = input.restaurant.currentStatus,
-                            .textColor = theme::appGreenColor(),
-                            .font = theme::semiBold(16)})
-                  .fixedSize(),
-              Image("ic_darkdot"),
-              AnyView(TextX{.text = input.openingLine, .textColor = theme::darkTextColor(), .font = theme::medium(14)})
-                  .lineLimit(2)
-                  .accessibilityIdentifier("menu.hours"),
-              Image("ic_darkdot"),
-              AnyView(TextX{.text = "Allergen Info",
-                            .textColor = theme::subdarkTextColor(),
-                            .font = theme::medium(14),
-                            .showUnderLine = true})
-                  .fixedSize()
-                  .onTapGesture(input.openAllergies)
-                  .accessibilityIdentifier("menu.allergies")})
+  return HStack({.alignment = Top, .spacing = 5}, {AnyView(TextX{.text = input.restaurant.currentStatus,
+                                                                 .textColor = theme::appGreenColor(),
+                                                                 .font = theme::semiBold(16)})
+                                                       .fixedSize(),
+                                                   Image("ic_darkdot"),
+                                                   AnyView(TextX{.text = input.openingLine,
+                                                                 .textColor = theme::darkTextColor(),
+                                                                 .font = theme::medium(14),
+                                                                 .keptTogether = openingTimeRanges(input.openingLine)})
+                                                       .lineLimit(2)
+                                                       .accessibilityIdentifier("menu.hours"),
+                                                   Image("ic_darkdot"),
+                                                   AnyView(TextX{.text = "Allergen Info",
+                                                                 .textColor = theme::subdarkTextColor(),
+                                                                 .font = theme::medium(14),
+                                                                 .showUnderLine = true})
+                                                       .fixedSize()
+                                                       .onTapGesture(input.openAllergies)
+                                                       .accessibilityIdentifier("menu.allergies")})
       .frame({.maxWidth = kInfinity, .alignment = alignment::topLeading});
 }
 

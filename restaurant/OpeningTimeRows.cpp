@@ -76,6 +76,17 @@ std::string openingRowText(const OpeningDay& day) {
   return first + ", " + second;
 }
 
+std::vector<std::string> openingTimeRanges(const std::string& hours) {
+  std::vector<std::string> ranges;
+  for (std::size_t start = 0; start < hours.size();) {
+    const auto comma = hours.find(", ", start);
+    const auto end = comma == std::string::npos ? hours.size() : comma;
+    if (end > start) ranges.push_back(hours.substr(start, end - start));
+    start = comma == std::string::npos ? hours.size() : comma + 2;
+  }
+  return ranges;
+}
+
 OpeningTimeRows OpeningTimeRows::empty(const platform::ui::Color& initial) {
   OpeningTimeRows rows;
   rows.timeColors.fill(initial);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "models/RestaurantRecords.h"
 #include "platform/ui/Color.h"
@@ -33,6 +34,9 @@ bool isUnsetOpeningTime(const std::string& time);
 // One weekday row: "Closed" when the status reads "close" (in any case) or none of the four times is set;
 // otherwise the periods that are present, "open - close", two of them joined by ", ".
 std::string openingRowText(const OpeningDay& day);
+// The time ranges of an hours text ("05:00 PM - 11:00 PM, 06:00 PM - 10:00 PM" has two), which a line never
+// breaks inside.
+std::vector<std::string> openingTimeRanges(const std::string& hours);
 
 // The seven weekday rows of the information sheet with their colours: the day texts, and for each day the
 // colour of its time and of its name. Every fill writes all seven rows, so nothing of an earlier set stays.

@@ -118,7 +118,9 @@ public:
   int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) override {
     auto* font = reinterpret_cast<HtmlFont*>(hFont);
     if (!font || !text) return 0;
-    return static_cast<int>(std::ceil(ui::textWidth(text, font->font)));
+    // litehtml places words at whole points: rounding up each word and each blank between them would add about a
+    // point to every gap (half again the width of a blank); to the nearest point, the gaps keep the text's own.
+    return static_cast<int>(std::lround(ui::textWidth(text, font->font)));
   }
 
   void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,

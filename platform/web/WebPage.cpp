@@ -1,6 +1,7 @@
 #include "platform/web/WebPage.h"
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/URLSession.h"
 #include "platform/services/ExternalOpener.h"
@@ -12,14 +13,38 @@ namespace {
 
 constexpr double kWebPageTimeout = 60;
 
+bool refused(const std::optional<net::HTTPURLResponse>& response) {
+  return response && (response->statusCode() < 200 || response->statusCode() > 299);
+}
+
+// What a refusing site says about it: the "message" of a JSON answer, or nothing.
+std::string siteMessage(const std::optional<net::Bytes>& body) {
+  if (!body || body->empty() || body->size() > WebPage::kLargestPage) return {};
+  auto parsed = foundation::parseJson(std::string_view(reinterpret_cast<const char*>(body->data()), body->size()),
+                                      {.allowFragments = false});
+  if (!parsed || !parsed.value->is_object()) return {};
+  auto message = parsed.value->find("message");
+  if (message == parsed.value->end() || !message->is_string()) return {};
+  return message->get<std::string>();
+}
+
+// A site's own page about a refusal, as a browser shows it.
+bool isHtmlAnswer(const std::optional<net::HTTPURLResponse>& response, const std::optional<net::Bytes>& body) {
+  if (!body || body->empty() || body->size() > WebPage::kLargestPage) return false;
+  auto type = response->value("Content-Type");
+  return type && type->find("html") != std::string::npos;
+}
+
 std::string webPageFailure(const std::optional<net::HTTPURLResponse>& response,
                            const std::optional<net::URLError>& error, const std::optional<net::Bytes>& body) {
   if (error && error->code() == net::URLError::Code::dataLengthExceedsMaximum)
     return "The page could not be loaded: it is too large.";
   if (error) return "The page could not be loaded: " + error->localizedDescription();
   if (!response) return "The page could not be loaded: no answer came.";
-  if (response->statusCode() < 200 || response->statusCode() > 299)
-    return "The page could not be loaded (HTTP " + std::to_string(response->statusCode()) + ").";
+  if (refused(response)) {
+    if (auto message = siteMessage(body); !message.empty()) return message;
+    return "The site did not send this page (status " + std::to_string(response->statusCode()) + ").";
+  }
   if (body && body->size() > WebPage::kLargestPage) return "The page could not be loaded: it is too large.";
   return {};
 }
@@ -54,6 +79,10 @@ NavigationDecision WebPage::navigate(const std::string& target) {
   return decision;
 }
 
+void WebPage::reload() {
+  if (!address.get().empty()) load(address.get());
+}
+
 void WebPage::loadHTML(const std::string& html, const std::string& baseAddress) {
   ++generation_;
   address = baseAddress;
@@ -80,9 +109,13 @@ void WebPage::load(const std::string& target) {
       std::move(request),
       [weak, generation](std::optional<net::Bytes> body, std::optional<net::HTTPURLResponse> response,
                          std::optional<net::URLError> error) {
-        auto problem = webPageFailure(response, error, body);
+        std::string problem;
         std::optional<std::string> html;
-        if (problem.empty()) html = body ? std::string(body->begin(), body->end()) : std::string();
+        if (!error && refused(response) && isHtmlAnswer(response, body))
+          html = std::string(body->begin(), body->end());
+        else
+          problem = webPageFailure(response, error, body);
+        if (problem.empty() && !html) html = body ? std::string(body->begin(), body->end()) : std::string();
         foundation::DispatchQueue::main().async([weak, generation, html = std::move(html), problem] {
           if (auto page = weak.lock())
             page->finishWith(generation, html, problem.empty() ? std::nullopt : std::optional<std::string>(problem));

@@ -38,6 +38,8 @@ public:
   // A navigation by address: loads it when the policy allows, hands it to the opener when it leaves the app,
   // and otherwise does nothing. The first page goes the same way.
   NavigationDecision navigate(const std::string& address);
+  // Loads the current address again (after a failure, say); nothing when there is none.
+  void reload();
   // Shows `html` as the page, its relative links resolved against `baseAddress`.
   void loadHTML(const std::string& html, const std::string& baseAddress = {});
 

@@ -5,6 +5,7 @@
 #include "platform/ui/UI.h"
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/Primitive.h"
+#include "platform/ui/render/AccentColor.h"
 
 namespace platform::web {
 
@@ -83,9 +84,14 @@ AnyView WebView::body() const {
   auto html = htmlString;
   AnyView content;
   if (auto failure = model->failure.get()) {
+    std::weak_ptr<WebPage> weak = model;
+    AnyView retry =
+        Button(Text("Try Again").font(Font::system(17, FontWeight::Semibold)).foregroundColor(accentColor()), [weak] {
+          if (auto page = weak.lock()) page->reload();
+        }).accessibilityIdentifier("web.retry");
     content =
         VStack({.spacing = 12}, {Text("This page could not be loaded.").font(Font::system(17, FontWeight::Semibold)),
-                                 Text(*failure).font(Font::system(15)).foregroundColor(colors::gray), Spacer()})
+                                 Text(*failure).font(Font::system(15)).foregroundColor(colors::gray), retry, Spacer()})
             .padding(20)
             .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::top})
             .accessibilityIdentifier("web.failure");

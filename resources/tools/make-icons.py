@@ -11,6 +11,7 @@ MAIN = "#F2542D"
 DARK = "#1E1E24"
 GRAY = "#9A9AA3"
 LIGHT = "#F4F4F6"
+LIGHT_LINE = "#D5D5DB"
 GREEN = "#2E9E5B"
 RED = "#C62828"
 
@@ -177,7 +178,6 @@ ICONS = {
     "ic_work": rect(3, 7.5, 18, 13, 2) + path("M9 7.5 V4.5 H15 V7.5 M3 13 H21"),
     "arrow.triangle.turn.up.right.diamond.fill": knockout("arrow.triangle.turn.up.right.diamond.fill", solid("M12 1.5 L22.5 12 L12 22.5 L1.5 12 Z"),
                                                            path("M8.5 15.5 V11 H15 M12.5 8.5 L15 11 L12.5 13.5", "#FFFFFF")),
-    "ic_ownwebsite": circle(12, 12, 9) + path("M3 12 H21 M12 3 C8.5 7 8.5 17 12 21 M12 3 C15.5 7 15.5 17 12 21"),
     "ic_discover": circle(12, 12, 9) + solid("M15.5 8.5 L13.5 13.5 L8.5 15.5 L10.5 10.5 Z"),
     # People
     "ic_user": user(),
@@ -228,7 +228,6 @@ ICONS = {
     "ic_hot": solid("M12 22 C7 22 4.5 18.5 4.5 15 C4.5 10 9 8.5 9.5 3 C13 5 15 8 14.5 11.5 C16 10.5 16.5 9 16.5 8 "
                     "C18.5 10 19.5 12.5 19.5 15 C19.5 18.5 17 22 12 22 Z", MAIN),
     "ic_dimand": path("M6 3.5 H18 L22 9 L12 21 L2 9 Z M2 9 H22 M9 3.5 L12 21 M15 3.5 L12 21"),
-    "ic_freelisting": path("M3 3 H11 L21 13 L13 21 L3 11 Z") + circle(7.5, 7.5, 1.6, filled=True),
     "ic_doller": path("M16 7 C16 5.5 14.5 4.5 12 4.5 C9.5 4.5 8 5.5 8 7.5 C8 12 16 10 16 15.5 C16 17.5 14.5 19 12 19 "
                       "C9.5 19 8 18 8 16.5 M12 2.5 V21.5"),
     "ic_filter": path("M3 6 H21 M6.5 12 H17.5 M10 18 H14"),
@@ -323,6 +322,20 @@ PICTURES = {
     "ic_welcome": illustration(240, 200, plate(120, 104, 64) + circle(120, 104, 18, MAIN, filled=True)
                                + path("M40 40 V168 M32 40 V64 C32 72 48 72 48 64 V40 M200 168 V40 C188 52 188 88 200 92", DARK, 5)),
     "ic_welcomeshadow": svg(f'<ellipse cx="120" cy="20" rx="100" ry="14" fill="{DARK}" fill-opacity="0.15"/>', 240, 40),
+    # The partner pages' pictures, drawn like "ic_welcome" beside them: a listing with its price tag reading 0,
+    # and a site in a browser window beside the same shop on a phone.
+    "ic_freelisting": illustration(240, 200, rect(44, 40, 112, 128, 12, "#FFFFFF", filled=True) + rect(44, 40, 112, 128, 12, DARK, 5)
+                                   + circle(74, 74, 14, MAIN, filled=True) + path("M98 68 H136 M98 82 H124 M64 112 H136 M64 132 H120",
+                                                                                  GRAY, 6)
+                                   + solid("M150 96 H188 L206 114 L188 132 H150 Z", MAIN) + circle(160, 114, 5, "#FFFFFF", filled=True)
+                                   + path("M180 106 A7 8 0 1 1 180 122 A7 8 0 1 1 180 106 Z", "#FFFFFF", 4)),
+    "ic_ownwebsite": illustration(240, 200, rect(24, 40, 150, 112, 10, "#FFFFFF", filled=True) + rect(24, 40, 150, 112, 10, DARK, 5)
+                                  + path("M24 62 H174", DARK, 5) + circle(38, 51, 3, MAIN, filled=True) + circle(50, 51, 3, MAIN, filled=True)
+                                  + rect(40, 76, 52, 40, 6, MAIN, filled=True) + path("M104 80 H156 M104 96 H146 M104 112 H152 M40 132 H120",
+                                                                                       GRAY, 6)
+                                  + rect(156, 84, 56, 96, 10, "#FFFFFF", filled=True) + rect(156, 84, 56, 96, 10, DARK, 5)
+                                  + rect(166, 100, 36, 22, 4, MAIN, filled=True) + path("M166 134 H202 M166 148 H192", GRAY, 5)
+                                  + path("M178 170 H190", DARK, 5)),
     "ic_intro1": illustration(240, 200, path("M70 70 H170 L160 160 H80 Z", MAIN, 6) + path("M95 70 V55 A25 25 0 0 1 145 55 V70", MAIN, 6)),
     "ic_intro2": illustration(240, 200, plate(120, 100, 60) + path("M96 100 L112 116 L146 84", GREEN, 8)),
     "ic_intro3": illustration(240, 200, path("M40 120 H140 V60 H40 Z M140 84 H176 L200 110 V120 H140", DARK, 6)
@@ -340,8 +353,14 @@ PICTURES = {
                                      + circle(224, 226, 36, GREEN, filled=True) + path("M207 226 L219 238 L242 214", "#FFFFFF", 8)),
     # The tick that marks a chosen row (drawn as a template, 15 x 10 on the screens)
     "ic_rightIcon": svg(path("M2.5 8.5 L9 14 L21.5 2.5", "#000", 3), 24, 16),
-    "ic_foundblank": illustration(200, 160, path("M50 70 L100 50 L150 70 V120 L100 140 L50 120 Z M50 70 L100 90 L150 70 M100 90 V140",
-                                                 GRAY, 5)),
+    # The empty state lays this over the magnifier "ic_shadowseach" (120 x 153, 5 left of and 17 below its centre),
+    # so its page sits inside the lens and nothing of it is drawn over the ring.
+    "ic_foundblank": svg(solid("M30.5 25 V69 A5 5 0 0 0 35.5 74 H69.5 A5 5 0 0 0 74.5 69 V33 L61.5 20 H35.5 A5 5 0 0 0 30.5 25 Z",
+                               "#FFFFFF") + path("M30.5 25 V69 A5 5 0 0 0 35.5 74 H69.5 "
+                                                                                   "A5 5 0 0 0 74.5 69 V33 L61.5 20 H35.5 "
+                                                                                   "A5 5 0 0 0 30.5 25 Z M61.5 20 V33 H74.5",
+                                                                                   GRAY, 3)
+                         + path("M39 46 H66 M39 55 H66 M39 64 H56", LIGHT_LINE, 3), 120, 153),
     "ic_notAvailablerestaurant": illustration(200, 160, path("M50 70 H150 V130 H50 Z M40 70 L55 40 H145 L160 70 M88 130 V100 H112 V130",
                                                              DARK, 5) + path("M40 140 L160 30", RED, 6)),
 }

@@ -238,6 +238,16 @@ TEST_F(SettingScreensTest, DeletingShowsProgressSendsOneRequestHoweverOftenTappe
   ASSERT_TRUE(host->tapIdentifier("delete.confirm"));
   host->settle();
   EXPECT_TRUE(shows("delete.loading")) << "progress while the deletion is under way";
+  {
+    auto* progress = host->findIdentifier("delete.loading");
+    for (const char* text : {"Are you sure you want to delete your account?",
+                             "This will erase all your data including all types of orders, saved addresses and "
+                             "payment methods."}) {
+      auto* question = host->findText(text);
+      ASSERT_NE(question, nullptr) << text;
+      EXPECT_FALSE(progress->frame().intersects(question->frame())) << "the progress is drawn over: " << text;
+    }
+  }
   for (int tap = 0; tap < 3; ++tap) {
     host->tapIdentifier("delete.confirm");
     host->settle();

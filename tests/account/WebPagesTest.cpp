@@ -85,12 +85,20 @@ TEST_F(WebPages, APageThatFailsShowsWhyAndBackStillCloses) {
     bool message;  // a failed answer says why; an address that may not load shows a blank page
   };
   const std::vector<Case> cases{
-      {service->baseUrl() + "/site/no-such-page", true}, {"file:///etc/hostname", false}, {"", false}};
+      {service->baseUrl() + "/site/privacy-policy", true}, {"file:///etc/hostname", false}, {"", false}};
   for (const auto& c : cases) {
     closed = 0;
+    if (c.message) {
+      standin::ScriptedAnswer refusal;
+      refusal.status = 503;
+      refusal.body = R"({"message":"The site is resting."})";
+      refusal.times = 1;
+      service->testScript().set("/site/privacy-policy", refusal);
+    }
     showPage(c.address);
     ASSERT_TRUE(waitUntil([&] { return pageSettled(); })) << c.address;
     EXPECT_EQ(showsText("This page could not be loaded."), c.message) << c.address;
+    EXPECT_EQ(showsText("The site is resting."), c.message) << "the site's own words";
     EXPECT_FALSE(shows("web.document"));
     ASSERT_TRUE(host->tapIdentifier("webPage.back")) << c.address;
     EXPECT_EQ(closed, 1) << c.address;

@@ -155,6 +155,21 @@ TEST_F(LocationHelpersTest, TheFormsTextsComeFromTheFirstPlacemark) {
   EXPECT_FALSE(ran) << "no placemarks: no completion";
 }
 
+TEST(AddressFormLine, JoinsOnlyTheTextsThatSaySomething) {
+  struct Row {
+    std::string house, address, postcode, line;
+  };
+  const Row rows[] = {
+      {"12", "Market Street, Yumbridge, United Kingdom", "YB1 2AB ",
+       "12, Market Street, Yumbridge, United Kingdom, YB1 2AB"},
+      {"", "Market Street, Yumbridge, United Kingdom", "YB1 2AB ", "Market Street, Yumbridge, United Kingdom, YB1 2AB"},
+      {"", "Market Street, ", "", "Market Street"},
+      {"  ", ", ", " ", ""},
+      {"", "", "YB1 2AB ", "YB1 2AB"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(addressFormLine(row.house, row.address, row.postcode), row.line) << row.line;
+}
+
 TEST_F(LocationHelpersTest, APositionIsGeocodedByTheServiceAndLookedUp) {
   LookUp result;
   geocodeAndLookUp(address_testing::kMarketStreet, [&](bool success, std::string message) {

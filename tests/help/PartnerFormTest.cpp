@@ -195,7 +195,12 @@ TEST_F(PartnerFormTest, AtMostFiveCuisinesAndATapLetsOneGo) {
     const std::string id = "cuisine.tile." + std::to_string(step.tile);
     ASSERT_TRUE(tapShown(shows(id) ? id : id + ".chosen")) << step.tile;
     std::size_t chosen = 0;
-    for (int tile = 0; tile < 20; ++tile) chosen += shows("cuisine.tile." + std::to_string(tile) + ".chosen");
+    for (int tile = 0; tile < 20; ++tile) {
+      const bool isChosen = shows("cuisine.tile." + std::to_string(tile) + ".chosen");
+      chosen += isChosen;
+      // A chosen tile says so with its tick, drawn on the same fill as the others.
+      EXPECT_EQ(shows("cuisine.tick." + std::to_string(tile)), isChosen) << tile;
+    }
     EXPECT_EQ(chosen, step.chosen) << "after a tap on " << step.tile;
   }
   EXPECT_NE(host->findText("Maximum 5"), nullptr);

@@ -121,8 +121,17 @@ TEST_F(NotificationScreensTest, TheCentreListsTheDinersNotificationsUnderEachSec
   };
   for (const auto& c : {Case{"All", 11, false}, Case{"Order", 4, false}, Case{"Reservation", 3, false},
                         Case{"Chat", 0, true}, Case{"All", 11, false}}) {
-    ASSERT_TRUE(host->tapIdentifier("notifications.section." + c.section)) << c.section;
+    // A chip left partly out of the strip is scrolled back into it first, as a diner would.
+    const std::string id = "notifications.section." + c.section;
+    const auto before = host->findIdentifier(id)->drawnFrame();
+    if (before.minX() < 0) host->scroll(host->findIdentifier(id), {before.minX() - 10, 0});
     settle();
+    ASSERT_TRUE(host->tapIdentifier(id)) << c.section;
+    settle();
+    // The chosen chip is scrolled whole into the strip, however far along it sits.
+    const auto chip = host->findIdentifier("notifications.section." + c.section)->drawnFrame();
+    EXPECT_GE(chip.minX(), -0.5) << c.section;
+    EXPECT_LE(chip.maxX(), host->tree().root()->frame().maxX() + 0.5) << c.section;
     EXPECT_EQ(rowCount(), c.rows) << c.section;
     EXPECT_EQ(shows("notifications.empty"), c.empty) << c.section;
     EXPECT_EQ(showsText("Recent"), !c.empty) << c.section;

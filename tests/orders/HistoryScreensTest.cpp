@@ -100,6 +100,10 @@ TEST_F(HistoryScreens, TheListsShowTheirCardsAndTheEmptyState) {
       settle();
     }
     ASSERT_TRUE(shows(std::string("pastCard.") + c.order));
+    // Inside the list's margins, as the current-order cards are.
+    const auto card = host->findIdentifier(std::string("pastCard.") + c.order)->drawnFrame();
+    EXPECT_GE(card.minX(), 10 - 0.5);
+    EXPECT_LE(card.maxX(), host->tree().root()->frame().width() - 10 + 0.5);
     EXPECT_TRUE(shows(std::string("pastCard.outcome.") + c.outcome + "." + c.order));
     EXPECT_EQ(shows(std::string("pastCard.addReview.") + c.order), c.addReview);
     EXPECT_EQ(shows(std::string("pastCard.stars.") + c.order), c.stars);
@@ -252,12 +256,49 @@ TEST_F(HistoryScreens, TheReceiptShowsEachKindOfOrder) {
   }
 }
 
+TEST_F(HistoryScreens, TheReceiptsPaymentSentenceTakesTheLinesItNeeds) {
+  openReceipt(5002);
+  auto* payment = host->findIdentifier("receipt.payment");
+  ASSERT_NE(payment, nullptr);
+  const platform::ui::Node* text = payment;
+  while (text && text->typeName() != "Text") text = text->children().empty() ? nullptr : text->children().front().get();
+  ASSERT_NE(text, nullptr);
+  const std::string shown = text->primitive()->describe(*text);
+  EXPECT_NE(shown.find("was charged"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("truncated"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("lines=2"), std::string::npos) << shown;
+}
+
 TEST_F(HistoryScreens, AReceiptThatCannotLoadSaysSoAndKeepsBack) {
   showScreen(DineReceiptView(424242), 40);
   ASSERT_TRUE(waitFor("receipt.loadFailed"));
   EXPECT_TRUE(showsText("We could not find that order."));
   EXPECT_FALSE(shows("receipt.loading"));
   EXPECT_TRUE(showsText("Receipt"));
+}
+
+TEST_F(HistoryScreens, AReceiptOpenedSignedOutAsksForASignInAndShowsNoServiceMessage) {
+  struct Case {
+    const char* name;
+    bool pageUnder;  // a page pushed over the root, under the receipt
+    std::vector<std::string> pagesAfter;
+  };
+  const Case cases[] = {{"over the root", false, {}}, {"over a pushed page", true, {"myorder", "signin"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    signIn();
+    coordinator->pathBinding().set({});
+    if (c.pageUnder) coordinator->push(Page::myorder(OrderHistoryType::orderhistory, RestaurantDetailModel()));
+    script("orders/5001", 401, R"({"message":"Unauthenticated."})");
+    showScreen(DineReceiptView(5001), c.pageUnder ? 7002 : 7001);
+    ASSERT_TRUE(waitFor("receipt.signInNeeded"));
+    EXPECT_FALSE(platform::foundation::UserDefaults::standard().flag(StoredKey::isLogin));
+    EXPECT_FALSE(showsText("Unauthenticated."));
+    EXPECT_FALSE(shows("receipt.loadFailed"));
+    EXPECT_TRUE(showsText("Receipt")) << "Back stays";
+    ASSERT_TRUE(tap("receipt.signIn"));
+    EXPECT_EQ(pushedPages(), c.pagesAfter);
+  }
 }
 
 TEST_F(HistoryScreens, ReorderFromTheReceiptPutsTheLinesInTheBasketAndOpensTheMenu) {

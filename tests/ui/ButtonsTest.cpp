@@ -32,6 +32,27 @@ TEST(TextX, UnderlineTakesTheTextColourAndLongTextWraps) {
   EXPECT_EQ(text->environment().multilineTextAlignment, TextAlignment::Center);
 }
 
+TEST(TextX, ALineNeverBreaksInsideAPartKeptTogether) {
+  const std::string hours = "05:00 PM - 11:00 PM, 06:00 PM - 10:00 PM";
+  const std::vector<std::string> ranges = {"05:00 PM - 11:00 PM", "06:00 PM - 10:00 PM"};
+  // Room for the first range and the next time's digits, not for its "PM".
+  const double width = textWidth("05:00 PM - 11:00 PM, 06:00 P", kFont);
+  struct Case {
+    const char* name;
+    std::vector<std::string> kept;
+    std::string firstLine;
+  };
+  const Case cases[] = {{"loose", {}, "05:00 PM - 11:00 PM, 06:00"}, {"ranges kept", ranges, "05:00 PM - 11:00 PM,"}};
+  for (const auto& c : cases) {
+    Window w({width, 400});
+    w.show(TextX{.text = hours, .textColor = colors::black, .font = kFont, .keptTogether = c.kept});
+    const Node* text = w.host.findText(hours);
+    ASSERT_NE(text, nullptr) << c.name;
+    EXPECT_NEAR(text->frame().width(), textWidth(c.firstLine, kFont), 0.5) << c.name;
+    EXPECT_LT(text->frame().height(), 3 * 16) << c.name << ": two lines";
+  }
+}
+
 struct SizeCase {
   const char* name;
   AnyView view;

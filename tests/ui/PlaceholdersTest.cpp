@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/ui/assets/ResourceCatalog.h"
+#include "platform/ui/render/ImageProvider.h"
+#include "tests/platform/ui/RenderSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/NotFoundView.h"
 #include "ui/ShimmerView.h"
@@ -100,6 +105,33 @@ TEST(NotFoundView, IconFitsItsBoxAndLongTextWrapsInsideThePaddings) {
   const Node* description = w.host.findAllType("Text").front();
   EXPECT_LE(description->frame().width(), 390 - 80);
   EXPECT_GT(description->frame().height(), 18 * 2);
+}
+
+// With the app's own pictures: the empty-state picture sits in the magnifier's lens and leaves its ring whole.
+TEST(NotFoundView, TheEmptyStatePictureLeavesTheMagnifiersRingWhole) {
+  TestHost host({390, 844}, EdgeInsets{});
+  ResourceCatalog::install();
+  host.show(NotFoundView({"ic_foundblank"}, "", Font::custom("Fredoka-SemiBold", 18), "Nothing here yet"));
+  const auto images = host.findAllType("Image");
+  ASSERT_EQ(images.size(), 2u);
+  const Node* illustration = images[0]->parent();
+  while (illustration && illustration->typeName() != "ZStack") illustration = illustration->parent();
+  ASSERT_NE(illustration, nullptr);
+  const auto shot = platform::ui::testing::render(host.displayList());
+  // The magnifier is a 24-point drawing scaled to 200: its ring has radius 6.5 and a stroke of 2 there.
+  const double scale = 200.0 / 24, radius = 6.5 * scale;
+  const Point centre{illustration->frame().minX() + 10.5 * scale, illustration->frame().minY() + 10.5 * scale};
+  int covered = 0;
+  for (int step = 0; step < 36; ++step) {
+    const double angle = step * M_PI / 18;
+    const auto pixel = shot.at(int(std::lround(centre.x + radius * std::cos(angle))),
+                               int(std::lround(centre.y + radius * std::sin(angle))));
+    // The ring's grey (#9A9AA3), not the picture drawn over it.
+    if (std::abs(pixel.r - 0x9a) > 24 || std::abs(pixel.g - 0x9a) > 24 || std::abs(pixel.b - 0xa3) > 24) ++covered;
+  }
+  EXPECT_EQ(covered, 0) << "points of the ring drawn over";
+  AssetCatalog::install(nullptr);
+  ImageProvider::install(nullptr);
 }
 
 TEST(NotFoundView, HeadingIsViewStateButTheDescriptionFollows) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/ui/render/AccentColor.h"
 #include "platform/ui/views/Controls.h"
 #include "platform/ui/views/Shapes.h"
 #include "platform/ui/views/Stacks.h"
@@ -20,7 +21,11 @@ constexpr double kActionSheetMargin = 8;
 const Color kDimming = Color::rgb(0, 0, 0, 0.2);
 const Color kCardColor = colors::white;
 
-Color colorFor(ButtonRole role) { return role == ButtonRole::Destructive ? colors::red : colors::accent; }
+// As on the phone, an app that names an accent colour sees its alerts' buttons in it, on every screen alike.
+Color colorFor(ButtonRole role) {
+  if (role == ButtonRole::Destructive) return colors::red;
+  return accentColor();
+}
 
 AnyView buttonCell(const AlertButton& button, double height, double size, const std::function<void()>& choose) {
   FontWeight weight = button.role == ButtonRole::Cancel ? FontWeight::Semibold : FontWeight::Regular;

@@ -43,6 +43,13 @@ public:
       return {AlertCard(*entry_, closer(), node.tree().safeArea().bottom)};
     AnyView content = entry_->content ? entry_->content() : AnyView();
     content = content.frame(FrameOptions{.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::top});
+    // A full-screen cover covers the whole window but lays its content out in the safe area, as the root does,
+    // so a page opened as a cover starts where the same page pushed starts; what ignores the safe area still
+    // reaches the window's edges.
+    if (entry_->kind == PresentationKind::Cover && !entry_->sheetShaped) {
+      const EdgeInsets safe = node.tree().containerSafeArea();
+      content = content.padding(EdgeInsets{safe.top, safe.leading, safe.bottom, safe.trailing});
+    }
     if (!entry_->clearBackground) content = content.background(colors::white);
     if (entry_->kind == PresentationKind::Sheet || entry_->sheetShaped)
       content = content.cornerRadius(entry_->cornerRadius);

@@ -19,6 +19,8 @@ struct TextRun {
   bool strikethrough = false;
   // The address a tap on the run opens, for texts that handle links (text views).
   std::optional<std::string> link{};
+  // No line break inside the run (a time range, say); the lines may still break before and after it.
+  bool keepsTogether = false;
   friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 

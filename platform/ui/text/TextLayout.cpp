@@ -12,6 +12,7 @@ namespace platform::ui {
 
 namespace {
 constexpr double kScaleStep = 0.05;
+constexpr double kLineGap = 0.2;
 
 guint16 channel(double v) { return guint16(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
 
@@ -40,6 +41,7 @@ PangoAttrList* attributes(const AttributedText& text, const ParagraphStyle& styl
       if (run.underline || style.underline) insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end);
       if (run.strikethrough || style.strikethrough) insert(list, pango_attr_strikethrough_new(TRUE), start, end);
       if (style.kerning != 0) insert(list, pango_attr_letter_spacing_new(int(style.kerning * PANGO_SCALE)), start, end);
+      if (run.keepsTogether) insert(list, pango_attr_allow_breaks_new(FALSE), start, end);
     }
     start = end;
   }
@@ -78,7 +80,9 @@ void configure(PangoLayout* layout, const std::string& plain, PangoAttrList* att
   pango_layout_set_text(layout, plain.c_str(), int(plain.size()));
   pango_layout_set_attributes(layout, attrs);
   pango_layout_set_alignment(layout, pangoAlignment(style.alignment));
-  pango_layout_set_spacing(layout, int(style.lineSpacing * PANGO_SCALE));
+  // The faces standing in for the app's fonts set their lines one em apart, with nothing between them; the phone's
+  // faces leave about a fifth of an em, so lines get that much more, on top of the paragraph's own spacing.
+  pango_layout_set_spacing(layout, int((style.lineSpacing + kLineGap * style.font.scaled(scale).size) * PANGO_SCALE));
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
   bool finiteWidth = width && std::isfinite(*width);
   pango_layout_set_width(layout, finiteWidth ? int(std::max(0.0, *width) * PANGO_SCALE) : -1);

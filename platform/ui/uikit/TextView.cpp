@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Text.h"
+#include "platform/ui/render/AccentColor.h"
 #include "platform/ui/text/TextLayout.h"
 #include "platform/ui/uikit/Application.h"
 #include "platform/ui/uikit/FirstResponder.h"
@@ -109,9 +110,28 @@ bool TextView::deleteBackward() {
   return replace({count - 1, 1}, "");
 }
 
+namespace {
+
+// As the phone's text views draw links: in the tint of the view or the nearest view above that sets one, else in
+// the app's accent colour (the platform's where the app names none), whatever colour the text gave them.
+Color linkColorOf(const View& view) {
+  for (const View* v = &view; v; v = v->superview())
+    if (v->tintColor()) return *v->tintColor();
+  return accentColor();
+}
+
+AttributedText withLinksIn(AttributedText text, const Color& color) {
+  for (auto& run : text.runs)
+    if (run.link) run.color = color;
+  return text;
+}
+
+}  // namespace
+
 void TextView::drawContent(DisplayList& list, Rect frame) const {
   if (text_.empty()) return;
-  auto layout = TextLayout::make(attributed_, style(), std::max(0.0, frame.width() - inset_.horizontal()));
+  auto layout = TextLayout::make(withLinksIn(attributed_, linkColorOf(*this)), style(),
+                                 std::max(0.0, frame.width() - inset_.horizontal()));
   list.add(draw::Text{layout, Point{frame.minX() + inset_.leading, frame.minY() + inset_.top - contentOffset().y} +
                                   layout->drawOffset()});
 }

@@ -71,7 +71,9 @@ public:
   Size sizeThatFits(ProposedSize proposal, Node& node) const override {
     if (lazy_) return answer(proposal, lazySizes(proposal, node.layoutChildren()));
     StackScratch scratch;
-    return answer(proposal, distribute(proposal, gatherLayoutChildren(node, scratch), scratch));
+    auto items = gatherLayoutChildren(node, scratch);
+    const ProposedSize shared = sharedProposal(proposal, items, scratch);
+    return answer(proposal, distribute(shared, items, scratch));
   }
 
   // A lazy stack builds the rows near the visible area; once all are built it moves as any stack.
@@ -85,10 +87,24 @@ public:
     }
     StackScratch scratch;
     auto items = gatherLayoutChildren(node, scratch);
-    placeInLine(bounds, items, distribute(ProposedSize::of(bounds.size), items, scratch));
+    placeInLine(bounds, items,
+                distribute(sharedProposal(ProposedSize::of(bounds.size), items, scratch), items, scratch));
   }
 
 private:
+  // A stack offered exactly its ideal length along its axis (as a scroll view's content is, once measured)
+  // gives every child its own ideal length, as it did when it worked that length out. Sharing the same length
+  // out again, least flexible child first, could give a child that needs more than an equal share less than
+  // it needs, and cut it.
+  ProposedSize sharedProposal(ProposedSize offered, std::span<Node* const> items, StackScratch& scratch) const {
+    const auto length = offered.along(axis_);
+    if (!length || !std::isfinite(*length)) return offered;
+    ProposedSize ideal = offered;
+    ideal.along(axis_).reset();
+    const double idealLength = along(answer(ideal, distribute(ideal, items, scratch)), axis_);
+    return std::abs(idealLength - *length) < 1e-6 ? ideal : offered;
+  }
+
   // The stack's own size: its children's lengths and spacing along the axis, the largest across it.
   Size answer(const ProposedSize& proposal, std::span<const Size> sizes) const {
     double total = spacing() * (sizes.empty() ? 0 : double(sizes.size() - 1));

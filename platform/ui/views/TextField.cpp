@@ -68,7 +68,10 @@ Size TextFieldView::sizeThatFits(ProposedSize p, Node& node) const {
     width = std::max(kMinimumIdealWidth, textWidth(shown, style.font));
   }
   if (axis_ == Axis::Horizontal) return {*width, line};
-  return {*width, line * visibleLines(node, *width)};
+  // Lines stand apart as a text's lines do.
+  const int lines = visibleLines(node, *width);
+  const double between = textSize("Ag\nAg", style.font).height - 2 * line;
+  return {*width, line * lines + between * (lines - 1)};
 }
 
 void TextFieldView::draw(Node& node, DisplayList& list) const {

@@ -316,11 +316,15 @@ TEST(TextFieldLayout, VerticalFieldGrowsToItsLineLimitThenStays) {
   Binding<std::string> binding([&] { return text; }, [&](std::string v) { text = std::move(v); });
   auto field = TextField("Notes", binding, Axis::Vertical).lineLimit(10).accessibilityIdentifier("notes");
   double line = lineHeight(Font::body());
+  // Lines stand apart by what two lines of text take beyond twice one line.
+  double gap = textSize("Ag\nAg", Font::body()).height - 2 * line;
+  ASSERT_GT(gap, 0);
   struct Case {
     int lines;
     double height;
   };
-  for (auto c : {Case{1, line}, Case{3, 3 * line}, Case{10, 10 * line}, Case{12, 10 * line}}) {
+  for (auto c :
+       {Case{1, line}, Case{3, 3 * line + 2 * gap}, Case{10, 10 * line + 9 * gap}, Case{12, 10 * line + 9 * gap}}) {
     text.clear();
     for (int i = 0; i < c.lines; ++i) text += (i ? "\nline " : "line ") + std::to_string(i);
     TestHost host({390, 844}, EdgeInsets{});

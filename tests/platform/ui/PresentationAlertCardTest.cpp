@@ -53,6 +53,28 @@ TEST(AlertCard, ButtonOrderFollowsThePlatform) {
   EXPECT_EQ(titles({{"Cancel", ButtonRole::Cancel}, {"Camera"}, {"Library"}}), (Titles{"Camera", "Library", "Cancel"}));
 }
 
+TEST(AlertCard, ButtonsTakeTheAppsAccentColourWhereItNamesOne) {
+  struct Case {
+    const char* name;
+    bool appCatalog;
+    Color cancel;
+  };
+  const Case cases[] = {{"no accent named: the system's", false, colors::accent},
+                        {"the app's accent colour", true, Color::hex(0xF2542D)}};
+  for (const auto& c : cases) {
+    if (c.appCatalog) ResourceCatalog::install();
+    auto log = std::make_shared<Log>();
+    TestHost host{AnyView(AlertScreen(log, {{"Delete", ButtonRole::Destructive}, {"Cancel", ButtonRole::Cancel}}))};
+    const Color cancel = host.findText("Cancel")->environment().foregroundColor.value_or(Color{});
+    EXPECT_NEAR(cancel.red, c.cancel.red, 1e-3) << c.name;
+    EXPECT_NEAR(cancel.green, c.cancel.green, 1e-3) << c.name;
+    EXPECT_NEAR(cancel.blue, c.cancel.blue, 1e-3) << c.name;
+    EXPECT_EQ(host.findText("Delete")->environment().foregroundColor, colors::red) << c.name;
+    AssetCatalog::install(nullptr);
+    ImageProvider::install(nullptr);
+  }
+}
+
 TEST(AlertCard, TwoButtonsSitSideBySideInACentredCard) {
   auto log = std::make_shared<Log>();
   TestHost host{AnyView(AlertScreen(log, {{"Delete", ButtonRole::Destructive}, {"Cancel", ButtonRole::Cancel}}))};

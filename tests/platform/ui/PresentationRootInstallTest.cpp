@@ -14,6 +14,7 @@
 #include "platform/ui/presentation/WindowPresentationHost.h"
 #include "platform/ui/uikit/HostingController.h"
 #include "platform/ui/uikit/Window.h"
+#include "platform/ui/views/Modifiers.h"
 
 // Hosts put what they show in a presentation root of their own; screens swap the root's whole content.
 namespace platform::ui {
@@ -81,6 +82,38 @@ TEST(PresentationRootInstall, PresentedContentSeesThePresentersEnvironmentObject
   TestHost host{AnyView(Screen{}).environmentObject(basket)};
   host.tapText("Open");
   EXPECT_NE(host.findText("Items 3"), nullptr);
+}
+
+// A page opened as a full-screen cover starts where the same page starts under the root: below the top of the safe
+// area; its background still reaches the window's edges.
+TEST(PresentationRootInstall, ACoversContentStartsInTheSafeAreaAsTheRootsDoes) {
+  auto page = [](const char* title) {
+    return AnyView(VStack({Text(title), Spacer()}))
+        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+        .background(AnyView(Color::rgb(0.9, 0.9, 0.9)).accessibilityIdentifier("cover.background").ignoresSafeArea());
+  };
+  struct Screen : View<Screen> {
+    std::function<AnyView(const char*)> page;
+    State<bool> shown{false};
+    AnyView body() const {
+      return VStack({page("Root page"), Button("Open", [s = shown] { s.set(true); })})
+          .fullScreenCover(shown.binding(), [page = page] { return page("Covered page"); });
+    }
+  };
+  TestHost host{AnyView(Screen{.page = page})};
+  const double rootTop = host.findText("Root page")->frame().minY();
+  EXPECT_DOUBLE_EQ(rootTop, kSafeAreaTop);
+  ASSERT_TRUE(host.tapText("Open"));
+  ASSERT_NE(host.findText("Covered page"), nullptr);
+  EXPECT_DOUBLE_EQ(host.findText("Covered page")->frame().minY(), rootTop);
+  const Rect background = host.findAll([](const Node& n) {
+                                auto* a = dynamic_cast<const AccessibilityView*>(n.primitive());
+                                return a && a->identifier() == "cover.background";
+                              })
+                              .back()
+                              ->frame();
+  EXPECT_DOUBLE_EQ(background.minY(), 0);
+  EXPECT_DOUBLE_EQ(background.maxY(), kDeviceHeight);
 }
 
 // A sheet from a pushed page is in no navigation stack: its links push nothing, its dismiss closes the sheet.

@@ -5,12 +5,15 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/URLSession.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/text/TextLayout.h"
 #include "platform/ui/views/TextStyle.h"
+#include "platform/web/HtmlDocument.h"
 #include "platform/web/WebView.h"
 #include "service/Service.h"
 #include "tests/platform/foundation/TemporaryFolder.h"
@@ -140,17 +143,27 @@ TEST_F(WebViewTest, LinksOffTheSiteGoToTheOpenerOrNowhereAndThePageStays) {
   }
 }
 
-TEST_F(WebViewTest, APageThatFailsToLoadSaysSoAndTheLoadingFlagClears) {
+TEST_F(WebViewTest, APageThatFailsToLoadSaysWhyInTheSitesWordsAndTheLoadingFlagClears) {
   struct Case {
     std::string address;
+    int status;        // a scripted refusal of the address; 0: none
+    std::string body;  // its body
     std::string message;
   };
   // Port 1 on loopback: nobody answers there.
   const std::vector<Case> cases{
-      {site() + "/no-such-page", "The page could not be loaded (HTTP 404)."},
-      {"http://127.0.0.1:1/site", "The page could not be loaded: "},
+      {site() + "/privacy-policy", 503, R"({"message":"The site is resting."})", "The site is resting."},
+      {site() + "/privacy-policy", 502, "Bad gateway", "The site did not send this page (status 502)."},
+      {"http://127.0.0.1:1/site", 0, "", "The page could not be loaded: "},
   };
   for (const auto& c : cases) {
+    if (c.status) {
+      standin::ScriptedAnswer refusal;
+      refusal.status = c.status;
+      refusal.body = c.body;
+      refusal.times = 1;
+      service->testScript().set("/site/privacy-policy", refusal);
+    }
     auto with = options();
     with.policy.allowedOrigins.push_back("http://127.0.0.1:1");
     showPage(c.address, with);
@@ -162,9 +175,34 @@ TEST_F(WebViewTest, APageThatFailsToLoadSaysSoAndTheLoadingFlagClears) {
                             })
                             .empty();
     EXPECT_TRUE(detailShown) << c.message;
+    EXPECT_EQ(host->dump().find("HTTP"), std::string::npos) << c.address;
     EXPECT_FALSE(loading);
     EXPECT_FALSE(showsDocument());
+    EXPECT_NE(host->findIdentifier("web.retry"), nullptr) << c.address;
   }
+}
+
+TEST_F(WebViewTest, TryAgainLoadsTheFailedPageOnceTheSiteAnswers) {
+  standin::ScriptedAnswer refusal;
+  refusal.status = 503;
+  refusal.body = R"({"message":"The site is resting."})";
+  refusal.times = 1;
+  service->testScript().set("/site/privacy-policy", refusal);
+  showPage(site() + "/privacy-policy", options());
+  ASSERT_TRUE(waitUntil([&] { return host->findIdentifier("web.failure") != nullptr && settled(); }));
+  flagChanges.clear();
+  ASSERT_TRUE(host->tapIdentifier("web.retry"));
+  ASSERT_TRUE(waitUntil([&] { return showsDocument() && settled(); }));
+  EXPECT_EQ(documentDescription(), "title=Privacy Policy");
+  EXPECT_EQ(flagChanges, (std::vector<bool>{true, false}));
+}
+
+TEST_F(WebViewTest, ASitesOwnPageAboutAMissingPageIsShownAsTheSiteDrewIt) {
+  showPage(site() + "/no-such-page", options());
+  ASSERT_TRUE(waitUntil([&] { return showsDocument() && settled(); }));
+  EXPECT_EQ(documentDescription(), "title=Not found");
+  EXPECT_FALSE(host->findIdentifier("web.failure"));
+  EXPECT_FALSE(loading);
 }
 
 TEST_F(WebViewTest, AnAddressThatMayNotLoadEndsTheLoadAtOnceWithoutAPage) {
@@ -203,6 +241,23 @@ TEST_F(WebViewTest, AHygieneBadgeShownWithoutInteractionTakesNoTaps) {
   EXPECT_EQ(documentDescription(), "title=Food hygiene rating 4");
   EXPECT_FALSE(host->tapIdentifier("Find out more"));
   EXPECT_TRUE(openedOutside.empty());
+}
+
+TEST(HtmlDocument, TheBlanksBetweenWordsAreAsWideAsTheAppsOwn) {
+  HtmlDocument page("<html><body><p>Your name, e-mail address and phone</p></body></html>", "",
+                    [](const std::string&) {});
+  page.layout(390);
+  DisplayList list;
+  page.paint(list, {0, 0});
+  std::vector<const draw::Text*> words;
+  for (const auto& command : list.commands)
+    if (auto* text = std::get_if<draw::Text>(&command)) words.push_back(text);
+  ASSERT_EQ(words.size(), 6u);
+  const double blank = textWidth("a a", Font::system(16)) - 2 * textWidth("a", Font::system(16));
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const double gap = words[i]->origin.x - (words[i - 1]->origin.x + words[i - 1]->layout->size().width);
+    EXPECT_NEAR(gap, blank, 0.6) << words[i - 1]->layout->plainText() << " | " << words[i]->layout->plainText();
+  }
 }
 
 TEST(HtmlDocument, TheVisibleTextLeavesOutScriptsStylesAndTheHead) {
