@@ -60,7 +60,7 @@ TEST(AlertCard, ButtonsTakeTheAppsAccentColourWhereItNamesOne) {
     Color cancel;
   };
   const Case cases[] = {{"no accent named: the system's", false, colors::accent},
-                        {"the app's accent colour", true, Color::hex(0xF2542D)}};
+                        {"the app's accent colour", true, Color::hex(0xD0330D)}};
   for (const auto& c : cases) {
     if (c.appCatalog) ResourceCatalog::install();
     auto log = std::make_shared<Log>();
