@@ -43,7 +43,8 @@ void signInAgainOnTheScreen(AppProcess& app) {
 }
 
 void openAccountRow(AppProcess& app, const std::string& row) {
-  ASSERT_TRUE(tap(app, "tab.ic_tabuser"));
+  // A tap on the tab already chosen changes nothing, so only its answer is asked for; the tab's page is waited for.
+  ASSERT_TRUE(tapAnswered(app, "identifier", "tab.ic_tabuser"));
   ASSERT_TRUE(waitFor(app, "identifier", "account.row.details")) << screenDump(app);
   const std::string identifier = "account.row." + row;
   ASSERT_TRUE(revealInScroll(app, identifier, "account.row.details")) << screenDump(app);

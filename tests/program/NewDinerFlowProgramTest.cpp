@@ -150,6 +150,7 @@ TEST(NewDinerFlowProgram, SignsUpOrdersWithAVoucherATipAndANewCardFollowsTheOrde
   // The review, from the order's card among the completed orders: back from the receipt, the account tab's orders.
   ASSERT_TRUE(tap(*app, "header.back")) << screenDump(*app);
   ASSERT_TRUE(waitGone(*app, "identifier", "DineReceiptView"));
+  ASSERT_NO_FATAL_FAILURE(order_steps::backFromTracking(*app));
   ASSERT_NO_FATAL_FAILURE(testing::account_steps::openAccountRow(*app, "orders"));
   ASSERT_TRUE(waitFor(*app, "identifier", "MyOrderView"));
   ASSERT_TRUE(tapText(*app, "Completed"));

@@ -28,6 +28,12 @@ void followToDelivered(AppProcess& app, const std::string& serviceUrl, const std
   EXPECT_TRUE(waitFor(app, "identifier", "tracking.review"));
 }
 
+void backFromTracking(AppProcess& app) {
+  ASSERT_TRUE(waitFor(app, "identifier", "OrderTrakingView"));
+  ASSERT_TRUE(tap(app, "identifier", "header.back"));
+  ASSERT_TRUE(waitGone(app, "identifier", "OrderTrakingView")) << screenDump(app);
+}
+
 void reorderFromTheReceipt(AppProcess& app, const std::string& orderId, const std::string& orderNumber) {
   ASSERT_TRUE(tap(app, "identifier", "pastCard." + orderId));
   ASSERT_TRUE(waitFor(app, "identifier", "DineReceiptView"));

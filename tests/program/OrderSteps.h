@@ -15,6 +15,9 @@ namespace yumbora::testing::order_steps {
 // and then offers a review.
 void followToDelivered(AppProcess& app, const std::string& serviceUrl, const std::string& orderId);
 
+// From tracking opened by the order's confirmation: back, to the tab shell the order was placed from.
+void backFromTracking(AppProcess& app);
+
 // On my orders' Completed tab: the order's card opens its receipt (numbered `orderNumber`), and Reorder from its
 // end opens the menu with the order's lines in the basket.
 void reorderFromTheReceipt(AppProcess& app, const std::string& orderId, const std::string& orderNumber);

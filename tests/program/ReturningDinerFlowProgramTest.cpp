@@ -112,7 +112,9 @@ TEST(ReturningDinerFlowProgram, SignsInReordersForCollectionAtASlotPaysCashAndTh
   // credit.
   ASSERT_TRUE(tap(*app, "header.back"));
   ASSERT_TRUE(waitGone(*app, "identifier", "DineReceiptView"));
-  ASSERT_TRUE(tap(*app, "tab.ic_tabuser"));
+  ASSERT_NO_FATAL_FAILURE(order_steps::backFromTracking(*app));
+  ASSERT_TRUE(tapAnswered(*app, "identifier", "tab.ic_tabuser"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "account.credit")) << screenDump(*app);
   ASSERT_TRUE(tap(*app, "account.credit"));
   ASSERT_TRUE(waitFor(*app, "text", "Credit History"));
   EXPECT_TRUE(waitFor(*app, "text", "\u00a315.00"));
