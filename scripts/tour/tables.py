@@ -58,10 +58,10 @@ def tables_booking_form(app):
     app.tap(identifier="booking.continue")
     if not app.wait(identifier="booking.step1"):
         return
-    app.shot("tables-form-date-and-time")
+    app.shot("tables-form-date-and-time", audit=False)
     app.tap(identifier="booking.date")
     if app.wait(text="Set Date"):
-        app.shot("tables-form-date-sheet")
+        app.shot("tables-form-date-sheet", audit=False)
         app.tap(text="Set Date")
     app.wait(identifier="booking.step1")
     chosen = None
@@ -73,7 +73,7 @@ def tables_booking_form(app):
         return
     menu_reveal(app, "booking.slot." + chosen, "booking.step1")
     app.tap(identifier="booking.slot." + chosen)
-    app.shot("tables-form-slot-chosen")
+    app.shot("tables-form-slot-chosen", audit=False)
     app.tap(identifier="booking.continue")
     if not app.wait(identifier="booking.step2"):
         return

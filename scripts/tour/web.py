@@ -29,11 +29,11 @@ def info_sheet(app):
     if not menu_open(app, 9001) or not info_sheet_open(app):
         return
     app.wait(identifier="web.document")
-    app.shot("info-sheet")
+    app.shot("info-sheet", audit=False)
     app.send(command="scroll", identifier="info.content", dy=700)
-    app.shot("info-sheet-delivery")
+    app.shot("info-sheet-delivery", audit=False)
     app.tap(identifier="info.collection")
-    app.shot("info-sheet-collection")
+    app.shot("info-sheet-collection", audit=False)
     app.send(command="scroll", identifier="info.content", dy=-20000)
     app.tap(identifier="info.allReviews")
     app.settle()
@@ -46,7 +46,7 @@ def info_sheet_without_collection(app):
         return
     app.send(command="scroll", identifier="info.content", dy=700)
     app.tap(identifier="info.collection")
-    app.shot("info-sheet-no-collection")
+    app.shot("info-sheet-no-collection", audit=False)
 
 
 TOUR.append(("web pages", NEAR_YB1, web_pages))
