@@ -208,8 +208,10 @@ AnyView messageList(const std::shared_ptr<ChatScreenModel>& model, std::vector<A
 
 }  // namespace
 
-AnyView chatMessageCell(const std::shared_ptr<ChatScreenModel>& model, const MessageRow& row, std::size_t index,
-                        const std::string& otherPartyImage, const std::string& ownImage, bool authorPictures) {
+AnyView ChatViewCell::body() const {
+  // The row's actions keep their own copies of what they act on.
+  const std::shared_ptr<ChatScreenModel> model = this->model;
+  const MessageRow row = this->row;
   const bool mine = row->isAdmin == 0;
   AnyView content;
   if (row->isAttach == 1) {
@@ -261,7 +263,12 @@ AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& model, const Ch
       cells.push_back(options.specialRow(row));
       continue;
     }
-    cells.push_back(chatMessageCell(model, row, i, options.otherPartyImage, ownImage, options.showsAuthorPictures));
+    cells.push_back(ChatViewCell{.model = model,
+                                 .row = row,
+                                 .index = i,
+                                 .otherPartyImage = options.otherPartyImage,
+                                 .ownImage = ownImage,
+                                 .authorPictures = options.showsAuthorPictures});
   }
   AnyView list = rows.empty() && model->engine().hasLoaded() ? noMessagePanel("No messages yet", "chat.empty")
                                                              : messageList(model, std::move(cells));

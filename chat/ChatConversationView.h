@@ -41,8 +41,15 @@ platform::ui::AnyView chatScreenLifecycle(platform::ui::AnyView screen, std::sha
 // One row: text, picture or voice note, the diner's on the right, the other party's on the left, each by its
 // author's picture when `authorPictures` (the diner's is the signed-in user's, `ownImage`); a failed row of the
 // diner carries the re-send marker.
-platform::ui::AnyView chatMessageCell(const std::shared_ptr<ChatScreenModel>& model, const MessageRow& row,
-                                      std::size_t index, const std::string& otherPartyImage,
-                                      const std::string& ownImage = {}, bool authorPictures = true);
+struct ChatViewCell : platform::ui::View<ChatViewCell> {
+  std::shared_ptr<ChatScreenModel> model;
+  MessageRow row;
+  std::size_t index = 0;
+  std::string otherPartyImage;
+  std::string ownImage;
+  bool authorPictures = true;
+
+  platform::ui::AnyView body() const;
+};
 
 }  // namespace yumbora

@@ -114,7 +114,7 @@ AnyView ChatRestaurantViewController::body() const {
       .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
       .background(AnyView(colors::white).ignoresSafeArea())
       .sheet(bound(list, &RestaurantChatListModel::showsOrderPicker),
-             [picked] { return AnyView(SelectOrderView(picked)); })
+             [picked] { return AnyView(SelectOrderView(orderSelectToChat(picked))); })
       .onAppear([list] { list->loadChatList(); })
       .navigationBarHidden(true)
       .accessibilityIdentifier("RestaurantChatVC");

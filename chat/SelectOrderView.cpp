@@ -80,7 +80,7 @@ AnyView SelectOrderView::body() const {
     layers.push_back(AnyView(ZStack({AnyView(colors::white.opacity(0.5)).ignoresSafeArea(),
                                      ProgressView().tint(theme::mainColor()).scaleEffect(2)}))
                          .accessibilityIdentifier("selectOrder.loading"));
-  auto choose = didSelectOrder;
+  auto choose = delegate;
   AnyView select = AnyView(ButtonX{.text = "Select",
                                    .textColor = colors::white,
                                    .font = theme::semiBold(16),
@@ -89,7 +89,7 @@ AnyView SelectOrderView::body() const {
                                        [choose, chosen, dismiss] {
                                          if (!chosen || !choose) return;
                                          // The chosen order is handed on while the picker is still up.
-                                         choose(*chosen);
+                                         choose->orderSelected(*chosen);
                                          dismiss();
                                        }})
                        .frame(120, 50)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "chat/SelectOrderDelegate.h"
 #include "chat/SettingViewModel.h"
 #include "platform/ui/UI.h"
 
@@ -19,15 +20,15 @@ std::string selectOrderPaymentLabel(const OrderModel& order);
 
 struct SelectOrderView : platform::ui::View<SelectOrderView> {
   platform::ui::Environment<platform::ui::DismissAction> mode{&platform::ui::EnvironmentValues::dismiss};
-  std::function<void(const OrderModel&)> didSelectOrder;
+  // Held strongly: the picker tells it the chosen order before it closes.
+  std::shared_ptr<SelectOrderDelegate> delegate;
   platform::ui::StateObject<SettingViewModel> settingVM{[] { return std::make_shared<SettingViewModel>(); }};
   platform::ui::State<std::optional<OrderModel>> normalSeleted{std::nullopt};
   platform::ui::State<std::string> searchText{std::string()};
   // The declarative chat about the chosen order, shown full-screen while set.
   platform::ui::State<bool> isChatBoxPresent{false};
 
-  explicit SelectOrderView(std::function<void(const OrderModel&)> didSelectOrder)
-      : didSelectOrder(std::move(didSelectOrder)) {}
+  explicit SelectOrderView(std::shared_ptr<SelectOrderDelegate> delegate) : delegate(std::move(delegate)) {}
   platform::ui::AnyView body() const;
 };
 

@@ -135,7 +135,7 @@ TEST_F(SelectOrderViewTest, TheVeilCoversTheListWhileItLoadsAndClosingTellsNobod
   answer.delay = std::chrono::milliseconds(300);
   service->testScript().set("orders/", answer);
   int told = 0;
-  show(AnyView(SelectOrderView([&told](const OrderModel&) { ++told; })));
+  show(AnyView(SelectOrderView(orderSelectToChat([&told](const OrderModel&) { ++told; }))));
   host->settle();
   EXPECT_TRUE(shows("selectOrder.loading"));
   ASSERT_TRUE(waitForText("Spice Route"));
@@ -150,7 +150,7 @@ TEST_F(SelectOrderViewTest, TheVeilCoversTheListWhileItLoadsAndClosingTellsNobod
 // The orders come through the settings view model: a refusal raises its alert with the service's text.
 TEST_F(SelectOrderViewTest, ARefusedOrdersAnswerRaisesTheAlert) {
   script("orders/", 500, R"({"message":"Orders are resting"})");
-  show(AnyView(SelectOrderView([](const OrderModel&) {})));
+  show(AnyView(SelectOrderView(orderSelectToChat([](const OrderModel&) {}))));
   ASSERT_TRUE(waitForText("Orders are resting"));
   EXPECT_FALSE(shows("selectOrder.row.0"));
   EXPECT_FALSE(shows("selectOrder.loading"));
@@ -162,7 +162,8 @@ TEST_F(SelectOrderViewTest, TheChosenOrderIsHandedOnBeforeThePickerCloses) {
   std::vector<bool> presentedWhenTold;
   Binding<bool> sheet([&presented] { return presented; }, [&presented](bool value) { presented = value; });
   show(AnyView(platform::ui::Text("Chats")).sheet(sheet, [&] {
-    return AnyView(SelectOrderView([&](const OrderModel&) { presentedWhenTold.push_back(presented); }));
+    return AnyView(
+        SelectOrderView(orderSelectToChat([&](const OrderModel&) { presentedWhenTold.push_back(presented); })));
   }));
   ASSERT_TRUE(waitFor("selectOrder.row.0"));
   ASSERT_TRUE(host->tapIdentifier("selectOrder.row.0"));
