@@ -49,15 +49,7 @@ std::string brotli(const std::string& plain) {
   return out;
 }
 
-class FloodTest : public ServiceTest {
-protected:
-  bool stillServes() {
-    httplib::Client fresh("127.0.0.1", service->port());
-    fresh.set_read_timeout(5, 0);
-    auto result = fresh.Get(api("site-settings/"));
-    return result && result->status == 200;
-  }
-};
+class FloodTest : public ServiceTest {};
 
 // A few KB that inflate to megabytes: refused by their coding before any of it is inflated, however the
 // coding is spelt; a body in no coding at all is read as ever.

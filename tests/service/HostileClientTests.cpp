@@ -12,13 +12,6 @@ class HostileClientTest : public ServiceTest {
 protected:
   void SetUp() override { startService(); }
 
-  bool stillServes() {
-    httplib::Client fresh("127.0.0.1", service->port());
-    fresh.set_read_timeout(5, 0);
-    auto result = fresh.Get(api("site-settings/"));
-    return result && result->status == 200;
-  }
-
   std::string exchange(const std::string& request) {
     RawConnection connection(service->port());
     connection.send(request);

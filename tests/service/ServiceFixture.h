@@ -122,6 +122,14 @@ protected:
 
   static std::string api(const std::string& path) { return std::string(yumbora::config::apiPath()) + path; }
 
+  // Whether a fresh client still gets the site settings within five seconds.
+  bool stillServes() {
+    httplib::Client fresh("127.0.0.1", service->port());
+    fresh.set_read_timeout(5, 0);
+    auto result = fresh.Get(api("site-settings/"));
+    return result && result->status == 200;
+  }
+
   // Signs in as the demo diner of the seed; with `deviceId`, on that device, which then gets the diner's pushes.
   Reply signIn(const std::string& username = "diner@yumbora.test", const std::string& password = "demo-diner-1",
                const std::string& deviceId = "") {

@@ -52,13 +52,6 @@ std::string deepValue(std::size_t depth) { return std::string(depth, '[') + std:
 
 class SharedLimitsTest : public ServiceTest {
 protected:
-  bool stillServes() {
-    httplib::Client fresh("127.0.0.1", service->port());
-    fresh.set_read_timeout(5, 0);
-    auto result = fresh.Get(api("site-settings/"));
-    return result && result->status == 200;
-  }
-
   static std::string get(const std::string& target) { return "GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n"; }
 };
 
