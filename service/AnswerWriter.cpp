@@ -23,11 +23,10 @@ void AnswerWriter::write(const Answer& answer, const std::optional<TokenPair>& t
   response.status = answer.status;
   if (tokens) writeTokens(*tokens, response);
   if (answer.retryAfterSeconds > 0) response.set_header("Retry-After", std::to_string(answer.retryAfterSeconds));
-  std::string json = answer.body.dump();
   if (answer.status == 200)
-    response.set_content(sealed(json), "text/plain");
+    response.set_content(sealed(answer.text ? *answer.text : answer.body.dump()), "text/plain");
   else
-    response.set_content(json, "application/json");
+    response.set_content(answer.body.dump(), "application/json");
 }
 
 }  // namespace standin

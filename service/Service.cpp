@@ -416,9 +416,9 @@ struct Service::Impl {
     if (call.issuedTokens) tokens = call.issuedTokens;
     if (call.sessionEnded) tokens.reset();
     if (!sealed && answer.status == 200) {
-      resolveMediaLinks(answer.body, call.baseUrl);
+      if (!answer.text) resolveMediaLinks(answer.body, call.baseUrl);
       if (!cacheKey.empty()) {
-        sealed = AnswerWriter::sealed(answer.body.dump());
+        sealed = AnswerWriter::sealed(answer.text ? *answer.text : answer.body.dump());
         answers.keep(cacheKey, version, *sealed);
       }
     }

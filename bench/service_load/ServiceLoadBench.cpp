@@ -8,8 +8,10 @@
 // 64 connections that trickle their headers, and browsing beside 64 long
 // polls. The diners sign in before each run's clock starts. Prints requests
 // per second and the 50th and 99th percentile of each request kind.
-//   bench_service_load [--seconds N] [--diners N] [--only TEXT]
-//   (defaults: 4 s per run, 8 diners; --only: the runs whose name is TEXT)
+//   bench_service_load [--seconds N] [--diners N] [--only TEXT] [--port N]
+//   (defaults: 4 s per run, 8 diners; --only: the runs whose name is TEXT; --port: load a yumbora-service
+//   already listening there, freshly seeded, rather than one in this process, so the service can be held to
+//   cores of its own: `taskset -c 0,1 yumbora-service ...` beside `taskset -c 2-9 bench_service_load --port N`)
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
@@ -300,6 +303,7 @@ void runLoad(int port, const Run& run, double seconds) {
 int main(int argc, char** argv) {
   double seconds = 4;
   std::vector<std::string> only;
+  int servicePort = 0;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--seconds")
       seconds = std::atof(argv[i + 1]);
@@ -307,19 +311,27 @@ int main(int argc, char** argv) {
       diners = std::max(1, std::atoi(argv[i + 1]));
     else if (std::string(argv[i]) == "--only")
       only.emplace_back(argv[i + 1]);
+    else if (std::string(argv[i]) == "--port")
+      servicePort = std::atoi(argv[i + 1]);
 
   auto data =
       std::filesystem::temp_directory_path() / ("yumbora-service-load-" + std::to_string(std::random_device()()));
   {
-    standin::ServiceOptions options;
-    options.dataDir = data;  // production password work factor
-    standin::Service service(options);
-    service.start();
-    std::printf("service_load: %d diners on loopback, %u hardware threads, password hash %d rounds\n", diners,
-                std::thread::hardware_concurrency(), standin::PasswordHash::kIterations);
-    // The bench's own accounts, made before any clock runs.
+    std::unique_ptr<standin::Service> service;
+    int port = servicePort;
+    if (port == 0) {
+      standin::ServiceOptions options;
+      options.dataDir = data;  // production password work factor
+      service = std::make_unique<standin::Service>(options);
+      service->start();
+      port = service->port();
+    }
+    std::printf("service_load: %d diners on loopback, %u hardware threads, password hash %d rounds, %s\n", diners,
+                std::thread::hardware_concurrency(), standin::PasswordHash::kIterations,
+                service ? "service in this process" : "service of its own");
+    // The bench's own accounts, made before any clock runs (again on a service of its own: they then exist).
     {
-      httplib::Client client("127.0.0.1", service.port());
+      httplib::Client client("127.0.0.1", port);
       client.set_read_timeout(60, 0);
       for (int d = 0; d < diners; ++d) {
         auto account = ownAccount(d);
@@ -336,9 +348,8 @@ int main(int argc, char** argv) {
           Run{"browsing, a sign-in every 50 requests", 50, false}, Run{"browsing during a sign-in flood", 0, true},
           Run{"browsing beside 64 clients trickling their headers", 0, false, false, true},
           Run{"browsing beside 64 long polls", 0, false, false, false, true}})
-      if (only.empty() || std::find(only.begin(), only.end(), run.name) != only.end())
-        runLoad(service.port(), run, seconds);
-    service.stop();
+      if (only.empty() || std::find(only.begin(), only.end(), run.name) != only.end()) runLoad(port, run, seconds);
+    if (service) service->stop();
   }
   std::filesystem::remove_all(data);
   return 0;
