@@ -2,7 +2,8 @@
 // kept-alive connection, send the requests of a diner's session one after
 // another. The runs: the nearby restaurants alone (answered from the kept
 // answer), the nearby restaurants from a new position each request (every
-// answer built), browsing, browsing as eight separate accounts, browsing
+// answer built), the same as eight separate accounts with a favourite written
+// every ten requests, browsing, browsing as eight separate accounts, browsing
 // with a write (a favourite) between reads, browsing with a sign-in now and
 // then, browsing while 4 more clients sign in without pause, browsing beside
 // 64 connections that trickle their headers, and browsing beside 64 long
@@ -342,6 +343,12 @@ int main(int argc, char** argv) {
     for (const Run& run :
          {Run{"nearby only", 0, false, true},
           Run{.name = "nearby, a new position each request", .signInEvery = 0, .flood = false, .newPosition = true},
+          Run{.name = "nearby, a new position each request, own accounts, a write every 10",
+          .signInEvery = 0,
+          .flood = false,
+          .newPosition = true,
+          .ownAccounts = true,
+          .writeEvery = 10},
           Run{"browsing", 0, false},
           Run{.name = "browsing, each diner its own account", .signInEvery = 0, .flood = false, .ownAccounts = true},
           Run{.name = "browsing, a write every 10 requests", .signInEvery = 0, .flood = false, .writeEvery = 10},
