@@ -57,6 +57,14 @@ private:
 template <class T>
 T decodeView(JsonView value);
 
+namespace detail {
+// The members of the records being decoded on this thread, nested records' after their parent's.
+inline std::vector<JsonView>& memberSlots() {
+  thread_local std::vector<JsonView> slots;
+  return slots;
+}
+}  // namespace detail
+
 template <class R>
 struct FieldRow {
   FieldRow(std::string key, int position) : key(std::move(key)), position(position) {}
@@ -92,16 +100,31 @@ public:
   }
 
   R decode(JsonView value) const {
-    if (!value.isObject()) throw DecodingError("", "expected an object, found " + describeJsonKind(value));
-    // Each key's member; a repeated key keeps its last value, as the Json parser does.
-    std::vector<JsonView> members(slotOfKey_.size());
-    value.forEachMember([&](std::string_view key, JsonView member) {
-      if (auto found = slotOfKey_.find(key); found != slotOfKey_.end()) members[found->second] = member;
-    });
     R record{};
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-      rows_[i]->decode(slotOfRow_[i] == kNoSlot ? JsonView() : members[slotOfRow_[i]], value, record);
+    decodeInto(value, record);
     return record;
+  }
+
+  // Decodes into `record`, which must be freshly constructed: rows write every
+  // coded field, and the local state keeps what the constructor gave it.
+  void decodeInto(JsonView value, R& record) const {
+    if (!value.isObject()) throw DecodingError("", "expected an object, found " + describeJsonKind(value));
+    // Each key's member; a repeated key keeps its last value, as the Json parser does. The slots live on a
+    // per-thread stack that nested records extend, so a record costs no allocation of its own; they are
+    // addressed by index, as a nested record may move the stack.
+    auto& slots = detail::memberSlots();
+    const std::size_t base = slots.size();
+    slots.resize(base + slotOfKey_.size());
+    struct Release {
+      std::vector<JsonView>& slots;
+      std::size_t base;
+      ~Release() { slots.resize(base); }
+    } release{slots, base};
+    value.forEachMember([&](std::string_view key, JsonView member) {
+      if (auto found = slotOfKey_.find(key); found != slotOfKey_.end()) slots[base + found->second] = member;
+    });
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+      rows_[i]->decode(slotOfRow_[i] == kNoSlot ? JsonView() : slots[base + slotOfRow_[i]], value, record);
   }
 
   Json encode(const R& record) const {
@@ -142,8 +165,20 @@ private:
   std::vector<std::size_t> slotOfRow_;
 };
 
+// Decodes a record of type T into `out`, freshly constructed, from a value of
+// either kind.
+template <class T>
+void decodeViewInto(JsonView value, T& out) {
+  if constexpr (requires { RecordCodec<T>::table(); }) {
+    RecordCodec<T>::table().decodeInto(value, out);
+  } else {
+    out = decodeView<T>(value);
+  }
+}
+
 // Decodes T (a record, a shared record, a list or an optional, as
-// decodeRecord does) from a value of either kind.
+// decodeRecord does) from a value of either kind. Records are decoded where
+// they end up: in their list's storage, or in their shared instance.
 template <class T>
 T decodeView(JsonView value) {
   if constexpr (detail::IsVector<T>::value) {
@@ -154,7 +189,11 @@ T decodeView(JsonView value) {
     std::size_t index = 0;
     value.forEachElement([&](JsonView element) {
       try {
-        list.push_back(decodeView<Element>(element));
+        if constexpr (requires { RecordCodec<Element>::table(); }) {
+          decodeViewInto(element, list.emplace_back());
+        } else {
+          list.push_back(decodeView<Element>(element));
+        }
       } catch (const DecodingError& error) {
         throw error.under("[" + std::to_string(index) + "]");
       }
@@ -166,7 +205,9 @@ T decodeView(JsonView value) {
     return decodeView<typename T::value_type>(value);
   } else if constexpr (detail::IsShared<T>::value) {
     using Element = typename T::element_type;
-    return std::make_shared<Element>(decodeView<Element>(value));
+    auto shared = std::make_shared<Element>();
+    decodeViewInto(value, *shared);
+    return shared;
   } else if constexpr (requires { RecordCodec<T>::table(); }) {
     return RecordCodec<T>::table().decode(value);
   } else {
@@ -226,7 +267,9 @@ struct IntFromDoubleCoder : IntCoder {
 
 struct TextCoder {
   using Value = std::string;
-  void decode(JsonView v, Value& out, const std::string&) const { out = flexibleString(v).value_or(""); }
+  void decode(JsonView v, Value& out, const std::string&) const {
+    if (!assignFlexibleString(v, out)) out.clear();
+  }
   std::optional<Json> encode(const Value& v, const std::string&) const { return Json(v); }
   void fill(Value& v, Sampler& s) const { v = s.nextText(); }
   bool equal(const Value& a, const Value& b) const { return textEquals(a, b); }
@@ -301,7 +344,8 @@ struct RecordCoder {
       return;
     }
     try {
-      out = decodeView<T>(v);
+      // The enclosing record is fresh, and so is its member.
+      decodeViewInto(v, out);
     } catch (const DecodingError& error) {
       if (rule == Nested::Drop) {
         out = T{};

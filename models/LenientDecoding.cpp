@@ -160,6 +160,17 @@ std::optional<std::string> flexibleString(JsonView value) {
   return std::nullopt;
 }
 
+bool assignFlexibleString(JsonView value, std::string& out) {
+  if (value && value.isText()) {
+    out.assign(value.text());
+    return true;
+  }
+  auto text = flexibleString(value);
+  if (!text) return false;
+  out = std::move(*text);
+  return true;
+}
+
 std::optional<double> flexibleDouble(JsonView value) {
   if (!value) return std::nullopt;
   if (value.isNumber()) {
