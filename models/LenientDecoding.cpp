@@ -161,7 +161,8 @@ std::optional<std::string> flexibleString(JsonView value) {
 }
 
 bool assignFlexibleString(JsonView value, std::string& out) {
-  if (value && value.isText()) {
+  if (!value) return false;
+  if (value.isText()) {
     out.assign(value.text());
     return true;
   }
