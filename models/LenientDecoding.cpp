@@ -163,7 +163,13 @@ std::optional<std::string> flexibleString(JsonView value) {
 bool assignFlexibleString(JsonView value, std::string& out) {
   if (!value) return false;
   if (value.isText()) {
-    out.assign(value.text());
+    // A text longer than the field's room gets a buffer of its own size, not the doubled room a growing
+    // string takes.
+    const std::string_view text = value.text();
+    if (text.size() <= out.capacity())
+      out.assign(text);
+    else
+      out = std::string(text);
     return true;
   }
   auto text = flexibleString(value);
