@@ -68,7 +68,7 @@ struct ListScreen : View<ListScreen> {
   AnyView body() const {
     shownState = shown;
     std::vector<AnyView> rows;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 200; ++i) {
       std::string label = "Dish " + std::to_string(i) + (shown->changedRow == i ? " (added)" : "");
       AnyView swatch = AnyView(Color::rgb(0.9, 0.4, 0.1))
                            .frame(40, 30)
@@ -121,9 +121,12 @@ TEST(FrameSurface, KeepsThePixelsAFreshDrawingWouldGiveAcrossChanges) {
       {"a row under the bar", {}, Shown{.changedRow = 4, .barShown = true}, false},
       {"down under the bar again", {0, 40}, {}, true},
       {"down as the dock's text changes", {0, 40}, Shown{.changedRow = 5, .barShown = true}, true},
-      {"far down, every row new", {0, 900}, {}, true},
-      {"past the end", {0, 5000}, {}, true},
+      {"far down, every row new", {0, 6000}, {}, true},
+      {"past the end", {0, 20000}, {}, true},
       {"up from the end", {0, -60}, {}, true},
+      {"up over rows never built", {0, -3000}, {}, false},
+      {"up again as they are built", {0, -40}, {}, true},
+      {"and again", {0, -40}, {}, true},
       {"the bar gone", {}, Shown{}, false},
       {"up with nothing over the top", {0, -40}, {}, true},
   };
