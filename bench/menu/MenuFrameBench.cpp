@@ -25,6 +25,7 @@
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/render/CairoPainter.h"
 #include "platform/ui/render/FrameSurface.h"
+#include "platform/ui/render/MemoryTrim.h"
 #include "restaurant/RestaurantMenuView.h"
 
 namespace {
@@ -231,7 +232,8 @@ void BM_MenuRepeatedVisits(benchmark::State& state) {
       if (round == 0) first = *trip;
       last = *trip;
       platform::foundation::RunLoop::main().runUntilIdle();
-      malloc_trim(0);
+      // What the app does once a screen was left.
+      MemoryTrim::run();
       if (round == 0) afterFirst = yumbora::bench::residentMB();
     }
     growth = (yumbora::bench::residentMB() - afterFirst) / (kRounds - 1);

@@ -155,6 +155,9 @@ void BM_WindowFirstPaintedFrameOnAnExistingDataFolder(benchmark::State& state) {
 struct Resident {
   double now = 0;
   double peak = 0;
+  // Of `now`, the private pages (the heap, pixels) and the pages of mapped files (code, fonts) it has touched.
+  double anonymous = 0;
+  double files = 0;
 };
 Resident residentOf(const Child& child) {
   std::ifstream status("/proc/" + std::to_string(child.pid) + "/status");
@@ -162,6 +165,8 @@ Resident residentOf(const Child& child) {
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("VmRSS:", 0) == 0) resident.now = std::stod(line.substr(6)) / 1024;
     if (line.rfind("VmHWM:", 0) == 0) resident.peak = std::stod(line.substr(6)) / 1024;
+    if (line.rfind("RssAnon:", 0) == 0) resident.anonymous = std::stod(line.substr(8)) / 1024;
+    if (line.rfind("RssFile:", 0) == 0) resident.files = std::stod(line.substr(8)) / 1024;
   }
   return resident;
 }
@@ -345,17 +350,17 @@ void BM_WholeSessionMemory(benchmark::State& state) {
 
 // Home, the showcase menu scrolled to its end, and home again: what leaving the menu gave back.
 void BM_MemoryGivenBackLeavingTheMenu(benchmark::State& state) {
-  double firstHome = 0, menu = 0, homeAgain = 0;
+  Resident firstHome, menu, homeAgain;
   for (auto _ : state) {
     const fs::path folder = freshFolder();
     Child child = start(folder);
     const bool reached = child.pid >= 0 && signInToHome(child) && settle(child);
-    firstHome = residentOf(child).now;
+    firstHome = residentOf(child);
     const bool scrolled = reached && menuScrolledToItsEnd(child);
-    menu = residentOf(child).now;
+    menu = residentOf(child);
     const bool back = scrolled && tap(child, "menu.topBar.back") && waitGone(child, "RestaurantMenuView") &&
                       waitFor(child, "restaurant.card.9001") && settle(child);
-    homeAgain = residentOf(child).now;
+    homeAgain = residentOf(child);
     finish(child);
     fs::remove_all(folder);
     if (!back) {
@@ -365,10 +370,13 @@ void BM_MemoryGivenBackLeavingTheMenu(benchmark::State& state) {
       break;
     }
   }
-  state.counters["home_MB"] = firstHome;
-  state.counters["menu_end_MB"] = menu;
-  state.counters["home_again_MB"] = homeAgain;
-  state.counters["kept_MB"] = homeAgain - firstHome;
+  state.counters["home_MB"] = firstHome.now;
+  state.counters["menu_end_MB"] = menu.now;
+  state.counters["home_again_MB"] = homeAgain.now;
+  state.counters["kept_MB"] = homeAgain.now - firstHome.now;
+  // What of it is private memory, and what pages of code and fonts the menu touched first.
+  state.counters["kept_private_MB"] = homeAgain.anonymous - firstHome.anonymous;
+  state.counters["kept_file_pages_MB"] = homeAgain.files - firstHome.files;
 }
 
 BENCHMARK(BM_FirstFrameOnAFreshDataFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,6 +1,6 @@
 // Frame times of a synthetic 300-row screen (an image, two texts and a button a row), drawn by the Cairo
-// painter at device size: the first full render, and the update after one row's state changed, drawn into the
-// window's kept frame surface (and, beside it, into a fresh surface painted whole, as hosts once did). The
+// painter at device size: the first full render, and the update after the state of one row in view changed, drawn
+// into the window's kept frame surface (and, beside it, into a fresh surface painted whole, as hosts once did). The
 // previous host's teardown is not timed.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +19,9 @@ namespace {
 using namespace platform::ui;
 
 constexpr int kRows = 300;
+// The row whose state the update benchmarks change: one in view, as a diner taps a row they see (a row off
+// screen would leave the redraw nothing to paint).
+constexpr int kChangedRow = 4;
 // One frame of a 120 Hz display.
 constexpr double kFrameBudgetMs = 1000.0 / 120;
 
@@ -30,7 +33,7 @@ struct Row : View<Row> {
   int index;
   State<int> quantity{0};
   AnyView body() const {
-    if (index == kRows / 2) changedRow = quantity;
+    if (index == kChangedRow) changedRow = quantity;
     auto q = quantity;
     return HStack({.spacing = 12},
                   {Image("placeholder").resizable().scaledToFill().frame(56, 56).clipShape(RoundedRectangle(8)),

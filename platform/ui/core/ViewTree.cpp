@@ -7,6 +7,7 @@
 #include "platform/foundation/Check.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/core/Primitive.h"
+#include "platform/ui/render/MemoryTrim.h"
 
 namespace platform::ui {
 
@@ -184,6 +185,10 @@ void ViewTree::layoutAndDraw() {
   scope.reset();
   runEvents();
   if (onFrame) onFrame();
+  if (trimAfterFrame_) {
+    trimAfterFrame_ = false;
+    MemoryTrim::run();
+  }
   if (!dirty_.empty()) scheduleUpdate();
 }
 

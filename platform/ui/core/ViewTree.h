@@ -58,6 +58,9 @@ public:
   const DisplayList& displayList() const { return displayList_; }
   // Called after each update that drew a new display list.
   std::function<void()> onFrame;
+  // After the next update that draws, the caches give back what the screens left behind (a page popped, a
+  // sheet dismissed): by then the nodes of what left are gone and those still shown hold what they use.
+  void trimMemoryAfterNextFrame() { trimAfterFrame_ = true; }
   int frameCount() const { return frameCount_; }
 
   // Work that follows a reconciliation (appear, disappear, change callbacks), run once it finished.
@@ -107,6 +110,7 @@ private:
   bool scheduled_ = false;
   bool layoutNeeded_ = false;
   bool updating_ = false;
+  bool trimAfterFrame_ = false;
   int eventsRunning_ = 0;  // nested runs of the queued events
   int frameCount_ = 0;
   // Moves on with every layout asked for without a change of the tree (a scroll, the keyboard), whose

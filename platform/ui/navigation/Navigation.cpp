@@ -6,6 +6,7 @@
 #include "platform/ui/core/FillingPrimitive.h"
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/Primitive.h"
+#include "platform/ui/core/ViewTree.h"
 #include "platform/ui/state/EnvironmentObject.h"
 #include "platform/ui/views/Controls.h"
 #include "platform/ui/views/Gesture.h"
@@ -193,6 +194,8 @@ public:
     nav->truncatePath = truncate_;
     nav->backSwipeGate = options_.isBackSwipeEnabled;
     std::size_t count = nav->screenCount();
+    if (count < nav->pagesShown) node.tree().trimMemoryAfterNextFrame();
+    nav->pagesShown = count;
     std::erase_if(nav->bars, [count](const auto& entry) { return entry.first >= count; });
     std::vector<AnyView> pages;
     pages.reserve(count);

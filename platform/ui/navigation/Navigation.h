@@ -42,6 +42,8 @@ public:
   std::function<void(std::size_t)> truncatePath{};
   std::function<bool()> backSwipeGate{};
   Node* node = nullptr;
+  // The pages of the last evaluation: fewer now means pages were left, whose memory the caches give back.
+  std::size_t pagesShown = 0;
   // Bars by page index (0 is the root).
   std::map<std::size_t, PageBar> bars{};
   void setBar(std::size_t page, const PageBar& bar);

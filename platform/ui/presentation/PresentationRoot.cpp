@@ -21,6 +21,10 @@ struct RootState {
   std::optional<AnyView> replacement{};
   std::uint64_t generation = 0;
   Node* node = nullptr;
+  // The presentations of the last evaluation: fewer now means some were dismissed, whose memory the caches
+  // give back.
+  std::size_t presentationsShown = 0;
+  std::uint64_t generationShown = 0;
 };
 
 // Shared, so a root swap held in the environment reaches the state only while the node keeps it.
@@ -133,6 +137,10 @@ public:
     }));
     for (const auto& entry : stack->entries())
       views.push_back(AnyView(std::make_shared<PresentedContent>(entry, stack)));
+    if (stack->entries().size() < state.presentationsShown || state.generation > state.generationShown)
+      node.tree().trimMemoryAfterNextFrame();
+    state.presentationsShown = stack->entries().size();
+    state.generationShown = state.generation;
     return views;
   }
   void adjustEnvironment(EnvironmentEdit& e) const override {

@@ -20,7 +20,14 @@ std::uint64_t fnv1a(const std::string& text) {
 }  // namespace
 
 RemoteImageCache::RemoteImageCache(std::filesystem::path directory, std::size_t memoryBytes)
-    : directory_(std::move(directory)), memory_(memoryBytes) {}
+    : directory_(std::move(directory)), memory_(memoryBytes), trim_(MemoryTrim::add([this] { dropUnheld(); })) {}
+
+RemoteImageCache::~RemoteImageCache() { MemoryTrim::remove(trim_); }
+
+void RemoteImageCache::dropUnheld() {
+  std::lock_guard lock(mutex_);
+  memory_.dropEvery([](const Remembered& r) { return r.image.use_count() == 1; });
+}
 
 std::filesystem::path RemoteImageCache::fileFor(const std::string& url) const {
   char name[32];

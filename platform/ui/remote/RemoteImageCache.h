@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/remote/DecodedImage.h"
+#include "platform/ui/render/MemoryTrim.h"
 #include "platform/ui/render/RecentlyUsedBudget.h"
 
 namespace platform::ui::remote {
@@ -20,6 +21,9 @@ class RemoteImageCache {
 public:
   static constexpr std::size_t kMemoryByteBudget = 16 * 1024 * 1024;
   explicit RemoteImageCache(std::filesystem::path directory, std::size_t memoryBytes = kMemoryByteBudget);
+  ~RemoteImageCache();
+  RemoteImageCache(const RemoteImageCache&) = delete;
+  RemoteImageCache& operator=(const RemoteImageCache&) = delete;
 
   // The picture kept for the URL when its pixels fill `box` (pixels; empty: the whole picture) and are not
   // far more than the box needs.
@@ -32,6 +36,8 @@ public:
   void remember(const std::string& url, std::shared_ptr<const DecodedImage> image);
   void remove(const std::string& url);
   void clearMemory();
+  // Lets go of the decoded pictures nothing but the cache holds (a screen that showed them was left).
+  void dropUnheld();
   // The bytes the decoded pictures kept in memory take.
   std::size_t memoryBytes() const;
 
@@ -47,6 +53,7 @@ private:
   std::filesystem::path directory_;
   mutable std::mutex mutex_;
   RecentlyUsedBudget<Remembered> memory_;
+  MemoryTrim::Registration trim_;
 };
 
 }  // namespace platform::ui::remote

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/ui/render/MemoryTrim.h"
 #include "platform/ui/render/RasterDecoder.h"
 #include "platform/ui/render/RecentlyUsedBudget.h"
 
@@ -25,6 +26,12 @@ struct DecodedBytesCache {
 };
 DecodedBytesCache& decodedBytesCache() {
   static DecodedBytesCache cache;
+  // Pictures of bytes that are gone go once a screen was left.
+  static const MemoryTrim::Registration trim = MemoryTrim::add([] {
+    std::lock_guard lock(cache.mutex);
+    cache.entries.dropEvery([](const DecodedBytesEntry& e) { return e.bytes.expired(); });
+  });
+  (void)trim;
   return cache;
 }
 

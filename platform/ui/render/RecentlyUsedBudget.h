@@ -44,6 +44,15 @@ public:
     bytesHeld_ -= it->bytes;
     slots_.erase(it);
   }
+  // Drops every entry `unwanted` accepts, without counting hits or misses.
+  template <typename Unwanted>
+  void dropEvery(const Unwanted& unwanted) {
+    std::erase_if(slots_, [&](const Slot& slot) {
+      if (!unwanted(slot.entry)) return false;
+      bytesHeld_ -= slot.bytes;
+      return true;
+    });
+  }
   void clear() { evictDownTo(0); }
   std::size_t bytesHeld() const { return bytesHeld_; }
   std::size_t hits() const { return hits_; }

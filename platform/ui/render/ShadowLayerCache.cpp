@@ -1,5 +1,7 @@
 #include "platform/ui/render/ShadowLayerCache.h"
 
+#include "platform/ui/render/MemoryTrim.h"
+
 namespace platform::ui {
 
 namespace {
@@ -16,6 +18,9 @@ std::size_t surfaceBytes(cairo_surface_t* surface) {
 
 ShadowLayerCache& ShadowLayerCache::shared() {
   static ShadowLayerCache cache(kSharedLayerBudget);
+  // The layers hold the texts and pictures they were drawn from: those of a screen left go with them.
+  static const MemoryTrim::Registration trim = MemoryTrim::add([] { cache.clear(); });
+  (void)trim;
   return cache;
 }
 

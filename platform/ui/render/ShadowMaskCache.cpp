@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/ui/render/CairoPainterShadow.h"
+#include "platform/ui/render/MemoryTrim.h"
 
 namespace platform::ui {
 
@@ -58,6 +59,9 @@ cairo_surface_t* blurredCopy(const std::vector<std::uint8_t>& rows, int width, i
 
 ShadowMaskCache& ShadowMaskCache::shared() {
   static ShadowMaskCache cache(kSharedShadowBudget);
+  // Blurred masks of the shapes of a screen left are made again when a screen shows them.
+  static const MemoryTrim::Registration trim = MemoryTrim::add([] { cache.clear(); });
+  (void)trim;
   return cache;
 }
 

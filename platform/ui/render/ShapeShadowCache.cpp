@@ -4,6 +4,7 @@
 
 #include "platform/ui/render/CairoPainterShadow.h"
 #include "platform/ui/render/CairoPainterShapes.h"
+#include "platform/ui/render/MemoryTrim.h"
 
 namespace platform::ui {
 
@@ -41,6 +42,9 @@ cairo_surface_t* blurredShape(const ShapeShadowCache::Key& key, int margin) {
 
 ShapeShadowCache& ShapeShadowCache::shared() {
   static ShapeShadowCache cache(kSharedShapeShadowBudget);
+  // Blurred masks of the shapes of a screen left are made again when a screen shows them.
+  static const MemoryTrim::Registration trim = MemoryTrim::add([] { cache.clear(); });
+  (void)trim;
   return cache;
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/ui/render/MemoryTrim.h"
+
 namespace platform::ui {
 
 namespace {
@@ -26,8 +28,18 @@ struct ParagraphTable {
   std::size_t layoutsMade = 0;
 };
 
+// Paragraphs no text holds any more, with their layouts, go once a screen was left.
+void dropUnheld(ParagraphTable& table) {
+  for (auto it = table.byText.begin(); it != table.byText.end();) {
+    std::erase_if(it->second, [](const auto& paragraph) { return paragraph.use_count() == 1; });
+    it = it->second.empty() ? table.byText.erase(it) : std::next(it);
+  }
+}
+
 ParagraphTable& paragraphTable() {
   static ParagraphTable table;
+  static const MemoryTrim::Registration trim = MemoryTrim::add([] { dropUnheld(table); });
+  (void)trim;
   return table;
 }
 }  // namespace

@@ -59,10 +59,12 @@ void ScrollViewImpl::place(Rect bounds, Node& node) const {
     if (isVertical() ? shift.y == 0 : shift.x == 0) break;
     size = content.measure(contentOffer(ProposedSize::of(bounds.size)));
     state.contentSize = size;
+    const Point before = state.offset;
     if (isHorizontal())
       state.offset.x = std::clamp(state.offset.x + shift.x, 0.0, std::max(0.0, size.width - bounds.width()));
     if (isVertical())
       state.offset.y = std::clamp(state.offset.y + shift.y, 0.0, std::max(0.0, size.height - bounds.height()));
+    state.anchorShifts = state.anchorShifts + (state.offset - before);
     node.primitiveState().set(state);
     const Point moved{isHorizontal() ? bounds.minX() - state.offset.x : x,
                       isVertical() ? bounds.minY() - state.offset.y : y};
@@ -78,7 +80,7 @@ std::optional<Shape> ScrollViewImpl::hitArea(const Node& node) const { return Sh
 
 void ScrollViewImpl::draw(Node& node, DisplayList& list) const {
   list.add(draw::PushClip{Shape{.rect = node.frame()}, true, reinterpret_cast<std::uintptr_t>(&node),
-                          node.child(0).frame().origin});
+                          node.child(0).frame().origin + scrollState(node).anchorShifts});
   auto& culls = node.tree().drawingCullStack();
   culls.push_back(node.frame());
   node.child(0).draw(list);

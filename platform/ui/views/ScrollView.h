@@ -40,6 +40,10 @@ public:
   struct Offset {
     Point offset;
     Size contentSize;
+    // How far the offset followed rows above the visible part that came out longer or shorter, in all: what
+    // shows stayed where it was, so the pixels a kept frame moves count from the content's origin moved back
+    // by it.
+    Point anchorShifts;
   };
   // The content's size and the current offset (top-left of the visible part, in content coordinates).
   static Offset scrollState(const Node& node);

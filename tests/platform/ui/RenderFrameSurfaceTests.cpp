@@ -14,6 +14,7 @@
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/render/CairoPainter.h"
 #include "platform/ui/render/FrameSurface.h"
+#include "platform/ui/render/PixelMove.h"
 #include "platform/ui/render/ShapeShadowCache.h"
 #include "tests/platform/ui/RenderSupport.h"
 
@@ -67,7 +68,7 @@ struct ListScreen : View<ListScreen> {
   AnyView body() const {
     shownState = shown;
     std::vector<AnyView> rows;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 200; ++i) {
       std::string label = "Dish " + std::to_string(i) + (shown->changedRow == i ? " (added)" : "");
       AnyView swatch = AnyView(Color::rgb(0.9, 0.4, 0.1))
                            .frame(40, 30)
@@ -109,6 +110,8 @@ TEST(FrameSurface, KeepsThePixelsAFreshDrawingWouldGiveAcrossChanges) {
   };
   const Step steps[] = {
       {"down a step", {0, 40}, {}, true},
+      {"down a point", {0, 1}, {}, true},
+      {"up two points", {0, -2}, {}, true},
       {"down again", {0, 40}, {}, true},
       {"back up", {0, -120}, {}, true},
       {"a third of a pixel at 3x", {0, 13.1}, {}, false},
@@ -118,9 +121,12 @@ TEST(FrameSurface, KeepsThePixelsAFreshDrawingWouldGiveAcrossChanges) {
       {"a row under the bar", {}, Shown{.changedRow = 4, .barShown = true}, false},
       {"down under the bar again", {0, 40}, {}, true},
       {"down as the dock's text changes", {0, 40}, Shown{.changedRow = 5, .barShown = true}, true},
-      {"far down, every row new", {0, 900}, {}, true},
-      {"past the end", {0, 5000}, {}, true},
+      {"far down, every row new", {0, 6000}, {}, true},
+      {"past the end", {0, 20000}, {}, true},
       {"up from the end", {0, -60}, {}, true},
+      {"up over rows never built", {0, -3000}, {}, false},
+      {"up again as they are built", {0, -40}, {}, true},
+      {"and again", {0, -40}, {}, true},
       {"the bar gone", {}, Shown{}, false},
       {"up with nothing over the top", {0, -40}, {}, true},
   };
@@ -220,6 +226,59 @@ TEST(PlainShapeShadow, LooksLikeTheShadowOfTheWholeGroup) {
         auto again = testing::render(canvas(170, 110, card(c.outline, offset, false)), scale);
         EXPECT_EQ(worstDifference(plain.surface(), again.surface()), 0) << c.shape;
       }
+}
+
+// Every pixel different from its neighbours, so a pixel copied from the wrong place shows.
+std::uint32_t patternAt(int x, int y) {
+  return 0xff000000u | ((std::uint32_t(y) * 4099u + std::uint32_t(x)) * 2654435761u >> 8);
+}
+
+TEST(PixelMove, ShiftsTheAreaAsAWholeAndLeavesTheRest) {
+  struct Case {
+    const char* move;
+    PixelRect area;
+    int dx, dy;
+  };
+  const int width = 90, height = 300;
+  const Case cases[] = {
+      {"up a pixel", {0, 0, width, height}, 0, -1},
+      {"down a pixel", {0, 0, width, height}, 0, 1},
+      {"down less than a piece", {5, 20, 80, 280}, 0, 17},
+      {"up less than a piece", {5, 20, 80, 280}, 0, -17},
+      {"down a long way", {0, 10, width, 290}, 0, 150},
+      {"up a long way", {0, 10, width, 290}, 0, -150},
+      {"down exactly a piece", {0, 0, width, height}, 0, 64},
+      {"left a little", {10, 10, 80, 290}, -3, 0},
+      {"right a long way", {0, 0, width, height}, 70, 0},
+      {"down and left", {0, 0, width, height}, -4, 9},
+      {"farther than the area", {0, 100, width, 200}, 0, 120},
+      {"not at all", {0, 0, width, height}, 0, 0},
+      {"an area reaching past the surface", {-20, -20, width + 20, height + 20}, 0, -33},
+  };
+  cairo_surface_t* scratch = nullptr;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.move);
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
+    const int stride = cairo_image_surface_get_stride(surface.get()) / 4;
+    auto pixels = [&] { return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface.get())); };
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) pixels()[y * stride + x] = patternAt(x, y);
+    cairo_surface_mark_dirty(surface.get());
+    movePixels(surface.get(), c.area, c.dx, c.dy, scratch);
+    cairo_surface_flush(surface.get());
+    const PixelRect inside = c.area.intersection({0, 0, width, height});
+    long wrong = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const int fromX = x - c.dx, fromY = y - c.dy;
+        const bool carried = x >= inside.x0 && x < inside.x1 && y >= inside.y0 && y < inside.y1 && fromX >= inside.x0 &&
+                             fromX < inside.x1 && fromY >= inside.y0 && fromY < inside.y1;
+        wrong += pixels()[y * stride + x] != (carried ? patternAt(fromX, fromY) : patternAt(x, y));
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+  if (scratch) cairo_surface_destroy(scratch);
 }
 
 }  // namespace render_frame_surface_tests
