@@ -11,6 +11,12 @@ namespace yumbora {
 
 using namespace platform::ui;
 
+namespace {
+// How far the section strip reaches past its tabs above and below: a 35-point tab (and its 1-point margin)
+// answers taps over 44 points.
+constexpr double kTabTapRoom = 4;
+}  // namespace
+
 void NotificationView::handleAppear() const {
   if (isFristTimeReload.get()) {
     notificationVM->fetchNotifications();
@@ -74,7 +80,10 @@ AnyView NotificationView::body() const {
   // The chosen chip is scrolled fully into view, however far along the strip it sits.
   AnyView strip = ScrollViewReader(
       [tabs = std::move(tabs), chosen = selectionNotificationSection.get()](const ScrollViewProxy& proxy) {
-        return AnyView(ScrollView({.axes = ScrollAxes::Horizontal, .showsIndicators = false}, HStack(tabs)))
+        // The room is taken back outside the strip, which keeps its place.
+        return AnyView(ScrollView({.axes = ScrollAxes::Horizontal, .showsIndicators = false},
+                                  HStack(tabs).padding(Vertical, kTabTapRoom)))
+            .padding(Vertical, -kTabTapRoom)
             .onChange<std::string>(chosen, [proxy](const std::string& section) { proxy.scrollTo(section); });
       });
   AnyView content = VStack({strip, list()}).padding(Top).padding(Horizontal, 10);

@@ -38,7 +38,8 @@ AnyView menuFailure(const std::string& message, const std::function<void()>& bac
                                             .alignment = TextAlignment::Center,
                                             .font = theme::regular(15)}),
                  HStack({.spacing = 16}, {Button("Back", back).accessibilityIdentifier("menu.failure.back"),
-                                          Button("Reload", reload).accessibilityIdentifier("menu.failure.reload")}),
+                                          Button("Reload", reload).accessibilityIdentifier("menu.failure.reload")})
+                     .tint(theme::mainColor()),
                  Spacer()})
       .padding(24)
       .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})

@@ -30,12 +30,12 @@ struct ConsentSheet : View<ConsentSheet> {
         Text(providerTitle(provider))
             .font(Font::system(22, FontWeight::Semibold))
             .accessibilityIdentifier("consent.title"),
-        Text("Choose an account to continue to Yumbora").font(Font::system(15)).foregroundColor(colors::gray)};
+        Text("Choose an account to continue to Yumbora").font(Font::system(15)).foregroundColor(colors::grayText)};
     for (std::size_t i = 0; i < known.size(); ++i) {
       auto choice = known[i];
       rows.push_back(Button(VStack({.alignment = Leading, .spacing = 2},
                                    {Text(choice.name.empty() ? choice.email : choice.name).font(Font::system(16)),
-                                    Text(choice.email).font(Font::system(13)).foregroundColor(colors::gray)})
+                                    Text(choice.email).font(Font::system(13)).foregroundColor(colors::grayText)})
                                 .frame({.maxWidth = kInfinity, .alignment = alignment::leading})
                                 .padding(12)
                                 .background(Color::rgb(0.95, 0.95, 0.95))
@@ -62,7 +62,9 @@ struct ConsentSheet : View<ConsentSheet> {
             .background(Color::rgb(0.1, 0.45, 0.9))
             .clipShape(RoundedRectangle(10))
             .accessibilityIdentifier("consent.continue"));
-    rows.push_back(Button("Cancel", [decided] { decided(std::nullopt); }).accessibilityIdentifier("consent.cancel"));
+    rows.push_back(Button(Text("Cancel").foregroundColor(colors::blueText), [decided] {
+                     decided(std::nullopt);
+                   }).accessibilityIdentifier("consent.cancel"));
     rows.push_back(Spacer());
     return VStack({.spacing = 14}, std::move(rows))
         .padding(24)

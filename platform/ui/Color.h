@@ -52,6 +52,11 @@ inline const Color yellow = Color::rgb(1, 0.8, 0);
 inline const Color primary = Color::rgb(0, 0, 0);
 inline const Color secondary = Color::rgb(0.235, 0.235, 0.263, 0.6);
 inline const Color accent = blue;
+// The gray, red and blue of small text on a white ground: the platform's increased-contrast variants, which
+// read at 4.5:1 where the plain ones do not.
+inline const Color grayText = Color::rgb(0.424, 0.424, 0.439);
+inline const Color redText = Color::rgb(0.843, 0, 0.082);
+inline const Color blueText = Color::rgb(0, 0.384, 0.8);
 }  // namespace colors
 
 }  // namespace platform::ui

@@ -89,12 +89,12 @@ AnyView WebView::body() const {
         Button(Text("Try Again").font(Font::system(17, FontWeight::Semibold)).foregroundColor(accentColor()), [weak] {
           if (auto page = weak.lock()) page->reload();
         }).accessibilityIdentifier("web.retry");
-    content =
-        VStack({.spacing = 12}, {Text("This page could not be loaded.").font(Font::system(17, FontWeight::Semibold)),
-                                 Text(*failure).font(Font::system(15)).foregroundColor(colors::gray), retry, Spacer()})
-            .padding(20)
-            .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::top})
-            .accessibilityIdentifier("web.failure");
+    content = VStack({.spacing = 12},
+                     {Text("This page could not be loaded.").font(Font::system(17, FontWeight::Semibold)),
+                      Text(*failure).font(Font::system(15)).foregroundColor(colors::grayText), retry, Spacer()})
+                  .padding(20)
+                  .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::top})
+                  .accessibilityIdentifier("web.failure");
   } else if (auto document = model->document.get()) {
     std::function<void(const std::string&)> onLink;
     if (options.interactionEnabled) {

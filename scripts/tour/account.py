@@ -42,7 +42,7 @@ def account_pages(app):
                 app.tap(text="Ok")
         app.tap(identifier="editprofile.name")
         app.send(command="clear")
-        app.tap(x=4, y=60)
+        app.tap(x=4, y=4)
         app.tap(identifier="editprofile.save")
         if app.wait(text="Please enter your name"):
             app.shot("edit-profile-empty-name")

@@ -255,7 +255,8 @@ TEST_F(NotificationScreensTest, ATapBesideASwitchSavesTheUnchangedSwitches) {
   settle();
   auto* row = host->findIdentifier("notificationSettings.email");
   ASSERT_NE(row, nullptr);
-  ASSERT_TRUE(host->tap(platform::ui::Point{row->drawnFrame().midX(), row->drawnFrame().minY() + 3}));
+  // At the row's top edge: the switch answers taps up to 44 pt about its middle, which leaves the row's edge.
+  ASSERT_TRUE(host->tap(platform::ui::Point{row->drawnFrame().midX(), row->drawnFrame().minY() + 1}));
   ASSERT_TRUE(runUntil([&] { return codesOf(serviceRecord()) == allSeven(3); }));
   EXPECT_EQ(shownSwitches(), (ChannelSwitches{true, true, false}));
 }

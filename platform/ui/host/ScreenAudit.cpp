@@ -19,6 +19,7 @@
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Modifiers.h"
 #include "platform/ui/views/ScrollView.h"
+#include "platform/ui/views/TapTarget.h"
 #include "platform/ui/views/TextStyle.h"
 
 namespace platform::ui {
@@ -27,8 +28,8 @@ namespace {
 
 // Frames within a point of each other are the same place: layout rounds, borders straddle edges.
 constexpr double kSlack = 1;
-// The smallest target a fingertip hits reliably, in points.
-constexpr double kSmallestTarget = 44;
+// How far apart the taps are that measure how far around it a control answers, in points.
+constexpr double kReachStep = 2;
 // How far a bar's title may sit off its centre before it shows.
 constexpr double kTitleOffCentre = 2;
 // A bar spans most of its page.
@@ -73,13 +74,6 @@ double opacityOf(const Node& node) {
   const std::string described = node.primitive()->describe(node);
   const auto at = described.find("opacity=");
   return at == std::string::npos ? 1 : std::atof(described.c_str() + at + 8);
-}
-
-bool isTappable(const Node& node) {
-  const Primitive* p = node.primitive();
-  if (dynamic_cast<const ButtonView*>(p) || dynamic_cast<const ToggleView*>(p)) return true;
-  auto* gesture = dynamic_cast<const GestureView*>(p);
-  return gesture && gesture->gesture().kind == GestureSpec::Kind::Tap;
 }
 
 const AccessibilityView* accessibilityOf(const Node& node) {
@@ -207,7 +201,7 @@ private:
     if (auto* a = accessibilityOf(node))
       for (const auto& bar : options_.floatingBars)
         if (a->identifier() == bar) walk_.floatingBars.push_back({bar, &node, drawnBar(node)});
-    if (isTappable(node)) walk_.tappables.push_back(e);
+    if (isTapControl(node)) walk_.tappables.push_back(e);
     if (shownTextOf(node)) walk_.texts.push_back(e);
     if (imageSourceOf(node)) walk_.images.push_back(e);
     if (isType(node, "RemoteImage")) walk_.remoteImages.push_back(e);
@@ -285,15 +279,32 @@ private:
             outerTakesIt);
         continue;
       }
-      // Against a screen edge the edge itself extends the target.
-      const bool narrow = e.frame.width() + kSlack < kSmallestTarget && e.frame.minX() > kSlack &&
-                          e.frame.maxX() < window_.width - kSlack;
-      const bool short_ = e.frame.height() + kSlack < kSmallestTarget && e.frame.minY() > kSlack &&
-                          e.frame.maxY() < window_.height - kSlack;
-      if (narrow || short_)
+      // The area that answers the element's taps, measured through its centre: a small control answers around
+      // its frame where no other control's frame or cover takes the tap; the window's edge extends it.
+      const Point middle = e.visible.center();
+      const double halfWidth = e.visible.width() / 2, halfHeight = e.visible.height() / 2;
+      const double width = reach(e, middle, {-1, 0}, halfWidth) + reach(e, middle, {1, 0}, halfWidth);
+      const double height = reach(e, middle, {0, -1}, halfHeight) + reach(e, middle, {0, 1}, halfHeight);
+      if (width + kSlack < kSmallestTapTarget || height + kSlack < kSmallestTapTarget)
         add(AuditKind::HitRegion, e,
-            "its tappable area is " + points(e.frame.width()) + " x " + points(e.frame.height()) +
-                " pt, under 44 x 44");
+            "its tappable area is " + points(width) + " x " + points(height) + " pt, under 44 x 44");
+    }
+  }
+
+  // How far from `middle` along `direction` taps still go to the element, from `half` (its own frame) up to
+  // half the smallest target; beyond the window's edge a finger still lands on the edge.
+  double reach(const Element& e, Point middle, Point direction, double half) const {
+    const double wanted = kSmallestTapTarget / 2;
+    if (half >= wanted) return half;
+    double reached = half;
+    for (double d = half + kReachStep;; d += kReachStep) {
+      const double at = std::min(d, wanted - kReachStep / 4);
+      const Point p{middle.x + direction.x * at, middle.y + direction.y * at};
+      if (p.x < 0 || p.y < 0 || p.x >= window_.width || p.y >= window_.height) return wanted;
+      Node* target = tapTargetAt(*host_.tree().root(), p);
+      if (!target || (target != e.node && !isAncestor(e.node, target))) return reached;
+      if (d >= wanted) return wanted;
+      reached = at;
     }
   }
 
@@ -447,7 +458,8 @@ private:
         if ((a.scroller && !isAncestor(a.scroller, b.node)) || (b.scroller && !isAncestor(b.scroller, a.node)))
           continue;
         if (insideFloatingBar(walk_, a) != insideFloatingBar(walk_, b)) continue;
-        if (isEmpty(intersection(a.frame, b.frame))) continue;
+        // A clip around a control cuts what answers its taps as well as what it draws.
+        if (isEmpty(intersection(a.visible, b.visible))) continue;
         add(AuditKind::Overlap, b, "its frame overlaps that of " + elementName(*a.node));
       }
     for (const auto& [bar, barNode, barFrame] : walk_.floatingBars)

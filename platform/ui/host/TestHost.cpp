@@ -18,6 +18,7 @@
 #include "platform/ui/views/Controls.h"
 #include "platform/ui/views/Modifiers.h"
 #include "platform/ui/views/ScrollView.h"
+#include "platform/ui/views/TapTarget.h"
 #include "platform/ui/views/TextField.h"
 #include "platform/ui/views/TextStyle.h"
 
@@ -171,7 +172,14 @@ bool TestHost::tap(Point point) {
 
 bool TestHost::tapAt(Point point) {
   uikit::KeyboardManager::shared().touchBegan(tree_, point);
-  auto chain = chainAt(point);
+  if (!tree_.root()) return false;
+  // A small control answers taps around it too: the chain starts at the control the tap goes to. An imperative
+  // view takes the touches on it itself.
+  Node* exact = tree_.root()->hitTest(point);
+  std::vector<Node*> chain;
+  for (Node* n = exact && uikit::showsImperativeView(*exact) ? exact : tapTargetAt(*tree_.root(), point); n;
+       n = n->parent())
+    chain.push_back(n);
   if (chain.empty()) return false;
   // An imperative view shown by a representable gets the touch first; what it leaves goes to the gestures
   // and buttons around the representable.

@@ -23,7 +23,7 @@ const Color kCardColor = colors::white;
 
 // As on the phone, an app that names an accent colour sees its alerts' buttons in it, on every screen alike.
 Color colorFor(ButtonRole role) {
-  if (role == ButtonRole::Destructive) return colors::red;
+  if (role == ButtonRole::Destructive) return colors::redText;
   return accentColor();
 }
 
@@ -47,7 +47,7 @@ AnyView buttonCell(const AlertButton& button, double height, double size, const 
 // Title and message, centred; nothing when both are empty.
 std::optional<AnyView> header(const PresentationEntry& entry, bool actionSheet) {
   std::vector<AnyView> rows;
-  Color color = actionSheet ? colors::gray : colors::primary;
+  Color color = actionSheet ? colors::grayText : colors::primary;
   if (!entry.title.empty())
     rows.push_back(
         Text(entry.title).font(Font::system(actionSheet ? 13 : 17, FontWeight::Semibold)).foregroundColor(color));

@@ -69,7 +69,7 @@ TEST(AlertCard, ButtonsTakeTheAppsAccentColourWhereItNamesOne) {
     EXPECT_NEAR(cancel.red, c.cancel.red, 1e-3) << c.name;
     EXPECT_NEAR(cancel.green, c.cancel.green, 1e-3) << c.name;
     EXPECT_NEAR(cancel.blue, c.cancel.blue, 1e-3) << c.name;
-    EXPECT_EQ(host.findText("Delete")->environment().foregroundColor, colors::red) << c.name;
+    EXPECT_EQ(host.findText("Delete")->environment().foregroundColor, colors::redText) << c.name;
     AssetCatalog::install(nullptr);
     ImageProvider::install(nullptr);
   }
@@ -94,7 +94,7 @@ TEST(AlertCard, TwoButtonsSitSideBySideInACentredCard) {
   EXPECT_LT(message.maxY(), cancel.minY());
   EXPECT_NEAR(title.midX(), kDeviceWidth / 2, 0.5);
   // Roles: destructive in red, cancel in the accent colour and heavier.
-  EXPECT_EQ(host.findText("Delete")->environment().foregroundColor, colors::red);
+  EXPECT_EQ(host.findText("Delete")->environment().foregroundColor, colors::redText);
   EXPECT_EQ(host.findText("Cancel")->environment().foregroundColor, colors::accent);
 
   // The dimmed backdrop takes a tap and does nothing; a button closes the alert and runs its action.

@@ -208,12 +208,12 @@ TEST(Alerts, ButtonsKeepTheirRolesAndCloseTheAlert) {
     host.tapText("Delete");
     ASSERT_NE(host.findText("Remove item?"), nullptr);
     ASSERT_NE(host.findText("It leaves your basket."), nullptr);
-    // Cancel comes last; the destructive button is red.
+    // Cancel comes last; the destructive button is red, dark enough to read on the white card.
     Node* cancel = host.findIdentifier("alert.Cancel");
     Node* later = host.findIdentifier("alert.Later");
     ASSERT_TRUE(cancel && later);
     EXPECT_GT(cancel->frame().minY(), later->frame().minY());
-    EXPECT_EQ(host.findText("Remove")->environment().foregroundColor, colors::red);
+    EXPECT_EQ(host.findText("Remove")->environment().foregroundColor, colors::redText);
     ASSERT_TRUE(host.tapText(c.button)) << c.button;
     EXPECT_EQ(*log, Log{c.logged});
     EXPECT_EQ(host.findText("Remove item?"), nullptr) << c.button;

@@ -79,9 +79,10 @@ TEST_F(ScreenAudit, FindsEachKindOfFaultAndNothingOnceMended) {
       {"an outline over a button takes its taps", AuditKind::HitRegion, "\"Details\"",
        button("Details").overlay(RoundedRectangle(8).stroke(colors::black)),
        button("Details").overlay(RoundedRectangle(8).stroke(colors::black).allowsHitTesting(false))},
+      // Alone, a small control answers taps over 44 x 44 around it; a neighbour's own frame takes part of that.
       {"a control smaller than a fingertip", AuditKind::HitRegion, "image ic_close",
-       Button(Image("ic_close").resizable().frame(20, 20), [] {}),
-       Button(Image("ic_close").resizable().frame(20, 20).frame(44, 44), [] {})},
+       HStack({.spacing = 0}, {Button(Image("ic_close").resizable().frame(20, 20), [] {}), button("Order")}),
+       HStack({.spacing = 12}, {Button(Image("ic_close").resizable().frame(20, 20), [] {}), button("Order")})},
       {"a text cut to fewer lines than it needs", AuditKind::ClippedText, "\"" + longText + "\"",
        Text(longText).frame(FrameOptions{.width = 200, .height = 20}),
        Text(longText).frame(FrameOptions{.width = 200})},
