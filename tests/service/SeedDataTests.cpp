@@ -102,9 +102,12 @@ Faults failedOrdersEarnNothingAndSayWhy(SeededTown& town) {
   Faults faults;
   for (const auto& order : town.records("order")) {
     const bool failed = text(order, "status") == "Failed";
-    const auto points = whole(order, "order_point");
-    const auto earned = failed ? 0 : static_cast<std::int64_t>(std::floor(number(order, "order_sub_total")));
-    if (points != earned) faults.push_back(nameOf(order) + " earns " + std::to_string(points));
+    // No points, so the receipt shows no points line; otherwise the whole pounds of the sub total.
+    const auto earned = failed
+                            ? std::string()
+                            : std::to_string(static_cast<std::int64_t>(std::floor(number(order, "order_sub_total"))));
+    if (text(order, "order_point") != earned)
+      faults.push_back(nameOf(order) + " earns \"" + text(order, "order_point") + "\"");
     if (failed == text(order, "failed_reason").empty())
       faults.push_back(nameOf(order) + " failed_reason \"" + text(order, "failed_reason") + "\"");
   }
