@@ -106,7 +106,7 @@ void CheckOutVC::refreshCheckoutUI() {
       const CardModel card = *viewModel->selectedCard;
       lblPaymentMethod->setText(card.cardBrand);
       lblPaymentMethod->setTextColor(colors::black);
-      lblCardNumber->setText("•••• " + card.cardNumber);
+      lblCardNumber->setText("•••• " + cardNumberTail(card.cardNumber));
       imgPaymentMethod->setImage(uikit::Image::named(card.brandIconName(false)));
     }
   }

@@ -44,7 +44,7 @@ std::string selectOrderPaymentLabel(const OrderModel& order) {
   const auto method = platform::foundation::text::lowercased(order.paymentMethod);
   if (method == "cod") return "Cash Payment";
   if (method == "wallet") return "Yumbora Credit";
-  return "\u2022\u2022\u2022\u2022 " + order.cardDetails.cardNumber;
+  return "\u2022\u2022\u2022\u2022 " + cardNumberTail(order.cardDetails.cardNumber);
 }
 
 AnyView SelectOrderView::body() const {

@@ -94,6 +94,14 @@ const BrandImages& imagesFor(const std::string& brand) {
 
 }  // namespace
 
+std::string cardNumberTail(const std::string& cardNumber) {
+  std::string digits;
+  for (char c : cardNumber)
+    if (c >= '0' && c <= '9') digits += c;
+  if (digits.empty()) return cardNumber;
+  return digits.size() > 4 ? digits.substr(digits.size() - 4) : digits;
+}
+
 std::string CardModel::brandIconName(bool onCardFace) const {
   const auto& images = imagesFor(cardBrand);
   return onCardFace ? images.cardFaceIcon : images.icon;

@@ -89,6 +89,10 @@ struct CardModel {
   bool operator==(const CardModel& other) const;
 };
 
+// The card's digits a row shows after "•••• ": the last four digits of the number the service sends, masked
+// or not ("**** **** **** 4242" and "4242" -> "4242"), the text itself when it holds no digit.
+std::string cardNumberTail(const std::string& cardNumber);
+
 // One movement of wallet credit (a reference record).
 struct WalletModel {
   std::string transactionType;

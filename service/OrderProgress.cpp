@@ -35,6 +35,8 @@ std::optional<Json> setOrderStatus(ServiceContext& context, std::int64_t orderId
   (*order)["status"] = std::string(status);
   (*order)["failed_reason"] = std::string(failedReason);
   (*order)["modified"] = account_data::timestampText(context.clock());
+  // An order that fails earns nothing, so its receipt has no points line.
+  if (account_data::equalsIgnoringCase(status, "Failed")) (*order)["order_point"] = "";
   // The kitchen's estimate, once it has taken the order on.
   if (status == "Accepted" && order->value("preparation", std::string()).empty())
     (*order)["preparation"] = kKitchenEstimate;

@@ -86,12 +86,4 @@ std::string trimmedOfBlanks(const std::string& text) {
   return fd::trimmingCharacters(text, [](char32_t scalar) { return scalar == U' ' || scalar == U'\t'; });
 }
 
-std::string cardNumberTail(const std::string& cardNumber) {
-  std::string digits;
-  for (char c : cardNumber)
-    if (c >= '0' && c <= '9') digits += c;
-  if (digits.empty()) return cardNumber;
-  return digits.size() > 4 ? digits.substr(digits.size() - 4) : digits;
-}
-
 }  // namespace yumbora

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "models/AccountRecords.h"
+
 namespace yumbora {
 
 // The input rules of the card form: each takes the field's new text and gives the text the field keeps.
@@ -28,9 +30,5 @@ std::string expiryText(std::int64_t month, std::int64_t year);
 
 // The text trimmed of blanks and tabs at both ends (line breaks stay).
 std::string trimmedOfBlanks(const std::string& text);
-
-// The card's digits the rows show after "•••• ": the last four digits of the masked number the service
-// sends ("**** **** **** 4242" -> "4242"), the text itself when it holds no digit.
-std::string cardNumberTail(const std::string& cardNumber);
 
 }  // namespace yumbora

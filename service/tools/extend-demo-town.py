@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Adds the demo town's further restaurants (ids 15 and up) to the seed, each
 with two menu categories of dishes copied from a restaurant of the same
-cuisine. The first 14 restaurants, their menus and every other file are left
-as they are. Run again after changing the table below: earlier additions are
+cuisine, and its published reviews, whose number and mean are the
+restaurant's review count and rating. The first 14 restaurants, their menus
+and reviews and every other file are left as they are. Run again after changing the table below: earlier additions are
 replaced, so the result is the same every time.
 
 Usage: service/tools/extend-demo-town.py [SEED_DIR]
 """
 import copy
+import datetime
 import json
 import math
 import pathlib
@@ -125,6 +127,42 @@ def restaurant(base, index, row):
     return r
 
 
+FIRST_REVIEW_ID = 101
+REVIEW_TEXTS = [
+    ("Hot, fresh and on time.", "Thank you, see you again soon!"),
+    ("Generous portions and friendly driver.", ""),
+    ("Exactly as good as last time.", "Thanks for coming back!"),
+    ("Lovely food, a little late tonight.", "Sorry for the wait, we are adding a driver on Fridays."),
+    ("Well packed and still warm.", ""),
+    ("Our new Friday favourite.", "That is lovely to hear."),
+    ("Tasty, but the portion was small.", "Thanks, we have passed this on to the kitchen."),
+    ("Great value for the price.", ""),
+]
+REVIEWER_NAMES = ["Amira", "Ben", "Chloe", "Dev", "Ellie", "Finn", "Grace", "Harry", "Isla", "Jay", "Kiran",
+                  "Leah", "Marco", "Nadia", "Oscar", "Priya", "Rosie", "Sam", "Tariq", "Zoe"]
+
+
+def review_ratings(rating, count):
+    """Whole stars whose mean is the nearest to `rating` that `count` reviews can give."""
+    total = min(5 * count, max(count, round(rating * count)))
+    high = total - 4 * count if total > 4 * count else total - 3 * count
+    base = 4 if total > 4 * count else 3
+    return [base + 1] * high + [base] * (count - high)
+
+
+def reviews_of(rid, rating, count, first_id):
+    rows = []
+    for n, stars in enumerate(review_ratings(rating, count)):
+        text, answer = REVIEW_TEXTS[(rid + n) % len(REVIEW_TEXTS)]
+        name = REVIEWER_NAMES[(rid * 7 + n) % len(REVIEWER_NAMES)]
+        day = datetime.date(2026, 1, 5) + datetime.timedelta(days=(n * 9 + rid) % 330)
+        rows.append({"id": first_id + n, "restaurant_id": rid, "status": 1, "message": text, "rating": stars,
+                     "responce": answer, "created": "%s 19:30:00" % day.isoformat(), "first_name": name,
+                     "user": {"id": 2000 + first_id + n, "username": "", "first_name": name, "last_name": "",
+                              "image_url": ""}})
+    return rows
+
+
 def renumber(item, counters):
     # Variant, add-on group and add-on ids stay unique across the whole menu: the basket keys lines by them.
     mapping = {"variant": {}, "group": {}, "addon": {}}
@@ -166,8 +204,16 @@ def main():
     next_category = max(c["id"] for c in categories) + 1
     next_item = max(m["id"] for m in menu) + 1
     originals = list(menu)
+    reviews = [v for v in load("review.json") if v["restaurant_id"] < FIRST_NEW]
+    next_review = FIRST_REVIEW_ID
     for index, row in enumerate(TOWN):
         r = restaurant(base, index, row)
+        written = reviews_of(r["id"], row[3], row[4], next_review)
+        next_review += len(written)
+        reviews += written
+        # Rounded half up, as the app shows a rating.
+        r["average_rating"] = math.floor(10 * sum(v["rating"] for v in written) / len(written) + 0.5) / 10
+        r["food_rating"] = "%.1f" % r["average_rating"]
         restaurants.append(r)
         template = TEMPLATE[int(row[1].split(",")[0])]
         for category in [c for c in categories if c["restaurant_id"] == template][:2]:
@@ -184,6 +230,7 @@ def main():
     save("restaurant.json", restaurants)
     save("category.json", categories)
     save("menu.json", menu)
+    save("review.json", reviews)
     print("%d restaurants, %d categories, %d dishes" % (len(restaurants), len(categories), len(menu)))
 
 

@@ -11,6 +11,7 @@ Usage: service/tools/make-showcase-menus.py [SEED_DIR]
 """
 import copy
 import json
+import math
 import pathlib
 import sys
 
@@ -285,6 +286,9 @@ def make_menu(template_item, restaurant_id, categories, first_category, first_it
 def make_restaurant(template, entry):
     (rid, name, _, (lat, lng), status, delivers, collects, online, reward, allergies, closed_days, about) = entry
     record = copy.deepcopy(template)
+    published = [stars for (of, stars, shown, *_rest) in REVIEWS if of == rid and shown]
+    # The mean of the published reviews, rounded half up as the app shows it.
+    rating = math.floor(10 * sum(published) / len(published) + 0.5) / 10
     slug = name.lower().replace(" ", "-")
     record.update({
         "id": rid, "restaurant_name": name, "seo_url": slug, "sourcelatitude": f"{lat:.6f}",
@@ -297,10 +301,10 @@ def make_restaurant(template, entry):
         "promotions": [{"image_url": f"{{media}}/showcase-cover-{rid}.png"}], "new": "1" if rid == 9001 else "0",
         "offer_texts": [{"offer_name": "10% off orders over £15"}] if rid == 9001 else [],
         "is_favourite": 0, "estimate_time": "35-50", "pickup_estimate_time": "15-20", "minimum_order": 12.0,
-        "restaurant_cuisine": "2" if rid == 9001 else "5", "cuisine_list": ["Indian", "Curry"] if rid == 9001 else ["Grill"],
+        "restaurant_cuisine": CUISINES[rid][0], "cuisine_list": CUISINES[rid][1],
         "business": {**template["business"], "id": rid},
-        "total_reviews": 5 if rid == 9001 else 0, "average_rating": 4.2 if rid == 9001 else 0.0,
-        "food_rating": "{site}/hygiene-rating/4" if rid == 9001 else "0.0",
+        "total_reviews": len(published), "average_rating": rating,
+        "food_rating": "{site}/hygiene-rating/4" if rid == 9001 else "%.1f" % rating,
     })
     for day in DAYS:
         shut = day in closed_days
@@ -348,7 +352,7 @@ def masala_offers(menu):
                                      offer_mode="product")],
         "offers": [with_id(normal="Y", normal_percentage=10.0, normal_price=15.0, offer_mode="percentage")],
         "product_offers": [with_id(offer_id=item_named(menu, "Gulab Jamun"), menu_id=item_named(menu, "Lamb Biryani"),
-                                   offer_mode="product")],
+                                   offer_qty=1, product_qty=1, offer_mode="product")],
         "price_offers": [
             with_id(offer_id=item_named(menu, "Poppadoms"), offer_qty=2, purchase_price=18.6, offer_mode="product"),
             with_id(offer_id=99999, purchase_price=40.0, offer_mode="product"),
@@ -375,14 +379,27 @@ def empty_offers(rid):
     return {"id": rid, **{name: [] for name in lists}}
 
 
+# restaurant, stars, published, message, answer, name
 REVIEWS = [
-    (5, 1, "Best tikka masala in town.", "Thank you!", "Asha"),
-    (4, 1, "Generous portions and quick delivery.", "", "Tom"),
-    (5, 1, "The garlic naan is a must.", "Glad you liked it.", "Priya"),
-    (3, 1, "Good food, a little late.", "Sorry for the wait.", "Sam"),
-    (4, 1, "Lovely biryani.", "", "Jo"),
-    (1, 0, "Not yet published.", "", "Hidden"),
+    (9001, 5, 1, "Best tikka masala in town.", "Thank you!", "Asha"),
+    (9001, 4, 1, "Generous portions and quick delivery.", "", "Tom"),
+    (9001, 5, 1, "The garlic naan is a must.", "Glad you liked it.", "Priya"),
+    (9001, 3, 1, "Good food, a little late.", "Sorry for the wait.", "Sam"),
+    (9001, 4, 1, "Lovely biryani.", "", "Jo"),
+    (9001, 1, 0, "Not yet published.", "", "Hidden"),
+    (9002, 5, 1, "Proper chippy chips and crisp batter.", "Cheers!", "Dan"),
+    (9002, 4, 1, "Big portion of cod.", "", "Mia"),
+    (9002, 4, 1, "Mushy peas were spot on.", "", "Ollie"),
+    (9002, 3, 1, "Good, but the chips were a bit soft.", "Sorry, we will do better.", "Ruth"),
+    (9003, 5, 1, "Best late-night mixed grill around.", "Thanks!", "Kaan"),
+    (9003, 4, 1, "Peri chicken was juicy.", "", "Leila"),
+    (9003, 4, 1, "Worth ordering ahead.", "", "Sean"),
+    (9004, 4, 1, "The salmon poke is lovely.", "See you when we reopen!", "Hana"),
+    (9004, 3, 1, "Tasty bowls, slow delivery.", "", "Joe"),
 ]
+# restaurant -> cuisine ids and their names
+CUISINES = {9001: ("2", ["Indian"]), 9002: ("13", ["Fish & Chips"]), 9003: ("9,5", ["Turkish", "Burgers"]),
+            9004: ("7", ["Sushi"])}
 
 
 def main():
@@ -400,8 +417,8 @@ def main():
         first_item += len(menu)
         offers = {9001: masala_offers, 9002: harbour_offers}.get(entry[0])
         out["offer_all"].append(offers(menu) if offers else empty_offers(entry[0]))
-    for index, (rating, status, message, answer, name) in enumerate(REVIEWS):
-        out["review"].append({"id": 90001 + index, "restaurant_id": 9001, "status": status, "message": message,
+    for index, (rid, rating, status, message, answer, name) in enumerate(REVIEWS):
+        out["review"].append({"id": 90001 + index, "restaurant_id": rid, "status": status, "message": message,
                               "rating": rating, "responce": answer, "created": f"2026-11-{10 + index} 19:30:00",
                               "first_name": name,
                               "user": {"id": 1001, "username": "", "first_name": name, "last_name": "",

@@ -267,11 +267,11 @@ TEST_F(ProfileViewModelsTest, AReviewNeedsTheDinersOwnDeliveredOrderWithoutARevi
   auto reviewed = std::find_if(orders.begin(), orders.end(), [](const OrderModel& order) {
     return order.status == "Delivered" && order.review.rating > 0;
   });
-  auto cancelled =
-      std::find_if(orders.begin(), orders.end(), [](const OrderModel& order) { return order.status == "Cancelled"; });
+  auto failed =
+      std::find_if(orders.begin(), orders.end(), [](const OrderModel& order) { return order.status == "Failed"; });
   ASSERT_NE(unreviewed, orders.end());
   ASSERT_NE(reviewed, orders.end());
-  ASSERT_NE(cancelled, orders.end());
+  ASSERT_NE(failed, orders.end());
 
   struct Outcome {
     int calls = 0;
@@ -307,7 +307,7 @@ TEST_F(ProfileViewModelsTest, AReviewNeedsTheDinersOwnDeliveredOrderWithoutARevi
   } refusals[] = {
       {"a second review", *unreviewed, 5, "This order has already been reviewed."},
       {"an order reviewed before", *reviewed, 5, "This order has already been reviewed."},
-      {"an order not delivered", *cancelled, 3, "Only a delivered order can be reviewed."},
+      {"an order not delivered", *failed, 3, "Only a delivered order can be reviewed."},
       {"no stars",
        *std::find_if(orders.begin(), orders.end(),
                      [&](const OrderModel& o) {

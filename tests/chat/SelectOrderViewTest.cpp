@@ -70,9 +70,14 @@ TEST(SelectOrderRulesTest, ThePaymentLineNamesCashCreditOrTheCard) {
     const char* label;
   };
   const std::vector<Case> cases{
-      {"COD", "4242", "Cash Payment"},       {"Cod", "", "Cash Payment"},
-      {"WALLET", "4242", "Yumbora Credit"},  {"stripe", "4242", "\u2022\u2022\u2022\u2022 4242"},
-      {"", "", "\u2022\u2022\u2022\u2022 "}, {"paypal", "1881", "\u2022\u2022\u2022\u2022 1881"},
+      {"COD", "4242", "Cash Payment"},
+      {"Cod", "", "Cash Payment"},
+      {"WALLET", "4242", "Yumbora Credit"},
+      {"stripe", "4242", "\u2022\u2022\u2022\u2022 4242"},
+      {"", "", "\u2022\u2022\u2022\u2022 "},
+      {"paypal", "1881", "\u2022\u2022\u2022\u2022 1881"},
+      // The service answers a saved card masked: its digits are shown once.
+      {"stripe", "**** **** **** 4242", "\u2022\u2022\u2022\u2022 4242"},
   };
   for (const auto& c : cases) {
     OrderModel order;

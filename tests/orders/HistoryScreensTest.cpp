@@ -89,9 +89,9 @@ TEST_F(HistoryScreens, TheListsShowTheirCardsAndTheEmptyState) {
     bool stars;
   } cases[] = {
       {"5045", "Completed", true, false},   // delivered, no review yet
-      {"5043", "Rejected", false, false},   // rejected: no review
+      {"5043", "Cancelled", false, false},  // failed: no review
       {"5040", "Completed", false, true},   // reviewed
-      {"5037", "Cancelled", false, false},  // cancelled: no review
+      {"5037", "Cancelled", false, false},  // failed: no review
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.order);

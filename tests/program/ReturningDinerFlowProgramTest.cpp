@@ -17,7 +17,7 @@ using testing::AppProcess;
 using namespace testing::steps;
 namespace order_steps = testing::order_steps;
 
-// A delivered order of the demo diner from a restaurant that also takes collection orders: one garlic naan from
+// A delivered order of the demo diner from a restaurant that also takes collection orders: one pak choi in garlic from
 // Noodle Yard (restaurant 14). The latest, 5045, is from a restaurant without collection.
 constexpr std::int64_t kDeliveredOrder = 5044;
 
@@ -65,7 +65,7 @@ TEST(ReturningDinerFlowProgram, SignsInReordersForCollectionAtASlotPaysCashAndTh
   ASSERT_TRUE(waitGone(*app, "identifier", "MyOrderView"));
   ASSERT_TRUE(tap(*app, "tab.ic_tabbasket")) << screenDump(*app);
   ASSERT_TRUE(waitFor(*app, "identifier", "btnCheckout"));
-  ASSERT_TRUE(waitFor(*app, "text", "Garlic Naan"));
+  ASSERT_TRUE(waitFor(*app, "text", "Pak Choi in Garlic"));
   ASSERT_TRUE(tap(*app, "btnCollection"));
   ASSERT_TRUE(tap(*app, "btnDeliveryTime")) << screenDump(*app);
   ASSERT_TRUE(waitFor(*app, "identifier", "TimeSlotView"));
@@ -92,7 +92,7 @@ TEST(ReturningDinerFlowProgram, SignsInReordersForCollectionAtASlotPaysCashAndTh
   EXPECT_EQ(order["address"], "") << "a collection has no address";
   EXPECT_FALSE(order.value("delivery_time", "").empty()) << "the chosen slot: " << order.dump();
   ASSERT_EQ(order["cart_view"].size(), 1u) << "the delivered order's line";
-  EXPECT_EQ(order["cart_view"][0]["menu_name"], "Garlic Naan");
+  EXPECT_EQ(order["cart_view"][0]["menu_name"], "Pak Choi in Garlic");
 
   // Tracking the new order; the restaurant's "delivered" push opens its receipt.
   ASSERT_TRUE(tap(*app, "btnTrackOrder"));

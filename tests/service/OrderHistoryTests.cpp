@@ -103,7 +103,7 @@ TEST_F(OrderHistoryTest, SeededOrdersCarryEveryKindOfBill) {
       {5008, "tax and surcharges", [](const Json& o) { return o["tax_amount"] == 1.2 && o["surcharges"].size() == 2; }},
       {5012, "wallet pay", [](const Json& o) { return o["payment_method"] == "wallet" && o["wallet_amount"] > 0; }},
       {5005, "a collected pickup",
-       [](const Json& o) { return o["status"] == "Collected" && o["order_type"] == "pickup"; }},
+       [](const Json& o) { return o["status"] == "Delivered" && o["order_type"] == "pickup" && o["address"] == ""; }},
       {5024, "a failure as the service writes it",
        [](const Json& o) { return o["status"] == "Failed" && !o.value("failed_reason", "").empty(); }},
   };
@@ -127,12 +127,12 @@ TEST_F(OrderHistoryTest, OnlyAnOwnDeliveredOrCollectedOrderWithoutAReviewTakesOn
     int status;
   } cases[] = {
       {5002, 200},  // Delivered
-      {5005, 200},  // Collected
+      {5005, 200},  // Delivered, a collection
       {5001, 422},  // Delivered, reviewed already
-      {5015, 422},  // Cancelled
-      {5022, 422},  // Rejected
+      {5015, 422},  // Failed, not delivered
+      {5022, 422},  // Failed, rejected
       {5024, 422},  // Failed
-      {5003, 422},  // failed
+      {5003, 422},  // Failed, a collection
       {5046, 422},  // Pending
       {5047, 422},  // Accepted
   };
@@ -186,9 +186,9 @@ TEST_F(OrderHistoryTest, DineInOrdersComeFromTheTillTheRequestNames) {
     const char* tillNumber;  // nullptr: "customer_id" not sent
     std::vector<std::int64_t> orders;
   } cases[] = {
-      {"4701", {806, 800}},  // Trattoria Lumo's till, newest first
+      {"4701", {800, 806}},  // Trattoria Lumo's till, newest first
       {"4702", {801}},
-      {nullptr, {806, 805, 804, 803, 802, 801, 800}},
+      {nullptr, {800, 801, 806, 805, 804, 803, 802}},
       {"0", {}},     // a restaurant without a till record for the diner
       {"1", {}},     // the diner's own account number is no till's
       {"47x1", {}},  // not a number

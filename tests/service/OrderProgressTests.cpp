@@ -136,6 +136,7 @@ TEST_F(OrderStatusEndpointTest, MovesAnOrderToAnyStatusWithThePushTheAppReads) {
   auto& record = order.json.contains("data") && order.json["data"].is_object() ? order.json["data"] : order.json;
   EXPECT_EQ(record["status"], "failed");
   EXPECT_EQ(record["failed_reason"], "Out of dough & cheese");
+  EXPECT_EQ(record["order_point"], "") << "a failed order earns no points";
 
   auto received = channel.poll(device, 0, std::chrono::milliseconds(0));
   ASSERT_TRUE(received);
