@@ -163,6 +163,16 @@ Faults variantsAreSizesOrStylesNotTheDish(SeededTown& town) {
   return faults;
 }
 
+// A dish on a menu has no line total: the basket prices a line from its variant, and a total carried over would
+// stand for a unit price the menu never sends.
+Faults dishesCarryNoLineTotal(SeededTown& town) {
+  Faults faults;
+  for (const auto& dish : town.records("menu"))
+    if (dish.contains("total_price") && dish["total_price"].is_number() && dish["total_price"].get<double>() != 0)
+      faults.push_back(nameOf(dish) + " total_price " + dish["total_price"].dump());
+  return faults;
+}
+
 Faults ordersAreOfATypeTheRestaurantTakes(SeededTown& town) {
   Faults faults;
   for (const auto& order : town.records("order")) {
@@ -355,6 +365,7 @@ TEST(SeedData, TheDemoTownKeepsTheRulesOfTheRealService) {
       {"totals add up as the service works them out", totalsAddUpAsTheServiceWorksThemOut},
       {"lines name their dish and one of its variants", linesNameTheDishAndOneOfItsVariants},
       {"variants are sizes or styles, not the dish", variantsAreSizesOrStylesNotTheDish},
+      {"dishes on a menu carry no line total", dishesCarryNoLineTotal},
       {"orders are of a type the restaurant takes; collections have no doorstep", ordersAreOfATypeTheRestaurantTakes},
       {"cards keep their last four digits; card orders name the diner's card",
        cardsKeepTheLastFourDigitsAndOrdersNameTheDinersCard},

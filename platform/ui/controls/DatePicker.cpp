@@ -115,7 +115,7 @@ public:
       centred = true;
       // The scroll view keeps the offset within its content when it places it.
       const double middle = (selected_ + 0.5) * kWheelRow - bounds.height() / 2;
-      scroll.primitiveState().set(ScrollViewImpl::Offset{{0, std::max(0.0, middle)}, {}});
+      scroll.primitiveState().set(ScrollViewImpl::Offset{{0, std::max(0.0, middle)}, {}, {}});
     }
     scroll.place(bounds);
   }
