@@ -94,7 +94,11 @@ def change_password(app):
     """Account details' password row opens the change-password sheet; an empty one is refused."""
     if not open_account_row(app, "details") or not app.wait(identifier="AccountDetilsView"):
         return
-    app.tap(identifier="details.password")
+    # The password row's own "Edit" button, in its field at the row's lower trailing corner, opens the sheet.
+    row = app.send(command="find", identifier="details.password").get("frame")
+    if not row:
+        return
+    app.tap(x=row["x"] + row["width"] - 26, y=row["y"] + row["height"] - 25)
     if not app.wait(identifier="ChangePasswordView"):
         return
     app.shot("change-password-sheet")

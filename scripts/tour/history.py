@@ -152,9 +152,9 @@ def history_write_review(app):
         app.tap(x=stars["x"] + stars["width"] / 2 + 14, y=stars["y"] + stars["height"] / 2)
     type_into(app, "writeReview.text", "The poke bowl was fresh and the wrap still warm.")
     app.shot("write-review-filled")
+    # The service takes the review for the diner's own order, and the page closes.
     app.tap(identifier="writeReview.submit")
-    if app.wait(identifier="WriteReviewView", gone=True):
-        app.shot("write-review-sent")
+    app.wait(identifier="WriteReviewView", gone=True)
 
 
 def history_reviews_list(app):
