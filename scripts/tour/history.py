@@ -42,31 +42,31 @@ def history_orders_receipt(app):
 def history_orders_failed(app):
     """Both tabs of My orders when the service cannot answer for the orders."""
     failing(app, "orders", "The orders are resting.")
-    if not open_account_row(app, "orders"):
-        return
-    app.wait(identifier="myOrders.empty", timeout=30)
-    app.settle()
-    app.shot("my-orders-failed-active")
-    app.tap(text="Completed")
-    app.wait(identifier="myOrders.empty")
-    app.settle()
-    app.shot("my-orders-failed-completed")
+    if open_account_row(app, "orders"):
+        shoot_both_tabs(app, "my-orders-failed", "myOrders.empty")
 
 
 # The restaurant as the service writes it; its till knows the demo diner by 4701.
 DINE_IN_RESTAURANT = {"id": 1, "restaurant_name": "Trattoria Lumo", "epos_customer": {"id": 4701, "name": "Demo Diner"}}
 
 
-def history_dine_in(app):
-    """Trattoria Lumo's dine-in history: its bookings under way, then its past ones with Rebook."""
+def open_dine_in_history(app, restaurant):
+    """Trattoria Lumo's dine-in history, once its first tab has loaded; false when it did not open."""
     app.wait(identifier="tabbar", timeout=40)
-    restaurant = dict(DINE_IN_RESTAURANT,
-                      promotions=[{"image_url": app.service_url() + "/media/restaurant-1-cover.png"}])
     app.send(command="open-page", page="myorder",
              payload={"orderhistryType": "dineorderhistroy", "restuarantData": restaurant})
-    if app.wait(text="Dine In History", timeout=30):
-        app.wait(identifier="OrderHistoryShimmerView", gone=True)
-        app.settle()
+    if not app.wait(text="Dine In History", timeout=30):
+        return False
+    app.wait(identifier="OrderHistoryShimmerView", gone=True)
+    app.settle()
+    return True
+
+
+def history_dine_in(app):
+    """Trattoria Lumo's dine-in history: its bookings under way, then its past ones with Rebook."""
+    restaurant = dict(DINE_IN_RESTAURANT,
+                      promotions=[{"image_url": app.service_url() + "/media/restaurant-1-cover.png"}])
+    if open_dine_in_history(app, restaurant):
         app.shot("dine-in-history-active")
     app.tap(identifier="activeCard.details.toggle")
     if app.wait(text="Hide"):
@@ -80,13 +80,8 @@ def history_dine_in(app):
 
 def history_dine_in_failed(app):
     """The dine-in history when the restaurant's till cannot answer."""
-    app.wait(identifier="tabbar", timeout=40)
     failing(app, "dinein-orders/*", "The till is offline.")
-    app.send(command="open-page", page="myorder",
-             payload={"orderhistryType": "dineorderhistroy", "restuarantData": DINE_IN_RESTAURANT})
-    if app.wait(text="Dine In History", timeout=30):
-        app.wait(identifier="OrderHistoryShimmerView", gone=True)
-        app.settle()
+    if open_dine_in_history(app, DINE_IN_RESTAURANT):
         app.shot("dine-in-history-failed")
 
 

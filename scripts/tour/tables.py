@@ -113,15 +113,11 @@ def tables_my_reservations(app):
 
 def tables_reservations_empty(app):
     """A diner without bookings: each tab's sentence."""
-    app.service_post("/test-mode/script", {"endpoint": "bookings/", "status": 200, "body": []})
+    app.service_post("/test-mode/script", {"endpoint": "bookings/", "status": 200,
+                                           "body": {"id": 0, "data": [], "total": 0}})
     if not open_account_row(app, "reservations"):
         return
-    if app.wait(identifier="ReservationRestaurantView"):
-        app.settle()
-        app.shot("tables-reservations-empty-active")
-        app.tap(text="Completed")
-        app.settle()
-        app.shot("tables-reservations-empty-completed")
+    shoot_both_tabs(app, "tables-reservations-empty", "reservations.empty")
 
 
 def tables_reservations_failed(app):
