@@ -58,6 +58,8 @@ public:
   platform::ui::Published<std::vector<DineInOrderModel>> arrCurrentDineInOrders{this};
   platform::ui::Published<std::vector<DineInOrderModel>> arrPreviosDineInOrders{this};
   platform::ui::Published<std::vector<ReservationModel>> arrUpcomingReservation{this};
+  // Why the shown tab's first page of bookings could not load; empty once a page has come.
+  platform::ui::Published<std::string> reservationsLoadFailure{this};
   platform::ui::Published<std::vector<ReservationModel>> arrPreviousReservation{this};
   // One page request (orders or bookings) at a time.
   platform::ui::Published<bool> isAPICalling{this, false};

@@ -29,7 +29,9 @@ void ProfileViewModels::fetchBookings(bool loadMore) {
         self.inProgress = false;
         auto& list = previous ? self.arrPreviousReservation : self.arrUpcomingReservation;
         if (!loadMore) list = {};
-        // A failed page is silent: the list keeps what it holds.
+        // A failed page is silent: the list keeps what it holds. A failed first page leaves the list empty, and the
+        // screen says why rather than that there are no bookings.
+        self.reservationsLoadFailure = reply.record || loadMore ? std::string() : failureText(reply.message);
         if (reply.record) {
           if (!reply.record->data.empty()) {
             self.pageOf(previous) = page + 1;

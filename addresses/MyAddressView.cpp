@@ -81,7 +81,9 @@ AnyView MyAddressView::body() const {
 
   AnyView listPart =
       list.empty()
-          ? AnyView(NotFoundView({"ic_foundblank"}, "", theme::fredoka(18), kNoSavedAddresses))
+          // A book that could not load says why, rather than that it holds nothing.
+          ? AnyView(NotFoundView({"ic_foundblank"}, "", theme::fredoka(18),
+                                 book->showError.get() ? book->errorMessage.get() : std::string(kNoSavedAddresses)))
                 .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
                 .padding(Top, 100)
           : VStack({.alignment = Leading, .spacing = 16},

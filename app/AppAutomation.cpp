@@ -216,6 +216,7 @@ std::string AppAutomation::workUnderWay() const {
                 "tasks off the main thread");
   countUnderWay(text, platform::foundation::RunLoop::main().pendingWork(), "task due on the main thread",
                 "tasks due on the main thread");
+  countUnderWay(text, platform::foundation::RunLoop::main().animationsUnderWay(), "animation", "animations");
   countUnderWay(text, platform::ui::remote::RemoteImageLoader::sharedPendingLoads(), "picture on its way",
                 "pictures on their way");
   if (host_.tree().needsUpdate()) countUnderWay(text, 1, "redraw", "redraws");

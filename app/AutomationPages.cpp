@@ -13,6 +13,18 @@ std::optional<Page> refusedAutomationPage(std::string* error, std::string reason
   return std::nullopt;
 }
 
+// The review page for one order, given as the service writes an order.
+std::optional<Page> writeReviewPage(const Json& payload, std::string* error) {
+  auto order = payload.is_object() ? payload.find("selectedOrder") : payload.end();
+  if (!payload.is_object() || order == payload.end())
+    return refusedAutomationPage(error, "\"payload\" must hold \"selectedOrder\".");
+  try {
+    return Page::writeReview(decodeRecord<OrderModel>(*order));
+  } catch (const DecodingError& problem) {
+    return refusedAutomationPage(error, std::string("\"selectedOrder\" is not an order: ") + problem.what());
+  }
+}
+
 }  // namespace
 
 std::optional<Page> automationPage(const Json& named, std::string* error) {
@@ -29,7 +41,9 @@ std::optional<Page> automationPage(const Json& named, std::string* error) {
       if (pageCaseName(each) == name->get<std::string>()) kind = each;
   if (!kind) return refusedAutomationPage(error, "\"page\" must name a page case.");
   if (!payload) return Page::plain(*kind);
-  if (*kind != PageCase::myorder) return refusedAutomationPage(error, "Only \"myorder\" takes a \"payload\" here.");
+  if (*kind == PageCase::writeReview) return writeReviewPage(*payload, error);
+  if (*kind != PageCase::myorder)
+    return refusedAutomationPage(error, "Only \"myorder\" and \"writeReview\" take a \"payload\" here.");
   auto type = payload->is_object() ? payload->find("orderhistryType") : payload->end();
   if (!payload->is_object() || type == payload->end() || !type->is_string())
     return refusedAutomationPage(error, "\"payload\" must hold \"orderhistryType\".");

@@ -29,7 +29,7 @@ void NotchSlide::run(double from, double to, std::function<void(double)> draw) {
       std::chrono::duration_cast<platform::foundation::Duration>(std::chrono::duration<double>(kSeconds));
   const auto step =
       std::chrono::duration_cast<platform::foundation::Duration>(std::chrono::duration<double>(1.0 / kFramesPerSecond));
-  timer_ = loop.scheduleTimer(step, true, [start, total, from, to, draw](platform::foundation::Timer& timer) {
+  timer_ = loop.scheduleAnimationTimer(step, [start, total, from, to, draw](platform::foundation::Timer& timer) {
     const double t =
         std::clamp(std::chrono::duration<double>(platform::foundation::RunLoop::main().now() - start).count() /
                        std::chrono::duration<double>(total).count(),

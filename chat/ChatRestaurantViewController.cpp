@@ -3,6 +3,7 @@
 #include "app/Coordinator.h"
 #include "app/Page.h"
 #include "chat/NoMessageAnimation.h"
+#include "network/FailureMessages.h"
 #include "platform/ui/remote/RemoteImage.h"
 #include "ui/HeaderView.h"
 #include "ui/SearchViews.h"
@@ -88,7 +89,9 @@ AnyView ChatRestaurantViewController::body() const {
     })));
   }
   AnyView content = shown.empty() && list->hasLoaded.get()
-                        ? noMessagePanel("No chats yet", "chatList.empty")
+                        ? noMessagePanel(list->loadFailed.get() ? std::string(FailureMessage::noMessage)
+                                                                : std::string("No chats yet"),
+                                         "chatList.empty")
                         : AnyView(ScrollView(VStack({.spacing = 0}, std::move(rows))));
   auto picked = [coordinator](const OrderModel& order) {
     if (!coordinator) return;

@@ -59,6 +59,7 @@ void RestaurantChatListModel::loadChatList() {
     isLoading = false;
     hasLoaded = true;
     // Each answer replaces the list: one that failed or does not read leaves it empty.
+    loadFailed = !answer || !answer->is_array();
     arrChatList = restaurantChatsFromAnswer(answer);
   });
 }

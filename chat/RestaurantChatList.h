@@ -31,6 +31,8 @@ public:
   platform::ui::Published<std::string> searchText{this};
   platform::ui::Published<bool> isLoading{this, false};
   platform::ui::Published<bool> hasLoaded{this, false};
+  // The last request failed: the empty list is no news that there are no chats.
+  platform::ui::Published<bool> loadFailed{this, false};
   platform::ui::Published<bool> showsOrderPicker{this, false};
 
   void loadChatList();

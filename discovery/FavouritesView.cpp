@@ -47,8 +47,11 @@ AnyView FavouritesView::body() const {
     content = VStack({.alignment = Center}, cards).accessibilityIdentifier("favourites.list");
   } else {
     content = VStack({Spacer().frame(std::nullopt, 100),
+                      // Favourites that could not load say why, rather than that there are none.
                       NotFoundView({"ic_foundblank"}, "", theme::fredoka(18),
-                                   "Seems like you haven\u2019t added any restaurant in your favourite list.")})
+                                   !vm->favouritesLoadFailure.get().empty()
+                                       ? vm->favouritesLoadFailure.get()
+                                       : "Seems like you haven\u2019t added any restaurant in your favourite list.")})
                   .accessibilityIdentifier("favourites.empty");
   }
   auto mode = presentationMode.get();

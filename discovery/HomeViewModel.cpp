@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "discovery/DiscoveryRequests.h"
+#include "network/FailureMessages.h"
 #include "network/StoredKeys.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Number.h"
@@ -119,7 +120,8 @@ void HomeViewModel::fetchFavouriteRestaurants() {
   auto self = shared_from_this();
   sendDiscoveryRequest<std::vector<FavoriteRestaurantModel>>(
       parameters, favouriteRestaurantsURL(), HTTPMethod::GET,
-      [self](std::string, std::optional<std::vector<FavoriteRestaurantModel>> list) {
+      [self](std::string message, std::optional<std::vector<FavoriteRestaurantModel>> list) {
+        self->favouritesLoadFailure = list ? std::string() : FailureMessage::orNoMessage(message);
         self->applyFavouriteRestaurants(std::move(list));
       });
 }

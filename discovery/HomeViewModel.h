@@ -52,6 +52,8 @@ public:
   Published<NearbyLoad> nearbyLoad{this, NearbyLoad::loading};
   // The favourites list has been answered at least once since it was last asked for.
   Published<bool> favouritesLoading{this, false};
+  // Why the favourites could not load; empty once they have.
+  Published<std::string> favouritesLoadFailure{this};
   // The restaurant whose favourite change is waiting for its answer (its heart is not tappable meanwhile).
   Published<std::optional<std::int64_t>> favouriteInFlight{this};
 

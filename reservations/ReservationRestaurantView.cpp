@@ -97,9 +97,11 @@ AnyView ReservationRestaurantView::body() const {
   } else if (*vm->inProgress) {
     content = TableReservationShimmerView(!previous);
   } else {
+    const std::string failure = *vm->reservationsLoadFailure;
     content = AnyView(NotFoundView({"ic_foundblank"}, "", theme::fredoka(18),
-                                   std::string("Seems like you don't have any ") + (previous ? "Completed" : "Active") +
-                                       " bookings."))
+                                   !failure.empty() ? failure
+                                                    : std::string("Seems like you don't have any ") +
+                                                          (previous ? "Completed" : "Active") + " bookings."))
                   .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
                   .padding(Top, 100)
                   .accessibilityIdentifier("reservations.empty");

@@ -34,8 +34,8 @@ void fadeOutAndRemove(const std::shared_ptr<platform::ui::uikit::Label>& label, 
   using namespace platform::ui::uikit;
   RunLoop& loop = RunLoop::main();
   const auto fadeStart = loop.now() + seconds(kFadeDelay);
-  auto stepper = loop.scheduleTimer(
-      kFadeStep, true, [weak = std::weak_ptr<Label>(label), fadeStart, duration, &loop](platform::foundation::Timer&) {
+  auto stepper = loop.scheduleAnimationTimer(
+      kFadeStep, [weak = std::weak_ptr<Label>(label), fadeStart, duration, &loop](platform::foundation::Timer&) {
         auto shown = weak.lock();
         if (!shown) return;
         const double elapsed = std::chrono::duration<double>(loop.now() - fadeStart).count();

@@ -146,7 +146,9 @@ AnyView MyWalletView::emptyBlock() const {
                        .accessibilityIdentifier("wallet.tapToAdd"));
   return VStack({.alignment = Center, .spacing = 16},
                 {HStack({Spacer(), placeholder, Spacer()}),
-                 text("You haven’t added any cards yet", colors::gray, "Gilroy-Medium", 16)})
+                 // A wallet that could not load says why, rather than that it holds no card.
+                 text(profileVM->showError.get() ? profileVM->errorMessage.get() : "You haven’t added any cards yet",
+                      colors::gray, "Gilroy-Medium", 16)})
       .frame({.maxWidth = kInfinity})
       .accessibilityIdentifier("wallet.empty");
 }

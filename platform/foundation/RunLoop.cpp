@@ -9,7 +9,7 @@ struct DelayedTask::State {
   std::atomic<bool> cancelled{false};
   std::atomic<bool> finished{false};
   const void* target = nullptr;
-  bool beat = false;
+  RunLoop::Kind kind = RunLoop::Kind::Step;
 };
 
 namespace {
@@ -68,17 +68,17 @@ void RunLoop::post(Task task) {
 }
 
 DelayedTask RunLoop::postDelayed(Duration delay, Task task, const void* target) {
-  return schedule(delay, std::move(task), target, false);
+  return schedule(delay, std::move(task), target, Kind::Step);
 }
 
 DelayedTask RunLoop::postBeat(Duration delay, Task task, const void* target) {
-  return schedule(delay, std::move(task), target, true);
+  return schedule(delay, std::move(task), target, Kind::Beat);
 }
 
-DelayedTask RunLoop::schedule(Duration delay, Task task, const void* target, bool beat) {
+DelayedTask RunLoop::schedule(Duration delay, Task task, const void* target, Kind kind) {
   auto state = std::make_shared<DelayedTask::State>();
   state->target = target;
-  state->beat = beat;
+  state->kind = kind;
   if (delay < Duration::zero()) delay = Duration::zero();
   {
     std::lock_guard lock(mutex_);
@@ -105,21 +105,31 @@ void RunLoop::cancelDelayed(const void* target) {
 }
 
 std::shared_ptr<Timer> RunLoop::scheduleTimer(Duration interval, bool repeats, Timer::Block block) {
+  // A one-shot timer is a step still to come; a repeating one's ticks are beats.
+  return startTimer(interval, repeats, repeats ? Kind::Beat : Kind::Step, std::move(block));
+}
+
+std::shared_ptr<Timer> RunLoop::scheduleAnimationTimer(Duration interval, Timer::Block block) {
+  return startTimer(interval, true, Kind::Frame, std::move(block));
+}
+
+std::shared_ptr<Timer> RunLoop::startTimer(Duration interval, bool repeats, Kind tickKind, Timer::Block block) {
   std::shared_ptr<Timer> timer(new Timer(interval, repeats, std::move(block)));
   // Each tick schedules the next one; the pending task holds the timer alive.
   auto tick = std::make_shared<std::function<void()>>();
   std::weak_ptr<std::function<void()>> weakTick = tick;
-  *tick = [timer, weakTick, this]() {
+  *tick = [timer, weakTick, tickKind, this]() {
     if (!timer->isValid()) return;
     if (timer->repeats_) {
       if (auto next = weakTick.lock()) {
-        timer->next_ = postBeat(timer->interval_, [next] { (*next)(); });
+        timer->next_ = schedule(
+            timer->interval_, [next] { (*next)(); }, nullptr, tickKind);
       }
     }
     timer->fire();
   };
-  // A one-shot timer is a step still to come; a repeating one's ticks are beats.
-  timer->next_ = repeats ? postBeat(interval, [tick] { (*tick)(); }) : postDelayed(interval, [tick] { (*tick)(); });
+  timer->next_ = schedule(
+      interval, [tick] { (*tick)(); }, nullptr, tickKind);
   return timer;
 }
 
@@ -197,9 +207,17 @@ std::size_t RunLoop::pendingCount() const {
 std::size_t RunLoop::pendingWork() const {
   std::lock_guard lock(mutex_);
   auto steps = std::count_if(delayed_.begin(), delayed_.end(), [](const auto& entry) {
-    return !entry.second.state->cancelled && !entry.second.state->beat;
+    return !entry.second.state->cancelled && entry.second.state->kind == Kind::Step;
   });
   return ready_.size() + static_cast<std::size_t>(steps);
+}
+
+std::size_t RunLoop::animationsUnderWay() const {
+  std::lock_guard lock(mutex_);
+  auto frames = std::count_if(delayed_.begin(), delayed_.end(), [](const auto& entry) {
+    return !entry.second.state->cancelled && entry.second.state->kind == Kind::Frame;
+  });
+  return static_cast<std::size_t>(frames);
 }
 
 void RunLoop::run() {

@@ -69,6 +69,9 @@ private:
 // jumps from deadline to deadline and nothing sleeps.
 class RunLoop {
 public:
+  // What a delayed task is to a settled app: a step still to run, a beat that goes on, or an animation's frame.
+  enum class Kind { Step, Beat, Frame };
+
   static RunLoop& main();
 
   explicit RunLoop(std::unique_ptr<Clock> clock = std::make_unique<SteadyClock>());
@@ -86,6 +89,9 @@ public:
   DelayedTask postBeat(Duration delay, Task task, const void* target = nullptr);
   void cancelDelayed(const void* target);
   std::shared_ptr<Timer> scheduleTimer(Duration interval, bool repeats, Timer::Block block);
+  // A repeating timer that ends by itself (an animation's frames, a slide, a fade): the block invalidates it
+  // once the end is drawn. Until then its next frame is under way, so a settled app has none left.
+  std::shared_ptr<Timer> scheduleAnimationTimer(Duration interval, Timer::Block block);
 
   const Clock& clock() const { return *clock_; }
   TimePoint now() const { return clock_->now(); }
@@ -114,8 +120,11 @@ public:
   void bindToCurrentThread();
   // Tasks that will still run: the ready ones and the delayed ones not cancelled.
   std::size_t pendingCount() const;
-  // Work the app has still to do: the ready tasks and the delayed ones not cancelled, beats left out.
+  // Work the app has still to do: the ready tasks and the delayed ones not cancelled, beats and animation
+  // frames left out.
   std::size_t pendingWork() const;
+  // Animation timers whose next frame is still to be drawn.
+  std::size_t animationsUnderWay() const;
 
 private:
   friend class DelayedTask;
@@ -126,7 +135,8 @@ private:
   };
   using DelayedKey = std::pair<TimePoint, std::uint64_t>;
 
-  DelayedTask schedule(Duration delay, Task task, const void* target, bool beat);
+  DelayedTask schedule(Duration delay, Task task, const void* target, Kind kind);
+  std::shared_ptr<Timer> startTimer(Duration interval, bool repeats, Kind tickKind, Timer::Block block);
   bool runOneDueTask();
   void replaceClock(std::unique_ptr<Clock> clock);
   std::optional<TimePoint> nextDeadline() const;

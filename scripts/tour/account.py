@@ -1,5 +1,6 @@
 # The diner's own account: the account tab, account details, edit profile with a filmed photo, the tab showing
-# it, settings, app feedback with its subject picker, the account deletion sheet, and sign-out.
+# it, settings, app feedback with its subject picker, the account deletion sheet, and sign-out; the change-password
+# sheet from account details; and the favourites when they cannot load.
 
 
 # The picture the camera films: a dish photo of the seed, as the chat tour's picker uses.
@@ -89,4 +90,37 @@ def account_pages(app):
             app.shot("account-signed-out")
 
 
+def change_password(app):
+    """Account details' password row opens the change-password sheet; an empty one is refused."""
+    if not open_account_row(app, "details") or not app.wait(identifier="AccountDetilsView"):
+        return
+    # The password row's own "Edit" button, in its field at the row's lower trailing corner, opens the sheet.
+    row = app.send(command="find", identifier="details.password").get("frame")
+    if not row:
+        return
+    app.tap(x=row["x"] + row["width"] - 26, y=row["y"] + row["height"] - 25)
+    if not app.wait(identifier="ChangePasswordView"):
+        return
+    app.shot("change-password-sheet")
+    app.tap(identifier="changePassword.submit")
+    if app.wait(text="Please enter old password"):
+        app.shot("change-password-refused")
+        app.tap(text="Ok")
+    type_into(app, "changePassword.current", "demo-diner-1")
+    type_into(app, "changePassword.new", "demo-diner-2")
+    type_into(app, "changePassword.confirm", "demo-diner-3")
+    app.tap(identifier="changePassword.submit")
+    if app.wait(text="Please the same password"):
+        app.shot("change-password-mismatch")
+
+
+def favourites_failed(app):
+    failing(app, "favourite-restaurants", "The favourites are resting.")
+    if open_account_row(app, "favourites") and app.wait(identifier="FavouritesView", timeout=30):
+        app.settle()
+        app.shot("favourites-failed")
+
+
 TOUR.append(("account pages", SIGNED_IN, account_pages))
+TOUR.append(("account change password", SIGNED_IN, change_password))
+TOUR.append(("favourites failed", NEAR_YB1, favourites_failed))

@@ -1,5 +1,6 @@
-# The chats: the list of restaurant chats with its search and order picker, the order-help chat with every
-# kind of row (a failed one too), and recording and cancelling a voice note (the support chat: support.py).
+# The chats: the list of restaurant chats with its search and order picker, and when it cannot load; the order-help
+# chat with every kind of row (a failed one too), a voice note playing, and recording and cancelling a voice note
+# (the support chat: support.py).
 os.environ.setdefault("YUMBORA_PICKER_IMAGE", os.path.join(ROOT, "service", "seed", "chat", "seed-dish-photo.png"))
 os.environ.setdefault("YUMBORA_MICROPHONE", "fixture")
 os.environ.setdefault("YUMBORA_AUDIO_OUTPUT", "sink")
@@ -74,6 +75,36 @@ def order_help_chat(app):
         app.shot("chat-order-help-new-messages")
 
 
+def open_help_row(app, row):
+    """The account tab's Help row, then one of the help screen's rows."""
+    if not open_account_row(app, "help") or not app.wait(identifier=row, timeout=30):
+        return False
+    found = app.send(command="find", identifier=row)
+    if found["frame"]["y"] + found["frame"]["height"] > 760:
+        menu_reveal(app, row, row)
+    return app.tap(identifier=row).get("handled", False)
+
+
+def voice_note_playing(app):
+    """The help screen's Chat row, a chat, and one of its voice notes played."""
+    if not open_help_row(app, "help.chat") or not app.wait(identifier="chatList.row.0", timeout=30):
+        return
+    app.tap(identifier="chatList.row.0")
+    if not app.wait(identifier="chat.voice.3", timeout=30):
+        return
+    app.tap(identifier="chat.play.3")
+    # The note's times show once it plays; it plays for a moment only, so it is pictured as it is, not audited.
+    if app.wait(text="00:00"):
+        app.shot("chat-voice-note-playing", settle=False)
+
+
+def chat_list_failed(app):
+    failing(app, "order-help/", "The chats are resting.")
+    if open_help_row(app, "help.chat") and app.wait(identifier="RestaurantChatVC", timeout=30):
+        app.settle()
+        app.shot("chat-list-failed")
+
+
 def empty_chat(app):
     # A restaurant's chat push with nothing said yet: the chat stands empty with its animation.
     app.send(command="push", payload={"data": {"order_id": "5046", "type": "restaurantchat", "restaurant_id": "14"}},
@@ -85,3 +116,5 @@ def empty_chat(app):
 TOUR.append(("chat list", SIGNED_IN, chat_list_and_picker))
 TOUR.append(("chat order help", SIGNED_IN, order_help_chat))
 TOUR.append(("chat order help empty", SIGNED_IN, empty_chat))
+TOUR.append(("chat voice note playing", SIGNED_IN, voice_note_playing))
+TOUR.append(("chat list failed", SIGNED_IN, chat_list_failed))

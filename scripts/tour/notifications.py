@@ -1,5 +1,5 @@
-# The notifications centre (each section, and empty), the notification preferences, and a push shown with
-# its picture. Runs inside scripts/screens.
+# The notifications centre (each section, empty, and when it cannot load), the notification preferences, and a
+# push shown with its picture. Runs inside scripts/screens.
 
 
 def notifications_centre(app):
@@ -23,6 +23,15 @@ def notifications_empty(app):
     app.tap(identifier="home.notifications")
     if app.wait(identifier="notifications.empty"):
         app.shot("notifications-empty")
+
+
+def notifications_failed(app):
+    if not app.wait(identifier="home.notifications", timeout=60):
+        return
+    failing(app, "system-notifications", "The notifications are resting.")
+    app.tap(identifier="home.notifications")
+    app.settle()
+    app.shot("notifications-failed")
 
 
 def notification_preferences(app):
@@ -50,5 +59,6 @@ def push_with_picture(app):
 
 TOUR.extend([("notifications centre", NEAR_YB1, notifications_centre),
              ("notifications empty", NEAR_YB1, notifications_empty),
+             ("notifications failed", NEAR_YB1, notifications_failed),
              ("notification preferences", NEAR_YB1, notification_preferences),
              ("notification push with picture", NEAR_YB1, push_with_picture)])

@@ -1,5 +1,6 @@
 # The support chat: its greeting, the topic board headed by its first entry, the order board folded and unfolded,
-# an order's questions and support's reply to the choice; and the support chat opened from its push.
+# an order's questions and support's reply to the choice; a photo and a voice note sent to support, opened from the
+# help screen; and the support chat opened from its push.
 
 
 def support_chat_boards(app):
@@ -30,6 +31,33 @@ def support_chat_boards(app):
         app.shot("support-question-answered")
 
 
+def open_support_chat(app):
+    """The help screen's "Contact Yumbora", at its greeting."""
+    return open_help_row(app, "help.contact") and \
+        app.wait(text="Hi there! What can we help you with today?", timeout=30)
+
+
+def support_chat_photo(app):
+    """A photo from the library sent to support: the diner's first message, so the topic board follows it."""
+    if not open_support_chat(app):
+        return
+    app.tap(identifier="chat.attach")
+    if app.wait(text="Photo library"):
+        app.shot("support-attachment-choice")
+        app.tap(text="Photo library")
+    if app.wait(identifier="support.questionBoard", timeout=30):
+        app.shot("support-photo-sent")
+
+
+def support_chat_voice_note(app):
+    """The record control held, then let go: the voice note goes to support."""
+    if not open_support_chat(app):
+        return
+    app.send(command="hold", identifier="chat.mic", seconds=2.5)
+    if app.wait(identifier="support.questionBoard", timeout=30):
+        app.shot("support-voice-note-sent")
+
+
 def support_chat_from_push(app):
     app.send(command="push", payload={"data": {"type": "quillmerechat"}}, tap=True)
     if app.wait(identifier="SupportChatVC") and app.wait(text="Thanks, we have refunded the missing drink.", timeout=30):
@@ -38,4 +66,6 @@ def support_chat_from_push(app):
 
 
 TOUR.append(("support chat", SIGNED_IN, support_chat_boards))
+TOUR.append(("support chat photo", SIGNED_IN, support_chat_photo))
+TOUR.append(("support chat voice note", SIGNED_IN, support_chat_voice_note))
 TOUR.append(("support chat from a push", SIGNED_IN, support_chat_from_push))

@@ -1,5 +1,6 @@
 # Tables: the scanner with a table's QR code shown to the camera, the dine-in sheets, each step of the booking
-# form, "Reservation Sent", the diner's reservations (both lists) and the cancellation sheet.
+# form, "Reservation Sent", the diner's reservations (both lists, with none and when they cannot load) and the
+# cancellation sheet.
 
 def tables_qr_picture(text, name):
     path = os.path.join(OUT, name)
@@ -110,7 +111,28 @@ def tables_my_reservations(app):
     app.shot("tables-reservations-completed-details")
 
 
+def tables_reservations_empty(app):
+    """A diner without bookings: each tab's sentence."""
+    app.service_post("/test-mode/script", {"endpoint": "bookings/", "status": 200,
+                                           "body": {"id": 0, "data": [], "total": 0}})
+    if not open_account_row(app, "reservations"):
+        return
+    shoot_both_tabs(app, "tables-reservations-empty", "reservations.empty")
+
+
+def tables_reservations_failed(app):
+    """The reservations when the service cannot answer for them."""
+    failing(app, "bookings/", "The bookings are resting.")
+    if not open_account_row(app, "reservations"):
+        return
+    if app.wait(identifier="ReservationRestaurantView"):
+        app.settle()
+        app.shot("tables-reservations-failed")
+
+
 TOUR.append(("tables scanner", SIGNED_IN, tables_scanner))
 TOUR.append(("tables typed code", SIGNED_IN, tables_typed_code))
 TOUR.append(("tables booking form", NEAR_YB1, tables_booking_form))
 TOUR.append(("tables my reservations", SIGNED_IN, tables_my_reservations))
+TOUR.append(("tables reservations empty", SIGNED_IN, tables_reservations_empty))
+TOUR.append(("tables reservations failed", SIGNED_IN, tables_reservations_failed))

@@ -86,6 +86,16 @@ TEST_F(AddressBookScreens, TheBookListsTheSavedAddressesAndSelectingOneMakesItTh
       << "only the selected row offers Edit";
 }
 
+TEST_F(AddressBookScreens, ABookThatCannotLoadSaysWhyRatherThanThatItIsEmpty) {
+  standin::ScriptedAnswer failure;
+  failure.status = 500;
+  failure.body = R"({"message": "The address book is resting."})";
+  service->testScript().set("address-book/", failure);
+  show(AnyView(MyAddressView{}));
+  ASSERT_TRUE(waitUntil([&] { return showsText("The address book is resting."); }));
+  EXPECT_FALSE(showsText(kNoSavedAddresses));
+}
+
 TEST_F(AddressBookScreens, ANewAddressIsLookedUpSavedAndListed) {
   show(AnyView(MyAddressView{}));
   ASSERT_TRUE(waitUntil([&] { return shows("addressRow.3"); }));

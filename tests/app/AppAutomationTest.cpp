@@ -48,6 +48,21 @@ TEST(AppAutomationSettle, AnswersOnceNothingIsUnderWayAndOnTimeOutSaysWhatWas) {
   host.advance(2s);
   EXPECT_EQ(onlyAnswer(automation.poll(start + 1s))["ok"], true) << "settled once the step has run";
 
+  // An animation that ends by itself, a tab bar's slide say, is waited for to its last frame.
+  int frames = 0;
+  loop.scheduleAnimationTimer(100ms, [&frames](platform::foundation::Timer& timer) {
+    if (++frames == 3) timer.invalidate();
+  });
+  automation.submit(R"({"command": "settle", "timeout": 5})");
+  EXPECT_TRUE(automation.poll(start).empty()) << "the animation is under way";
+  host.advance(200ms);
+  EXPECT_TRUE(automation.poll(start).empty()) << "two frames of three drawn";
+  timedOut = onlyAnswer(automation.poll(start + 6s));
+  EXPECT_EQ(timedOut["error"], "Timed out waiting to settle: 1 animation still under way.");
+  automation.submit(R"({"command": "settle", "timeout": 5})");
+  host.advance(100ms);
+  EXPECT_EQ(onlyAnswer(automation.poll(start + 1s))["ok"], true) << "settled once the last frame is drawn";
+
   for (const char* line : {R"({"command": "settle", "timeout": -1})", R"({"command": "settle", "timeout": "soon"})"}) {
     automation.submit(line);
     Json refused = onlyAnswer(automation.poll(start));

@@ -1,5 +1,5 @@
-// The pages automation's "open-page" may ask for: a case by name with its default payload, and the my-orders
-// page for either list, with the restaurant a dine-in list is for.
+// The pages automation's "open-page" may ask for: a case by name with its default payload, the my-orders page for
+// either list, with the restaurant a dine-in list is for, and the review page for an order.
 #include "app/AutomationPages.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +54,19 @@ TEST(AutomationPages, NameACaseAndForMyOrdersTheList) {
   }
 }
 
+TEST(AutomationPages, TheReviewPageIsForTheOrderGiven) {
+  std::string error;
+  auto page = automationPage(parse(R"({"page": "writeReview", "payload": {"selectedOrder": {
+                                  "id": 5045, "status": "Delivered",
+                                  "restaurant": {"id": 10, "restaurant_name": "Green Fork"}}}})"),
+                             &error);
+  ASSERT_TRUE(page) << error;
+  EXPECT_EQ(page->kind(), PageCase::writeReview);
+  ASSERT_NE(page->as<page::WriteReview>(), nullptr);
+  EXPECT_EQ(page->as<page::WriteReview>()->selectedOrder.id, 5045);
+  EXPECT_EQ(page->as<page::WriteReview>()->selectedOrder.restaurant.restaurantName, "Green Fork");
+}
+
 TEST(AutomationPages, RefuseWhatNamesNoPageOrAPayloadTheyDoNotTake) {
   struct Row {
     const char* named;
@@ -62,7 +75,11 @@ TEST(AutomationPages, RefuseWhatNamesNoPageOrAPayloadTheyDoNotTake) {
   for (const Row& row :
        {Row{R"("nowhere")", "\"page\" must name a page case."}, Row{R"(12)", "\"page\" must name a page case."},
         Row{R"({"payload": {}})", "\"page\" must name a page case."},
-        Row{R"({"page": "settingview", "payload": {}})", "Only \"myorder\" takes a \"payload\" here."},
+        Row{R"({"page": "settingview", "payload": {}})",
+            "Only \"myorder\" and \"writeReview\" take a \"payload\" here."},
+        Row{R"({"page": "writeReview", "payload": {"order": {}}})", "\"payload\" must hold \"selectedOrder\"."},
+        Row{R"({"page": "writeReview", "payload": {"selectedOrder": {"restaurant": "Green Fork"}}})",
+            "\"selectedOrder\" is not an order: restaurant: expected an object, found a text"},
         Row{R"({"page": "myorder", "payload": "dineorderhistroy"})", "\"payload\" must hold \"orderhistryType\"."},
         Row{R"({"page": "myorder", "payload": {"orderhistryType": 1}})", "\"payload\" must hold \"orderhistryType\"."},
         Row{R"({"page": "myorder", "payload": {"orderhistryType": "dinein"}})",

@@ -6,6 +6,7 @@
 #include "app/CurvedTabBar.h"
 #include "app/ExploreEnvermentObject.h"
 #include "app/MainView.h"
+#include "platform/foundation/RunLoop.h"
 #include "tests/app/AppShellFixture.h"
 
 namespace yumbora {
@@ -43,11 +44,15 @@ TEST_F(Shell, ATapSelectsTheTabAndSlidesTheNotchToTheCellsLeftEdgeOnTheScreen) {
   ASSERT_TRUE(tapTab(TabId::search));
   EXPECT_TRUE(shows("unavailable.ExploreView"));
   EXPECT_TRUE(shows(notchLabel(46)));
+  auto& loop = platform::foundation::RunLoop::main();
+  EXPECT_EQ(loop.animationsUnderWay(), 1u) << "a settled app waits for the slide";
   host->advance(std::chrono::milliseconds(175));
   EXPECT_FALSE(shows(notchLabel(46)));
   EXPECT_FALSE(shows(notchLabel(searchX)));
+  EXPECT_EQ(loop.animationsUnderWay(), 1u) << "mid-slide";
   host->advance(std::chrono::milliseconds(200));
   EXPECT_TRUE(shows(notchLabel(searchX)));
+  EXPECT_EQ(loop.animationsUnderWay(), 0u) << "the slide has ended";
   EXPECT_TRUE(coordinator->path.get().empty());
 }
 

@@ -76,6 +76,14 @@ TEST_F(ChatScreensTest, TheChatListFindsRestaurantsByName) {
   EXPECT_FALSE(showsText("Spice Route"));
 }
 
+TEST_F(ChatScreensTest, AChatListThatCannotLoadSaysSoRatherThanThatThereAreNoChats) {
+  script("order-help/", 500, R"({"message": "The chats are resting."})");
+  show(AnyView(ChatRestaurantViewController()));
+  ASSERT_TRUE(waitFor("chatList.empty"));
+  EXPECT_TRUE(showsText("The service could not complete the request."));
+  EXPECT_FALSE(showsText("No chats yet"));
+}
+
 TEST_F(ChatScreensTest, TheSupportChatGreetsTheDinerUnlessAPushOpenedIt) {
   show(AnyView(SupportChatViewController(false)));
   EXPECT_TRUE(waitForText("Hi there! What can we help you with today?"));

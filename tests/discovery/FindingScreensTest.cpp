@@ -189,6 +189,16 @@ TEST_F(FindingScreensTest, NoFavouritesSaySo) {
   signIn();
   show(AnyView(FavouritesView()));
   ASSERT_TRUE(waitFor("favourites.empty"));
+  EXPECT_TRUE(showsText("Seems like you haven\u2019t added any restaurant in your favourite list."));
+}
+
+TEST_F(FindingScreensTest, FavouritesThatCannotLoadSayWhyRatherThanThatThereAreNone) {
+  signIn();
+  script("favourite-restaurants", 500, R"({"message": "The favourites are resting."})");
+  show(AnyView(FavouritesView()));
+  ASSERT_TRUE(waitFor("favourites.empty"));
+  EXPECT_TRUE(waitForText("The favourites are resting."));
+  EXPECT_FALSE(showsText("Seems like you haven\u2019t added any restaurant in your favourite list."));
 }
 
 }  // namespace finding_screens_test

@@ -214,6 +214,20 @@ TEST_F(TableScreensTest, ACancelledBookingShowsItsCancellationInItsRow) {
     if (booking["id"] == 701) EXPECT_EQ(booking["cancel_reason"], "Plans changed");
 }
 
+// Bookings that cannot load say why, on the tab that asked; a tab that then loads says it has none.
+TEST_F(TableScreensTest, BookingsThatCannotLoadSayWhyRatherThanThatThereAreNone) {
+  signIn();
+  script("bookings/", 500, R"({"message": "The bookings are resting."})");
+  show(AnyView(ReservationRestaurantView()));
+  ASSERT_TRUE(waitFor("reservations.empty"));
+  EXPECT_TRUE(waitForText("The bookings are resting."));
+  EXPECT_FALSE(showsText("Seems like you don't have any Active bookings."));
+  script("bookings/", 200, R"({"data": [], "total": 0})");
+  ASSERT_TRUE(host->tapText("Completed"));
+  EXPECT_TRUE(waitForText("Seems like you don't have any Completed bookings."));
+  EXPECT_FALSE(showsText("The bookings are resting."));
+}
+
 TEST_F(TableScreensTest, ClosingTheCancellationSheetLeavesTheRowAsItWas) {
   signIn();
   show(AnyView(ReservationRestaurantView()));

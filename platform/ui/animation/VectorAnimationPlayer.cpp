@@ -24,8 +24,10 @@ void VectorAnimationPlayer::play(bool loops, std::function<void(bool)> completio
   if (onFrame) onFrame(frame_);
   double rate = animation_->frameRate() > 0 ? animation_->frameRate() : 30;
   auto interval = std::chrono::duration_cast<platform::foundation::Duration>(std::chrono::duration<double>(1.0 / rate));
-  timer_ = platform::foundation::RunLoop::main().scheduleTimer(interval, true,
-                                                               [this](platform::foundation::Timer&) { tick(); });
+  // Played once, the animation ends by itself and a settled app waits for its last frame; looping, it is a beat.
+  auto& loop = platform::foundation::RunLoop::main();
+  auto tick = [this](platform::foundation::Timer&) { this->tick(); };
+  timer_ = loops ? loop.scheduleTimer(interval, true, tick) : loop.scheduleAnimationTimer(interval, tick);
 }
 
 void VectorAnimationPlayer::stop() {

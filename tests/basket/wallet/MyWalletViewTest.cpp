@@ -140,6 +140,15 @@ TEST_F(MyWalletScreen, TheCardSheetsOpenAndTheListReloadsWhenTheyClose) {
   EXPECT_EQ(countWithPrefix("wallet.marker."), 6u);
 }
 
+TEST_F(MyWalletScreen, AWalletThatCannotLoadSaysWhyRatherThanThatItHoldsNoCard) {
+  signIn();
+  script("cards/", 500, R"({"message": "The wallet is resting."})");
+  open();
+  EXPECT_TRUE(showsText("The wallet is resting."));
+  EXPECT_FALSE(showsText("You haven’t added any cards yet"));
+  EXPECT_TRUE(shows("wallet.tapToAdd")) << "a card can still be added";
+}
+
 TEST_F(MyWalletScreen, WithoutCardsThePlaceholderOffersAddingOne) {
   signIn("wallet.empty@yumbora.test", "other-diner-1", true);
   open();

@@ -148,6 +148,26 @@ TEST_F(RunLoopTest, PendingWorkCountsStepsStillToRunButNotBeats) {
   repeating->invalidate();
 }
 
+// An animation's frames are under way until its timer ends itself; an animation stopped early has none left.
+TEST_F(RunLoopTest, AnAnimationTimerIsUnderWayUntilItsLastFrame) {
+  int frames = 0;
+  auto slide = loop.scheduleAnimationTimer(100ms, [&](Timer& timer) {
+    if (++frames == 3) timer.invalidate();
+  });
+  auto stopped = loop.scheduleAnimationTimer(100ms, [](Timer&) {});
+  EXPECT_EQ(loop.animationsUnderWay(), 2u);
+  EXPECT_EQ(loop.pendingWork(), 0u) << "frames are counted apart from steps";
+  stopped->invalidate();
+  EXPECT_EQ(loop.animationsUnderWay(), 1u) << "a stopped animation";
+  loop.runFor(200ms);
+  EXPECT_EQ(frames, 2);
+  EXPECT_EQ(loop.animationsUnderWay(), 1u) << "between two frames";
+  loop.runFor(100ms);
+  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(loop.animationsUnderWay(), 0u) << "after the last frame";
+  EXPECT_FALSE(slide->isValid());
+}
+
 TEST(DispatchQueueTest, BackgroundWorkCountsQueuedAndRunningTasksUntilTheyEnd) {
   const std::size_t before = DispatchQueue::backgroundWork();
   std::mutex mutex;
