@@ -169,7 +169,14 @@ bool TestHost::tap(Point point) {
   return tapAt(point);
 }
 
-bool TestHost::tapAt(Point point) {
+bool TestHost::click(Point point) {
+  settle();
+  return tapAt(point, true);
+}
+
+bool TestHost::tapAt(Point point, bool endsEditing) {
+  Node* const edited = tree_.focusedNode();
+  const bool editedImperative = !edited && uikit::hasImperativeFocus(tree_.root());
   uikit::KeyboardManager::shared().touchBegan(tree_, point);
   auto chain = chainAt(point);
   if (chain.empty()) return false;
@@ -222,11 +229,36 @@ bool TestHost::tapAt(Point point) {
   if (!foundHigh) first = std::move(nearest);
   if (foundHigh || foundNearest) handled = true;
   if (!simultaneous.empty()) handled = true;
+  if (endsEditing && (first || !simultaneous.empty()) && tree_.focusedNode() == edited) {
+    if (edited && std::find(chain.begin(), chain.end(), edited) == chain.end()) {
+      tree_.setFocus(nullptr);
+      settle();
+    } else if (editedImperative && uikit::hasImperativeFocus(tree_.root())) {
+      uikit::resignCurrentFirstResponder();
+      hostedChanged(true);
+    }
+  }
   if (first) first();
   for (auto& action : simultaneous)
     if (action) action();
   settle();
   return handled;
+}
+
+bool TestHost::pressShortcut(KeyboardShortcut shortcut) {
+  settle();
+  Node* root = tree_.root();
+  if (!root) return false;
+  const auto buttons = findAll([shortcut](const Node& n) {
+    return n.environment().keyboardShortcut == shortcut && n.environment().isEnabled &&
+           dynamic_cast<const ButtonView*>(n.primitive());
+  });
+  for (auto button = buttons.rbegin(); button != buttons.rend(); ++button) {
+    const Point centre = (*button)->drawnFrame().center();
+    for (Node* hit = root->hitTest(centre); hit; hit = hit->parent())
+      if (hit == *button) return tapAt(centre);
+  }
+  return false;
 }
 
 // A found element is tapped where it was found: nothing runs between, so nothing that arrives (a picture, an
