@@ -215,7 +215,7 @@ AnyView ChatViewCell::body() const {
   const MessageRow row = this->row;
   const bool mine = row->isAdmin == 0;
   AnyView content;
-  if (row->isAttach == 1) {
+  if (row->imgMessage || row->isAttach == 1) {
     AnyView picture = row->imgMessage ? AnyView(Image::bytes(row->imgMessage->source.bytes).resizable().scaledToFill())
                                       : AnyView(remote::RemoteImage(row->strMessage).resizable().scaledToFill());
     content = picture.frame(200, 200)
@@ -260,9 +260,11 @@ AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& model, const Ch
   std::vector<AnyView> cells;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const auto& row = rows[i];
-    if (options.specialRow && row->type != MessageType::kTextMessage) {
-      cells.push_back(options.specialRow(row));
-      continue;
+    if (options.ownRow) {
+      if (std::optional<AnyView> own = options.ownRow(row, i)) {
+        cells.push_back(std::move(*own));
+        continue;
+      }
     }
     cells.push_back(ChatViewCell{.model = model,
                                  .row = row,

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "chat/ChatScreenModel.h"
@@ -21,8 +22,9 @@ struct ChatConversationOptions {
   // The author's picture by each row (the order-help chat); the support chat's rows have none.
   bool showsAuthorPictures = true;
   std::function<void()> back;
-  // Rows of a kind this screen draws itself (the support chat's boards); null: the shared cells.
-  std::function<platform::ui::AnyView(const MessageRow&)> specialRow;
+  // Asked for every row with its index: the rows this screen draws itself (the support chat's texts and boards);
+  // none, or no function: the shared cells.
+  std::function<std::optional<platform::ui::AnyView>(const MessageRow&, std::size_t index)> ownRow;
   bool showsInput = true;
   std::string placeholder = "Type a message";
 };

@@ -34,7 +34,7 @@ AnyView ChatViewController::body() const {
                                                       .identifier = "ChatVC",
                                                       .otherPartyImage = screen->restaurantImage,
                                                       .back = [dismiss] { dismiss(); },
-                                                      .specialRow = {},
+                                                      .ownRow = {},
                                                       .showsInput = true}),
                              screen, model, "RestaurantChat", [restaurantId](const platform::foundation::Json& push) {
                                return push.value("type", "") == "restaurantchat" &&

@@ -1,4 +1,5 @@
 #include "chat/SupportChatViewController.h"
+#include "chat/SupportChatViewCell.h"
 
 #include "chat/ChatConversationView.h"
 #include "chat/SupportBoardHeight.h"
@@ -150,17 +151,25 @@ AnyView SupportChatViewController::body() const {
   auto again = Binding<bool>([screen] { return screen->asksOrdersAgain.get(); },
                              [screen](bool value) { screen->asksOrdersAgain = value; });
   return chatScreenLifecycle(
-      chatConversation(model, {.title = "Contact Yumbora",
-                               .identifier = "SupportChatVC",
-                               .otherPartyImage = "",
-                               .showsAuthorPictures = false,
-                               .back = [dismiss] { dismiss(); },
-                               .specialRow =
-                                   [screen](const MessageRow& row) {
-                                     return row->type == MessageType::kSupportBoardMessage ? questionBoard(screen, row)
-                                                                                           : orderBoard(screen, row);
-                                   },
-                               .showsInput = screen->chat.showsInput()})
+      chatConversation(model,
+                       {.title = "Contact Yumbora",
+                        .identifier = "SupportChatVC",
+                        .otherPartyImage = "",
+                        .showsAuthorPictures = false,
+                        .back = [dismiss] { dismiss(); },
+                        .ownRow = [screen, model](const MessageRow& row, std::size_t index) -> std::optional<AnyView> {
+                          switch (supportChatRowKind(*row)) {
+                            case SupportChatRowKind::questionBoard:
+                              return questionBoard(screen, row);
+                            case SupportChatRowKind::orderBoard:
+                              return orderBoard(screen, row);
+                            case SupportChatRowKind::text:
+                              return AnyView(SupportChatViewCell{.model = model, .row = row, .index = index});
+                            default:
+                              return std::nullopt;
+                          }
+                        },
+                        .showsInput = screen->chat.showsInput()})
           .alert(
               "Yumobra", again,
               {{"No", ButtonRole::Cancel, {}}, {"Yes", ButtonRole::Default, [screen] { screen->chat.fetchOrders(); }}},

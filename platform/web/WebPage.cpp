@@ -156,6 +156,15 @@ void WebPage::fetchPicture(const std::string& picture) {
                                   std::optional<net::URLError> error) {
         std::shared_ptr<const ui::ImageData> decoded;
         if (webPageFailure(response, error, body).empty() && body) decoded = ui::ImageData::decode(*body);
+        // A page's documents may take long to draw: never in the middle of the app's frame. The first
+        // raster is drawn here, before the page hears of the picture.
+        if (decoded) {
+          decoded->prepareRaster(1);
+          decoded->rastersInBackground([weak, generation] {
+            auto page = weak.lock();
+            if (page && generation == page->generation_) page->pictureRevision = page->pictureRevision.get() + 1;
+          });
+        }
         foundation::DispatchQueue::main().async([weak, generation, picture, decoded] {
           auto page = weak.lock();
           if (!page || generation != page->generation_ || !page->document.get()) return;

@@ -4,6 +4,7 @@
 
 #include "ScriptedChatTransport.h"
 #include "chat/SupportBoardHeight.h"
+#include "chat/SupportChatViewCell.h"
 #include "chat/SupportChatViewController.h"
 #include "tests/support/ScreenTest.h"
 
@@ -160,6 +161,71 @@ TEST_F(SupportChatScreenTest, TheListOpensOnItsNewestRowAndCountsWhatArrivesWhil
   ASSERT_TRUE(host->tapIdentifier("chat.newMessages"));
   settle();
   EXPECT_TRUE(shownWholeInList("chat.text.21")) << "the badge takes the diner to the end";
+}
+
+// What kind of row each entry is: the first rule that matches, a held picture or voice note winning over the
+// entry's kind.
+TEST(SupportChatRowKindTest, TheFirstRuleThatMatchesPicksTheRow) {
+  struct Case {
+    const char* entry;
+    bool picture;
+    bool audio;
+    std::int64_t isAttach;
+    MessageType type;
+    SupportChatRowKind kind;
+  };
+  const std::vector<Case> cases{
+      {"plain text", false, false, 0, MessageType::kTextMessage, SupportChatRowKind::text},
+      {"the diner's picture before it is sent", true, false, 0, MessageType::kTextMessage, SupportChatRowKind::image},
+      {"a picture and a voice note held", true, true, 2, MessageType::kAudioMessage, SupportChatRowKind::image},
+      {"a service picture", false, false, 1, MessageType::kTextMessage, SupportChatRowKind::image},
+      {"a service voice note with no data yet", false, false, 2, MessageType::kTextMessage,
+       SupportChatRowKind::voiceNote},
+      {"a held voice note", false, true, 0, MessageType::kTextMessage, SupportChatRowKind::voiceNote},
+      {"the question board", false, false, 0, MessageType::kSupportBoardMessage, SupportChatRowKind::questionBoard},
+      {"the order board", false, false, 0, MessageType::kOrderBoardMessage, SupportChatRowKind::orderBoard},
+      {"an image kind with nothing attached", false, false, 0, MessageType::kImageMessage,
+       SupportChatRowKind::orderBoard},
+      {"a board kind with a picture attached", false, false, 1, MessageType::kSupportBoardMessage,
+       SupportChatRowKind::image},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    MessagesCellData row;
+    if (c.picture) row.imgMessage = platform::ui::uikit::Image();
+    if (c.audio) row.audioFile = std::vector<std::uint8_t>{1, 2, 3};
+    row.isAttach = c.isAttach;
+    row.type = c.type;
+    EXPECT_EQ(supportChatRowKind(row), c.kind);
+  }
+}
+
+// A text the diner could not send carries the mark in its own room left of the bubble, which re-sends it; support's
+// rows and the diner's sent rows carry none.
+TEST_F(SupportChatScreenTest, OnlyTheDinersFailedTextCarriesTheFailedMark) {
+  show(AnyView(SupportChatViewController(true, transport)));
+  ASSERT_FALSE(transport->sent.empty());
+  transport->answer(0, supportReplies(1, 2));
+  settle();
+  ASSERT_TRUE(waitFor("chat.text.1"));
+  ASSERT_TRUE(host->tapIdentifier("chat.input"));
+  ASSERT_TRUE(host->type("Where is my rider?"));
+  ASSERT_TRUE(host->tapIdentifier("chat.send"));
+  settle();
+  const auto post = transport->open("chat/", "POST");
+  ASSERT_TRUE(post);
+  transport->answer(*post, std::nullopt);
+  settle();
+  ASSERT_TRUE(waitFor("chat.failed.2"));
+  EXPECT_FALSE(shows("chat.failed.0")) << "support's rows never carry it";
+  EXPECT_FALSE(shows("chat.failed.1"));
+  const auto* mark = host->findIdentifier("chat.failed.2");
+  const auto* bubble = host->findIdentifier("chat.text.2");
+  ASSERT_NE(bubble, nullptr);
+  // The 20-pt mark sits in the middle of its 35-pt room, which ends where the bubble starts.
+  EXPECT_NEAR(bubble->drawnFrame().minX() - mark->drawnFrame().maxX(), 7.5, 0.5);
+  ASSERT_TRUE(host->tapIdentifier("chat.failed.2"));
+  ASSERT_TRUE(waitForText("Message failed to send do you want to resend message?"));
 }
 
 }  // namespace support_chat_screen_test

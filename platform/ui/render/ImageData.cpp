@@ -1,5 +1,6 @@
 #include "platform/ui/render/ImageData.h"
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/render/RasterDecoder.h"
 #include "platform/ui/render/SvgCost.h"
 
@@ -91,7 +92,7 @@ std::shared_ptr<const ImageData> ImageData::load(const std::string& path, double
 }
 
 ImageData::~ImageData() {
-  for (auto& cached : svgRasters_) cairo_surface_destroy(cached.surface);
+  svgRasters_.clear();
   if (svg_) g_object_unref(svg_);
 }
 
@@ -115,42 +116,95 @@ void drawSurface(cairo_t* cr, cairo_surface_t* surface, const Rect& target) {
 }
 }  // namespace
 
-cairo_surface_t* ImageData::svgRaster(const RasterKey& key) const {
-  std::lock_guard lock(cacheMutex_);
+ImageData::Surface ImageData::cachedRasterLocked(const RasterKey& key) const {
   for (std::size_t i = 0; i < svgRasters_.size(); ++i) {
     if (!(svgRasters_[i].key == key)) continue;
     std::rotate(svgRasters_.begin(), svgRasters_.begin() + std::ptrdiff_t(i),
                 svgRasters_.begin() + std::ptrdiff_t(i) + 1);
     return svgRasters_.front().surface;
   }
+  return nullptr;
+}
+
+ImageData::Surface ImageData::drawRaster(const RasterKey& key) const {
   const double width = key.width8 / 8.0, height = key.height8 / 8.0;
   const double phaseX = key.phaseX8 / 8.0, phaseY = key.phaseY8 / 8.0;
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(std::ceil(phaseX + width)), int(std::ceil(phaseY + height)));
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return nullptr;
+  Surface surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(std::ceil(phaseX + width)), int(std::ceil(phaseY + height))),
+      cairo_surface_destroy);
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  {
+    std::lock_guard draw(drawMutex_);
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_translate(cr, phaseX, phaseY);
+    cairo_scale(cr, width / size_.width, height / size_.height);
+    RsvgRectangle viewport{0, 0, size_.width, size_.height};
+    rsvg_handle_render_document(svg_, cr, &viewport, nullptr);
+    cairo_destroy(cr);
   }
-  cairo_t* cr = cairo_create(surface);
-  cairo_translate(cr, phaseX, phaseY);
-  cairo_scale(cr, width / size_.width, height / size_.height);
-  RsvgRectangle viewport{0, 0, size_.width, size_.height};
-  rsvg_handle_render_document(svg_, cr, &viewport, nullptr);
-  cairo_destroy(cr);
+  std::lock_guard lock(cacheMutex_);
   svgRasters_.insert(svgRasters_.begin(), {key, surface});
   while (svgRasters_.size() > kCachedSvgSizes ||
-         (svgRasters_.size() > 1 && cachedRasterBytesLocked() > kCachedSvgBytes)) {
-    cairo_surface_destroy(svgRasters_.back().surface);
+         (svgRasters_.size() > 1 && cachedRasterBytesLocked() > kCachedSvgBytes))
     svgRasters_.pop_back();
-  }
   return surface;
+}
+
+ImageData::RasterKey ImageData::cappedKey(double pixelWidth, double pixelHeight) const {
+  const double cap = double(rasterPixelCap_);
+  const double shrink = pixelWidth * pixelHeight > cap ? std::sqrt(cap / (pixelWidth * pixelHeight)) : 1.0;
+  const double width = std::clamp(std::round(pixelWidth * shrink), 1.0, double(kLargestCachedSide));
+  const double height = std::clamp(std::round(pixelHeight * shrink), 1.0, double(kLargestCachedSide));
+  return RasterKey{int(width) * 8, int(height) * 8, 0, 0};
+}
+
+void ImageData::prepareRaster(double pixelsPerPoint) const {
+  if (!svg_ || !(pixelsPerPoint > 0)) return;
+  const RasterKey key = cappedKey(size_.width * pixelsPerPoint, size_.height * pixelsPerPoint);
+  {
+    std::lock_guard lock(cacheMutex_);
+    if (cachedRasterLocked(key)) return;
+  }
+  drawRaster(key);
+}
+
+void ImageData::rastersInBackground(std::function<void()> ready) const {
+  if (!svg_) return;
+  std::lock_guard lock(cacheMutex_);
+  rasterReady_ = ready ? std::move(ready) : [] {};
+}
+
+ImageData::Surface ImageData::rasterFor(const RasterKey& key, bool& exact) const {
+  exact = true;
+  std::unique_lock lock(cacheMutex_);
+  if (Surface cached = cachedRasterLocked(key)) return cached;
+  if (!rasterReady_) {
+    lock.unlock();
+    return drawRaster(key);
+  }
+  exact = false;
+  if (std::find(pendingRasters_.begin(), pendingRasters_.end(), key) == pendingRasters_.end()) {
+    pendingRasters_.push_back(key);
+    std::shared_ptr<const ImageData> self = shared_from_this();
+    foundation::DispatchQueue::global().async([self, key] {
+      self->drawRaster(key);
+      std::function<void()> ready;
+      {
+        std::lock_guard lock(self->cacheMutex_);
+        std::erase(self->pendingRasters_, key);
+        ready = self->rasterReady_;
+      }
+      foundation::DispatchQueue::main().async(std::move(ready));
+    });
+  }
+  return svgRasters_.empty() ? nullptr : svgRasters_.front().surface;
 }
 
 std::size_t ImageData::cachedRasterBytesLocked() const {
   std::size_t bytes = 0;
   for (const auto& cached : svgRasters_)
-    bytes += std::size_t(cairo_image_surface_get_stride(cached.surface)) *
-             std::size_t(cairo_image_surface_get_height(cached.surface));
+    bytes += std::size_t(cairo_image_surface_get_stride(cached.surface.get())) *
+             std::size_t(cairo_image_surface_get_height(cached.surface.get()));
   return bytes;
 }
 
@@ -180,20 +234,28 @@ void ImageData::draw(cairo_t* cr, const Rect& target) const {
     if (phaseX8 == 8) wholeX += 1, phaseX8 = 0;
     if (phaseY8 == 8) wholeY += 1, phaseY8 = 0;
     const RasterKey key{int(std::lround(pixelWidth * 8)), int(std::lround(pixelHeight * 8)), phaseX8, phaseY8};
-    if (cairo_surface_t* cached = svgRaster(key)) {
+    bool exact = false;
+    Surface cached = rasterFor(key, exact);
+    if (cached && !exact) return drawSurface(cr, cached.get(), target);
+    if (cached) {
       cairo_save(cr);
       cairo_identity_matrix(cr);
-      cairo_set_source_surface(cr, cached, wholeX, wholeY);
+      cairo_set_source_surface(cr, cached.get(), wholeX, wholeY);
       // A pixel-aligned rectangle fill, not a paint: under a rounded clip Cairo then cuts the rectangle by the
       // clip's outline instead of making a mask of the clip for each picture.
-      cairo_rectangle(cr, wholeX, wholeY, cairo_image_surface_get_width(cached),
-                      cairo_image_surface_get_height(cached));
+      cairo_rectangle(cr, wholeX, wholeY, cairo_image_surface_get_width(cached.get()),
+                      cairo_image_surface_get_height(cached.get()));
       cairo_fill(cr);
       cairo_restore(cr);
     }
     return;
   }
-  if (pixelWidth * pixelHeight <= cap) {
+  bool inBackground = false;
+  {
+    std::lock_guard lock(cacheMutex_);
+    inBackground = bool(rasterReady_);
+  }
+  if (pixelWidth * pixelHeight <= cap && !inBackground) {
     // Turned or skewed within the cap: drawn afresh, at a cost the cap bounds.
     cairo_save(cr);
     cairo_translate(cr, target.minX(), target.minY());
@@ -204,13 +266,10 @@ void ImageData::draw(cairo_t* cr, const Rect& target) const {
     cairo_restore(cr);
     return;
   }
-  // Larger than the cap allows: one raster within the cap (cached like the others), stretched over the
-  // target, so no frame draws the document at its full size.
-  const double shrink = pixelWidth * pixelHeight > cap ? std::sqrt(cap / (pixelWidth * pixelHeight)) : 1.0;
-  const double width = std::clamp(std::round(pixelWidth * shrink), 1.0, double(kLargestCachedSide));
-  const double height = std::clamp(std::round(pixelHeight * shrink), 1.0, double(kLargestCachedSide));
-  if (cairo_surface_t* cached = svgRaster(RasterKey{int(width) * 8, int(height) * 8, 0, 0}))
-    drawSurface(cr, cached, target);
+  // Larger than the cap allows, or drawn elsewhere: one raster within the cap (cached like the others),
+  // stretched over the target, so no frame draws the document at its full size.
+  bool exact = false;
+  if (Surface cached = rasterFor(cappedKey(pixelWidth, pixelHeight), exact)) drawSurface(cr, cached.get(), target);
 }
 
 }  // namespace platform::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -17,7 +18,7 @@ namespace platform::ui {
 
 // A decoded picture: a raster (PNG, JPEG or the first frame of a GIF, checked before decoding) or an SVG
 // document kept as vectors so it stays sharp at every scale.
-class ImageData {
+class ImageData : public std::enable_shared_from_this<ImageData> {
 public:
   // Nothing for bytes that are no image; SVG is recognised by its content.
   static std::shared_ptr<const ImageData> decode(std::span<const std::uint8_t> bytes, double pixelsPerPoint = 1);
@@ -44,6 +45,14 @@ public:
   // raster cached per size, of at most its raster cap in pixels.
   void draw(cairo_t* cr, const Rect& target) const;
 
+  // From now on an SVG document's rasters are drawn on the global queue, never by the caller of `draw`
+  // (a page's pictures, which come from anywhere): a size not drawn yet shows the raster last drawn, stretched,
+  // or nothing, and `ready` runs on the main queue when the new one is there. Nothing for a raster picture.
+  void rastersInBackground(std::function<void()> ready) const;
+  // Draws an SVG document's raster at its own size now, on the caller's thread (one that may wait), so the
+  // first frame that shows the picture at that size finds it ready.
+  void prepareRaster(double pixelsPerPoint) const;
+
 private:
   ImageData() = default;
   // The SVG drawn once at a device size and sub-pixel phase (in eighths of a pixel), since librsvg is slow to
@@ -52,7 +61,14 @@ private:
     int width8, height8, phaseX8, phaseY8;
     friend bool operator==(const RasterKey&, const RasterKey&) = default;
   };
-  cairo_surface_t* svgRaster(const RasterKey& key) const;
+  using Surface = std::shared_ptr<cairo_surface_t>;
+  // The raster of `key`, from the cache or drawn now; in the background mode it is drawn elsewhere, and until
+  // then the newest cached raster stands in (`exact` false) or nothing. Nothing if it cannot be made.
+  Surface rasterFor(const RasterKey& key, bool& exact) const;
+  Surface cachedRasterLocked(const RasterKey& key) const;
+  // The raster a size of `pixelWidth` x `pixelHeight` past the cap or drawn elsewhere is stretched from.
+  RasterKey cappedKey(double pixelWidth, double pixelHeight) const;
+  Surface drawRaster(const RasterKey& key) const;
   std::size_t cachedRasterBytesLocked() const;
 
   std::shared_ptr<cairo_surface_t> raster_;
@@ -61,10 +77,14 @@ private:
   Size size_;
   struct CachedRaster {
     RasterKey key;
-    cairo_surface_t* surface;
+    Surface surface;
   };
   mutable std::mutex cacheMutex_;
   mutable std::vector<CachedRaster> svgRasters_;
+  // librsvg draws one document on one thread at a time.
+  mutable std::mutex drawMutex_;
+  mutable std::function<void()> rasterReady_;
+  mutable std::vector<RasterKey> pendingRasters_;
 };
 
 }  // namespace platform::ui

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/render/ImageData.h"
 #include "platform/ui/render/SvgCost.h"
 #include "tests/platform/ui/RenderSupport.h"
@@ -131,8 +132,9 @@ TEST(ImageDecoding, AnSvgPastItsCostLimitsIsRefused) {
        true},
       {"a filter primitive too many",
        svgText(R"(<filter id="f">)" + repeated(blur, limits.maximumFilterPrimitives + 1) + "</filter>"), false},
-      {"a use too many", svgText(R"(<rect id="r" width="9" height="9"/>)" +
-                                 repeated(R"(<use xlink:href="#r"/>)", limits.maximumUses + 1)),
+      {"a use too many",
+       svgText(R"(<rect id="r" width="9" height="9"/>)" +
+               repeated(R"(<use xlink:href="#r"/>)", limits.maximumUses + 1)),
        false},
       {"a pattern too many", svgText(repeated(R"(<pattern width="1" height="1"/>)", limits.maximumPatterns + 1)),
        false},
@@ -146,10 +148,9 @@ TEST(ImageDecoding, AnSvgPastItsCostLimitsIsRefused) {
 // quarter of a minute and gigabytes at every draw. It is drawn from one raster within its cap, kept for the
 // next frame.
 TEST(ImageDrawing, ASmallSvgWithALargeBlurIsDrawnFromOneBoundedRaster) {
-  const auto bytes =
-      svgText(R"(<filter id="f"><feGaussianBlur stdDeviation="50"/></filter>)"
-              R"svg(<rect width="8000" height="8000" fill="#FF0000" filter="url(#f)"/>)svg",
-              8000, 8000);
+  const auto bytes = svgText(R"(<filter id="f"><feGaussianBlur stdDeviation="50"/></filter>)"
+                             R"svg(<rect width="8000" height="8000" fill="#FF0000" filter="url(#f)"/>)svg",
+                             8000, 8000);
   auto image = ImageData::decode(bytes);
   ASSERT_TRUE(image);
   const SvgLimits limits;
@@ -169,6 +170,45 @@ TEST(ImageDrawing, ASmallSvgWithALargeBlurIsDrawnFromOneBoundedRaster) {
   const int stride = cairo_image_surface_get_stride(page);
   // Red, premultiplied ARGB: the middle of the page shows the blurred square.
   EXPECT_GT(pixels[400 * stride + 200 * 4 + 2], 200) << "the picture is drawn";
+  cairo_surface_destroy(page);
+}
+
+// A page's SVG is never drawn in the middle of the app's frame: the frame that first meets a size shows the
+// raster drawn last (or nothing), the raster is made on another thread, and the page hears when it is there.
+TEST(ImageDrawing, APagesSvgIsDrawnOffTheFrameThatAsksForIt) {
+  const auto bytes = svgText(R"(<rect width="100" height="100" fill="#FF0000"/>)");
+  auto image = ImageData::decode(bytes);
+  ASSERT_TRUE(image);
+  int ready = 0;
+  image->rastersInBackground([&ready] { ++ready; });
+  cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+  auto redAt = [page](int x, int y) {
+    cairo_surface_flush(page);
+    return cairo_image_surface_get_data(page)[y * cairo_image_surface_get_stride(page) + x * 4 + 2];
+  };
+  auto drawAt = [&](double side) {
+    cairo_t* cr = cairo_create(page);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    image->draw(cr, Rect{{0, 0}, {side, side}});
+    cairo_destroy(cr);
+  };
+  auto& loop = platform::foundation::RunLoop::main();
+
+  drawAt(100);
+  EXPECT_EQ(redAt(50, 50), 0) << "the first frame does not wait for the raster";
+  ASSERT_TRUE(loop.runUntil([&] { return ready == 1; }));
+  drawAt(100);
+  EXPECT_GT(redAt(50, 50), 200) << "the next frame shows it";
+
+  drawAt(180);
+  EXPECT_GT(redAt(150, 150), 200) << "a new size shows the last raster stretched while its own is drawn";
+  ASSERT_TRUE(loop.runUntil([&] { return ready == 2; }));
+  drawAt(180);
+  EXPECT_GT(redAt(150, 150), 200);
+  EXPECT_EQ(ready, 2) << "a cached size asks for nothing";
+  loop.runUntilIdle();
   cairo_surface_destroy(page);
 }
 

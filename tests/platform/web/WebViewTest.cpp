@@ -2,6 +2,8 @@
 // inside the site or handed out, failures shown with their message, and scripts never run.
 #include <gtest/gtest.h>
 
+#include "platform/foundation/DispatchQueue.h"
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -70,7 +72,8 @@ protected:
   }
   // Nothing left to come: no page or picture on its way, nothing queued.
   bool settled() {
-    return !loading && net::URLSession::requestsUnderWay() == 0 && foundation::RunLoop::main().pendingWork() == 0;
+    return !loading && net::URLSession::requestsUnderWay() == 0 && foundation::DispatchQueue::backgroundWork() == 0 &&
+           foundation::RunLoop::main().pendingWork() == 0;
   }
   bool showsDocument() const { return host->findIdentifier("web.document") != nullptr; }
   std::string documentDescription() const {
