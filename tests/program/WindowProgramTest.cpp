@@ -203,6 +203,8 @@ TEST_F(WindowProgram, TabMovesFromEmailToPasswordAndSignInStaysInView) {
 
 TEST_F(WindowProgram, EscapeKeepsTheDinerSignedInAndAClickOnSaveKeepsTheTypedName) {
   signInTheDemoDiner();
+  // The account details fill their fields from the diner's record the sign-in keeps.
+  testing::storeDinerRecord(folder.path);
   startWindow("account.log");
   ASSERT_TRUE(waitFor("identifier", "tabbar"));
   clickOn("tab.ic_tabuser");
@@ -226,7 +228,8 @@ TEST_F(WindowProgram, EscapeKeepsTheDinerSignedInAndAClickOnSaveKeepsTheTypedNam
   ASSERT_TRUE(eventually([&] { return shows("Dana Diner"); }));
   clickOn("details.save");
   ASSERT_TRUE(waitFor("identifier", "ProfileViewNew"));
-  EXPECT_TRUE(eventually([&] { return shows("Dana Diner"); })) << "the account page shows the stored name";
+  EXPECT_TRUE(eventually([&] { return shows("Dana Diner"); })) << "the account page shows the stored name\n"
+                                                               << testing::steps::screenDump(*app);
 }
 
 TEST_F(WindowProgram, TheWheelOverASidewaysRowScrollsHomeAndADragScrollsTheMenu) {

@@ -229,14 +229,14 @@ bool TestHost::tapAt(Point point, bool endsEditing) {
   if (!foundHigh) first = std::move(nearest);
   if (foundHigh || foundNearest) handled = true;
   if (!simultaneous.empty()) handled = true;
-  if (endsEditing && (first || !simultaneous.empty()) && tree_.focusedNode() == edited) {
-    if (edited && std::find(chain.begin(), chain.end(), edited) == chain.end()) {
+  if (endsEditing && (first || !simultaneous.empty())) {
+    if (edited && tree_.focusedNode() == edited && std::find(chain.begin(), chain.end(), edited) == chain.end())
       tree_.setFocus(nullptr);
-      settle();
-    } else if (editedImperative && uikit::hasImperativeFocus(tree_.root())) {
+    else if (editedImperative && uikit::hasImperativeFocus(tree_.root()))
       uikit::resignCurrentFirstResponder();
+    // However the field let go (here, or as the touch began), what the end of its editing runs comes first.
+    if ((edited && tree_.focusedNode() != edited) || (editedImperative && !uikit::hasImperativeFocus(tree_.root())))
       hostedChanged(true);
-    }
   }
   if (first) first();
   for (auto& action : simultaneous)

@@ -12,6 +12,7 @@
 #include "platform/ui/render/CairoPainter.h"
 #include "platform/ui/text/TextLayout.h"
 #include "platform/ui/uikit/FirstResponder.h"
+#include "platform/ui/uikit/KeyboardManager.h"
 #include "platform/ui/uikit/Representable.h"
 #include "platform/ui/uikit/TextField.h"
 
@@ -619,16 +620,22 @@ struct Details : View<Details> {
 TEST_F(WindowHostTest, AClickOnAButtonEndsTheEditingBeforeTheButtonActs) {
   struct Case {
     const char* name;
+    bool resignsOnTouchOutside;  // the app's keyboard manager lets the field go as a touch begins
     const char* clicked;
     const char* stored;
     const char* closed;
     bool stillEditing;
   };
   const Case cases[] = {
-      {"a button", "Save", "stored [Ann Lee]", "closed with [Ann Lee]", false},
-      {"a text that does nothing", "closed with [-]", "stored [Ann]", "closed with [-]", true},
+      {"a button", false, "Save", "stored [Ann Lee]", "closed with [Ann Lee]", false},
+      {"a button, the field let go as the touch began", true, "Save", "stored [Ann Lee]", "closed with [Ann Lee]",
+       false},
+      {"a text that does nothing", false, "closed with [-]", "stored [Ann]", "closed with [-]", true},
   };
+  auto& keyboard = uikit::KeyboardManager::shared();
+  const bool resigned = keyboard.resignOnTouchOutside();
   for (const auto& c : cases) {
+    keyboard.setResignOnTouchOutside(c.resignsOnTouchOutside);
     auto window = openWindow(Details{});
     const Point field = window->host().findText("Ann")->drawnFrame().center();
     mouse(SDL_MOUSEBUTTONDOWN, int(field.x), int(field.y));
@@ -644,6 +651,7 @@ TEST_F(WindowHostTest, AClickOnAButtonEndsTheEditingBeforeTheButtonActs) {
     EXPECT_NE(window->host().findText(c.closed), nullptr) << c.name;
     EXPECT_EQ(window->host().focusedField() != nullptr, c.stillEditing) << c.name;
   }
+  keyboard.setResignOnTouchOutside(resigned);
 }
 
 // A sign-in form: Return in the email field goes on to the password (its own submit action); in the password
