@@ -57,6 +57,22 @@ private:
 template <class T>
 T decodeView(JsonView value);
 
+namespace detail {
+// The members of the records being decoded on this thread: each record takes the slots above its parent's,
+// and a slot holds a member of the record only when it carries the record's own mark, so no slot is
+// cleared between records.
+struct MemberSlots {
+  std::vector<JsonView> views;
+  std::vector<std::uint64_t> marks;
+  std::size_t top = 0;
+  std::uint64_t lastMark = 0;
+};
+inline MemberSlots& memberSlots() {
+  thread_local MemberSlots slots;
+  return slots;
+}
+}  // namespace detail
+
 template <class R>
 struct FieldRow {
   FieldRow(std::string key, int position) : key(std::move(key)), position(position) {}
@@ -92,16 +108,41 @@ public:
   }
 
   R decode(JsonView value) const {
-    if (!value.isObject()) throw DecodingError("", "expected an object, found " + describeJsonKind(value));
-    // Each key's member; a repeated key keeps its last value, as the Json parser does.
-    std::vector<JsonView> members(slotOfKey_.size());
-    value.forEachMember([&](std::string_view key, JsonView member) {
-      if (auto found = slotOfKey_.find(key); found != slotOfKey_.end()) members[found->second] = member;
-    });
     R record{};
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-      rows_[i]->decode(slotOfRow_[i] == kNoSlot ? JsonView() : members[slotOfRow_[i]], value, record);
+    decodeInto(value, record);
     return record;
+  }
+
+  // Decodes into `record`, which must be freshly constructed: rows write every
+  // coded field, and the local state keeps what the constructor gave it.
+  void decodeInto(JsonView value, R& record) const {
+    if (!value.isObject()) throw DecodingError("", "expected an object, found " + describeJsonKind(value));
+    // Each key's member; a repeated key keeps its last value, as the Json parser does. Slots are addressed by
+    // index, as a nested record may move them.
+    auto& slots = detail::memberSlots();
+    const std::size_t base = slots.top;
+    const std::size_t count = slotOfKey_.size();
+    if (slots.views.size() < base + count) {
+      slots.views.resize(base + count);
+      slots.marks.resize(base + count);
+    }
+    slots.top = base + count;
+    struct Release {
+      detail::MemberSlots& slots;
+      std::size_t base;
+      ~Release() { slots.top = base; }
+    } release{slots, base};
+    const std::uint64_t mark = ++slots.lastMark;
+    value.forEachMember([&](std::string_view key, JsonView member) {
+      if (auto found = slotOfKey_.find(key); found != slotOfKey_.end()) {
+        slots.views[base + found->second] = member;
+        slots.marks[base + found->second] = mark;
+      }
+    });
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      const std::size_t slot = slotOfRow_[i] == kNoSlot ? kNoSlot : base + slotOfRow_[i];
+      rows_[i]->decode(slot != kNoSlot && slots.marks[slot] == mark ? slots.views[slot] : JsonView(), value, record);
+    }
   }
 
   Json encode(const R& record) const {
@@ -142,8 +183,20 @@ private:
   std::vector<std::size_t> slotOfRow_;
 };
 
+// Decodes a record of type T into `out`, freshly constructed, from a value of
+// either kind.
+template <class T>
+void decodeViewInto(JsonView value, T& out) {
+  if constexpr (requires { RecordCodec<T>::table(); }) {
+    RecordCodec<T>::table().decodeInto(value, out);
+  } else {
+    out = decodeView<T>(value);
+  }
+}
+
 // Decodes T (a record, a shared record, a list or an optional, as
-// decodeRecord does) from a value of either kind.
+// decodeRecord does) from a value of either kind. Records are decoded where
+// they end up: in their list's storage, or in their shared instance.
 template <class T>
 T decodeView(JsonView value) {
   if constexpr (detail::IsVector<T>::value) {
@@ -154,7 +207,11 @@ T decodeView(JsonView value) {
     std::size_t index = 0;
     value.forEachElement([&](JsonView element) {
       try {
-        list.push_back(decodeView<Element>(element));
+        if constexpr (requires { RecordCodec<Element>::table(); }) {
+          decodeViewInto(element, list.emplace_back());
+        } else {
+          list.push_back(decodeView<Element>(element));
+        }
       } catch (const DecodingError& error) {
         throw error.under("[" + std::to_string(index) + "]");
       }
@@ -166,7 +223,9 @@ T decodeView(JsonView value) {
     return decodeView<typename T::value_type>(value);
   } else if constexpr (detail::IsShared<T>::value) {
     using Element = typename T::element_type;
-    return std::make_shared<Element>(decodeView<Element>(value));
+    auto shared = std::make_shared<Element>();
+    decodeViewInto(value, *shared);
+    return shared;
   } else if constexpr (requires { RecordCodec<T>::table(); }) {
     return RecordCodec<T>::table().decode(value);
   } else {
@@ -209,7 +268,7 @@ inline void appendMember(Json& object, const std::string& key, Json value) {
 
 struct IntCoder {
   using Value = std::int64_t;
-  void decode(JsonView v, Value& out, const std::string&) const { out = flexibleInt(v).value_or(0); }
+  void decode(JsonView v, Value& out, const std::string&) const { out = v ? flexibleInt(v).value_or(0) : 0; }
   std::optional<Json> encode(const Value& v, const std::string&) const { return Json(v); }
   void fill(Value& v, Sampler& s) const { v = s.nextInt(); }
   bool equal(const Value& a, const Value& b) const { return a == b; }
@@ -219,14 +278,16 @@ struct IntCoder {
 // value the integer cannot hold gives 0.
 struct IntFromDoubleCoder : IntCoder {
   void decode(JsonView v, Value& out, const std::string&) const {
-    double d = std::trunc(flexibleDouble(v).value_or(0.0));
+    double d = v ? std::trunc(flexibleDouble(v).value_or(0.0)) : 0.0;
     out = d >= -9223372036854775808.0 && d < 9223372036854775808.0 ? static_cast<Value>(d) : 0;
   }
 };
 
 struct TextCoder {
   using Value = std::string;
-  void decode(JsonView v, Value& out, const std::string&) const { out = flexibleString(v).value_or(""); }
+  void decode(JsonView v, Value& out, const std::string&) const {
+    if (!v || !assignFlexibleString(v, out)) out.clear();
+  }
   std::optional<Json> encode(const Value& v, const std::string&) const { return Json(v); }
   void fill(Value& v, Sampler& s) const { v = s.nextText(); }
   bool equal(const Value& a, const Value& b) const { return textEquals(a, b); }
@@ -234,7 +295,7 @@ struct TextCoder {
 
 struct DoubleCoder {
   using Value = double;
-  void decode(JsonView v, Value& out, const std::string&) const { out = flexibleDouble(v).value_or(0.0); }
+  void decode(JsonView v, Value& out, const std::string&) const { out = v ? flexibleDouble(v).value_or(0.0) : 0.0; }
   std::optional<Json> encode(const Value& v, const std::string& key) const { return finiteNumber(v, key); }
   void fill(Value& v, Sampler& s) const { v = s.nextDouble(); }
   bool equal(const Value& a, const Value& b) const { return a == b; }
@@ -242,7 +303,7 @@ struct DoubleCoder {
 
 struct FloatCoder {
   using Value = float;
-  void decode(JsonView v, Value& out, const std::string&) const { out = flexibleFloat(v).value_or(0.0f); }
+  void decode(JsonView v, Value& out, const std::string&) const { out = v ? flexibleFloat(v).value_or(0.0f) : 0.0f; }
   std::optional<Json> encode(const Value& v, const std::string& key) const { return floatNumber(v, key); }
   void fill(Value& v, Sampler& s) const { v = s.nextFloat(); }
   bool equal(const Value& a, const Value& b) const { return a == b; }
@@ -294,14 +355,15 @@ template <class T>
 struct RecordCoder {
   using Value = T;
   Nested rule;
+  // The enclosing record is freshly constructed, and nested record members are declared without an
+  // initializer of their own: `out` is a default record, which a missing member leaves as it is.
   void decode(JsonView v, Value& out, const std::string& key) const {
     if (isMissingObject(v)) {
       if (rule == Nested::Required) throw DecodingError(key, "required member is missing");
-      out = T{};
       return;
     }
     try {
-      out = decodeView<T>(v);
+      decodeViewInto(v, out);
     } catch (const DecodingError& error) {
       if (rule == Nested::Drop) {
         out = T{};

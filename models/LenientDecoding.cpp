@@ -160,6 +160,24 @@ std::optional<std::string> flexibleString(JsonView value) {
   return std::nullopt;
 }
 
+bool assignFlexibleString(JsonView value, std::string& out) {
+  if (!value) return false;
+  if (value.isText()) {
+    // A text longer than the field's room gets a buffer of its own size, not the doubled room a growing
+    // string takes.
+    const std::string_view text = value.text();
+    if (text.size() <= out.capacity())
+      out.assign(text);
+    else
+      out = std::string(text);
+    return true;
+  }
+  auto text = flexibleString(value);
+  if (!text) return false;
+  out = std::move(*text);
+  return true;
+}
+
 std::optional<double> flexibleDouble(JsonView value) {
   if (!value) return std::nullopt;
   if (value.isNumber()) {

@@ -32,6 +32,9 @@ std::optional<std::int64_t> flexibleInt(JsonView value);
 std::optional<std::string> flexibleString(JsonView value);
 std::optional<double> flexibleDouble(JsonView value);
 std::optional<float> flexibleFloat(JsonView value);
+// flexibleString written into `out` (its storage reused); false, with `out`
+// left as it was, when it gives no value.
+bool assignFlexibleString(JsonView value, std::string& out);
 inline std::optional<std::int64_t> flexibleInt(const Json* value) { return flexibleInt(JsonView(value)); }
 inline std::optional<std::string> flexibleString(const Json* value) { return flexibleString(JsonView(value)); }
 inline std::optional<double> flexibleDouble(const Json* value) { return flexibleDouble(JsonView(value)); }

@@ -120,7 +120,7 @@ void configureExternalOpening(const yumbora::ProgramOptions& options) {
       [](const std::string& address) { ExternalOpener::shared().open(address); });
 }
 
-std::unique_ptr<standin::Service> embeddedService(bool testMode) {
+std::unique_ptr<standin::Service> embeddedService(bool testMode, bool automation) {
   standin::ServiceOptions options;
   options.dataDir = platform::foundation::Files::appDataDirectory() / "service";
   std::error_code error;
@@ -129,6 +129,9 @@ std::unique_ptr<standin::Service> embeddedService(bool testMode) {
   options.socialProviders = true;
   // Tests move orders themselves; a person watching the demo sees the kitchen do it.
   options.kitchen = !testMode;
+  // The demo town's mail and text messages (one-time codes) are printed where the diner started the app; an
+  // automation run keeps standard output for its answers.
+  options.echoOutbox = !automation;
   options.mediaDir = standin::Service::defaultMediaDir();
   // One diner's app asks a few things at once; the pool grows when more wait.
   options.connections.minWorkers = 2;
@@ -195,7 +198,7 @@ int main(int argc, char** argv) {
   };
   if (!options.serviceUrl || !outside.allGiven()) {
     try {
-      service = embeddedService(options.testMode);
+      service = embeddedService(options.testMode, options.automation);
       service->bindPort();
     } catch (const std::exception& error) {
       serviceFailed(error);

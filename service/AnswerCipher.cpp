@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -52,10 +54,43 @@ const AnswerCipher& AnswerCipher::configured() {
   return cipher;
 }
 
+// Encrypted and encoded a piece at a time, so the cipher text is Base64 text while it is still in the cache,
+// rather than written out whole and read back.
 std::string AnswerCipher::encrypt(std::string_view plain) const {
-  auto sealed = runCipher(true, key_, iv_, plain);
-  if (!sealed) throw std::runtime_error("AES encryption failed");
-  return base64Encode(*sealed);
+  constexpr std::size_t kPiece = 16 * 3 * 512;  // whole cipher blocks and whole Base64 groups
+  constexpr std::size_t kBlock = 16;
+  const std::size_t sealedSize = (plain.size() / kBlock + 1) * kBlock;
+  std::string out((sealedSize + 2) / 3 * 4, '\0');
+  CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  auto fail = [] { return std::runtime_error("AES encryption failed"); };
+  if (!ctx ||
+      EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key_.data()),
+                         reinterpret_cast<const unsigned char*>(iv_.data())) != 1)
+    throw fail();
+  unsigned char piece[kPiece + 2 * kBlock];
+  std::size_t pending = 0;  // cipher bytes not yet encoded: fewer than 3 between pieces
+  std::size_t written = 0;
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  auto encode = [&](std::size_t bytes) {
+    written += static_cast<std::size_t>(EVP_EncodeBlock(o + written, piece, static_cast<int>(bytes)));
+    std::memmove(piece, piece + bytes, pending - bytes);
+    pending -= bytes;
+  };
+  for (std::size_t at = 0; at < plain.size(); at += kPiece) {
+    std::size_t length = std::min(kPiece, plain.size() - at);
+    int got = 0;
+    if (EVP_EncryptUpdate(ctx.get(), piece + pending, &got, reinterpret_cast<const unsigned char*>(plain.data()) + at,
+                          static_cast<int>(length)) != 1)
+      throw fail();
+    pending += static_cast<std::size_t>(got);
+    encode(pending / 3 * 3);
+  }
+  int tail = 0;
+  if (EVP_EncryptFinal_ex(ctx.get(), piece + pending, &tail) != 1) throw fail();
+  pending += static_cast<std::size_t>(tail);
+  encode(pending);
+  out.resize(written);
+  return out;
 }
 
 std::optional<std::string> AnswerCipher::decrypt(std::string_view base64) const {

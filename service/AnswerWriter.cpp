@@ -19,15 +19,20 @@ void AnswerWriter::writeTokens(const TokenPair& tokens, httplib::Response& respo
   response.set_header("x-refresh-token", tokens.refreshToken);
 }
 
+void AnswerWriter::writeSealed(std::string sealed, httplib::Response& response) {
+  response.status = 200;
+  response.body = std::move(sealed);
+  response.set_header("Content-Type", "text/plain");
+}
+
 void AnswerWriter::write(const Answer& answer, const std::optional<TokenPair>& tokens, httplib::Response& response) {
   response.status = answer.status;
   if (tokens) writeTokens(*tokens, response);
   if (answer.retryAfterSeconds > 0) response.set_header("Retry-After", std::to_string(answer.retryAfterSeconds));
-  std::string json = answer.body.dump();
   if (answer.status == 200)
-    response.set_content(sealed(json), "text/plain");
+    writeSealed(answer.text ? sealed(*answer.text) : sealed(answer.body.dump()), response);
   else
-    response.set_content(json, "application/json");
+    response.set_content(answer.body.dump(), "application/json");
 }
 
 }  // namespace standin

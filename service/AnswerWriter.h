@@ -22,6 +22,8 @@ public:
   // The 200 body text for `plain` (usually JSON text).
   static std::string sealed(std::string_view plain);
   static void writeTokens(const TokenPair& tokens, httplib::Response& response);
+  // A 200 with the sealed body, moved in rather than copied.
+  static void writeSealed(std::string sealed, httplib::Response& response);
 };
 
 }  // namespace standin

@@ -7,6 +7,7 @@
 #include "service/Endpoints.h"
 #include "service/Favourites.h"
 #include "service/Geography.h"
+#include "service/NearbyListing.h"
 #include "service/ServiceContext.h"
 
 namespace standin {
@@ -14,27 +15,6 @@ namespace standin {
 namespace {
 
 constexpr double kNearbyMiles = 10.0;
-
-// The cuisine ids a restaurant lists ("3,12" or "3, 12"); pieces that are not whole numbers are skipped.
-bool servesCuisine(const Json& restaurant, std::int64_t cuisine) {
-  const std::string listed = restaurant.value("restaurant_cuisine", "");
-  std::string_view text = listed;
-  while (!text.empty()) {
-    auto comma = text.find(',');
-    auto piece = text.substr(0, comma);
-    while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
-    while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
-    if (auto id = parseId(piece); id && *id == cuisine) return true;
-    if (comma == std::string_view::npos) break;
-    text.remove_prefix(comma + 1);
-  }
-  return false;
-}
-
-const std::string* coordinateText(const Json& restaurant, const char* key) {
-  auto found = restaurant.find(key);
-  return found != restaurant.end() && found->is_string() ? &found->get_ref<const std::string&>() : nullptr;
-}
 
 std::string normalisedPostcode(std::string_view text) {
   std::string out;
@@ -55,33 +35,12 @@ public:
     const auto* cuisineText = call.param("cuisine_id");
     auto cuisine = cuisineText && !cuisineText->empty() ? parseId(*cuisineText) : std::optional<std::int64_t>(0);
     if (!cuisine) return Answer::failure(422, "The cuisine_id must be a whole number.");
-    // The kept records are shared: only those answered are copied, once.
-    auto all = context_.store.sharedRecords("restaurant");
-    std::vector<std::pair<double, const Json*>> found;
-    for (const auto& restaurant : *all) {
-      if (*cuisine != 0 && !servesCuisine(restaurant, *cuisine)) continue;
-      auto lat = parseCoordinate(coordinateText(restaurant, "sourcelatitude"));
-      auto lng = parseCoordinate(coordinateText(restaurant, "sourcelongitude"));
-      if (!lat || !lng) continue;
-      double miles = greatCircleMiles(position->first, position->second, *lat, *lng);
-      if (miles > kNearbyMiles) continue;
-      found.emplace_back(miles, &restaurant);
-    }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    Json restaurants = Json::array();
-    for (auto& [miles, kept] : found) {
-      Json restaurant = *kept;
-      restaurant["distance"] = std::round(miles * 100) / 100;
-      markFavourite(restaurant, favourites);
-      restaurants.push_back(std::move(restaurant));
-    }
-    Json favouriteList = Json::array();
-    for (auto id : favourites) favouriteList.push_back(id);
-    return Answer::ok(Json{{"id", 0},
-                           {"cuisines", list("cuisine")},
-                           {"restaurants", std::move(restaurants)},
-                           {"favoriteRestaurants", std::move(favouriteList)},
-                           {"banner_lists", list("banner")}});
+    NearbyListing::Request request{.latitude = position->first,
+                                   .longitude = position->second,
+                                   .cuisine = *cuisine,
+                                   .withinMiles = kNearbyMiles,
+                                   .favourites = &favourites};
+    return Answer::okText(listing_.answer(context_.store, call.baseUrl, request));
   }
 
   Answer restaurant(Call& call) {
@@ -190,14 +149,8 @@ private:
     restaurant["is_favourite"] = std::find(favourites.begin(), favourites.end(), id) != favourites.end() ? 1 : 0;
   }
 
-  Json list(std::string_view kind) {
-    Json out = Json::array();
-    const auto rows = context_.store.sharedRecords(kind);
-    for (const auto& row : *rows) out.push_back(row);
-    return out;
-  }
-
   ServiceContext& context_;
+  NearbyListing listing_;
 };
 
 }  // namespace

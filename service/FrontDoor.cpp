@@ -377,8 +377,12 @@ void FrontDoor::dispatch(Connection& connection) {
   std::string request = connection.in.substr(0, total);
   connection.in.erase(0, total);
   releaseBody(connection);
-  // The front door has answered the expectation already.
-  if (head.expectsContinue) request.erase(head.expectLine, head.expectLineBytes);
+  // The front door has answered the expectation already, and the answer goes in no coding: the lines go, the
+  // last first so the places of the others hold.
+  auto dropped = head.answerCodingLines;
+  if (head.expectsContinue) dropped.emplace_back(head.expectLine, head.expectLineBytes);
+  std::sort(dropped.begin(), dropped.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [at, bytes] : dropped) request.erase(at, bytes);
   joinQueryMarks(request);
   if (longPolls_ && !stopping_) {
     std::string_view line(request.data(), std::min(request.find('\r'), request.size()));

@@ -102,6 +102,8 @@ RequestHead RequestHead::inspect(std::string_view bytes, const RequestLimits& li
       // No route takes a coded body: inflating one would cost what its Content-Length does not say.
       if (!value.empty() && !equalsIgnoringCase(value, "identity"))
         return refused(415, "The request body's coding is not taken.");
+    } else if (equalsIgnoringCase(name, "Accept-Encoding")) {
+      head.answerCodingLines.emplace_back(start, end + 1 - start);
     } else if (equalsIgnoringCase(name, "Content-Type")) {
       contentType = value;
     } else if (equalsIgnoringCase(name, "Expect")) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace standin {
 
@@ -37,6 +39,9 @@ struct RequestHead {
   bool expectsContinue = false;
   std::size_t expectLine = 0;       // offset of the "Expect" line when expectsContinue
   std::size_t expectLineBytes = 0;  // its length with the line end
+  // Where each "Accept-Encoding" line is and its length with the line end: answers are sent as they are, since
+  // coding one (brotli at its best quality) costs a client nothing and the service far more than the answer.
+  std::vector<std::pair<std::size_t, std::size_t>> answerCodingLines;
 
   static RequestHead inspect(std::string_view bytes, const RequestLimits& limits);
 };

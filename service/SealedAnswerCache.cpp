@@ -8,24 +8,30 @@
 namespace standin {
 
 std::optional<std::string> SealedAnswerCache::find(const std::string& key, std::uint64_t version) {
-  std::lock_guard lock(mutex_);
-  auto found = kept_.find(key);
-  if (found == kept_.end()) return std::nullopt;
-  if (found->second.version != version) {
-    forget(found);
-    return std::nullopt;
+  std::shared_ptr<const std::string> sealed;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = kept_.find(key);
+    if (found == kept_.end()) return std::nullopt;
+    if (found->second.version != version) {
+      forget(found);
+      return std::nullopt;
+    }
+    sealed = found->second.sealed;
   }
-  return found->second.sealed;
+  return *sealed;
 }
 
 void SealedAnswerCache::keep(const std::string& key, std::uint64_t version, const std::string& sealed) {
   const auto cost = costOf(key, sealed);
   if (cost > mostBytes_ / 8) return;
+  auto copy = std::make_shared<const std::string>(sealed);
+  std::vector<std::shared_ptr<const std::string>> dropped;  // freed once the lock is released
   std::lock_guard lock(mutex_);
-  if (auto found = kept_.find(key); found != kept_.end()) forget(found);
-  while (bytes_ + cost > mostBytes_ && !order_.empty()) forget(kept_.find(order_.front()));
+  if (auto found = kept_.find(key); found != kept_.end()) dropped.push_back(forget(found));
+  while (bytes_ + cost > mostBytes_ && !order_.empty()) dropped.push_back(forget(kept_.find(order_.front())));
   order_.push_back(key);
-  kept_[key] = {version, sealed, std::prev(order_.end())};
+  kept_[key] = {version, std::move(copy), std::prev(order_.end())};
   bytes_ += cost;
 }
 
@@ -39,10 +45,12 @@ std::size_t SealedAnswerCache::costOf(const std::string& key, const std::string&
   return 2 * key.size() + sealed.size() + 128;
 }
 
-void SealedAnswerCache::forget(std::unordered_map<std::string, Kept>::iterator found) {
-  bytes_ -= costOf(found->first, found->second.sealed);
+std::shared_ptr<const std::string> SealedAnswerCache::forget(std::unordered_map<std::string, Kept>::iterator found) {
+  auto sealed = std::move(found->second.sealed);
+  bytes_ -= costOf(found->first, *sealed);
   order_.erase(found->second.place);
   kept_.erase(found);
+  return sealed;
 }
 
 void SealedAnswerCache::keepOnly(const std::vector<std::string>& known, Params& params) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -35,11 +36,12 @@ public:
 private:
   struct Kept {
     std::uint64_t version;
-    std::string sealed;
+    std::shared_ptr<const std::string> sealed;  // shared, so an answer is copied with the lock released
     std::list<std::string>::iterator place;
   };
   static std::size_t costOf(const std::string& key, const std::string& sealed);
-  void forget(std::unordered_map<std::string, Kept>::iterator found);
+  // Gives the forgotten answer, for the caller to free outside the lock.
+  std::shared_ptr<const std::string> forget(std::unordered_map<std::string, Kept>::iterator found);
 
   const std::size_t mostBytes_;
   std::mutex mutex_;

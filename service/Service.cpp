@@ -416,16 +416,15 @@ struct Service::Impl {
     if (call.issuedTokens) tokens = call.issuedTokens;
     if (call.sessionEnded) tokens.reset();
     if (!sealed && answer.status == 200) {
-      resolveMediaLinks(answer.body, call.baseUrl);
+      if (!answer.text) resolveMediaLinks(answer.body, call.baseUrl);
       if (!cacheKey.empty()) {
-        sealed = AnswerWriter::sealed(answer.body.dump());
+        sealed = answer.text ? AnswerWriter::sealed(*answer.text) : AnswerWriter::sealed(answer.body.dump());
         answers.keep(cacheKey, version, *sealed);
       }
     }
     if (!sealed) return AnswerWriter::write(answer, tokens, response);
-    response.status = 200;
     if (tokens) AnswerWriter::writeTokens(*tokens, response);
-    response.set_content(std::move(*sealed), "text/plain");
+    AnswerWriter::writeSealed(std::move(*sealed), response);
   }
 
   // The change a read asked for, on its own: when it fails, the read's answer still stands.

@@ -236,10 +236,17 @@ void Store::forgetParsedRecords(std::string_view kind) {
   ++version_;
   std::lock_guard lock(parsedMutex_);
   ++parsedGeneration_;
-  if (kind.empty())
-    parsed_.clear();
-  else if (auto found = parsed_.find(kind); found != parsed_.end())
-    parsed_.erase(found);
+  written_.emplace(kind);
+  if (auto found = parsed_.find(kind); found != parsed_.end()) parsed_.erase(found);
+}
+
+void Store::forgetWrittenKinds() {
+  ++version_;
+  std::lock_guard lock(parsedMutex_);
+  ++parsedGeneration_;
+  for (const auto& kind : written_)
+    if (auto found = parsed_.find(kind); found != parsed_.end()) parsed_.erase(found);
+  written_.clear();
 }
 
 std::vector<Json> Store::recordsOf(std::string_view kind, std::int64_t parent) {

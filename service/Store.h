@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,23 +139,26 @@ public:
   void begin() { db_.exec("BEGIN IMMEDIATE"); }
   void commit() {
     db_.exec("COMMIT");
-    forgetParsedRecords({});
+    forgetWrittenKinds();
   }
   void rollback() {
     db_.exec("ROLLBACK");
-    forgetParsedRecords({});
+    forgetWrittenKinds();
   }
 
 private:
   std::vector<Json> readRecords(Database::Statement& statement);
-  // Empty `kind`: every kind.
   void forgetParsedRecords(std::string_view kind);
+  // At the end of a transaction, the kinds it wrote are read afresh: a copy parsed within it may hold what a
+  // rollback undid. The parsed copies of the other kinds still hold.
+  void forgetWrittenKinds();
 
   Database& db_;
   std::atomic<std::uint64_t> version_{1};
   std::mutex parsedMutex_;
   std::uint64_t parsedGeneration_ = 0;
   std::map<std::string, std::shared_ptr<const std::vector<Json>>, std::less<>> parsed_;
+  std::set<std::string, std::less<>> written_;  // the kinds written since the last transaction ended
 };
 
 }  // namespace standin

@@ -1,18 +1,23 @@
 // The cost of turning a service answer body into parsed JSON: unscrambling,
 // Base64 and AES-256 decryption and parsing, beside the AES decryption and the
 // Base64 decoding alone and simdjson's parse of the same JSON text. Goal: the whole restore and
-// parse of the 1 MB answer within 3 times simdjson's parse.
+// parse of the 1 MB answer within 3 times simdjson's parse. Then the same body from bytes to records as the
+// app handles it (the client's answer handler, its log lines going nowhere); goal: within 5 times
+// simdjson's parse.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <utility>
 
 #include "config/BuildConfig.h"
+#include "models/ListingRecords.h"
+#include "network/APIManager.h"
 #include "network/AnswerFillerRuns.h"
 #include "network/AnswerRestoration.h"
 #include "network/EasyAES.h"
 #include "platform/foundation/JsonDocument.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/Log.h"
 #include "platform/security/Aes.h"
 #include "platform/security/Base64.h"
 
@@ -133,6 +138,36 @@ void Base64Decode(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.base64.size()));
 }
 
+// The body as a nearby answer's arrives: restored, parsed and decoded into its restaurant records, up to the
+// completion, through the client's own handler.
+void AnswerToRecordsAsTheAppHandlesIt(benchmark::State& state) {
+  const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
+  platform::foundation::setLogSink([](std::string_view) {});
+  const Json parameters = {{"latitude", "51.5"}, {"longitude", "-0.1"}};
+  const std::string url = "http://127.0.0.1:1/api/restaurants/nearby";
+  auto request = std::make_shared<std::optional<platform::net::URLRequest>>(platform::net::URLRequest(url));
+  const platform::net::HTTPURLResponse response(url, 200, {});
+  std::size_t restaurants = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::security::Bytes body = platform::security::toBytes(answer.body);
+    state.ResumeTiming();
+    yumbora::APIManager::responseHandler<yumbora::RestaurantListModel>(
+        std::move(body), response, std::nullopt, parameters, request,
+        [&restaurants](std::string, std::optional<yumbora::RestaurantListModel> record, std::optional<Json>) {
+          restaurants = record ? record->restaurants.size() : 0;
+        },
+        true);
+    if (restaurants == 0) {
+      state.SkipWithError("no restaurant decoded");
+      break;
+    }
+  }
+  platform::foundation::setLogSink({});
+  state.counters["restaurants"] = static_cast<double>(restaurants);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.body.size()));
+}
+
 void SimdjsonParse(benchmark::State& state) {
   const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
   simdjson::dom::parser parser;
@@ -154,6 +189,7 @@ BENCHMARK(RestoreAndFastParse)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark
 BENCHMARK(RestoreHandedOverAndFastParse)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RestoreOnly)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawAesDecrypt)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AnswerToRecordsAsTheAppHandlesIt)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Base64Decode)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,14 +2,17 @@
 // kept-alive connection, send the requests of a diner's session one after
 // another. The runs: the nearby restaurants alone (answered from the kept
 // answer), the nearby restaurants from a new position each request (every
-// answer built), browsing, browsing as eight separate accounts, browsing
+// answer built), the same as eight separate accounts with a favourite written
+// every ten requests, browsing, browsing as eight separate accounts, browsing
 // with a write (a favourite) between reads, browsing with a sign-in now and
 // then, browsing while 4 more clients sign in without pause, browsing beside
 // 64 connections that trickle their headers, and browsing beside 64 long
 // polls. The diners sign in before each run's clock starts. Prints requests
 // per second and the 50th and 99th percentile of each request kind.
-//   bench_service_load [--seconds N] [--diners N] [--only TEXT]
-//   (defaults: 4 s per run, 8 diners; --only: the runs whose name is TEXT)
+//   bench_service_load [--seconds N] [--diners N] [--only TEXT] [--port N]
+//   (defaults: 4 s per run, 8 diners; --only: the runs whose name is TEXT; --port: load a yumbora-service
+//   already listening there, freshly seeded, rather than one in this process, so the service can be held to
+//   cores of its own: `taskset -c 0,1 yumbora-service ...` beside `taskset -c 2-9 bench_service_load --port N`)
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -23,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
@@ -300,6 +304,7 @@ void runLoad(int port, const Run& run, double seconds) {
 int main(int argc, char** argv) {
   double seconds = 4;
   std::vector<std::string> only;
+  int servicePort = 0;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--seconds")
       seconds = std::atof(argv[i + 1]);
@@ -307,19 +312,27 @@ int main(int argc, char** argv) {
       diners = std::max(1, std::atoi(argv[i + 1]));
     else if (std::string(argv[i]) == "--only")
       only.emplace_back(argv[i + 1]);
+    else if (std::string(argv[i]) == "--port")
+      servicePort = std::atoi(argv[i + 1]);
 
   auto data =
       std::filesystem::temp_directory_path() / ("yumbora-service-load-" + std::to_string(std::random_device()()));
   {
-    standin::ServiceOptions options;
-    options.dataDir = data;  // production password work factor
-    standin::Service service(options);
-    service.start();
-    std::printf("service_load: %d diners on loopback, %u hardware threads, password hash %d rounds\n", diners,
-                std::thread::hardware_concurrency(), standin::PasswordHash::kIterations);
-    // The bench's own accounts, made before any clock runs.
+    std::unique_ptr<standin::Service> service;
+    int port = servicePort;
+    if (port == 0) {
+      standin::ServiceOptions options;
+      options.dataDir = data;  // production password work factor
+      service = std::make_unique<standin::Service>(options);
+      service->start();
+      port = service->port();
+    }
+    std::printf("service_load: %d diners on loopback, %u hardware threads, password hash %d rounds, %s\n", diners,
+                std::thread::hardware_concurrency(), standin::PasswordHash::kIterations,
+                service ? "service in this process" : "service of its own");
+    // The bench's own accounts, made before any clock runs (again on a service of its own: they then exist).
     {
-      httplib::Client client("127.0.0.1", service.port());
+      httplib::Client client("127.0.0.1", port);
       client.set_read_timeout(60, 0);
       for (int d = 0; d < diners; ++d) {
         auto account = ownAccount(d);
@@ -330,15 +343,20 @@ int main(int argc, char** argv) {
     for (const Run& run :
          {Run{"nearby only", 0, false, true},
           Run{.name = "nearby, a new position each request", .signInEvery = 0, .flood = false, .newPosition = true},
+          Run{.name = "nearby, a new position each request, own accounts, a write every 10",
+          .signInEvery = 0,
+          .flood = false,
+          .newPosition = true,
+          .ownAccounts = true,
+          .writeEvery = 10},
           Run{"browsing", 0, false},
           Run{.name = "browsing, each diner its own account", .signInEvery = 0, .flood = false, .ownAccounts = true},
           Run{.name = "browsing, a write every 10 requests", .signInEvery = 0, .flood = false, .writeEvery = 10},
           Run{"browsing, a sign-in every 50 requests", 50, false}, Run{"browsing during a sign-in flood", 0, true},
           Run{"browsing beside 64 clients trickling their headers", 0, false, false, true},
           Run{"browsing beside 64 long polls", 0, false, false, false, true}})
-      if (only.empty() || std::find(only.begin(), only.end(), run.name) != only.end())
-        runLoad(service.port(), run, seconds);
-    service.stop();
+      if (only.empty() || std::find(only.begin(), only.end(), run.name) != only.end()) runLoad(port, run, seconds);
+    if (service) service->stop();
   }
   std::filesystem::remove_all(data);
   return 0;

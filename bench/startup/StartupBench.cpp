@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/support/BenchSeed.h"
+#include "platform/foundation/Json.h"
 
 namespace {
 
@@ -183,6 +184,36 @@ bool scrollToTheEnd(const Child& child, const std::string& identifier, int dy) {
   }
   return false;
 }
+// Scrolls the list holding `inside` until the element `identifier` stands clear of the screen's bars (rows are
+// built as they come near the view, so one far away is found by scrolling on).
+bool reveal(const Child& child, const std::string& identifier, const std::string& inside) {
+  using platform::foundation::Json;
+  constexpr double kWindowHeight = 844;
+  auto scroll = [&](double dy, bool& moved) {
+    auto answer = answerTo(child, R"({"command":"scroll","identifier":")" + inside + R"(","dy":)" +
+                                      std::to_string(static_cast<int>(dy)) + "}");
+    moved = answer && answer->find(R"("moved":true)") != std::string::npos;
+    return answer && answer->find(R"("ok":false)") == std::string::npos;
+  };
+  bool moved = true;
+  for (int step = 0; step < 40; ++step) {
+    if (!settle(child)) return false;
+    auto answer = answerTo(child, R"({"command":"find","identifier":")" + identifier + R"("})");
+    const Json found = answer ? Json::parse(*answer, nullptr, false) : Json();
+    if (!found.is_object() || found.value("found", false) != true) {
+      if (!scroll(250, moved)) return false;
+      continue;
+    }
+    const Json& frame = found["frame"];
+    const double top = frame.value("y", 0.0), height = frame.value("height", 0.0);
+    const double middle = top + height / 2;
+    if (middle > 250 && middle < 520) return true;
+    if (!scroll(middle - 400, moved)) return false;
+    if (!moved) return top >= 0 && top + height <= kWindowHeight;
+  }
+  return false;
+}
+
 bool openPage(const Child& child, const std::string& page) {
   return ask(child, R"({"command":"open-page","page":")" + page + R"("})");
 }
@@ -204,25 +235,30 @@ bool menuScrolledToItsEnd(const Child& child) {
          scrollToTheEnd(child, "menu.name", 400);
 }
 
-// Back at its top, three onion bhajis and a chicken pakora with BBQ sauce through the add-ons sheet.
+// Back at its top, three onion bhajis and a chicken pakora with BBQ sauce through the add-ons sheet, each dish
+// tapped once it stands clear of the menu's top bar and its dock.
 bool itemWithAddOns(const Child& child) {
-  return scrollToTheEnd(child, "menu.name", -400) &&
-         // The first rows scrolled clear of the menu's top bar.
-         ask(child, R"({"command":"scroll","identifier":"menu.name","dy":250})") && settle(child) &&
+  return scrollToTheEnd(child, "menu.name", -400) && reveal(child, "menuItem.add.90001", "menu.name") &&
          tap(child, "menuItem.add.90001") && waitFor(child, "menu.basket") && tap(child, "menuItem.plus.90001") &&
          waitForText(child, "2") && tap(child, "menuItem.plus.90001") && waitForText(child, "\u00a3 11.85") &&
-         settle(child) && tap(child, "menuItem.add.90003") && waitFor(child, "addons.add") &&
-         waitGone(child, "addons.loading") && tap(child, "addons.choice.900001") && tap(child, "addons.add") &&
-         waitGone(child, "AddonsSheetView") && waitForText(child, "\u00a3 16.85");
+         reveal(child, "menuItem.add.90003", "menu.name") && tap(child, "menuItem.add.90003") &&
+         waitFor(child, "addons.add") && waitGone(child, "addons.loading") && tap(child, "addons.choice.900001") &&
+         tap(child, "addons.add") && waitGone(child, "AddonsSheetView") && waitForText(child, "\u00a3 16.85");
 }
 
 bool basket(const Child& child) { return settle(child) && tap(child, "menu.basket") && waitFor(child, "tblCart"); }
 
+// The checkout delivers to the diner's saved home address (the postcode given at sign-in names no address)
+// and is paid in cash.
 bool checkoutInCash(const Child& child) {
   return waitFor(child, "btnCheckout") && settle(child) && tap(child, "btnCheckout") &&
-         waitFor(child, "btnPlaceOrder") && settle(child) && tap(child, "btnPaymentMethod") &&
-         waitFor(child, "PaymentMethodBottomSheetView") && tap(child, "paymentMethod.Cash") &&
-         tap(child, "paymentMethod.confirm") && waitGone(child, "PaymentMethodBottomSheetView");
+         waitFor(child, "btnPlaceOrder") && settle(child) && tap(child, "btnDeliveryAddress") &&
+         waitFor(child, "suggestion.1") && tap(child, "suggestion.1") &&
+         (waitGone(child, "DeliveryAddressView") ||
+          (tap(child, "deliveryAddress.confirm") && waitGone(child, "DeliveryAddressView"))) &&
+         settle(child) && tap(child, "btnPaymentMethod") && waitFor(child, "PaymentMethodBottomSheetView") &&
+         tap(child, "paymentMethod.Cash") && tap(child, "paymentMethod.confirm") &&
+         waitGone(child, "PaymentMethodBottomSheetView");
 }
 
 bool cashOrder(const Child& child) {

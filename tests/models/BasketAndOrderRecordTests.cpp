@@ -28,6 +28,22 @@ TEST(UserCartModel, NestedMembersNeverFailTheLine) {
       {R"({"restaurant": 5})", false, [](const UserCartModel& line) { EXPECT_EQ(line.restaurant.status, "0"); }},
       {R"({"restaurant": {"business": "broken", "id": 3}})", false,
        [](const UserCartModel& line) { EXPECT_EQ(line.restaurant.id, 0); }},
+      // Members read before the failing one are not kept: the whole restaurant is the default one.
+      {R"({"restaurant": {"restaurant_name": "Half", "status": "1", "restaurant_timing": {"pick_monday_status": "1"},
+           "table": {"number": "4"}, "promotions": 5}})",
+       false,
+       [](const UserCartModel& line) {
+         EXPECT_EQ(line.restaurant.restaurantName, "");
+         EXPECT_EQ(line.restaurant.status, "0");
+         EXPECT_EQ(line.restaurant.pickTimeList.mondayStatus, "");
+         EXPECT_EQ(line.restaurant.table.number, "");
+       }},
+      // A dropped member inside a kept restaurant is the default one too.
+      {R"({"restaurant": {"restaurant_name": "Kept", "table": {"number": "4", "table_status": 7}}})", false,
+       [](const UserCartModel& line) {
+         EXPECT_EQ(line.restaurant.restaurantName, "Kept");
+         EXPECT_EQ(line.restaurant.table.number, "");
+       }},
   });
 }
 

@@ -89,6 +89,25 @@ TEST_F(FloodTest, ACodedBodyIsRefusedBeforeItIsInflated) {
   EXPECT_TRUE(stillServes());
 }
 
+// A client that takes coded answers cannot make the service code them: brotli at its best quality costs the
+// service far more than the answer; every answer goes as it is, whatever the client accepts.
+TEST_F(FloodTest, AnswersGoInNoCodingWhateverTheClientAccepts) {
+  startService();
+  for (const char* accepted : {"br", "gzip", "gzip, deflate, br", "*", "BR;q=1.0"}) {
+    RawConnection connection(service->port());
+    ASSERT_TRUE(connection.connected());
+    connection.send("GET " + api("site-settings/") + " HTTP/1.1\r\nHost: x\r\nAccept-Encoding: " + accepted +
+                    "\r\nAccept-Encoding: br\r\nConnection: close\r\n\r\n");
+    auto answer = connection.receive("\r\n\r\n");
+    ASSERT_GE(answer.size(), 12u) << accepted;
+    EXPECT_EQ(answer.substr(9, 3), "200") << accepted << ": " << answer.substr(0, 200);
+    std::string head = answer.substr(0, answer.find("\r\n\r\n"));
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(head.find("content-encoding"), std::string::npos) << accepted << ": " << head;
+  }
+  EXPECT_TRUE(stillServes());
+}
+
 // One diner reading a long conversation over and over, on several connections at once, keeps nobody else's
 // read waiting: the worst of another client's answers stays short.
 TEST_F(FloodTest, LongReadsOfOneDinerKeepNoOtherReadWaiting) {
