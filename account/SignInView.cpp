@@ -218,6 +218,7 @@ AnyView SignInView::form() const {
                                                                   .font = theme::fredoka(18),
                                                                   .height = 50,
                                                                   .action = [self] { self.signIn(); }})
+                                                      .keyboardShortcut(KeyboardShortcut::DefaultAction)
                                                       .background(theme::mainColor())
                                                       .clipShape(RoundedRectangle(25, CornerStyle::Continuous))
                                                       .accessibilityIdentifier("signin.signIn"),

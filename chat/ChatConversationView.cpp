@@ -132,6 +132,7 @@ AnyView typingControls(const std::shared_ptr<ChatScreenModel>& model, const std:
 AnyView trailingButton(const std::shared_ptr<ChatScreenModel>& model) {
   if (!model->text.get().empty() && !model->isRecording.get())
     return AnyView(Button(circledIcon("ic_chat_send", theme::mainColor()), [model] { model->sendTypedText(); }))
+        .keyboardShortcut(KeyboardShortcut::DefaultAction)
         .accessibilityIdentifier("chat.send");
   if (!model->isRecordingAllowed.get())
     return AnyView(Button(circledIcon("ic_chat_mic", theme::mainColor()).opacity(0.5),

@@ -109,6 +109,7 @@ AnyView ChatView::body() const {
                                     .frame(30, 30)
                                     .padding(Horizontal, 10),
                                 [screen] { screen->sendTextMessage(); }))
+                     .keyboardShortcut(KeyboardShortcut::DefaultAction)
                      .accessibilityIdentifier("chat.send");
   AnyView input = HStack({.alignment = Center}, {capsule, Spacer(), send});
   auto picked = publishedBinding(screen, &OrderHelpChatViewState::image);

@@ -27,6 +27,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/VerboseLogging.h"
+#include "platform/media/FolderImagePickerBackend.h"
 #include "platform/net/PathMonitor.h"
 #include "platform/net/ScriptedPathSource.h"
 #include "platform/notifications/Messaging.h"
@@ -243,6 +244,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     host = &window->host();
+    // The photo library of a window run is the desktop's Pictures folder, browsed; a scripted run names its
+    // one picture instead.
+    const char* scripted = std::getenv("YUMBORA_PICKER_IMAGE");
+    if (auto pictures = platform::media::desktopPicturesFolder(); pictures && !(scripted && *scripted))
+      platform::media::ImagePickerBackend::install(
+          std::make_shared<platform::media::FolderImagePickerBackend>(*pictures));
   }
 
   yumbora::AppConstants::setServiceRoot(options.serviceUrl ? *options.serviceUrl : service->baseUrl());

@@ -88,8 +88,9 @@ AnyView twoButtonCard(const AlertFrame& frame, const std::string& image, const s
   if (!image.empty()) rows.push_back(icon(image));
   if (message) rows.push_back(message->multilineTextAlignment(TextAlignment::Center));
   rows.push_back(HStack({.alignment = Center, .spacing = kButtonRowSpacing},
-                        {Button(Text(localized("Cancel")).font(headline()).foregroundColor(theme::mainColor()),
-                                [frame] { dismiss(frame); }),
+                        {AnyView(Button(Text(localized("Cancel")).font(headline()).foregroundColor(theme::mainColor()),
+                                        [frame] { dismiss(frame); }))
+                             .keyboardShortcut(KeyboardShortcut::CancelAction),
                          confirmButton(actionTextKey, theme::mainColor(), std::move(confirm))})
                      .padding(Vertical, kButtonRowInset));
   return VStack({.alignment = Center}, {card(VStack({.alignment = Center}, std::move(rows)))}).padding();

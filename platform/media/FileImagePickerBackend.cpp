@@ -10,21 +10,6 @@
 
 namespace platform::media {
 
-namespace {
-
-std::optional<ui::uikit::Image> readPicture(const std::filesystem::path& path) {
-  auto picture = readPictureFile(path);
-  if (!picture) return std::nullopt;
-  // The pixels read with the file go along, so cropping and drawing the pick decode it no second time.
-  auto decoded = ui::ImageData::fromSurface(picture->firstFrame);
-  if (!decoded) return std::nullopt;
-  auto image = ui::uikit::Image::fromBytes(picture->bytes, decoded->size());
-  image.source.decoded = std::move(decoded);
-  return image;
-}
-
-}  // namespace
-
 FileImagePickerBackend::FileImagePickerBackend(std::optional<std::filesystem::path> path) : path_(std::move(path)) {}
 
 bool FileImagePickerBackend::isSourceTypeAvailable(ImagePickerSourceType source) const {
@@ -43,7 +28,7 @@ void FileImagePickerBackend::pickerDidAppear(ImagePickerController& picker) {
   foundation::RunLoop::main().post([weak, path] {
     auto shown = std::dynamic_pointer_cast<ImagePickerController>(weak.lock());
     if (!shown) return;
-    auto picture = path ? readPicture(*path) : std::nullopt;
+    auto picture = path ? readPickedPicture(*path) : std::nullopt;
     if (!picture) {
       shown->cancelPicking();
       return;

@@ -33,4 +33,14 @@ std::optional<PictureFile> readPictureFile(const std::filesystem::path& path) {
   return PictureFile{std::move(bytes), raster->frames.front().surface};
 }
 
+std::optional<ui::uikit::Image> readPickedPicture(const std::filesystem::path& path) {
+  auto picture = readPictureFile(path);
+  if (!picture) return std::nullopt;
+  auto decoded = ui::ImageData::fromSurface(picture->firstFrame);
+  if (!decoded) return std::nullopt;
+  auto image = ui::uikit::Image::fromBytes(picture->bytes, decoded->size());
+  image.source.decoded = std::move(decoded);
+  return image;
+}
+
 }  // namespace platform::media

@@ -28,5 +28,8 @@ struct PictureFile {
 
 // Nothing for a missing or empty file, one over 64 MB, or one that is no such picture.
 std::optional<PictureFile> readPictureFile(const std::filesystem::path& path);
+// A picture file as a picker hands it on: its bytes, with the pixels read from them so that cropping and drawing
+// the pick decode it no second time. Nothing where readPictureFile gives nothing.
+std::optional<ui::uikit::Image> readPickedPicture(const std::filesystem::path& path);
 
 }  // namespace platform::media

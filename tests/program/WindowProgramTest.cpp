@@ -1,8 +1,9 @@
 // The real program in its window on a virtual display (Xvfb), driven by synthetic mouse and key events sent
 // through the display (xdotool), as a diner at a desktop would: the wheel over a sideways row scrolls the home
 // page, a drag and the wheel over its upper half scroll the menu, Tab and Return move from the e-mail field to the
-// password, and "Sign In" stays in view while a field has the focus. The automation input only looks (where things are
-// drawn, what has the focus).
+// password and Return there signs in, "Sign In" stays in view while a field has the focus, Escape answers the
+// logout question with its cancel choice, and a click on "Save" stores the name being typed. The automation input only
+// looks (where things are drawn, what has the focus).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -123,6 +124,14 @@ protected:
   }
 
   bool waitFor(const char* key, const std::string& value) { return testing::waitForElement(*app, key, value); }
+  // A click at the centre of the element, once the program settled.
+  void clickOn(const std::string& identifier) {
+    ASSERT_TRUE(testing::settle(*app));
+    auto frame = frameOf(identifier);
+    ASSERT_TRUE(frame) << identifier;
+    pointerTo(frame->centreX(), frame->centreY());
+    run("click 1");
+  }
   // Whether the text is on screen now, after the program settled.
   bool shows(const std::string& text) {
     app->command(Json{{"command", "settle"}});
@@ -179,17 +188,48 @@ TEST_F(WindowProgram, TabMovesFromEmailToPasswordAndSignInStaysInView) {
   EXPECT_EQ(during->y, before->y);
   EXPECT_LE(during->y + during->height, 844);
 
-  // Return in the e-mail field moves on to the password; in the password it submits nothing (no check of the
-  // empty form runs, so no message about it shows).
+  // Return in the e-mail field moves on to the password; in the password it signs in, as "Sign In" would.
   pointerTo(email->centreX(), email->centreY());
   run("click 1");
   ASSERT_TRUE(eventually([&] { return isFocused("Enter Email Address"); }));
+  run("type --delay 10 diner@yumbora.test");
   run("key Return");
   ASSERT_TRUE(eventually([&] { return isFocused("Enter Password"); }));
+  EXPECT_TRUE(waitFor("identifier", "SignInView")) << "moving on signs nobody in";
+  run("type --delay 10 demo-diner-1");
   run("key Return");
-  app->command(Json{{"command", "settle"}});
-  EXPECT_TRUE(waitFor("identifier", "SignInView"));
-  EXPECT_FALSE(shows("Please enter email address"));
+  EXPECT_TRUE(testing::waitForElement(*app, "identifier", "SignInView", testing::kWaitSeconds, true));
+}
+
+TEST_F(WindowProgram, EscapeKeepsTheDinerSignedInAndAClickOnSaveKeepsTheTypedName) {
+  signInTheDemoDiner();
+  // The account details fill their fields from the diner's record the sign-in keeps.
+  testing::storeDinerRecord(folder.path);
+  startWindow("account.log");
+  ASSERT_TRUE(waitFor("identifier", "tabbar"));
+  clickOn("tab.ic_tabuser");
+  ASSERT_TRUE(waitFor("identifier", "ProfileViewNew"));
+  // The question before logging out has a cancel choice, which Escape takes.
+  ASSERT_TRUE(testing::revealInScroll(*app, "account.logout", "ProfileViewNew"));
+  clickOn("account.logout");
+  ASSERT_TRUE(waitFor("text", "Are you sure you want to logout?"));
+  run("key Escape");
+  ASSERT_TRUE(eventually([&] { return !shows("Are you sure you want to logout?"); }));
+  EXPECT_TRUE(frameOf("account.logout").has_value()) << "still signed in";
+
+  // A name typed into the account details and left by a click on "Save" is stored.
+  ASSERT_TRUE(testing::revealInScroll(*app, "account.row.details", "ProfileViewNew"));
+  clickOn("account.row.details");
+  ASSERT_TRUE(waitFor("identifier", "AccountDetilsView"));
+  ASSERT_TRUE(testing::settle(*app));
+  clickOn("details.nameField.edit");
+  run("key ctrl+a");
+  run("type --delay 10 'Dana Diner'");
+  ASSERT_TRUE(eventually([&] { return shows("Dana Diner"); }));
+  clickOn("details.save");
+  ASSERT_TRUE(waitFor("identifier", "ProfileViewNew"));
+  EXPECT_TRUE(eventually([&] { return shows("Dana Diner"); })) << "the account page shows the stored name\n"
+                                                               << testing::steps::screenDump(*app);
 }
 
 TEST_F(WindowProgram, TheWheelOverASidewaysRowScrollsHomeAndADragScrollsTheMenu) {

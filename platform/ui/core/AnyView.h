@@ -374,6 +374,10 @@ AnyView ViewModifiers<D>::onSubmit(std::function<void()> action) const {
   return environment([action](EnvironmentValues& e) { e.onSubmit = action; });
 }
 template <class D>
+AnyView ViewModifiers<D>::keyboardShortcut(KeyboardShortcut shortcut) const {
+  return environment([shortcut](EnvironmentValues& e) { e.keyboardShortcut = shortcut; });
+}
+template <class D>
 AnyView ViewModifiers<D>::refreshable(std::function<void()> action) const {
   return environment([action](EnvironmentValues& e) { e.refresh = action; });
 }

@@ -80,6 +80,7 @@ struct EnvironmentValues {
   TextInputAutocapitalization autocapitalization = TextInputAutocapitalization::Sentences;
   bool autocorrectionDisabled = false;
   std::function<void()> onSubmit;
+  std::optional<KeyboardShortcut> keyboardShortcut{};
   std::vector<FocusBinding> focusBindings{};
   std::function<void()> refresh;
 

@@ -95,6 +95,8 @@ public:
   AnyView textInputAutocapitalization(TextInputAutocapitalization mode) const;
   AnyView autocorrectionDisabled(bool disabled = true) const;
   AnyView onSubmit(std::function<void()> action) const;
+  // The buttons inside are pressed by the key from a physical keyboard.
+  AnyView keyboardShortcut(KeyboardShortcut shortcut) const;
   AnyView refreshable(std::function<void()> action) const;
   AnyView environment(std::function<void(EnvironmentValues&)> change) const;
   template <class T>

@@ -170,7 +170,14 @@ bool TestHost::tap(Point point) {
   return tapAt(point);
 }
 
-bool TestHost::tapAt(Point point) {
+bool TestHost::click(Point point) {
+  settle();
+  return tapAt(point, true);
+}
+
+bool TestHost::tapAt(Point point, bool endsEditing) {
+  Node* const edited = tree_.focusedNode();
+  const bool editedImperative = !edited && uikit::hasImperativeFocus(tree_.root());
   uikit::KeyboardManager::shared().touchBegan(tree_, point);
   if (!tree_.root()) return false;
   // A small control answers taps around it too: the chain starts at the control the tap goes to. An imperative
@@ -230,11 +237,36 @@ bool TestHost::tapAt(Point point) {
   if (!foundHigh) first = std::move(nearest);
   if (foundHigh || foundNearest) handled = true;
   if (!simultaneous.empty()) handled = true;
+  if (endsEditing && (first || !simultaneous.empty())) {
+    if (edited && tree_.focusedNode() == edited && std::find(chain.begin(), chain.end(), edited) == chain.end())
+      tree_.setFocus(nullptr);
+    else if (editedImperative && uikit::hasImperativeFocus(tree_.root()))
+      uikit::resignCurrentFirstResponder();
+    // However the field let go (here, or as the touch began), what the end of its editing runs comes first.
+    if ((edited && tree_.focusedNode() != edited) || (editedImperative && !uikit::hasImperativeFocus(tree_.root())))
+      hostedChanged(true);
+  }
   if (first) first();
   for (auto& action : simultaneous)
     if (action) action();
   settle();
   return handled;
+}
+
+bool TestHost::pressShortcut(KeyboardShortcut shortcut) {
+  settle();
+  Node* root = tree_.root();
+  if (!root) return false;
+  const auto buttons = findAll([shortcut](const Node& n) {
+    return n.environment().keyboardShortcut == shortcut && n.environment().isEnabled &&
+           dynamic_cast<const ButtonView*>(n.primitive());
+  });
+  for (auto button = buttons.rbegin(); button != buttons.rend(); ++button) {
+    const Point centre = (*button)->drawnFrame().center();
+    for (Node* hit = root->hitTest(centre); hit; hit = hit->parent())
+      if (hit == *button) return tapAt(centre);
+  }
+  return false;
 }
 
 // A found element is tapped where it was found: nothing runs between, so nothing that arrives (a picture, an

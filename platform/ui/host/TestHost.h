@@ -49,6 +49,13 @@ public:
   // Touches. Each returns whether something handled it, and settles afterwards.
   bool tap(Point point);
   bool tap(const Node* element);
+  // A tap as a desktop's click: on a control (a button, a toggle, a tappable view) outside the field being
+  // edited, that field gives up the focus first, so what the end of its editing runs comes before the control's
+  // action (which is the one under the pointer when the click came, whatever the field's end then shows).
+  bool click(Point point);
+  // Presses the button the key stands for: the front-most enabled one with that shortcut that a tap at its
+  // centre reaches (none behind a cover or an alert). False when there is none.
+  bool pressShortcut(KeyboardShortcut shortcut);
   // These tap an imperative view found by its text or identifier at its own centre.
   bool tapText(const std::string& text);
   bool tapIdentifier(const std::string& identifier);
@@ -85,8 +92,9 @@ public:
   bool writePng(const std::string& path, double scale = 1) const;
 
 private:
-  // A tap at the point on the tree as it stands.
-  bool tapAt(Point point);
+  // A tap at the point on the tree as it stands; a click (`endsEditing`) first takes the focus from the field
+  // being edited when it lands on a control outside it.
+  bool tapAt(Point point, bool endsEditing = false);
   void checkTree() const;
   std::vector<Node*> chainAt(Point point, bool forDrag = false) const;
   // The nearest enabled drag gesture under `point`; with `startsAtTouch`, only one whose minimum distance is 0;

@@ -184,7 +184,7 @@ void WindowHost::released(Point at) {
   // A scroll view that moved with the pointer had the whole drag; otherwise it goes where a touch drag would
   // (a drag gesture, a pull to refresh, the sheet it began on).
   if (press == Press::Pending) {
-    host_->tap(pressPoint_);
+    host_->click(pressPoint_);
     placeCaretAt(pressPoint_);
   } else if (press == Press::Gesture || !pressScrolled_)
     host_->drag(pressPoint_, at);
@@ -198,10 +198,11 @@ void WindowHost::key(const SDL_KeyboardEvent& event) {
       return;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      host_->submit();
+      submit();
       return;
     case SDLK_ESCAPE:
-      closeTopPresentation();
+      // A cancel button of the app's own drawing in front, else the presentation on top.
+      if (!host_->pressShortcut(KeyboardShortcut::CancelAction)) closeTopPresentation();
       return;
     case SDLK_BACKSPACE:
       backspace();
@@ -212,6 +213,30 @@ void WindowHost::key(const SDL_KeyboardEvent& event) {
   }
 }
 
+void WindowHost::submit() {
+  // A field's own submit action first (an imperative field asks its delegate); else the screen's default button.
+  Node* field = host_->focusedField();
+  const bool imperative = !field && uikit::hasImperativeFocus(host_->tree().root());
+  if (imperative || (field && field->environment().onSubmit))
+    host_->submit();
+  else
+    host_->pressShortcut(KeyboardShortcut::DefaultAction);
+}
+
+namespace {
+// The choice that leaves an alert as it found things: a cancel button that does nothing else, else one called
+// "Cancel" (some alerts give the cancel role to their confirmation), else the cancel button.
+const AlertButton* cancelChoice(const std::vector<AlertButton>& buttons) {
+  for (const auto& button : buttons)
+    if (button.role == ButtonRole::Cancel && !button.action) return &button;
+  for (const auto& button : buttons)
+    if (button.title == "Cancel") return &button;
+  for (const auto& button : buttons)
+    if (button.role == ButtonRole::Cancel) return &button;
+  return nullptr;
+}
+}  // namespace
+
 bool WindowHost::closeTopPresentation() {
   auto& stack = *controllers_.presentationHost()->presentations();
   if (stack.entries().empty()) return false;
@@ -220,14 +245,12 @@ bool WindowHost::closeTopPresentation() {
   if (top->kind == PresentationKind::Sheet) {
     closed = stack.dismissTopInteractively();
   } else if (top->kind == PresentationKind::Alert || top->kind == PresentationKind::ActionSheet) {
-    // Only an alert with a cancel button may be closed, and closing it is that button's choice.
-    for (const auto& button : top->buttons) {
-      if (button.role != ButtonRole::Cancel) continue;
-      const auto action = button.action;
+    // Only an alert with a cancel choice may be closed, and closing it is that choice.
+    if (const AlertButton* choice = cancelChoice(top->buttons)) {
+      const auto action = choice->action;
       stack.dismiss(top.get());
       if (action) action();
       closed = true;
-      break;
     }
   }
   if (closed) host_->settle();
@@ -365,11 +388,15 @@ void WindowHost::backspace() {
 }
 
 namespace {
-// The one line a declarative field shows, laid out as it is drawn.
-std::shared_ptr<const TextLayout> fieldLayout(const Node& field, const TextFieldView& view) {
-  ParagraphStyle style = paragraphStyle(field.environment());
-  style.lineLimit = 1;
-  return TextLayout::make(AttributedText(view.displayedText()), style, field.drawnFrame().width());
+// The lines a declarative field shows, laid out and placed as they are drawn, in window points.
+struct ShownField {
+  std::shared_ptr<const TextLayout> layout;
+  Point origin;
+};
+ShownField shownField(const Node& field, const TextFieldView& view) {
+  auto shown = view.shownText(field);
+  const Point moved = field.drawnFrame().origin - field.frame().origin;
+  return {std::move(shown.layout), shown.origin + moved};
 }
 }  // namespace
 
@@ -377,16 +404,19 @@ void WindowHost::placeCaretAt(Point at) {
   Node* field = host_->focusedField();
   auto* view = field ? dynamic_cast<const TextFieldView*>(field->primitive()) : nullptr;
   FieldEditing* current = view ? editing() : nullptr;
-  const Rect frame = field ? field->drawnFrame() : Rect{};
-  if (!current || !frame.contains(at)) return;
-  auto layout = fieldLayout(*field, *view);
+  if (!current || !field->drawnFrame().contains(at)) return;
   const std::string shown = view->displayedText();
-  const Point inLayout = at - frame.origin - layout->drawOffset();
-  int index = 0, trailing = 0;
-  pango_layout_xy_to_index(layout->pangoLayout(), int(inLayout.x * PANGO_SCALE), 0, &index, &trailing);
-  // Past the middle of a character the caret goes after it.
-  std::size_t caret = platform::foundation::text::characterCount(std::string_view(shown).substr(0, std::size_t(index)));
-  caret = std::min(caret + std::size_t(trailing > 0 ? 1 : 0), platform::foundation::text::characterCount(shown));
+  std::size_t caret = 0;
+  if (!shown.empty()) {
+    const ShownField drawn = shownField(*field, *view);
+    const Point inLayout = at - drawn.origin;
+    int index = 0, trailing = 0;
+    pango_layout_xy_to_index(drawn.layout->pangoLayout(), int(inLayout.x * PANGO_SCALE), int(inLayout.y * PANGO_SCALE),
+                             &index, &trailing);
+    // Past the middle of a character the caret goes after it.
+    caret = platform::foundation::text::characterCount(std::string_view(shown).substr(0, std::size_t(index)));
+    caret = std::min(caret + std::size_t(trailing > 0 ? 1 : 0), platform::foundation::text::characterCount(shown));
+  }
   current->caret = current->anchor = caret;
   presentedFrame_ = -1;
 }
@@ -398,37 +428,52 @@ void WindowHost::drawCaret(DisplayList& list) {
   if (!current) return;
   const Rect frame = field->drawnFrame();
   const std::string shown = view->displayedText();
-  auto layout = fieldLayout(*field, *view);
-  auto xAt = [&](std::size_t characters, PangoRectangle& at) {
-    const std::size_t bytes = platform::foundation::text::prefix(shown, characters).size();
-    pango_layout_index_to_pos(layout->pangoLayout(), int(bytes), &at);
-    return frame.minX() + layout->drawOffset().x + double(at.x) / PANGO_SCALE;
+  const ShownField drawn = shownField(*field, *view);
+  // The caret of an empty field stands where its first line starts.
+  auto at = [&](std::size_t characters) {
+    PangoRectangle place{};
+    if (!shown.empty()) {
+      const std::size_t bytes = platform::foundation::text::prefix(shown, characters).size();
+      pango_layout_index_to_pos(drawn.layout->pangoLayout(), int(bytes), &place);
+    }
+    return Point{drawn.origin.x + double(place.x) / PANGO_SCALE, drawn.origin.y + double(place.y) / PANGO_SCALE};
   };
-  PangoRectangle caret{};
-  const double caretX = xAt(current->caret, caret);
-  const double top = frame.minY() + layout->drawOffset().y + double(caret.y) / PANGO_SCALE;
-  const double height =
-      std::max(double(caret.height) / PANGO_SCALE, lineHeight(paragraphStyle(field->environment()).font));
+  const double height = lineHeight(paragraphStyle(field->environment()).font);
+  const Point caret = at(current->caret);
   list.add(draw::PushClip{
       Shape{.rect = {{frame.minX() - kCaretWidth, frame.minY()}, {frame.width() + 2 * kCaretWidth, frame.height()}}}});
   if (current->hasSelection()) {
-    PangoRectangle other{};
-    const double otherX = xAt(current->anchor, other);
-    list.add(draw::Fill{Shape{.rect = {{std::min(caretX, otherX), top}, {std::abs(caretX - otherX), height}}},
-                        kSelectionColor});
+    const Point other = at(current->anchor);
+    const Point first = other.y < caret.y || (other.y == caret.y && other.x < caret.x) ? other : caret;
+    const Point last = first == other ? caret : other;
+    auto shade = [&](double x0, double y0, double x1, double y1) {
+      if (x1 > x0 && y1 > y0) list.add(draw::Fill{Shape{.rect = {{x0, y0}, {x1 - x0, y1 - y0}}}, kSelectionColor});
+    };
+    // Across lines: the rest of the first line, the lines between whole, the last line up to its end.
+    if (first.y == last.y) {
+      shade(first.x, first.y, last.x, first.y + height);
+    } else {
+      shade(first.x, first.y, frame.maxX(), first.y + height);
+      shade(frame.minX(), first.y + height, frame.maxX(), last.y);
+      shade(frame.minX(), last.y, last.x, last.y + height);
+    }
   }
-  list.add(draw::Fill{Shape{.rect = {{caretX - kCaretWidth / 2, top}, {kCaretWidth, height}}}, kCaretColor});
+  list.add(draw::Fill{Shape{.rect = {{caret.x - kCaretWidth / 2, caret.y}, {kCaretWidth, height}}}, kCaretColor});
   list.add(draw::PopClip{});
+}
+
+DisplayList WindowHost::frameList() {
+  // The caret is the window's own: it follows the keys, which change no view.
+  DisplayList list = host_->displayList();
+  drawCaret(list);
+  return list;
 }
 
 void WindowHost::present() {
   if (!window_ || host_->tree().frameCount() == presentedFrame_) return;
   SDL_Surface* target = loadedSDL().GetWindowSurface(window_);
   if (!target) return;
-  // The caret is the window's own: it follows the keys, which change no view.
-  DisplayList list = host_->displayList();
-  drawCaret(list);
-  cairo_surface_t* frame = frame_.draw(list, options_.scale);
+  cairo_surface_t* frame = frame_.draw(frameList(), options_.scale);
   if (!frame) return;
   const int width = std::min(cairo_image_surface_get_width(frame), target->w);
   const int height = std::min(cairo_image_surface_get_height(frame), target->h);

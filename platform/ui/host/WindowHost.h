@@ -29,10 +29,12 @@ struct WindowOptions {
 // touch (a hold-to-record button) the press goes to it as it happens: down, each move, and the lift. The wheel scrolls
 // the nearest scroll view along its axis under the pointer; Shift turns it sideways.
 //
-// Keys: Tab and Shift+Tab move between the fields, Return submits, Escape closes the top sheet or alert where
-// it may be closed. In a field: typed text, arrows, Home and End (with Shift to select), Backspace and Delete,
-// and Ctrl+A, Ctrl+C, Ctrl+X and Ctrl+V through the desktop's clipboard. The window is redrawn whenever the
-// tree drew a new frame. It also runs under SDL_VIDEODRIVER=dummy or offscreen, with no display.
+// Keys: Tab and Shift+Tab move between the fields, Return submits the field (or presses the screen's default
+// button), Escape presses the cancel button in front or closes the top sheet or alert where it may be closed.
+// A click on a control ends the editing of the field that has the focus first. In a field: typed text, arrows, Home and
+// End (with Shift to select), Backspace and Delete, and Ctrl+A, Ctrl+C, Ctrl+X and Ctrl+V through the desktop's
+// clipboard. The window is redrawn whenever the tree drew a new frame. It also runs under SDL_VIDEODRIVER=dummy or
+// offscreen, with no display.
 //
 // Touches and typing go through the same element lookup and gesture rules as the headless host; the main
 // loop's clock is moved on by the time that really passed, so timers run as they would on a device.
@@ -64,6 +66,8 @@ public:
   // Handles one event (tests push theirs through SDL_PushEvent or call this directly).
   void handle(const SDL_Event& event);
   int framesPresented() const { return framesPresented_; }
+  // What the window shows now: the tree's frame with the caret over it.
+  DisplayList frameList();
   SDL_Window* window() const { return window_; }
 
 private:
@@ -77,6 +81,8 @@ private:
   void pressMoved(Point to);
   void released(Point at);
   void key(const SDL_KeyboardEvent& key);
+  // Return: the focused field's submit action, or the screen's default button.
+  void submit();
   bool closeTopPresentation();
 
   // The caret and selection of the focused field, started afresh when the focus or the text changed

@@ -155,11 +155,14 @@ private:
     for (double d : c.style.dash) h.number(d);
   }
   void own(Hash& h, const draw::Text& c) const {
+    out_.held.push_back(c.layout);
     h.word(reinterpret_cast<std::uintptr_t>(c.layout.get()));
     h.point(relative(c.origin));
   }
   void own(Hash& h, const draw::Image& c) const {
     h.word(std::uint64_t(c.source.kind)), h.text(c.source.name);
+    if (c.source.bytes) out_.held.push_back(c.source.bytes);
+    if (c.source.decoded) out_.held.push_back(c.source.decoded);
     h.word(reinterpret_cast<std::uintptr_t>(c.source.bytes.get()));
     h.word(reinterpret_cast<std::uintptr_t>(c.source.decoded.get()));
     h.rect(c.frame.offsetBy(Point{} - shift_));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,7 +22,9 @@ struct PixelRect {
 
 // What a display list draws where, command by command, as the comparison of two frames needs it. A command's
 // hash covers what it draws and the groups around it; inside a scroll view its positions count from the
-// scroll view's content, so a command that only scrolled keeps its hash.
+// scroll view's content, so a command that only scrolled keeps its hash. A text or picture counts by the
+// address of its immutable layout or pixels, which the digest holds on to: no object of a later frame can be
+// made at the address of one it compares with.
 struct FrameDigest {
   struct Mark {
     std::uint64_t hash = 0;
@@ -44,6 +47,7 @@ struct FrameDigest {
   Color background{};
   std::vector<Mark> marks;
   std::vector<Scroll> scrolls;
+  std::vector<std::shared_ptr<const void>> held;
 };
 
 FrameDigest digestOf(const DisplayList& list, double scale, const ImageProvider& images);

@@ -74,24 +74,30 @@ Size TextFieldView::sizeThatFits(ProposedSize p, Node& node) const {
   return {*width, line * lines + between * (lines - 1)};
 }
 
-void TextFieldView::draw(Node& node, DisplayList& list) const {
+TextFieldView::ShownText TextFieldView::shownText(const Node& node) const {
   ParagraphStyle style = paragraphStyle(node.environment());
-  Rect f = node.frame();
+  const Rect f = node.frame();
   std::string shown = displayedText();
-  bool placeholder = shown.empty();
+  const bool placeholder = shown.empty();
   if (placeholder) {
-    if (placeholder_.empty()) return;
     shown = placeholder_;
     style.color = colors::secondary;
   }
-  bool multiLine = axis_ == Axis::Vertical || kind_ == Kind::Editor;
+  const bool multiLine = axis_ == Axis::Vertical || kind_ == Kind::Editor;
   style.lineLimit = multiLine ? std::nullopt : std::optional<int>(1);
   auto layout = TextLayout::make(AttributedText(shown), style, f.width());
-  list.add(draw::PushClip{Shape{.rect = f}});
   // Past the box's lines the text scrolls so the last line (where typing goes) stays in view; a placeholder
   // reads from its first line.
-  double overflow = placeholder ? 0.0 : std::max(0.0, layout->size().height - f.height());
-  list.add(draw::Text{layout, Point{f.minX(), f.minY() - (multiLine ? overflow : 0)} + layout->drawOffset()});
+  const double overflow = placeholder || !multiLine ? 0.0 : std::max(0.0, layout->size().height - f.height());
+  const Point origin = Point{f.minX(), f.minY() - overflow} + layout->drawOffset();
+  return {std::move(layout), origin, placeholder};
+}
+
+void TextFieldView::draw(Node& node, DisplayList& list) const {
+  if (displayedText().empty() && placeholder_.empty()) return;
+  ShownText shown = shownText(node);
+  list.add(draw::PushClip{Shape{.rect = node.frame()}});
+  list.add(draw::Text{std::move(shown.layout), shown.origin});
   list.add(draw::PopClip{});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/ui/core/AnyView.h"
@@ -7,6 +8,8 @@
 #include "platform/ui/state/Binding.h"
 
 namespace platform::ui {
+
+class TextLayout;
 
 // A text input bound to a string. With the vertical axis it grows with its lines up to the line limit and
 // then scrolls inside its box. The keyboard traits, submit label and onSubmit come from the environment.
@@ -34,6 +37,14 @@ public:
   Kind kind() const { return kind_; }
   // What is shown: the text (bullets for a secure field) or nothing.
   std::string displayedText() const;
+  // The lines drawn in the node's frame (the placeholder's when there is no text), and where the layout's
+  // origin goes, in the node's own coordinates: past the box's lines the text is moved up.
+  struct ShownText {
+    std::shared_ptr<const TextLayout> layout;
+    Point origin;
+    bool placeholder = false;
+  };
+  ShownText shownText(const Node& node) const;
 
 private:
   // The number of lines the box shows for its content at `width`.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -184,6 +185,60 @@ TEST(FrameSurface, DrawsAfreshWhenTheWindowOrItsBackgroundChanges) {
   EXPECT_FALSE(frame.lastChange().whole);
   EXPECT_TRUE(frame.lastChange().damaged.empty());
   EXPECT_EQ(frame.draw(small, 0), nullptr);
+}
+
+// A text or a picture counts by the address of its layout or bytes. Each frame's list is made anew after the one
+// before is gone (a window's tree frees its list before drawing the next), so an allocator may hand a new
+// layout the address of the one last drawn: the surface holds what it compares with until the next frame.
+TEST(FrameSurface, HoldsWhatItComparesByAddressUntilTheNextFrame) {
+  struct Case {
+    const char* name;
+    std::function<DrawCommand()> make;
+    std::function<std::weak_ptr<const void>(const DrawCommand&)> held;
+  };
+  const auto pngBytes = [] {
+    DisplayList red = canvas(4, 4, {draw::Fill{testing::rectShape(0, 0, 4, 4), Color::rgb(1, 0, 0)}});
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> pixels(CairoPainter().render(red, 1),
+                                                                              cairo_surface_destroy);
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+    cairo_surface_write_to_png_stream(
+        pixels.get(),
+        [](void* out, const unsigned char* data, unsigned int length) {
+          auto* b = static_cast<std::vector<std::uint8_t>*>(out);
+          b->insert(b->end(), data, data + length);
+          return CAIRO_STATUS_SUCCESS;
+        },
+        bytes.get());
+    return bytes;
+  };
+  const Case cases[] = {
+      {"a text",
+       [] {
+         return DrawCommand{
+             draw::Text{TextLayout::make(AttributedText("one two three"), ParagraphStyle{}, 80.0), Point{10, 10}}};
+       },
+       [](const DrawCommand& c) { return std::weak_ptr<const void>(std::get<draw::Text>(c).layout); }},
+      {"a picture's bytes",
+       [&] {
+         return DrawCommand{draw::Image{ImageSource{ImageSource::Kind::Bytes, "", pngBytes()}, {{10, 10}, {4, 4}}}};
+       },
+       [](const DrawCommand& c) { return std::weak_ptr<const void>(std::get<draw::Image>(c).source.bytes); }},
+  };
+  for (const auto& c : cases) {
+    FrameSurface frame;
+    std::weak_ptr<const void> held;
+    {
+      DisplayList list = canvas(100, 60, {c.make()});
+      held = c.held(list.commands.front());
+      ASSERT_NE(frame.draw(list, 1), nullptr) << c.name;
+    }
+    EXPECT_FALSE(held.expired()) << c.name << " lives while the next frame is compared with it";
+    DisplayList next = canvas(100, 60, {c.make()});
+    cairo_surface_t* kept = frame.draw(next, 1);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(worstAgainstFresh(kept, next, 1), 0) << c.name;
+    EXPECT_TRUE(held.expired()) << c.name << " is let go once a frame without it is drawn";
+  }
 }
 
 // A card: an opaque fill clipped to its shape, casting a shadow: of its shape, or (the way every other group

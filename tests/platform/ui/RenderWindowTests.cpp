@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/UI.h"
 #include "platform/ui/host/WindowHost.h"
+#include "platform/ui/render/CairoPainter.h"
 #include "platform/ui/text/TextLayout.h"
 #include "platform/ui/uikit/FirstResponder.h"
+#include "platform/ui/uikit/KeyboardManager.h"
 #include "platform/ui/uikit/Representable.h"
 #include "platform/ui/uikit/TextField.h"
 
@@ -455,19 +459,43 @@ struct Closable : View<Closable> {
   State<bool> sheet{false};
   State<bool> cancelAlert{false};
   State<bool> plainAlert{false};
+  State<bool> swappedAlert{false};
+  State<bool> card{false};
   State<std::string> chosen{""};
   AnyView body() const {
     auto c = chosen;
+    // A card of the app's own drawing over a cover, as its two-button alerts are.
+    auto shownCard = card;
+    auto cardView = [c, shownCard] {
+      return AnyView(VStack({Text("Log out?"),
+                             AnyView(Button("Not now",
+                                            [c, shownCard] {
+                                              c.set("not now");
+                                              shownCard.set(false);
+                                            }))
+                                 .keyboardShortcut(KeyboardShortcut::CancelAction),
+                             Button("Yes", [c, shownCard] {
+                               c.set("yes");
+                               shownCard.set(false);
+                             })}));
+    };
     return VStack({Text("chosen [" + *chosen + "]"), Button("Sheet", [s = sheet] { s.set(true); }),
                    Button("Cancel alert", [a = cancelAlert] { a.set(true); }),
-                   Button("Plain alert", [a = plainAlert] { a.set(true); })})
+                   Button("Plain alert", [a = plainAlert] { a.set(true); }),
+                   Button("Swapped alert", [a = swappedAlert] { a.set(true); }),
+                   Button("Card", [a = card] { a.set(true); })})
         .sheet(
             sheet.binding(), [] { return AnyView(Text("In the sheet")); },
             SheetOptions{.interactiveDismissDisabled = sheetRefusesClose})
         .alert("Leave?", cancelAlert.binding(),
                {AlertButton{"Leave", ButtonRole::Destructive, [c] { c.set("leave"); }},
                 AlertButton{"Stay", ButtonRole::Cancel, [c] { c.set("stay"); }}})
-        .alert("Saved", plainAlert.binding(), {AlertButton{"OK", ButtonRole::Default, [c] { c.set("ok"); }}});
+        .alert("Saved", plainAlert.binding(), {AlertButton{"OK", ButtonRole::Default, [c] { c.set("ok"); }}})
+        // The confirmation has the cancel role and the button that does nothing is called "Cancel".
+        .alert("Start again?", swappedAlert.binding(),
+               {AlertButton{"Confirm", ButtonRole::Cancel, [c] { c.set("confirm"); }},
+                AlertButton{"Cancel", ButtonRole::Default, {}}})
+        .fullScreenCover(card.binding(), cardView, CoverOptions{.clearBackground = true});
   }
 };
 
@@ -485,6 +513,9 @@ TEST_F(WindowHostTest, EscapeClosesWhatMayBeClosed) {
       {"a sheet that refuses a swipe", true, "Sheet", "In the sheet", false, "chosen []"},
       {"an alert, by its cancel button", false, "Cancel alert", "Leave?", true, "chosen [stay]"},
       {"an alert without one", false, "Plain alert", "Saved", false, "chosen []"},
+      {"an alert whose confirmation has the cancel role, by its Cancel", false, "Swapped alert", "Start again?", true,
+       "chosen []"},
+      {"a card of the app's own, by its cancel button", false, "Card", "Log out?", true, "chosen [not now]"},
   };
   for (const auto& c : cases) {
     Closable view;
@@ -497,6 +528,170 @@ TEST_F(WindowHostTest, EscapeClosesWhatMayBeClosed) {
     EXPECT_EQ(window->host().findText(c.shown) == nullptr, c.closes) << c.name;
     EXPECT_NE(window->host().findText(c.chosen), nullptr) << c.name;
   }
+}
+
+// A chat's input: a field that grows with its lines, between a text and a button.
+struct Message : View<Message> {
+  State<std::string> typed{""};
+  AnyView body() const {
+    return VStack({.spacing = 8}, {Text("Above"),
+                                   AnyView(TextField("Message", typed.binding(), Axis::Vertical))
+                                       .lineLimit(5)
+                                       .frame(160, std::nullopt)
+                                       .padding(8)
+                                       .background(Color::rgb(0.93, 0.93, 0.93)),
+                                   Text("Below")});
+  }
+};
+
+// The largest difference of a colour channel between the window's pixels and a fresh drawing of what it shows.
+int worstAgainstFresh(WindowHost& window) {
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> fresh(CairoPainter().render(window.frameList(), 1),
+                                                                           cairo_surface_destroy);
+  SDL_Surface* shown = SDL_GetWindowSurface(window.window());
+  const int width = cairo_image_surface_get_width(fresh.get()), height = cairo_image_surface_get_height(fresh.get());
+  std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+  SDL_ConvertPixels(width, height, shown->format->format, shown->pixels, shown->pitch, SDL_PIXELFORMAT_ARGB8888,
+                    pixels.data(), width * 4);
+  int worst = 0;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(fresh.get()) +
+                                                             y * cairo_image_surface_get_stride(fresh.get()));
+    for (int x = 0; x < width; ++x)
+      for (int shift = 0; shift < 24; shift += 8)
+        worst = std::max(worst,
+                         std::abs(int((row[x] >> shift) & 0xff) -
+                                  int((pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] >> shift) & 0xff)));
+  }
+  return worst;
+}
+
+TEST_F(WindowHostTest, AFieldThatWrapsShowsEveryKeyWithTheCaretOnItsLastLine) {
+  auto window = openWindow(Message{});
+  const Point field = window->host().findText("Message")->drawnFrame().center();
+  mouse(SDL_MOUSEBUTTONDOWN, int(field.x), int(field.y));
+  mouse(SDL_MOUSEBUTTONUP, int(field.x), int(field.y));
+  window->step();
+  const std::string words = "one two three four five six seven eight nine ten";
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    text(words.substr(i, 1).c_str());
+    window->step();
+    ASSERT_EQ(worstAgainstFresh(*window), 0) << "after \"" << words.substr(0, i + 1) << "\"";
+  }
+  const Rect box = window->host().findText(words)->drawnFrame();
+  const double line = lineHeight(Font::body());
+  ASSERT_GE(box.height(), 3 * line) << "the words take three lines";
+  // The caret's pixels: in the field, bright blue.
+  int top = -1, bottom = -1;
+  for (int y = int(box.minY()); y < int(box.maxY()); ++y)
+    for (int x = int(box.minX()) - 2; x < int(box.maxX()) + 2; ++x) {
+      const std::uint32_t p = pixel(*window, x, y);
+      if (((p >> 16) & 0xff) < 60 && (p & 0xff) > 200 && ((p >> 8) & 0xff) > 80) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    }
+  ASSERT_GE(top, 0) << "a caret is drawn";
+  EXPECT_GE(top, box.minY() + 2 * line - 2) << "on the third line";
+  EXPECT_LE(bottom, box.maxY() + 1);
+}
+
+// A details page: the name is stored when its field lets go of the focus, and "Save" closes with what was stored.
+struct Details : View<Details> {
+  State<std::string> name{"Ann"};
+  FocusState<bool> editing{false};
+  State<std::string> stored{"Ann"};
+  State<std::string> closed{"-"};
+  AnyView body() const {
+    auto n = name;
+    auto s = stored;
+    auto c = closed;
+    return VStack({AnyView(TextField("Name", name.binding()))
+                       .focused(editing.binding())
+                       .onChange(editing.get(), std::function<void(const bool&)>([n, s](const bool& on) {
+                                   if (!on) s.set(n.get());
+                                 }))
+                       .frame(300, 44),
+                   Button("Save", [s, c] { c.set(s.get()); }), Text("stored [" + *stored + "]"),
+                   Text("closed with [" + *closed + "]")});
+  }
+};
+
+TEST_F(WindowHostTest, AClickOnAButtonEndsTheEditingBeforeTheButtonActs) {
+  struct Case {
+    const char* name;
+    bool resignsOnTouchOutside;  // the app's keyboard manager lets the field go as a touch begins
+    const char* clicked;
+    const char* stored;
+    const char* closed;
+    bool stillEditing;
+  };
+  const Case cases[] = {
+      {"a button", false, "Save", "stored [Ann Lee]", "closed with [Ann Lee]", false},
+      {"a button, the field let go as the touch began", true, "Save", "stored [Ann Lee]", "closed with [Ann Lee]",
+       false},
+      {"a text that does nothing", false, "closed with [-]", "stored [Ann]", "closed with [-]", true},
+  };
+  auto& keyboard = uikit::KeyboardManager::shared();
+  const bool resigned = keyboard.resignOnTouchOutside();
+  for (const auto& c : cases) {
+    keyboard.setResignOnTouchOutside(c.resignsOnTouchOutside);
+    auto window = openWindow(Details{});
+    const Point field = window->host().findText("Ann")->drawnFrame().center();
+    mouse(SDL_MOUSEBUTTONDOWN, int(field.x), int(field.y));
+    mouse(SDL_MOUSEBUTTONUP, int(field.x), int(field.y));
+    key(SDLK_END);
+    text(" Lee");
+    window->step();
+    const Point target = window->host().findText(c.clicked)->drawnFrame().center();
+    mouse(SDL_MOUSEBUTTONDOWN, int(target.x), int(target.y));
+    mouse(SDL_MOUSEBUTTONUP, int(target.x), int(target.y));
+    window->step();
+    EXPECT_NE(window->host().findText(c.stored), nullptr) << c.name << "\n" << window->host().dump();
+    EXPECT_NE(window->host().findText(c.closed), nullptr) << c.name;
+    EXPECT_EQ(window->host().focusedField() != nullptr, c.stillEditing) << c.name;
+  }
+  keyboard.setResignOnTouchOutside(resigned);
+}
+
+// A sign-in form: Return in the email field goes on to the password (its own submit action); in the password
+// field, which has none, it presses the default button. A chat's input sends the same way.
+struct SignIn : View<SignIn> {
+  enum class Field { email, password };
+  State<std::string> email{""};
+  State<std::string> password{""};
+  FocusState<std::optional<Field>> focus{std::nullopt};
+  State<std::string> sent{"-"};
+  AnyView body() const {
+    auto f = focus;
+    auto e = email;
+    auto p = password;
+    auto s = sent;
+    return VStack(
+        {AnyView(TextField("Email", email.binding()))
+             .focused(focus.equals(Field::email))
+             .onSubmit([f] { f.set(Field::password); })
+             .frame(300, 44),
+         AnyView(SecureField("Password", password.binding())).focused(focus.equals(Field::password)).frame(300, 44),
+         AnyView(Button("Sign In", [e, p, s] { s.set(e.get() + "/" + p.get()); }))
+             .keyboardShortcut(KeyboardShortcut::DefaultAction),
+         Text("sent [" + *sent + "]")});
+  }
+};
+
+TEST_F(WindowHostTest, ReturnRunsTheFieldsOwnSubmitElseTheDefaultButton) {
+  auto window = openWindow(SignIn{});
+  const Point email = window->host().findText("Email")->drawnFrame().center();
+  mouse(SDL_MOUSEBUTTONDOWN, int(email.x), int(email.y));
+  mouse(SDL_MOUSEBUTTONUP, int(email.x), int(email.y));
+  text("ann@example.com");
+  key(SDLK_RETURN);
+  window->step();
+  EXPECT_NE(window->host().findText("sent [-]"), nullptr) << "the email field's own action moves on";
+  text("secret");
+  key(SDLK_RETURN);
+  window->step();
+  EXPECT_NE(window->host().findText("sent [ann@example.com/secret]"), nullptr) << window->host().dump();
 }
 
 TEST_F(WindowHostTest, RedrawsOnlyWhenTheTreeChanged) {
