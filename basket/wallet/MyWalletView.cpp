@@ -144,11 +144,12 @@ AnyView MyWalletView::emptyBlock() const {
                        .background(AnyView(colors::gray.opacity(0.7)))
                        .clipShape(Capsule())
                        .accessibilityIdentifier("wallet.tapToAdd"));
-  return VStack({.alignment = Center, .spacing = 16},
-                {HStack({Spacer(), placeholder, Spacer()}),
-                 // A wallet that could not load says why, rather than that it holds no card.
-                 text(profileVM->showError.get() ? profileVM->errorMessage.get() : "You haven’t added any cards yet",
-                      colors::gray, "Gilroy-Medium", 16)})
+  return VStack(
+             {.alignment = Center, .spacing = 16},
+             {HStack({Spacer(), placeholder, Spacer()}),
+              // A wallet that could not load says why, rather than that it holds no card.
+              profileVM->showError.get() ? text(profileVM->errorMessage.get(), colors::grayText, "Gilroy-Medium", 16)
+                                         : text("You haven’t added any cards yet", colors::gray, "Gilroy-Medium", 16)})
       .frame({.maxWidth = kInfinity})
       .accessibilityIdentifier("wallet.empty");
 }
