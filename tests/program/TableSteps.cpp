@@ -34,13 +34,13 @@ void fillInABookingAtHarbourChippy(AppProcess& app, int guests, std::string& slo
     ASSERT_TRUE(waitFor(app, "identifier", "booking.section.Dinner"));
   }
   slot.clear();
-  for (const char* candidate :
-       {"09:00 PM", "08:30 PM", "08:00 PM", "07:30 PM", "07:00 PM", "06:30 PM", "06:00 PM", "05:30 PM", "05:00 PM"})
+  for (const char* candidate : {"10:00 PM", "09:30 PM", "09:00 PM", "08:30 PM", "08:00 PM", "07:30 PM", "07:00 PM",
+                                "06:30 PM", "06:00 PM", "05:30 PM", "05:00 PM"})
     if (isShown(app, "identifier", std::string("booking.slot.") + candidate)) {
       slot = candidate;
       break;
     }
-  ASSERT_FALSE(slot.empty()) << "an evening slot on offer";
+  ASSERT_FALSE(slot.empty()) << "an evening slot on offer" << screenDump(app);
   // A whole day's slots run below the screen's edge: the slot is brought into view first.
   ASSERT_TRUE(revealInScroll(app, "booking.slot." + slot, "booking.step1"));
   ASSERT_TRUE(tap(app, "booking.slot." + slot));
