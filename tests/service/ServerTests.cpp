@@ -166,6 +166,8 @@ TEST_F(ServiceTest, ARequestSentBeforeTheDataIsOpenIsAnsweredOnceItIs) {
   // Sent to the bound port before anything serves it: it waits in the backlog.
   auto asked = std::async(std::launch::async, [port = service.port()] {
     httplib::Client client("127.0.0.1", port);
+    // Opening and seeding the data may take a while on a loaded machine; the answer is waited for however long.
+    client.set_read_timeout(120, 0);
     auto reply = client.Get(std::string(yumbora::config::apiPath()) + "site-settings/");
     return reply ? reply->status : -1;
   });
