@@ -28,12 +28,6 @@ Binding<bool> flag(const std::shared_ptr<ChatScreenModel>& model, Published<bool
                        [model, member](bool value) { ((*model).*member) = value; });
 }
 
-AnyView bubble(AnyView content, bool mine) {
-  return content.padding(10)
-      .background(mine ? theme::mainColor() : Color::rgb(0.93, 0.93, 0.95))
-      .clipShape(RoundedRectangle(14, CornerStyle::Continuous));
-}
-
 // The play button with the progress track level with its centre, and the times under the track. In the diner's
 // bubble (the app's colour) the track is white, bright before the thumb; in the restaurant's it is the app's colour.
 AnyView voiceNoteCell(const std::shared_ptr<ChatScreenModel>& model, const MessageRow& row, bool mine,
@@ -66,7 +60,7 @@ AnyView voiceNoteCell(const std::shared_ptr<ChatScreenModel>& model, const Messa
                       .frame({.width = kTrackWidth, .minHeight = 14})
                       .padding(Leading, kButton + kGap);
   AnyView controls = HStack({.alignment = Center, .spacing = kGap}, {playButton, slider});
-  return bubble(VStack({.alignment = Leading, .spacing = 0}, {controls, times}), mine)
+  return chatBubble(VStack({.alignment = Leading, .spacing = 0}, {controls, times}), mine)
       .accessibilityIdentifier("chat.voice." + std::to_string(index));
 }
 
@@ -225,11 +219,11 @@ AnyView ChatViewCell::body() const {
     content = voiceNoteCell(model, row, mine, index);
   } else {
     // Chat text is plain text, whatever it holds.
-    content = bubble(AnyView(Text(row->strMessage)
-                                 .font(theme::regular(15))
-                                 .foregroundColor(mine ? colors::white : theme::textColor())
-                                 .multilineTextAlignment(TextAlignment::Leading)),
-                     mine)
+    content = chatBubble(AnyView(Text(row->strMessage)
+                                     .font(theme::regular(15))
+                                     .foregroundColor(mine ? colors::white : theme::textColor())
+                                     .multilineTextAlignment(TextAlignment::Leading)),
+                         mine)
                   .accessibilityIdentifier("chat.text." + std::to_string(index));
   }
   std::vector<AnyView> column{
@@ -252,6 +246,12 @@ AnyView ChatViewCell::body() const {
     line.push_back(Spacer(40));
   }
   return HStack({.alignment = Bottom, .spacing = 6}, std::move(line)).padding(Horizontal, 12);
+}
+
+AnyView chatBubble(AnyView content, bool mine) {
+  return content.padding(10)
+      .background(mine ? theme::mainColor() : Color::rgb(0.93, 0.93, 0.95))
+      .clipShape(RoundedRectangle(14, CornerStyle::Continuous));
 }
 
 AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& model, const ChatConversationOptions& options) {

@@ -40,6 +40,9 @@ platform::ui::AnyView chatScreenLifecycle(platform::ui::AnyView screen, std::sha
                                           const std::shared_ptr<ChatScreenModel>& model, std::string screenName,
                                           std::function<bool(const platform::foundation::Json& push)> isAboutThisChat);
 
+// A message's bubble: the app's colour for the diner's, light grey for the other party's.
+platform::ui::AnyView chatBubble(platform::ui::AnyView content, bool mine);
+
 // One row: text, picture or voice note, the diner's on the right, the other party's on the left, each by its
 // author's picture when `authorPictures` (the diner's is the signed-in user's, `ownImage`); a failed row of the
 // diner carries the re-send marker.

@@ -1,5 +1,7 @@
 #include "chat/SupportChatViewCell.h"
 
+#include "chat/ChatConversationView.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,13 +28,11 @@ AnyView SupportChatViewCell::body() const {
   const MessageRow row = this->row;
   const bool mine = row->isAdmin == 0;
   const std::string suffix = std::to_string(index);
-  AnyView message = AnyView(Text(row->strMessage)
-                                .font(theme::regular(15))
-                                .foregroundColor(mine ? colors::white : theme::textColor())
-                                .multilineTextAlignment(TextAlignment::Leading))
-                        .padding(10)
-                        .background(mine ? theme::mainColor() : Color::rgb(0.93, 0.93, 0.95))
-                        .clipShape(RoundedRectangle(14, CornerStyle::Continuous))
+  AnyView message = chatBubble(AnyView(Text(row->strMessage)
+                                           .font(theme::regular(15))
+                                           .foregroundColor(mine ? colors::white : theme::textColor())
+                                           .multilineTextAlignment(TextAlignment::Leading)),
+                               mine)
                         .accessibilityIdentifier("chat.text." + suffix);
   AnyView date = Text(row->date).font(theme::regular(11)).foregroundColor(theme::subdarkTextColor());
   AnyView column = VStack({.alignment = mine ? Trailing : Leading, .spacing = 4}, {message, date});
