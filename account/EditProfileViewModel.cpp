@@ -4,9 +4,11 @@
 
 #include "account/AccountForms.h"
 #include "network/APIManager.h"
+#include "network/NotificationNames.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 
 namespace yumbora {
 
@@ -144,6 +146,8 @@ bool EditProfileViewModel::acceptsRecord(const UserModel& record) const {
 void EditProfileViewModel::storeSaved(const UserModel& record) {
   StoredValues::setUserData(record);
   loadUserData();
+  // A save may be answered after its page has gone (Save leaves at once): the pages that show the diner reload.
+  platform::foundation::NotificationCenter::defaultCenter().post(NotificationName::fetchUserProfileData);
 }
 
 void EditProfileViewModel::handleUpdateProfileResponse(const std::string& message,

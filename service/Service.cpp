@@ -317,6 +317,7 @@ struct Service::Impl {
   }
 
   bool playScript(const httplib::Request& request, httplib::Response& response) {
+    script.waitWhileHeld(request.path, apiRelative(request.path));
     auto scripted = script.take(request.path, apiRelative(request.path));
     if (!scripted) return false;
     if (scripted->delay.count() > 0) std::this_thread::sleep_for(scripted->delay);
@@ -534,6 +535,7 @@ void Service::stop() {
   if (!impl_) return;
   // Waiting long polls end first: stopping the door waits for the requests under way.
   impl_->neighbours.close();
+  impl_->script.clearAll();  // held requests go on
   impl_->kitchen.reset();
   if (!impl_->door) return;
   impl_->door->stop();

@@ -68,8 +68,37 @@ void TestScript::clear(const std::string& endpoint) {
 }
 
 void TestScript::clearAll() {
+  {
+    std::lock_guard lock(mutex_);
+    answers_.clear();
+    held_.clear();
+  }
+  released_.notify_all();
+}
+
+void TestScript::hold(const std::string& endpoint) {
   std::lock_guard lock(mutex_);
-  answers_.clear();
+  held_.push_back(endpoint);
+}
+
+void TestScript::release(const std::string& endpoint) {
+  {
+    std::lock_guard lock(mutex_);
+    std::erase(held_, endpoint);
+  }
+  released_.notify_all();
+}
+
+bool TestScript::heldLocked(std::string_view fullPath, std::string_view apiRelativePath) const {
+  for (const auto& key : held_)
+    if (keyMatches(key, apiRelativePath) || keyMatches(key, fullPath)) return true;
+  return false;
+}
+
+void TestScript::waitWhileHeld(std::string_view fullPath, std::string_view apiRelativePath,
+                               std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  released_.wait_for(lock, limit, [&] { return !heldLocked(fullPath, apiRelativePath); });
 }
 
 std::optional<ScriptedAnswer> TestScript::take(std::string_view fullPath, std::string_view apiRelativePath) {

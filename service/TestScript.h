@@ -1,11 +1,13 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "service/Answer.h"
 
@@ -43,9 +45,20 @@ public:
   // The answer for this request, counting one use of it.
   std::optional<ScriptedAnswer> take(std::string_view fullPath, std::string_view apiRelativePath);
 
+  // Requests to a held endpoint wait, before any scripted or real answer, until it is released (or `limit`
+  // passed), so a test can act while an answer is on its way.
+  void hold(const std::string& endpoint);
+  void release(const std::string& endpoint);
+  void waitWhileHeld(std::string_view fullPath, std::string_view apiRelativePath,
+                     std::chrono::milliseconds limit = std::chrono::seconds(60));
+
 private:
+  bool heldLocked(std::string_view fullPath, std::string_view apiRelativePath) const;
+
   std::mutex mutex_;
+  std::condition_variable released_;
   std::map<std::string, ScriptedAnswer> answers_;
+  std::vector<std::string> held_;
 };
 
 }  // namespace standin

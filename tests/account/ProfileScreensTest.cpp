@@ -595,6 +595,29 @@ TEST_F(ProfileScreensTest, TheTabHeaderFollowsTheStoredDiner) {
          }));
        },
        "Ann Smith"},
+      {"typed and left by a click on Save while its answer is still on its way",
+       [&] {
+         ASSERT_TRUE(tapShown("account.row.details"));
+         ASSERT_TRUE(waitFor("AccountDetilsView"));
+         ASSERT_TRUE(tapShown("details.nameField.edit"));
+         ASSERT_TRUE(host->clearText());
+         ASSERT_TRUE(host->type("Bea Baker"));
+         service->testScript().hold("users/*");
+         const auto* save = host->findIdentifier("details.save");
+         ASSERT_TRUE(save);
+         ASSERT_TRUE(host->click(save->drawnFrame().center()));
+         ASSERT_TRUE(runUntil([&] {
+           settle();
+           return !shows("AccountDetilsView");
+         }));
+         EXPECT_TRUE(showsText("Ann Smith")) << "nothing stored yet";
+         service->testScript().release("users/*");
+         ASSERT_TRUE(runUntil([&] {
+           settle();
+           return showsText("Bea Baker");
+         }));
+       },
+       "Bea Baker"},
       {"another diner's sign-in is told",
        [&] {
          auto other = *StoredValues::userData();

@@ -164,11 +164,14 @@ TEST_F(HomeScreenTest, AnAddressChosenInTheSheetReplacesTheHeaderAndTheLists) {
   ASSERT_TRUE(waitFor("home.all"));
   ASSERT_TRUE(host->tapIdentifier("home.address"));
   ASSERT_TRUE(waitFor("sheet.choose"));
+  // The new address's answer stays on its way while the screen is looked at.
+  service->testScript().hold("restaurants/nearby*");
   ASSERT_TRUE(host->tapIdentifier("sheet.choose"));
   host->settle();
   EXPECT_FALSE(host->findIdentifier("sheet.choose"));
   EXPECT_TRUE(host->findText("2 Mill Lane,YB1 2AB")) << "joined without a space after a choice";
   EXPECT_TRUE(host->findIdentifier("home.skeleton")) << "the old lists go until the new answer";
+  service->testScript().release("restaurants/nearby*");
   EXPECT_TRUE(waitFor("home.all"));
   ScreenDirectory::shared().clear();
 }
