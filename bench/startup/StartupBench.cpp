@@ -5,9 +5,11 @@
 // 120-dish menu scrolled to its end, a dish with add-ons, the basket, checkout, a cash order, tracking, my
 // orders, a receipt, a 300-message chat, the notifications centre) reports each stage's resident memory and
 // the peak; goal: under 80 MB. Home, the menu scrolled to its end and home again report what leaving the menu
-// gave back; goal: home again within 5 MB of the first home. Under a display (xvfb-run -a) the same start in a window
-// times the first painted frame; goal: under 100 ms and 60 MB resident. $YUMBORA_BENCH_PROGRAM names another build of
-// the program to measure (a base beside a change).
+// gave back; goal: home again within 5 MB of the first home. Both run the app alone, against a stand-in apart
+// in the bench's own process as a diner's app meets its service (argument 1), and the app with its embedded
+// stand-in (argument 0). Under a display (xvfb-run -a) the same start in a window times the first painted
+// frame; goal: under 100 ms and 60 MB resident. $YUMBORA_BENCH_PROGRAM names another build of the program to
+// measure (a base beside a change).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -28,6 +30,7 @@
 
 #include "bench/support/BenchSeed.h"
 #include "platform/foundation/Json.h"
+#include "service/Service.h"
 
 namespace {
 
@@ -45,9 +48,20 @@ const char* program() {
   return other && *other ? other : YUMBORA_APP_PROGRAM;
 }
 
-// Headless unless `windowed`: then in a window on the display the bench was started under.
-Child start(const fs::path& folder, bool windowed = false) {
+// Headless unless `windowed`: then in a window on the display the bench was started under. Against the embedded
+// stand-in unless `service` names one apart, which then stands in for every outside service too.
+Child start(const fs::path& folder, bool windowed = false, const std::string& service = {}) {
   const char* path = program();
+  std::vector<std::string> arguments = {path};
+  if (!windowed) arguments.push_back("--headless");
+  for (const char* flag : {"--automation", "--data-dir", folder.c_str()}) arguments.push_back(flag);
+  if (!service.empty())
+    for (const char* flag : {"--service", "--payment-service", "--push-service", "--remote-config", "--store-lookup",
+                             "--sign-in-service", "--geocoder"})
+      arguments.insert(arguments.end(), {flag, service});
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   int toChild[2], fromChild[2];
   if (pipe(toChild) != 0 || pipe(fromChild) != 0) return {};
   const pid_t pid = fork();
@@ -56,10 +70,7 @@ Child start(const fs::path& folder, bool windowed = false) {
     dup2(fromChild[1], STDOUT_FILENO);
     const int quiet = open("/dev/null", O_WRONLY);
     dup2(quiet, STDERR_FILENO);
-    if (windowed)
-      execl(path, path, "--automation", "--data-dir", folder.c_str(), nullptr);
-    else
-      execl(path, path, "--headless", "--automation", "--data-dir", folder.c_str(), nullptr);
+    execv(path, argv.data());
     _exit(127);
   }
   close(toChild[0]);
@@ -230,8 +241,9 @@ bool signInToHome(const Child& child) {
          // The sign-in page has a "Skip" of its own: the introduction's is tapped once the introduction shows.
          waitFor(child, "IntroView") && taken(child, R"({"command":"tap","text":"Skip"})") &&
          waitFor(child, "PostcodeView") && tap(child, "postcode.manual") && waitFor(child, "SearchPostcodeView") &&
-         typeInto(child, "searchPostcode.field", "YB1 2AB") && tap(child, "searchPostcode.confirm") &&
-         waitFor(child, "restaurant.card.9001");
+         // A touch outside the postcode's field would land on the page's back button.
+         tap(child, "searchPostcode.field") && ask(child, R"({"command":"type","text":"YB1 2AB"})") &&
+         tap(child, "searchPostcode.confirm") && waitFor(child, "restaurant.card.9001");
 }
 
 // The showcase menu from home, scrolled down to its end.
@@ -304,6 +316,24 @@ struct Stage {
 // resident memory as it ends and the peak of the whole session.
 constexpr int kSessionChatMessages = 300;
 
+// The stand-in apart from the app, in the bench's own process, as a diner's app meets its service: the app's
+// resident memory is then its own. Its data in `folder`, seeded from `seed` (empty: the source tree's seed); it
+// stands in for the outside services too, and its kitchen moves placed orders on as the embedded one does.
+std::unique_ptr<standin::Service> serviceApart(const fs::path& folder, const fs::path& seed = {}) {
+  standin::ServiceOptions options;
+  options.dataDir = folder;
+  options.seedDir = seed;
+  options.mediaDir = standin::Service::defaultMediaDir();
+  options.socialProviders = true;
+  options.kitchen = true;
+  auto service = std::make_unique<standin::Service>(std::move(options));
+  service->start();
+  return service;
+}
+
+// The benches' argument: 1 runs the stand-in apart (the app alone is measured), 0 embedded in the app.
+bool standInApart(const benchmark::State& state) { return state.range(0) == 1; }
+
 void BM_WholeSessionMemory(benchmark::State& state) {
   const std::vector<Stage> stages = {
       {"home", signInToHome},
@@ -324,9 +354,13 @@ void BM_WholeSessionMemory(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const fs::path folder = freshFolder();
-    yumbora::bench::seedProgramData(folder, seed);
+    std::unique_ptr<standin::Service> service;
+    if (standInApart(state))
+      service = serviceApart(folder / "apart", seed);
+    else
+      yumbora::bench::seedProgramData(folder, seed);
     state.ResumeTiming();
-    Child child = start(folder);
+    Child child = start(folder, false, service ? service->baseUrl() : std::string());
     const char* stoppedAt = nullptr;
     for (const auto& stage : stages) {
       if (child.pid < 0 || !stage.run(child)) {
@@ -337,6 +371,7 @@ void BM_WholeSessionMemory(benchmark::State& state) {
       atStage[stage.name] = std::max(atStage[stage.name], resident.now);
     }
     peak = std::max(peak, finish(child));
+    service.reset();
     fs::remove_all(folder);
     if (stoppedAt) {
       state.SkipWithError((std::string("the session stopped at ") + stoppedAt).c_str());
@@ -346,6 +381,7 @@ void BM_WholeSessionMemory(benchmark::State& state) {
   fs::remove_all(seed);
   for (const auto& [name, megabytes] : atStage) state.counters[name + "_MB"] = megabytes;
   state.counters["peak_rss_MB"] = peak;
+  state.SetLabel(standInApart(state) ? "the app alone, its stand-in apart" : "the app with its embedded stand-in");
 }
 
 // Home, the showcase menu scrolled to its end, and home again: what leaving the menu gave back.
@@ -353,7 +389,8 @@ void BM_MemoryGivenBackLeavingTheMenu(benchmark::State& state) {
   Resident firstHome, menu, homeAgain;
   for (auto _ : state) {
     const fs::path folder = freshFolder();
-    Child child = start(folder);
+    auto service = standInApart(state) ? serviceApart(folder / "apart") : nullptr;
+    Child child = start(folder, false, service ? service->baseUrl() : std::string());
     const bool reached = child.pid >= 0 && signInToHome(child) && settle(child);
     firstHome = residentOf(child);
     const bool scrolled = reached && menuScrolledToItsEnd(child);
@@ -362,6 +399,7 @@ void BM_MemoryGivenBackLeavingTheMenu(benchmark::State& state) {
                       waitFor(child, "restaurant.card.9001") && settle(child);
     homeAgain = residentOf(child);
     finish(child);
+    service.reset();
     fs::remove_all(folder);
     if (!back) {
       state.SkipWithError(!reached    ? "home did not show"
@@ -377,6 +415,7 @@ void BM_MemoryGivenBackLeavingTheMenu(benchmark::State& state) {
   // What of it is private memory, and what pages of code and fonts the menu touched first.
   state.counters["kept_private_MB"] = homeAgain.anonymous - firstHome.anonymous;
   state.counters["kept_file_pages_MB"] = homeAgain.files - firstHome.files;
+  state.SetLabel(standInApart(state) ? "the app alone, its stand-in apart" : "the app with its embedded stand-in");
 }
 
 BENCHMARK(BM_FirstFrameOnAFreshDataFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -385,8 +424,21 @@ BENCHMARK(BM_WindowFirstPaintedFrameOnAnExistingDataFolder)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
-BENCHMARK(BM_WholeSessionMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_MemoryGivenBackLeavingTheMenu)->Unit(benchmark::kMillisecond)->Iterations(3);
+// One session a repetition, five of them: the medians are the figures.
+BENCHMARK(BM_WholeSessionMemory)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MemoryGivenBackLeavingTheMenu)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

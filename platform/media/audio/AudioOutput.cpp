@@ -9,10 +9,23 @@
 namespace platform::media {
 
 std::shared_ptr<AudioOutput> AudioOutput::makeDefault() {
-  const char* choice = std::getenv("YUMBORA_AUDIO_OUTPUT");
-  if ((!choice || std::strcmp(choice, "sink") != 0) && DeviceAudioOutput::available())
-    return std::make_shared<DeviceAudioOutput>();
-  return std::make_shared<ClockSink>();
+  return std::make_shared<FirstPlayAudioOutput>([]() -> std::shared_ptr<AudioOutput> {
+    const char* choice = std::getenv("YUMBORA_AUDIO_OUTPUT");
+    if ((!choice || std::strcmp(choice, "sink") != 0) && DeviceAudioOutput::available())
+      return std::make_shared<DeviceAudioOutput>();
+    return std::make_shared<ClockSink>();
+  });
+}
+
+void FirstPlayAudioOutput::play(const PCMSound& sound, std::size_t from, float volume) {
+  if (!chosen_) chosen_ = choose_ ? choose_() : nullptr;
+  if (!chosen_) chosen_ = std::make_shared<ClockSink>();
+  chosen_->play(sound, from, volume);
+}
+
+// Nothing played yet: nothing to stop, and no device to probe for it.
+void FirstPlayAudioOutput::stop() {
+  if (chosen_) chosen_->stop();
 }
 
 DeviceAudioOutput::~DeviceAudioOutput() { stop(); }

@@ -4,6 +4,7 @@
 // that plays nothing and lets the run loop's clock (virtual in tests) tell the time.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/media/audio/AudioCodec.h"
@@ -17,8 +18,22 @@ public:
   virtual void play(const PCMSound& sound, std::size_t from, float volume) = 0;
   virtual void stop() = 0;
 
-  // SDL2's output where a device opens (and YUMBORA_AUDIO_OUTPUT is not "sink"), else the sink.
+  // SDL2's output where a device opens (and YUMBORA_AUDIO_OUTPUT is not "sink"), else the sink; chosen when
+  // the first sound plays.
   static std::shared_ptr<AudioOutput> makeDefault();
+};
+
+// The output `choose` makes, asked for once, when the first sound plays: a screen that only may play sound
+// (a chat with voice notes) probes no device and loads no sound library.
+class FirstPlayAudioOutput : public AudioOutput {
+public:
+  explicit FirstPlayAudioOutput(std::function<std::shared_ptr<AudioOutput>()> choose) : choose_(std::move(choose)) {}
+  void play(const PCMSound& sound, std::size_t from, float volume) override;
+  void stop() override;
+
+private:
+  std::function<std::shared_ptr<AudioOutput>()> choose_;
+  std::shared_ptr<AudioOutput> chosen_;
 };
 
 class ClockSink : public AudioOutput {

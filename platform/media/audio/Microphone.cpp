@@ -13,10 +13,22 @@
 namespace platform::media {
 
 std::shared_ptr<Microphone> Microphone::makeDefault() {
-  const char* choice = std::getenv("YUMBORA_MICROPHONE");
-  if ((!choice || std::strcmp(choice, "fixture") != 0) && CaptureMicrophone::available())
-    return std::make_shared<CaptureMicrophone>();
-  return std::make_shared<FixtureMicrophone>(FixtureMicrophone::defaultFile());
+  return std::make_shared<FirstStartMicrophone>([]() -> std::shared_ptr<Microphone> {
+    const char* choice = std::getenv("YUMBORA_MICROPHONE");
+    if ((!choice || std::strcmp(choice, "fixture") != 0) && CaptureMicrophone::available())
+      return std::make_shared<CaptureMicrophone>();
+    return std::make_shared<FixtureMicrophone>(FixtureMicrophone::defaultFile());
+  });
+}
+
+bool FirstStartMicrophone::start(int sampleRate) {
+  if (!chosen_ && choose_) chosen_ = choose_();
+  return chosen_ && chosen_->start(sampleRate);
+}
+
+// Never started: nothing was heard.
+std::vector<float> FirstStartMicrophone::stop(double seconds) {
+  return chosen_ ? chosen_->stop(seconds) : std::vector<float>{};
 }
 
 FixtureMicrophone::FixtureMicrophone(std::filesystem::path file) : file_(std::move(file)) {}

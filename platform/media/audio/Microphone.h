@@ -4,6 +4,7 @@
 // sound file played into the recorder as if spoken, so a recording holds real sound either way.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,8 +22,22 @@ public:
   // Stops and gives what was heard in the last `seconds` held (at most that).
   virtual std::vector<float> stop(double seconds) = 0;
 
-  // The capture device where there is one (and YUMBORA_MICROPHONE is not "fixture"), else the fixture.
+  // The capture device where there is one (and YUMBORA_MICROPHONE is not "fixture"), else the fixture; chosen
+  // when the first recording starts.
   static std::shared_ptr<Microphone> makeDefault();
+};
+
+// The microphone `choose` makes, asked for once, when the first recording starts: a screen that only may
+// record probes no device and loads no sound library.
+class FirstStartMicrophone : public Microphone {
+public:
+  explicit FirstStartMicrophone(std::function<std::shared_ptr<Microphone>()> choose) : choose_(std::move(choose)) {}
+  bool start(int sampleRate) override;
+  std::vector<float> stop(double seconds) override;
+
+private:
+  std::function<std::shared_ptr<Microphone>()> choose_;
+  std::shared_ptr<Microphone> chosen_;
 };
 
 // A sound file heard on a loop: `seconds` held give that many seconds of it, from where the last one ended.

@@ -19,6 +19,12 @@ std::uint64_t fnv1a(const std::string& text) {
 
 }  // namespace
 
+std::size_t RemoteImageCache::memoryBudgetAt(double scale) {
+  constexpr double kScreenPoints = 390.0 * 844.0, kScreens = 3, kBytesAPixel = 4;
+  const double bytes = kScreens * kScreenPoints * scale * scale * kBytesAPixel;
+  return bytes >= double(kMemoryByteBudget) ? kMemoryByteBudget : static_cast<std::size_t>(bytes);
+}
+
 RemoteImageCache::RemoteImageCache(std::filesystem::path directory, std::size_t memoryBytes)
     : directory_(std::move(directory)), memory_(memoryBytes), trim_(MemoryTrim::add([this] { dropUnheld(); })) {}
 

@@ -20,6 +20,9 @@ namespace platform::ui::remote {
 class RemoteImageCache {
 public:
   static constexpr std::size_t kMemoryByteBudget = 16 * 1024 * 1024;
+  // The budget of pictures drawn at `scale` pixels a point: the pixels of three screens, some 4 MB at one
+  // pixel a point, and never more than kMemoryByteBudget.
+  static std::size_t memoryBudgetAt(double scale);
   explicit RemoteImageCache(std::filesystem::path directory, std::size_t memoryBytes = kMemoryByteBudget);
   ~RemoteImageCache();
   RemoteImageCache(const RemoteImageCache&) = delete;

@@ -10,6 +10,7 @@
 #include "platform/foundation/Url.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLSession.h"
+#include "platform/ui/remote/RemoteImage.h"
 
 namespace platform::ui::remote {
 
@@ -48,8 +49,10 @@ RemoteImageLoader::RemoteImageLoader(std::shared_ptr<RemoteImageCache> cache, Re
 RemoteImageLoader& RemoteImageLoader::shared() {
   auto& slot = sharedSlot();
   if (!slot)
-    slot = std::make_shared<RemoteImageLoader>(std::make_shared<RemoteImageCache>(
-        platform::foundation::Files::appDataDirectory() / "Caches" / "RemoteImages"));
+    // Kept decoded within the budget of the scale the pictures are drawn at when the first one is asked for.
+    slot = std::make_shared<RemoteImageLoader>(
+        std::make_shared<RemoteImageCache>(platform::foundation::Files::appDataDirectory() / "Caches" / "RemoteImages",
+                                           RemoteImageCache::memoryBudgetAt(pictureScale())));
   return *slot;
 }
 

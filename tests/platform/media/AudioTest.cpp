@@ -4,11 +4,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/audio/AudioCodec.h"
+#include "platform/media/audio/AudioOutput.h"
 #include "platform/media/audio/AudioPlayer.h"
 #include "platform/media/audio/AudioRecorder.h"
 #include "platform/media/audio/AudioSession.h"
@@ -247,6 +249,62 @@ TEST_F(AudioTest, TheMicrophoneQuestionIsAnsweredOnceAndCanBeScripted) {
     EXPECT_EQ(answer, c.granted);
     EXPECT_EQ(AudioSession::shared().recordPermission(),
               c.granted ? RecordPermission::Granted : RecordPermission::Denied);
+  }
+}
+
+// What the defaults wrap: a device is probed (and SDL2 loaded) only once a sound plays or a recording starts,
+// and only once.
+struct CountedOutput : AudioOutput {
+  int plays = 0, stops = 0;
+  void play(const PCMSound&, std::size_t, float) override { ++plays; }
+  void stop() override { ++stops; }
+};
+
+TEST_F(AudioTest, TheOutputAndTheMicrophoneAreChosenWhenTheFirstSoundPlaysOrRecordingStarts) {
+  int outputsChosen = 0;
+  auto counted = std::make_shared<CountedOutput>();
+  FirstPlayAudioOutput output([&] {
+    ++outputsChosen;
+    return counted;
+  });
+  const PCMSound sound{std::vector<float>(1200, 0.5f), 12000};
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int chosen, plays, stops;
+  };
+  const std::vector<Step> steps = {
+      {"a stop before anything played", [&] { output.stop(); }, 0, 0, 0},
+      {"the first sound", [&] { output.play(sound, 0, 1); }, 1, 1, 0},
+      {"a stop", [&] { output.stop(); }, 1, 1, 1},
+      {"the next sound", [&] { output.play(sound, 600, 0.5f); }, 1, 2, 1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(outputsChosen, step.chosen);
+    EXPECT_EQ(counted->plays, step.plays);
+    EXPECT_EQ(counted->stops, step.stops);
+  }
+
+  int microphonesChosen = 0;
+  auto microphone = std::make_shared<FirstStartMicrophone>([&] {
+    ++microphonesChosen;
+    return std::make_shared<FixtureMicrophone>(FixtureMicrophone::defaultFile());
+  });
+  EXPECT_TRUE(microphone->stop(1).empty()) << "never started, nothing was heard";
+  AudioRecorder recorder(folder / "first.m4a", {}, microphone);
+  EXPECT_EQ(microphonesChosen, 0) << "a recorder that may record chooses nothing yet";
+  for (const char* name : {"first.m4a", "second.m4a"}) {
+    SCOPED_TRACE(name);
+    AudioRecorder recording(folder / name, {}, microphone);
+    ASSERT_TRUE(recording.record());
+    RunLoop::main().runFor(1500ms);
+    recording.stop();
+    auto decoded = decodeSound(readBytes(folder / name), 12000, nullptr);
+    ASSERT_TRUE(decoded);
+    EXPECT_GT(loudness(decoded->samples), 0.01) << "the chosen microphone is heard";
+    EXPECT_EQ(microphonesChosen, 1);
   }
 }
 

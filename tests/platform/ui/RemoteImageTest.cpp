@@ -498,6 +498,14 @@ TEST(DecodedPictureCaches, KeepTheMostRecentPicturesWithinTheirByteBudget) {
   EXPECT_EQ(cache.memoryImage("https://example.com/0"), nullptr);
   EXPECT_NE(cache.memoryImage("https://example.com/11"), nullptr);
 
+  // The downloaded pictures' budget follows the pixels a point takes: three 390 × 844 screens of them, at most
+  // 16 MiB.
+  const struct {
+    double scale;
+    std::size_t budget;
+  } budgets[] = {{1, 3u * 390 * 844 * 4}, {1.5, 8887320u}, {2, 3u * 390 * 844 * 16}, {3, 16u << 20}};
+  for (const auto& c : budgets) EXPECT_EQ(RemoteImageCache::memoryBudgetAt(c.scale), c.budget) << c.scale;
+
   // Inline bytes drawn without a decode of their own: measured from the header, kept once drawn.
   BytesImageProvider::clearKept();
   const std::string large = pngOf(30, 20), small = pngOf(2, 2);
