@@ -425,20 +425,11 @@ BENCHMARK(BM_WindowFirstPaintedFrameOnAnExistingDataFolder)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 // One session a repetition, five of them: the medians are the figures.
-BENCHMARK(BM_WholeSessionMemory)
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_MemoryGivenBackLeavingTheMenu)
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+void fiveSessionsEach(benchmark::internal::Benchmark* bench) {
+  bench->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_WholeSessionMemory)->Apply(fiveSessionsEach);
+BENCHMARK(BM_MemoryGivenBackLeavingTheMenu)->Apply(fiveSessionsEach);
 
 }  // namespace
 
