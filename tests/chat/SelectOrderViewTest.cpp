@@ -136,13 +136,14 @@ TEST_F(SelectOrderViewTest, TheVeilCoversTheListWhileItLoadsAndClosingTellsNobod
                                             {"delivery_date", "2026-12-16"},
                                             {"restaurant", {{"restaurant_name", "Spice Route"}}}}})}}
                     .dump();
-  // The answer waits long enough for the veil to be seen over the list.
-  answer.delay = std::chrono::milliseconds(300);
+  // The answer waits until the veil has been seen over the list.
   service->testScript().set("orders/", answer);
+  service->testScript().hold("orders/");
   int told = 0;
   show(AnyView(SelectOrderView(orderSelectToChat([&told](const OrderModel&) { ++told; }))));
   host->settle();
   EXPECT_TRUE(shows("selectOrder.loading"));
+  service->testScript().release("orders/");
   ASSERT_TRUE(waitForText("Spice Route"));
   EXPECT_FALSE(shows("selectOrder.loading"));
   for (const char* text : {"\u00a312.50", "Order YB310322", "Cash Payment", "2026-12-16"})
