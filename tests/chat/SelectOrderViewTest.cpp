@@ -153,13 +153,18 @@ TEST_F(SelectOrderViewTest, TheVeilCoversTheListWhileItLoadsAndClosingTellsNobod
   EXPECT_EQ(told, 0);
 }
 
-// The orders come through the settings view model: a refusal raises its alert with the service's text.
+// The orders come through the settings view model: a refusal raises its alert with the service's text, over the
+// heading alone, kept at the leading edge as it is above rows.
 TEST_F(SelectOrderViewTest, ARefusedOrdersAnswerRaisesTheAlert) {
   script("orders/", 500, R"({"message":"Orders are resting"})");
   show(AnyView(SelectOrderView(orderSelectToChat([](const OrderModel&) {}))));
   ASSERT_TRUE(waitForText("Orders are resting"));
   EXPECT_FALSE(shows("selectOrder.row.0"));
   EXPECT_FALSE(shows("selectOrder.loading"));
+  const auto* heading = host->findText("Recent Orders");
+  const auto* intro = host->findText("Select the recent order you wish to raise an issue about");
+  ASSERT_TRUE(heading && intro);
+  EXPECT_DOUBLE_EQ(heading->frame().minX(), intro->frame().minX());
 }
 
 // "Select" hands the chosen order on while the picker is still presented, then closes it.
