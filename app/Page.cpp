@@ -159,8 +159,8 @@ Page Page::orderTrackVview(std::int64_t orderId, RestaurantDetailModel restauran
 Page Page::webkitview(std::string url, std::optional<std::string> title) {
   return Page(PageCase::webkitview, page::WebKit{std::move(url), std::move(title)});
 }
-Page Page::usersreviewsView(std::vector<ReviewModel> arrReview) {
-  return Page(PageCase::usersreviewsView, page::UsersReviews{std::move(arrReview)});
+Page Page::usersreviewsView(std::vector<ReviewModel> arrReview, std::string loadFailure) {
+  return Page(PageCase::usersreviewsView, page::UsersReviews{std::move(arrReview), std::move(loadFailure)});
 }
 Page Page::verifyEmailAddressAndMobileView(OTPType verifyType) {
   return Page(PageCase::verifyEmailAddressAndMobileView, page::VerifyEmailAddressAndMobile{verifyType});

@@ -130,6 +130,8 @@ struct WebKit {
 };
 struct UsersReviews {
   std::vector<ReviewModel> arrReview;
+  // Why the reviews could not load; empty once they have.
+  std::string loadFailure;
 };
 struct VerifyEmailAddressAndMobile {
   OTPType verifyType = OTPType::none;
@@ -186,7 +188,7 @@ public:
   static Page chatView(page::ChatView payload);
   static Page orderTrackVview(std::int64_t orderId, RestaurantDetailModel restaurantData, bool isOrderView);
   static Page webkitview(std::string url, std::optional<std::string> title);
-  static Page usersreviewsView(std::vector<ReviewModel> arrReview);
+  static Page usersreviewsView(std::vector<ReviewModel> arrReview, std::string loadFailure = {});
   static Page verifyEmailAddressAndMobileView(OTPType verifyType);
   static Page orderComfiramationView(std::int64_t orderId, RestaurantDetailModel restaurantData, bool isOrderView);
   static Page searchRestaurantsView(std::vector<CuisineModel> arrCuisine,

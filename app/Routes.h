@@ -59,6 +59,8 @@ struct BusinessInfoSheet {
   static constexpr const char* screenName = "BusinessInfoSheetView";
   RestaurantDetailModel restaurant;
   std::vector<ReviewModel> reviews;
+  // Why the reviews could not load; empty once they have.
+  std::string reviewsLoadFailure;
   // The cuisines the app knows, whose names the sheet shows for the restaurant's cuisine ids.
   std::vector<CuisineModel> cuisines;
 };

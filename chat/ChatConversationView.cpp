@@ -18,6 +18,9 @@ using namespace platform::ui;
 
 namespace {
 
+// The re-send marker's button is as tall as a finger needs, within a one-line row's bubble and date.
+constexpr double kFailedMarkHeight = 44;
+
 Binding<std::string> textBinding(const std::shared_ptr<ChatScreenModel>& model) {
   return Binding<std::string>([model] { return model->text.get(); },
                               [model](std::string value) { model->text = std::move(value); });
@@ -232,10 +235,7 @@ AnyView ChatViewCell::body() const {
   std::vector<AnyView> line;
   if (mine) {
     line.push_back(Spacer(40));
-    if (row->isFailed)
-      line.push_back(AnyView(Button(AnyView(Image("ic_chat_failed").resizable().frame(20, 20)), [model, row] {
-                       model->askResend(row);
-                     })).accessibilityIdentifier("chat.failed." + std::to_string(index)));
+    line.push_back(failedMarkRoom(model, row, index));
     line.push_back(stack);
     if (authorPictures)
       line.push_back(authorPicture(ownImage).accessibilityIdentifier("chat.author." + std::to_string(index)));
@@ -246,6 +246,18 @@ AnyView ChatViewCell::body() const {
     line.push_back(Spacer(40));
   }
   return HStack({.alignment = Bottom, .spacing = 6}, std::move(line)).padding(Horizontal, 12);
+}
+
+double chatFailedMarkWidth(bool failed) { return failed ? 35 : 10; }
+
+AnyView failedMarkRoom(const std::shared_ptr<ChatScreenModel>& model, const MessageRow& row, std::size_t index) {
+  if (!row->isFailed) return AnyView(EmptyView()).frame({.width = chatFailedMarkWidth(false)});
+  // The room is the button's label, so the whole room takes the tap, not only the mark drawn in its middle.
+  AnyView room = AnyView(Image("ic_chat_failed").resizable().frame(20, 20))
+                     .frame({.width = chatFailedMarkWidth(true), .minHeight = kFailedMarkHeight})
+                     .contentShape(Rectangle());
+  return AnyView(Button(std::move(room), [model, row] { model->askResend(row); }))
+      .accessibilityIdentifier("chat.failed." + std::to_string(index));
 }
 
 AnyView chatBubble(AnyView content, bool mine) {

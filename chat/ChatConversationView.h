@@ -43,6 +43,14 @@ platform::ui::AnyView chatScreenLifecycle(platform::ui::AnyView screen, std::sha
 // A message's bubble: the app's colour for the diner's, light grey for the other party's.
 platform::ui::AnyView chatBubble(platform::ui::AnyView content, bool mine);
 
+// The width beside a row of the diner kept for the re-send marker: room for the marker while sending failed, a
+// small gap otherwise.
+double chatFailedMarkWidth(bool failed);
+// That room: while sending failed, a button filling it with the marker in its middle, which asks to re-send the row;
+// otherwise an empty gap.
+platform::ui::AnyView failedMarkRoom(const std::shared_ptr<ChatScreenModel>& model, const MessageRow& row,
+                                     std::size_t index);
+
 // One row: text, picture or voice note, the diner's on the right, the other party's on the left, each by its
 // author's picture when `authorPictures` (the diner's is the signed-in user's, `ownImage`); a failed row of the
 // diner carries the re-send marker.

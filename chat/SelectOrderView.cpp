@@ -73,8 +73,11 @@ AnyView SelectOrderView::body() const {
               AnyView(SearchViews(searchText.binding(), "Search for Orders", theme::regular(14), {}, false, [] {}))
                   .padding(Top)
                   .accessibilityIdentifier("selectOrder.search"),
+              // The list spans the scroll view, so the heading keeps to the leading edge with no rows under it.
               AnyView(ScrollView({.showsIndicators = false},
-                                 VStack({.alignment = Leading, .spacing = 16}, std::move(list)).padding(Bottom, 50)))});
+                                 VStack({.alignment = Leading, .spacing = 16}, std::move(list))
+                                     .frame({.maxWidth = kInfinity, .alignment = alignment::leading})
+                                     .padding(Bottom, 50)))});
   std::vector<AnyView> layers{content};
   if (viewModel->inProgress.get())
     layers.push_back(AnyView(ZStack({AnyView(colors::white.opacity(0.5)).ignoresSafeArea(),

@@ -21,8 +21,6 @@ SupportChatRowKind supportChatRowKind(const MessagesCellData& row) {
   return SupportChatRowKind::text;
 }
 
-double supportChatFailedWidth(bool failed) { return failed ? 35 : 10; }
-
 AnyView SupportChatViewCell::body() const {
   const std::shared_ptr<ChatScreenModel> model = this->model;
   const MessageRow row = this->row;
@@ -39,12 +37,8 @@ AnyView SupportChatViewCell::body() const {
   if (!mine) return HStack({.alignment = Bottom, .spacing = 6}, {column, Spacer(40)}).padding(Horizontal, 12);
 
   // Support's rows never carry the mark; the diner's always keep its room, wider while it shows.
-  AnyView mark = row->isFailed ? AnyView(Button(AnyView(Image("ic_chat_failed").resizable().frame(20, 20)),
-                                                [model, row] { model->askResend(row); }))
-                                     .accessibilityIdentifier("chat.failed." + suffix)
-                               : AnyView(EmptyView());
-  AnyView failedMark = mark.frame({.width = supportChatFailedWidth(row->isFailed)});
-  return HStack({.alignment = Bottom, .spacing = 0}, {Spacer(40), failedMark, column}).padding(Horizontal, 12);
+  return HStack({.alignment = Bottom, .spacing = 0}, {Spacer(40), failedMarkRoom(model, row, index), column})
+      .padding(Horizontal, 12);
 }
 
 }  // namespace yumbora

@@ -18,10 +18,6 @@ enum class SupportChatRowKind { image, voiceNote, questionBoard, orderBoard, tex
 // board, any other kind that is not text (the order board), and otherwise text.
 SupportChatRowKind supportChatRowKind(const MessagesCellData& row);
 
-// The width given to the failed mark beside the diner's text: room for the mark when sending failed, a small
-// gap otherwise.
-double supportChatFailedWidth(bool failed);
-
 struct SupportChatViewCell : platform::ui::View<SupportChatViewCell> {
   std::shared_ptr<ChatScreenModel> model;
   MessageRow row;

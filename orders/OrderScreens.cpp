@@ -30,7 +30,8 @@ void addOrderScreens(ScreenDirectory& directory) {
   });
   directory.addPage(PageCase::usersreviewsView, [](const Page& page) {
     const auto* reviews = page.as<page::UsersReviews>();
-    return AnyView(UsersReviewsView(reviews ? reviews->arrReview : std::vector<ReviewModel>{}));
+    return reviews ? AnyView(UsersReviewsView(reviews->arrReview, reviews->loadFailure))
+                   : AnyView(UsersReviewsView(std::vector<ReviewModel>{}));
   });
   directory.add<route::ReviewSheet>([](const route::ReviewSheet& sheet) {
     return AnyView(ReviewWriteView(sheet.restaurantName, sheet.selectedOrder, sheet.isDismiss));

@@ -10,9 +10,11 @@
 #include "ui/Buttons.h"
 #include "ui/HeaderView.h"
 #include "ui/MultilineInputs.h"
+#include "ui/NotFoundView.h"
 #include "ui/PublishedBinding.h"
 #include "ui/StarsRatingView.h"
 #include "ui/TextX.h"
+#include "ui/Theme.h"
 
 namespace yumbora {
 
@@ -225,6 +227,11 @@ AnyView UsersReviewsView::body() const {
   std::vector<AnyView> cards;
   for (const auto& review : arrReivews.get())
     cards.push_back(AnyView(UserReviewRowView(review)).id(static_cast<long long>(review.id)));
+  if (cards.empty() && !loadFailure.empty())
+    cards.push_back(AnyView(VStack({Spacer().frame(std::nullopt, 100),
+                                    NotFoundView({"ic_foundblank"}, "", theme::fredoka(18), loadFailure)}))
+                        .frame({.maxWidth = kInfinity})
+                        .accessibilityIdentifier("reviews.failed"));
   return VStack(
              {.alignment = Center},
              {AnyView(HeaderView(HeaderTypes::normal, "Customer Review", [mode]() mutable { mode.dismiss(); }))

@@ -90,8 +90,11 @@ struct UsersReviewsView : platform::ui::View<UsersReviewsView> {
   platform::ui::Environment<platform::ui::PresentationMode> presentationMode{
       &platform::ui::EnvironmentValues::presentationMode};
   platform::ui::State<std::vector<ReviewModel>> arrReivews;
+  // Why the reviews could not load; empty once they have. Shown in place of an empty list.
+  std::string loadFailure;
 
-  explicit UsersReviewsView(std::vector<ReviewModel> reviews) : arrReivews(std::move(reviews)) {}
+  explicit UsersReviewsView(std::vector<ReviewModel> reviews, std::string loadFailure = {})
+      : arrReivews(std::move(reviews)), loadFailure(std::move(loadFailure)) {}
   platform::ui::AnyView body() const;
 };
 

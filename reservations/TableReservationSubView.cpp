@@ -34,9 +34,10 @@ AnyView bookingValue(const std::string& label, const std::string& value, const s
 }
 
 AnyView editLink(std::function<void()> action, const std::string& identifier) {
-  return AnyView(Button(AnyView(TextX{.text = "Edit", .textColor = theme::mainColor(), .font = theme::medium(14)}),
+  // The 30 pt frame is the link's label, so the whole frame takes the tap, not only the text.
+  return AnyView(Button(AnyView(TextX{.text = "Edit", .textColor = theme::mainColor(), .font = theme::medium(14)})
+                            .frame(30, std::nullopt),
                         std::move(action)))
-      .frame(30, std::nullopt)
       .accessibilityIdentifier(identifier);
 }
 

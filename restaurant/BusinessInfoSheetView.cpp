@@ -134,10 +134,11 @@ std::string restaurantDirectionsAddress(const std::string& mapsSite, const Resta
 }
 
 BusinessInfoSheetView::BusinessInfoSheetView(RestaurantDetailModel restaurant, std::vector<ReviewModel> reviews,
-                                             std::vector<CuisineModel> cuisines)
+                                             std::vector<CuisineModel> cuisines, std::string reviewsLoadFailure)
     : isNavigationAllReviews(false),
       restanrantData(restaurant),
       arrReivews(std::move(reviews)),
+      reviewsLoadFailure(std::move(reviewsLoadFailure)),
       cuisinesList(std::vector<std::string>{}),
       arrCusiness(std::move(cuisines)),
       isLoading(false),
@@ -234,6 +235,10 @@ AnyView BusinessInfoSheetView::reviewsSection() const {
                              .textColor = theme::darkTextColor(),
                              .font = theme::medium(14)})}),
        Spacer()})};
+  if (cards.empty() && !reviewsLoadFailure.empty())
+    box.push_back(
+        AnyView(TextX{.text = reviewsLoadFailure, .textColor = theme::darkTextColor(), .font = theme::medium(14)})
+            .accessibilityIdentifier("info.reviewsFailed"));
   if (!cards.empty())
     box.push_back(ScrollView(ScrollOptions{.axes = ScrollAxes::Horizontal, .showsIndicators = false},
                              HStack({.spacing = 10}, std::move(cards))));
@@ -375,6 +380,7 @@ AnyView BusinessInfoSheetView::body() const {
 
   const auto self = *this;
   auto reviews = arrReivews.get();
+  auto failure = reviewsLoadFailure;
   return VStack({titleBar().padding(Top, 5).padding(),
                  ScrollView(ScrollOptions{.showsIndicators = true},
                             VStack({.alignment = Leading, .spacing = 20}, std::move(sections))
@@ -382,8 +388,9 @@ AnyView BusinessInfoSheetView::body() const {
                                 .padding(Bottom, 400))
                      .accessibilityIdentifier("info.content")})
       .onAppear([self] { self.onSheetAppear(); })
-      .fullScreenCover(isNavigationAllReviews.binding(),
-                       [reviews] { return ScreenDirectory::shared().make(Page::usersreviewsView(reviews)); })
+      .fullScreenCover(
+          isNavigationAllReviews.binding(),
+          [reviews, failure] { return ScreenDirectory::shared().make(Page::usersreviewsView(reviews, failure)); })
       .accessibilityIdentifier("BusinessInfoSheetView");
 }
 

@@ -30,6 +30,8 @@ struct BusinessInfoSheetView : platform::ui::View<BusinessInfoSheetView> {
   platform::ui::State<bool> isNavigationAllReviews;
   platform::ui::State<RestaurantDetailModel> restanrantData;
   platform::ui::State<std::vector<ReviewModel>> arrReivews;
+  // Why the reviews could not load; empty once they have.
+  std::string reviewsLoadFailure;
   platform::ui::State<std::vector<std::string>> cuisinesList;
   std::vector<CuisineModel> arrCusiness;
   platform::ui::State<bool> isLoading;
@@ -40,7 +42,7 @@ struct BusinessInfoSheetView : platform::ui::View<BusinessInfoSheetView> {
   double width;
 
   BusinessInfoSheetView(RestaurantDetailModel restaurant, std::vector<ReviewModel> reviews,
-                        std::vector<CuisineModel> cuisines);
+                        std::vector<CuisineModel> cuisines, std::string reviewsLoadFailure = {});
 
   platform::ui::AnyView body() const;
 

@@ -1,6 +1,7 @@
 #include "restaurant/ExploreMenuViewModel.h"
 
 #include "network/AppConstants.h"
+#include "network/FailureMessages.h"
 #include "network/StoredKeys.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Log.h"
@@ -74,10 +75,11 @@ void ExploreMenuViewModel::fetchOffers(std::int64_t restaurantId) {
 void ExploreMenuViewModel::fetchReviews(std::int64_t restaurantId) {
   Json parameters{{"nopaginate", "1"}, {"restaurant_id", restaurantId}, {"status", "1"}};
   auto self = shared_from_this();
-  sendMenuRequest<std::vector<ReviewModel>>(parameters, {}, AppConstants::apiBase() + "reviews/", HTTPMethod::GET,
-                                            [self](std::string, std::optional<std::vector<ReviewModel>> record) {
-                                              self->onReviewsResponse(std::move(record));
-                                            });
+  sendMenuRequest<std::vector<ReviewModel>>(
+      parameters, {}, AppConstants::apiBase() + "reviews/", HTTPMethod::GET,
+      [self](std::string message, std::optional<std::vector<ReviewModel>> record) {
+        self->onReviewsResponse(message, std::move(record));
+      });
 }
 
 void ExploreMenuViewModel::fetchNearbyRestaurants(const std::string& postcode, double latitude, double longitude) {
@@ -117,7 +119,10 @@ void ExploreMenuViewModel::onOffersResponse(std::optional<OfferAllModel> record)
   apiCallFinished();
 }
 
-void ExploreMenuViewModel::onReviewsResponse(std::optional<std::vector<ReviewModel>> record) {
+void ExploreMenuViewModel::onReviewsResponse(const std::string& message,
+                                             std::optional<std::vector<ReviewModel>> record) {
+  // The menu goes on without them, but the reviews that could not load say why rather than that there are none.
+  reviewsLoadFailure = record ? std::string() : FailureMessage::orNoMessage(message);
   if (record) arrReviews = std::move(*record);
   apiCallFinished();
 }

@@ -34,6 +34,8 @@ public:
   Published<Categories> arrSearchCategories{this};
   Published<RestaurantDetailModel> restanrantData{this};
   Published<std::vector<ReviewModel>> arrReviews{this};
+  // Why the reviews could not load; empty once they have.
+  Published<std::string> reviewsLoadFailure{this};
   Published<std::vector<std::shared_ptr<RestaurantMenuModel>>> arrSuggest{this};
   Published<std::vector<CuisineModel>> arrCusines{this};
   Published<std::int64_t> apiCount{this, 0};
@@ -81,7 +83,7 @@ public:
   void onRestaurantDetailsResponse(const std::string& message, std::optional<RestaurantDetailModel> record);
   void onCategoriesResponse(const std::string& message, std::optional<Categories> record);
   void onOffersResponse(std::optional<OfferAllModel> record);
-  void onReviewsResponse(std::optional<std::vector<ReviewModel>> record);
+  void onReviewsResponse(const std::string& message, std::optional<std::vector<ReviewModel>> record);
   void onNearbyRestaurantsResponse(std::optional<RestaurantListModel> record);
 
 private:

@@ -267,8 +267,11 @@ AnyView RestaurantMenuView::withPresentations(AnyView screenView) const {
   screenView = screenView.sheet(
       businessInfoSheet.binding(),
       [menuRestaurant, menu] {
-        return ScreenDirectory::shared().make(route::BusinessInfoSheet{
-            .restaurant = menuRestaurant, .reviews = menu->arrReviews.get(), .cuisines = menu->arrCusines.get()});
+        return ScreenDirectory::shared().make(
+            route::BusinessInfoSheet{.restaurant = menuRestaurant,
+                                     .reviews = menu->arrReviews.get(),
+                                     .reviewsLoadFailure = menu->reviewsLoadFailure.get(),
+                                     .cuisines = menu->arrCusines.get()});
       },
       SheetOptions{.detents = {Detent::height(800)}, .cornerRadius = 24});
 

@@ -18,7 +18,7 @@ void addRestaurantScreens(ScreenDirectory& directory) {
                                                   .isFromLoadMore = payload->isFromLoadMore}));
   });
   directory.add<route::BusinessInfoSheet>([](const route::BusinessInfoSheet& sheet) {
-    return AnyView(BusinessInfoSheetView(sheet.restaurant, sheet.reviews, sheet.cuisines));
+    return AnyView(BusinessInfoSheetView(sheet.restaurant, sheet.reviews, sheet.cuisines, sheet.reviewsLoadFailure));
   });
   directory.add<route::AddonsSheet>([](const route::AddonsSheet& sheet) {
     return AnyView(AddonsSheetView(sheet.restaurant, sheet.item, sheet.added));

@@ -15,6 +15,9 @@ h2 { font-size: 19px; margin-top: 18px; margin-bottom: 6px; }
 p { line-height: 1.4; margin-top: 6px; margin-bottom: 6px; }
 li { margin-bottom: 4px; }
 a { color: #C8102E; }
+ul.links { list-style: none; padding-left: 0; margin-top: 0; }
+ul.links li { margin-bottom: 0; border-bottom: 1px solid #EEEEEE; }
+ul.links a { display: block; line-height: 44px; }
 .logo { text-align: center; margin-top: 4px; }
 .note { color: #6B6B6B; font-size: 13px; }
 )css";
@@ -37,7 +40,7 @@ your order until it arrives.</p>
 <li>Rewards and wallet credit for every order</li>
 </ul>
 <h2>More about us</h2>
-<ul>
+<ul class="links">
 <li><a href="/site/privacy-policy">Privacy Policy</a></li>
 <li><a href="/site/terms-and-conditions">Terms and Conditions</a></li>
 <li><a href="https://partners.yumbora-kitchens.test/join">Partner with us</a></li>

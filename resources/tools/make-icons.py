@@ -361,8 +361,9 @@ PICTURES = {
                                                                                    "A5 5 0 0 0 30.5 25 Z M61.5 20 V33 H74.5",
                                                                                    GRAY, 3)
                          + path("M39 46 H66 M39 55 H66 M39 64 H56", LIGHT_LINE, 3), 120, 153),
-    "ic_notAvailablerestaurant": illustration(200, 160, path("M50 70 H150 V130 H50 Z M40 70 L55 40 H145 L160 70 M88 130 V100 H112 V130",
-                                                             DARK, 5) + path("M40 140 L160 30", RED, 6)),
+    # Laid over the magnifier as "ic_foundblank" is: the struck-out shop sits inside the lens, clear of the ring.
+    "ic_notAvailablerestaurant": svg(path("M34 44 H71 V66 H34 Z M30 44 L36 32 H69 L75 44 M48 66 V55 H57 V66", DARK, 3)
+                                     + path("M32 70 L73 28", RED, 3.5), 120, 153),
 }
 
 

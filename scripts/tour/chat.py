@@ -1,4 +1,4 @@
-# The chats: the list of restaurant chats with its search and order picker, and when it cannot load; the order-help
+# The chats: the list of restaurant chats with its search and order picker, and when each cannot load; the order-help
 # chat with every kind of row (a failed one too), a voice note playing, and recording and cancelling a voice note
 # (the support chat: support.py).
 os.environ.setdefault("YUMBORA_PICKER_IMAGE", os.path.join(ROOT, "service", "seed", "chat", "seed-dish-photo.png"))
@@ -99,10 +99,16 @@ def voice_note_playing(app):
 
 
 def chat_list_failed(app):
+    """The chat list, then its order picker, when the service cannot answer for the chats or the orders."""
     failing(app, "order-help/", "The chats are resting.")
-    if open_help_row(app, "help.chat") and app.wait(identifier="RestaurantChatVC", timeout=30):
-        app.settle()
-        app.shot("chat-list-failed")
+    if not open_help_row(app, "help.chat") or not app.wait(identifier="RestaurantChatVC", timeout=30):
+        return
+    app.settle()
+    app.shot("chat-list-failed")
+    failing(app, "orders", "The orders are resting.")
+    app.tap(identifier="chatList.selectOrder")
+    if app.wait(identifier="SelectOrderView") and app.wait(text="The orders are resting."):
+        app.shot("chat-order-picker-failed")
 
 
 def empty_chat(app):

@@ -1,8 +1,10 @@
-# Help with its question pages, the FAQ, and the partner introduction and application with every page and sheet.
+# Help with its question pages, the FAQ, both again when their lists cannot load, and the partner introduction and
+# application with every page and sheet.
 
 
 def help_pages(app):
-    """The help screen, each question page with an answer open, and the FAQ with a card open."""
+    """The help screen, each question page with an answer open, the FAQ with a card open, and both when their lists
+    cannot load."""
     app.wait(identifier="tabbar")
     app.send(command="open-page", page="help")
     if app.wait(text="Account Help"):
@@ -25,6 +27,25 @@ def help_pages(app):
         app.shot("faq")
         app.tap(text="Which areas do you cover?")
         app.shot("faq-card-open")
+    help_and_faq_failed(app)
+
+
+def help_and_faq_failed(app):
+    """The FAQ and the help screen from the account tab when the service cannot answer for their lists."""
+    failing(app, "/V2/public/api/faqs/home", "The questions are resting.")
+    failing(app, "account-help/", "Help is resting.")
+    # Back from the FAQ and the help screen under it, to the tabs.
+    for page in ("FQAView", "HelpView"):
+        app.tap(identifier="header.back")
+        app.wait(identifier=page, gone=True)
+    for row, page, name in (("faq", "FQAView", "faq-failed"), ("help", "HelpView", "help-failed")):
+        if not open_account_row(app, row) or not app.wait(identifier=page):
+            return
+        if app.wait(text="Yumobra"):
+            app.shot(name)
+            app.tap(text="OK")
+        app.tap(identifier="header.back")
+        app.wait(identifier=page, gone=True)
 
 
 def partner_application(app):

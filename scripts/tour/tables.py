@@ -1,6 +1,8 @@
 # Tables: the scanner with a table's QR code shown to the camera, the dine-in sheets, each step of the booking
 # form, "Reservation Sent", the diner's reservations (both lists, with none and when they cannot load) and the
 # cancellation sheet.
+import datetime
+
 
 def tables_qr_picture(text, name):
     path = os.path.join(OUT, name)
@@ -60,9 +62,11 @@ def tables_booking_form(app):
     if not app.wait(identifier="booking.step1"):
         return
     app.shot("tables-form-date-and-time", audit=False)
+    # Tomorrow offers the whole day's slots at whatever hour the tour runs; today's may all be gone.
     app.tap(identifier="booking.date")
     if app.wait(text="Set Date"):
         app.shot("tables-form-date-sheet", audit=False)
+        app.tap(text=str((datetime.date.today() + datetime.timedelta(days=1)).day))
         app.tap(text="Set Date")
     app.wait(identifier="booking.step1")
     chosen = None

@@ -1,4 +1,4 @@
-# The in-app web pages and a restaurant's information sheet. Runs with scripts/screens' names in scope.
+# The in-app web pages and a restaurant's information sheet, with its reviews when they cannot load. Runs with scripts/screens' names in scope.
 
 
 def web_pages(app):
@@ -41,12 +41,18 @@ def info_sheet(app):
 
 
 def info_sheet_without_collection(app):
-    """A restaurant that sends no collection timing: every day closed under Collection."""
+    """A restaurant that sends no collection timing: every day closed under Collection; its reviews, which the
+    service cannot answer for, from the sheet's "See all reviews"."""
+    failing(app, "reviews", "The reviews are resting.")
     if not menu_open_by_search(app, 3, "Jade") or not app.wait(identifier="menu.name") or not info_sheet_open(app):
         return
     app.send(command="scroll", identifier="info.content", dy=700)
     app.tap(identifier="info.collection")
     app.shot("info-sheet-no-collection", audit=False)
+    app.send(command="scroll", identifier="info.content", dy=-20000)
+    app.tap(identifier="info.allReviews")
+    if app.wait(identifier="UsersReviewsView"):
+        app.shot("reviews-list-failed")
 
 
 TOUR.append(("web pages", NEAR_YB1, web_pages))

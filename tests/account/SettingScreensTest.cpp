@@ -227,13 +227,14 @@ TEST_F(SettingScreensTest, DeletingShowsProgressSendsOneRequestHoweverOftenTappe
   openDeletion();
   const auto customer = StoredValues::customerId();
   ASSERT_TRUE(customer);
-  // The service takes its time and answers one deletion as done; a second DELETE would reach the real route
+  // The service answers one deletion as done, once the test lets it; a second DELETE would reach the real route
   // and delete the account.
-  standin::ScriptedAnswer slow;
-  slow.body = Json{{"id", *customer}, {"username", "unverified@yumbora.test"}, {"role_id", 5}}.dump();
-  slow.delay = std::chrono::milliseconds(400);
-  slow.times = 1;
-  service->testScript().set("users/" + std::to_string(*customer) + "/", slow);
+  standin::ScriptedAnswer done;
+  done.body = Json{{"id", *customer}, {"username", "unverified@yumbora.test"}, {"role_id", 5}}.dump();
+  done.times = 1;
+  const std::string deletion = "users/" + std::to_string(*customer) + "/";
+  service->testScript().set(deletion, done);
+  service->testScript().hold(deletion);
 
   ASSERT_TRUE(host->tapIdentifier("delete.confirm"));
   host->settle();
@@ -252,6 +253,7 @@ TEST_F(SettingScreensTest, DeletingShowsProgressSendsOneRequestHoweverOftenTappe
     host->tapIdentifier("delete.confirm");
     host->settle();
   }
+  service->testScript().release(deletion);
   ASSERT_TRUE(waitUntil([&] { return !coordinator->path.get().empty(); }));
   settle();
   EXPECT_EQ(coordinator->path.get().back().kind(), PageCase::signin);

@@ -34,6 +34,7 @@
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/presentation/ControllerWindow.h"
 #include "service/Service.h"
+#include "tests/support/SeededServiceData.h"
 
 namespace yumbora::address_testing {
 
@@ -75,6 +76,7 @@ protected:
     options.dataDir = folder.path / "service";
     options.testMode = true;
     options.passwordIterations = 1000;
+    testing::SeededServiceData::copyInto(options);
     service = std::make_unique<standin::Service>(options);
     service->start();
     AppConstants::setServiceRoot(service->baseUrl());

@@ -18,6 +18,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/media/ScriptedImagePickerBackend.h"
 #include "platform/media/audio/AudioSession.h"
+#include "platform/ui/host/ScreenAudit.h"
 #include "platform/ui/uikit/Representable.h"
 #include "platform/ui/views/Text.h"
 #include "tests/support/ScreenTest.h"
@@ -139,6 +140,51 @@ TEST_F(ChatScreensTest, OnlyTheOrderHelpChatShowsAuthorPictures) {
     ASSERT_TRUE(waitForText(row.shownText));
     settle();
     EXPECT_EQ(countWithPrefix("chat.author.") > 0, row.pictures);
+  }
+}
+
+// A text the diner could not send carries the re-send marker in a room of its own beside the bubble, in both chats:
+// the whole room takes the tap, so the audit finds it no smaller than a fingertip, and a tap asks to re-send.
+TEST_F(ChatScreensTest, AFailedTextsReSendMarkerTakesTapsAcrossItsWholeRoom) {
+  struct Row {
+    const char* name;
+    std::function<AnyView(std::shared_ptr<ChatTransport>)> screen;
+    const char* postedTo;
+  };
+  const std::vector<Row> rows{
+      {"the order-help chat",
+       [](std::shared_ptr<ChatTransport> transport) {
+         return AnyView(ChatViewController(page::ChatView{.restaurantId = "13"}, false, std::move(transport)));
+       },
+       "order-help/"},
+      {"the support chat",
+       [](std::shared_ptr<ChatTransport> transport) {
+         return AnyView(SupportChatViewController(true, std::move(transport)));
+       },
+       "chat/"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto transport = std::make_shared<ScriptedChatTransport>();
+    show(row.screen(transport).id(row.name));
+    ASSERT_FALSE(transport->sent.empty());
+    transport->answer(0, platform::foundation::Json::array({storedChatMessage(1, "How can we help?")}));
+    settle();
+    ASSERT_TRUE(host->tapIdentifier("chat.input"));
+    ASSERT_TRUE(host->type("Where is my rider?"));
+    ASSERT_TRUE(host->tapIdentifier("chat.send"));
+    settle();
+    const auto post = transport->open(row.postedTo, "POST");
+    ASSERT_TRUE(post);
+    transport->answer(*post, std::nullopt);
+    settle();
+    ASSERT_TRUE(waitFor("chat.failed.1"));
+    EXPECT_FALSE(shows("chat.failed.0")) << "the other side's rows never carry it";
+    EXPECT_NEAR(host->findIdentifier("chat.failed.1")->drawnFrame().width(), 35, 0.5) << "the marker's room";
+    for (const auto& finding : platform::ui::auditScreen(*host))
+      EXPECT_NE(finding.element, "chat.failed.1") << finding.reason;
+    ASSERT_TRUE(host->tapIdentifier("chat.failed.1"));
+    EXPECT_TRUE(waitForText("Message failed to send do you want to resend message?"));
   }
 }
 

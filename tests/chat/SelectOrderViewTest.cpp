@@ -136,13 +136,14 @@ TEST_F(SelectOrderViewTest, TheVeilCoversTheListWhileItLoadsAndClosingTellsNobod
                                             {"delivery_date", "2026-12-16"},
                                             {"restaurant", {{"restaurant_name", "Spice Route"}}}}})}}
                     .dump();
-  // The answer waits long enough for the veil to be seen over the list.
-  answer.delay = std::chrono::milliseconds(300);
+  // The answer waits until the veil has been seen over the list.
   service->testScript().set("orders/", answer);
+  service->testScript().hold("orders/");
   int told = 0;
   show(AnyView(SelectOrderView(orderSelectToChat([&told](const OrderModel&) { ++told; }))));
   host->settle();
   EXPECT_TRUE(shows("selectOrder.loading"));
+  service->testScript().release("orders/");
   ASSERT_TRUE(waitForText("Spice Route"));
   EXPECT_FALSE(shows("selectOrder.loading"));
   for (const char* text : {"\u00a312.50", "Order YB310322", "Cash Payment", "2026-12-16"})
@@ -152,13 +153,18 @@ TEST_F(SelectOrderViewTest, TheVeilCoversTheListWhileItLoadsAndClosingTellsNobod
   EXPECT_EQ(told, 0);
 }
 
-// The orders come through the settings view model: a refusal raises its alert with the service's text.
+// The orders come through the settings view model: a refusal raises its alert with the service's text, over the
+// heading alone, kept at the leading edge as it is above rows.
 TEST_F(SelectOrderViewTest, ARefusedOrdersAnswerRaisesTheAlert) {
   script("orders/", 500, R"({"message":"Orders are resting"})");
   show(AnyView(SelectOrderView(orderSelectToChat([](const OrderModel&) {}))));
   ASSERT_TRUE(waitForText("Orders are resting"));
   EXPECT_FALSE(shows("selectOrder.row.0"));
   EXPECT_FALSE(shows("selectOrder.loading"));
+  const auto* heading = host->findText("Recent Orders");
+  const auto* intro = host->findText("Select the recent order you wish to raise an issue about");
+  ASSERT_TRUE(heading && intro);
+  EXPECT_DOUBLE_EQ(heading->frame().minX(), intro->frame().minX());
 }
 
 // "Select" hands the chosen order on while the picker is still presented, then closes it.

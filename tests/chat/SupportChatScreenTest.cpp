@@ -222,8 +222,8 @@ TEST_F(SupportChatScreenTest, OnlyTheDinersFailedTextCarriesTheFailedMark) {
   const auto* mark = host->findIdentifier("chat.failed.2");
   const auto* bubble = host->findIdentifier("chat.text.2");
   ASSERT_NE(bubble, nullptr);
-  // The 20-pt mark sits in the middle of its 35-pt room, which ends where the bubble starts.
-  EXPECT_NEAR(bubble->drawnFrame().minX() - mark->drawnFrame().maxX(), 7.5, 0.5);
+  // The mark's 35-pt room ends where the bubble starts.
+  EXPECT_NEAR(bubble->drawnFrame().minX() - mark->drawnFrame().maxX(), 0, 0.5);
   ASSERT_TRUE(host->tapIdentifier("chat.failed.2"));
   ASSERT_TRUE(waitForText("Message failed to send do you want to resend message?"));
 }

@@ -148,8 +148,10 @@ TEST_F(FindingScreensTest, ARecentCuisineOpensItsRestaurantList) {
 
 TEST_F(FindingScreensTest, TheCuisineListLoadsNarrowsAndAsksASignedOutDinerToSignIn) {
   storeAddress();
+  service->testScript().hold("restaurants/nearby*");
   show(AnyView(RestaurantsListView("Pizza", false, false, {}, {}, {}, CuisineModel{6, "Pizza", ""})));
   EXPECT_TRUE(host->findIdentifier("restaurants.loading"));
+  service->testScript().release("restaurants/nearby*");
   ASSERT_TRUE(waitFor("restaurants.list"));
   const std::size_t pizza = cardsShown();
   EXPECT_GE(pizza, 3u);
@@ -169,8 +171,10 @@ TEST_F(FindingScreensTest, FavouritesShowTheirSkeletonThenTheCardsAndAHeartRemov
     model->toggleFavouriteRestaurant(restaurants[i]);
     ASSERT_TRUE(runUntil([&] { return !model->favouriteInFlight.get(); }));
   }
+  service->testScript().hold("favourite-restaurants*");
   show(AnyView(FavouritesView()));
   EXPECT_TRUE(host->findIdentifier("favourites.skeleton"));
+  service->testScript().release("favourite-restaurants*");
   ASSERT_TRUE(waitFor("favourites.list"));
   EXPECT_EQ(cardsShown(), 2u);
   const auto served = RestaurantCardView::cuisineNames(restaurants[1], cuisines);

@@ -82,8 +82,10 @@ protected:
 
 TEST_F(HomeScreenTest, LoadsTheHeaderBannersCuisinesAndBothSections) {
   storeAddress();
+  service->testScript().hold("restaurants/nearby*");
   show();
   EXPECT_TRUE(host->findIdentifier("home.skeleton")) << "the skeleton until the answer";
+  service->testScript().release("restaurants/nearby*");
   ASSERT_TRUE(waitFor("home.all"));
   EXPECT_TRUE(host->findText("1 High Street, YB1 2AB"));
   EXPECT_TRUE(host->findIdentifier("home.banners"));

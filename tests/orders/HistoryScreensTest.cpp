@@ -219,6 +219,32 @@ TEST_F(HistoryScreens, TheReviewsListShowsNamesDatesAndMessagesAsGiven) {
   for (const char* date : {"05/03/2024", "06/03/2024", "07/03/2024"}) EXPECT_TRUE(showsText(date)) << date;
 }
 
+// Reviews that could not load say why in place of the list; reviews that are there show whatever came with them.
+TEST_F(HistoryScreens, TheReviewsListSaysWhyItsReviewsCouldNotLoad) {
+  ReviewModel review;
+  review.id = 1, review.rating = 4, review.firstName = "Ben", review.created = "2024-03-05T18:30:00";
+  struct Case {
+    const char* name;
+    std::vector<ReviewModel> reviews;
+    std::string failure;
+    bool card;
+    bool failed;
+  } cases[] = {
+      {"loaded", {review}, "", true, false},
+      {"none", {}, "", false, false},
+      {"failed", {}, "The reviews are resting.", false, true},
+      {"kept after a failed reload", {review}, "The reviews are resting.", true, false},
+  };
+  long long identity = 30;
+  for (const auto& c : cases) {
+    showScreen(UsersReviewsView(c.reviews, c.failure), ++identity);
+    EXPECT_TRUE(showsText("Customer Review")) << c.name;
+    EXPECT_EQ(shows("reviews.name.1"), c.card) << c.name;
+    EXPECT_EQ(shows("reviews.failed"), c.failed) << c.name;
+    EXPECT_EQ(showsText("The reviews are resting."), c.failed) << c.name;
+  }
+}
+
 TEST_F(HistoryScreens, TheReceiptShowsEachKindOfOrder) {
   struct Case {
     std::int64_t id;

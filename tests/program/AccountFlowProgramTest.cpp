@@ -7,7 +7,6 @@
 #include <httplib.h>
 
 #include <cstdlib>
-#include <tuple>
 
 #include "config/BuildConfig.h"
 #include "platform/foundation/UserDefaults.h"
@@ -72,7 +71,7 @@ TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHe
   ASSERT_TRUE(waitFor(*app, "identifier", "AddAddressView"));
   ASSERT_NO_FATAL_FAILURE(testing::account_steps::addAnAddress(*app, "YB4 6GH", "Mill Hill", "7", "Work"));
   ASSERT_TRUE(waitFor(*app, "identifier", "addressRow.4"));
-  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app));
+  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app, "MyAddressView"));
 
   // The saved cards: the first made the default, and card payment chosen.
   ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "wallet"));
@@ -82,23 +81,14 @@ TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHe
   EXPECT_TRUE(waitFor(*app, "text", "Default"));
   ASSERT_TRUE(tap(*app, "paymentRow.Card"));
   EXPECT_TRUE(waitFor(*app, "identifier", "paymentRow.Card.ticked"));
-  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app));
+  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app, "MyWalletView"));
 
   // Notification preferences, from settings: push and SMS off, e-mail on.
-  ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "settings"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "SettingView"));
-  ASSERT_TRUE(tap(*app, "settings.notification"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "NotificationSettingView"));
-  ASSERT_TRUE(testing::settle(*app));
-  auto dump = app->command(Json{{"command", "dump"}});
-  ASSERT_TRUE(answeredOk(dump));
-  const auto states = switchStatesIn((*dump)["tree"].get<std::string>());
-  ASSERT_EQ(states.size(), 3u);
-  for (const auto& [index, row, wanted] : {std::tuple{0, "push", "off"}, {1, "sms", "off"}, {2, "email", "on"}})
-    if (states[index] != wanted) ASSERT_TRUE(tap(*app, std::string("notificationSettings.") + row + ".switch")) << row;
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::openSettingsRow(*app, "notification", "NotificationSettingView"));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::chooseEmailOnly(*app, folder.path));
   ASSERT_TRUE(tap(*app, "header.back"));
   ASSERT_TRUE(waitGone(*app, "identifier", "NotificationSettingView"));
-  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app));
+  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app, "SettingView"));
 
   // Help: a payment answer, then the FAQ.
   ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "help"));
@@ -109,20 +99,17 @@ TEST(AccountFlowProgram, TheDinerKeepsProfileAddressesCardsAndPreferencesReadsHe
   ASSERT_TRUE(waitFor(*app, "identifier", "help.question.5"));
   ASSERT_TRUE(tap(*app, "header.back"));
   ASSERT_TRUE(waitGone(*app, "identifier", "PaymentHelpView"));
-  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app));
+  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app, "HelpView"));
   ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "faq"));
   ASSERT_TRUE(waitFor(*app, "text", "What is Yumbora?"));
   ASSERT_TRUE(tapText(*app, "What is Yumbora?"));
   ASSERT_TRUE(waitFor(*app, "text",
                       "Yumbora brings you food from independent restaurants near you, for delivery, collection or "
                       "eating in."));
-  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app));
+  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app, "FQAView"));
 
   // About us, from settings: the privacy page inside the app, a link of the site followed, and back.
-  ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "settings"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "SettingView"));
-  ASSERT_TRUE(tap(*app, "settings.aboutUs"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "AboutUsView"));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::openSettingsRow(*app, "aboutUs", "AboutUsView"));
   ASSERT_TRUE(tap(*app, "aboutUs.row.Privacy Policy"));
   ASSERT_TRUE(waitFor(*app, "identifier", "web.document"));
   ASSERT_TRUE(waitFor(*app, "identifier", "Back to About Yumbora"));

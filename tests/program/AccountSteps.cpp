@@ -42,17 +42,43 @@ void signInAgainOnTheScreen(AppProcess& app) {
   ASSERT_TRUE(waitFor(app, "identifier", "home.all")) << "home shows the restaurants near the new address";
 }
 
-void openAccountRow(AppProcess& app, const std::string& row) {
+void openFromTheAccountTab(AppProcess& app, const std::string& identifier) {
   // A tap on the tab already chosen changes nothing, so only its answer is asked for; the tab's page is waited for.
   ASSERT_TRUE(tapAnswered(app, "identifier", "tab.ic_tabuser"));
   ASSERT_TRUE(waitFor(app, "identifier", "account.row.details")) << screenDump(app);
-  const std::string identifier = "account.row." + row;
   ASSERT_TRUE(revealInScroll(app, identifier, "account.row.details")) << screenDump(app);
-  ASSERT_TRUE(tap(app, identifier));
+  ASSERT_TRUE(tap(app, identifier)) << identifier << screenDump(app);
 }
 
-void backToTheAccountTab(AppProcess& app) {
+void openAccountRow(AppProcess& app, const std::string& row) {
+  ASSERT_NO_FATAL_FAILURE(openFromTheAccountTab(app, "account.row." + row));
+}
+
+void openSettingsRow(AppProcess& app, const std::string& row, const std::string& page) {
+  ASSERT_NO_FATAL_FAILURE(openAccountRow(app, "settings"));
+  ASSERT_TRUE(waitFor(app, "identifier", "SettingView")) << screenDump(app);
+  ASSERT_TRUE(tap(app, "settings." + row)) << row;
+  ASSERT_TRUE(waitFor(app, "identifier", page)) << screenDump(app);
+}
+
+void chooseEmailOnly(AppProcess& app, const std::filesystem::path& folder) {
+  ASSERT_TRUE(settle(app));
+  auto diner = storedCustomer(folder, 1);
+  ASSERT_TRUE(diner);
+  for (const char* key : {"order_place", "order_accept", "order_reject", "order_delivered", "book_table", "book_status",
+                          "important_update"})
+    ASSERT_EQ(diner->value(key, std::int64_t{-1}), 1) << key << ": the seed's preferences are push only";
+  ASSERT_EQ(switchStatesIn(screenDump(app)), (std::vector<std::string>{"on", "off", "off"})) << "push, SMS, e-mail";
+  for (const char* row : {"push", "email"}) {
+    ASSERT_TRUE(tap(app, std::string("notificationSettings.") + row + ".switch")) << row;
+    ASSERT_TRUE(settle(app));
+  }
+  EXPECT_EQ(switchStatesIn(screenDump(app)), (std::vector<std::string>{"off", "off", "on"})) << "push, SMS, e-mail";
+}
+
+void backToTheAccountTab(AppProcess& app, const std::string& page) {
   ASSERT_TRUE(tap(app, "header.back"));
+  ASSERT_TRUE(waitGone(app, "identifier", page)) << screenDump(app);
   ASSERT_TRUE(waitFor(app, "identifier", "account.row.details")) << screenDump(app);
 }
 

@@ -21,11 +21,21 @@ void signInOnTheScreen(AppProcess& app);
 // then home shows the restaurants near it.
 void signInAgainOnTheScreen(AppProcess& app);
 
+// The account tab's top page from any tab, then the element `identifier` on it ("account.credit",
+// "account.row.help", ...) brought into view and tapped.
+void openFromTheAccountTab(AppProcess& app, const std::string& identifier);
 // The account tab's top page from any tab, then its menu row `row` ("addresses", "wallet", "help", "settings",
-// "faq", "orders", "reservations", ...) brought into view and tapped.
+// "faq", "orders", "reservations", "favourites", ...) brought into view and tapped.
 void openAccountRow(AppProcess& app, const std::string& row);
-// Back from a page pushed on the account tab to the tab's top page.
-void backToTheAccountTab(AppProcess& app);
+// The account tab's settings, then the settings row `row` ("notification", "aboutUs", ...) tapped, until the page
+// `page` it opens is shown.
+void openSettingsRow(AppProcess& app, const std::string& row, const std::string& page);
+// On the notification preferences page, once the device keeps the demo diner's record as the stand-in in `folder`
+// holds it (the seed's preferences, push only), which the page shows: push turned off and e-mail on.
+void chooseEmailOnly(AppProcess& app, const std::filesystem::path& folder);
+// Back from the page `page` ("MyAddressView", "SettingView", ...) pushed on the account tab to the tab's top page.
+// Pages below the top one stay in the tree, so it is the page going that tells the back was taken.
+void backToTheAccountTab(AppProcess& app, const std::string& page);
 
 // On the add-address page: `postcode` looked up until `street` is offered, house `houseNo`, the title `title`
 // ("Home", "Work", ...), and saved.

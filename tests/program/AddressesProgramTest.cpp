@@ -10,6 +10,7 @@
 #include "config/BuildConfig.h"
 #include "platform/foundation/UserDefaults.h"
 #include "service/Service.h"
+#include "tests/program/AccountSteps.h"
 #include "tests/program/AppProcess.h"
 #include "tests/program/ProgramSteps.h"
 #include "tests/program/StandInClient.h"
@@ -122,15 +123,17 @@ TEST(AddressesProgram, ADinerChoosesAPostcodeAndKeepsTheAddressBook) {
   ASSERT_TRUE(program.tap("searchPostcode.confirm"));
   ASSERT_TRUE(program.wait("text", "We could not find that postcode."));
   EXPECT_FALSE(stored("selected_address")) << "an unknown postcode stores nothing";
-  ASSERT_TRUE(program.tap("Ok") || program.command(Json{{"command", "tap"}, {"text", "Ok"}})["ok"] == true);
+  ASSERT_TRUE(tapText(*program.app, "Ok"));
+  ASSERT_TRUE(program.waitGone("text", "We could not find that postcode."));
   ASSERT_TRUE(program.typeInto("searchPostcode.field", "YB1 2AB"));
   ASSERT_TRUE(program.tap("searchPostcode.confirm"));
   ASSERT_TRUE(program.wait("identifier", "tabbar"));
   ASSERT_TRUE(stored("selected_address"));
   EXPECT_EQ((*stored("selected_address"))["zipcode"], "YB1 2AB");
 
-  // The address book: pick one.
-  ASSERT_EQ(program.command(Json{{"command", "open-page"}, {"page", "myaddressbook"}})["ok"], true);
+  // The address book, from the account tab's "Saved Addresses": pick one.
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::openAccountRow(*program.app, "addresses"));
+  ASSERT_TRUE(program.wait("identifier", "MyAddressView"));
   ASSERT_TRUE(program.wait("identifier", "addressRow.3"));
   ASSERT_TRUE(program.tap("addressRow.2"));
   EXPECT_EQ((*stored("selected_address"))["id"], 2);

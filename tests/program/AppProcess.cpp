@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/foundation/JsonText.h"
+#include "tests/support/SeededServiceData.h"
 
 namespace yumbora::testing {
 
@@ -164,6 +165,10 @@ ProgramFolder::ProgramFolder(const std::string& prefix) {
   std::random_device random;
   path = std::filesystem::temp_directory_path() / (prefix + std::to_string(random()));
   std::filesystem::create_directories(path);
+  // The embedded stand-in's data as its first start would seed it, seeded once for the whole test program.
+  standin::ServiceOptions embedded;
+  embedded.dataDir = path / "service";
+  SeededServiceData::copyInto(embedded);
 }
 
 ProgramFolder::~ProgramFolder() {

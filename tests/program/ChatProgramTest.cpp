@@ -112,8 +112,7 @@ TEST(ChatProgram, TheSupportChatGreetsOffersItsBoardsAndTakesAMessage) {
   auto app = signedInApp(folder, serviceUrl);
   ASSERT_TRUE(app);
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
-  ASSERT_TRUE(app->command(Json{{"command", "open-page"}, {"page", "contactyumbora"}}));
-  ASSERT_TRUE(waitFor(*app, "identifier", "SupportChatVC"));
+  ASSERT_NO_FATAL_FAILURE(chat_steps::openSupportFromHelp(*app));
   ASSERT_NO_FATAL_FAILURE(chat_steps::askSupportAboutAnOrder(*app));
   ASSERT_TRUE(testing::settle(*app));
   EXPECT_TRUE(testing::quitAndExit(*app));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/program/AccountSteps.h"
 #include "tests/program/ProgramSteps.h"
 
 namespace yumbora::testing::chat_steps {
@@ -75,6 +76,14 @@ void askSupportAboutAnOrder(AppProcess& app) {
   EXPECT_TRUE(waitFor(app, "text", "Sorry! Which items were missing?"));
   ASSERT_NO_FATAL_FAILURE(writeInChat(app, "The drinks"));
   EXPECT_TRUE(waitFor(app, "text", "The drinks"));
+}
+
+void openSupportFromHelp(AppProcess& app) {
+  ASSERT_NO_FATAL_FAILURE(account_steps::openAccountRow(app, "help"));
+  ASSERT_TRUE(waitFor(app, "identifier", "HelpView"));
+  ASSERT_TRUE(revealInScroll(app, "help.contact", "help.chat"));
+  ASSERT_TRUE(tap(app, "help.contact"));
+  ASSERT_TRUE(waitFor(app, "identifier", "SupportChatVC"));
 }
 
 }  // namespace yumbora::testing::chat_steps

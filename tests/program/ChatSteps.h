@@ -22,5 +22,7 @@ int restaurantReplies(const std::string& serviceUrl, const std::string& message,
 // In the open support chat: the greeting, a message, a question from its board, an order from its order board, the
 // question about that order, and a last message.
 void askSupportAboutAnOrder(AppProcess& app);
+// The support chat from the account tab's help: its "Contact Yumbora" row brought into view and tapped.
+void openSupportFromHelp(AppProcess& app);
 
 }  // namespace yumbora::testing::chat_steps

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/program/AccountSteps.h"
 #include "tests/program/AppProcess.h"
 #include "tests/program/ProgramSteps.h"
 
@@ -13,6 +14,7 @@ namespace discovery_program_test {
 using platform::foundation::Json;
 using testing::AppProcess;
 using namespace testing::steps;
+using testing::account_steps::openAccountRow;
 
 class DiscoveryProgram : public ::testing::Test {
 protected:
@@ -41,7 +43,7 @@ TEST_F(DiscoveryProgram, HomeLoadsNarrowsByCuisineAndFiltersThenSearchRemembersA
     // into view, so its top is scrolled in to be looked at.
     auto scrollHome = [&](double dy) { ASSERT_TRUE(scrollBy(*app, "home.content", dy)); };
     // Scrolls down the list, settled at each step (cards are built as they come into view), until the card
-    // shows.
+    // shows, sixteen steps down at most: a search down the list, so that a card left out is seen to be missing.
     auto scrolledTo = [&](const std::string& identifier) {
       for (int step = 0; step < 16; ++step) {
         if (!testing::settle(*app)) return false;
@@ -124,7 +126,7 @@ TEST_F(DiscoveryProgram, AHeartTappedOnHomeIsAFavouriteAfterARestart) {
   {
     auto app = start("favourites-before.log");
     ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
-    ASSERT_TRUE(openPage(*app, "favourites"));
+    ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "favourites"));
     ASSERT_TRUE(waitFor(*app, "identifier", "FavouritesView"));
     EXPECT_TRUE(waitFor(*app, "identifier", "favourites.empty")) << "the demo diner starts with no favourites";
     quit(*app);
@@ -135,14 +137,14 @@ TEST_F(DiscoveryProgram, AHeartTappedOnHomeIsAFavouriteAfterARestart) {
     ASSERT_TRUE(waitFor(*app, "identifier", "restaurant.heart.9001"));
     ASSERT_TRUE(tap(*app, "restaurant.heart.9001"));
     // The heart flips once the service has kept the favourite; the list on the favourites page is its answer.
-    ASSERT_TRUE(openPage(*app, "favourites"));
+    ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "favourites"));
     ASSERT_TRUE(waitFor(*app, "identifier", "favourites.list"));
     quit(*app);
   }
   {
     auto app = start("favourites-after.log");
     ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
-    ASSERT_TRUE(openPage(*app, "favourites"));
+    ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "favourites"));
     ASSERT_TRUE(waitFor(*app, "identifier", "favourites.list"));
     EXPECT_FALSE(isShown(*app, "identifier", "favourites.empty"));
     auto list = app->command(Json{{"command", "find"}, {"identifier", "favourites.list"}});

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/program/AccountSteps.h"
 #include "tests/program/AppProcess.h"
 #include "tests/program/HelpSteps.h"
 #include "tests/program/ProgramSteps.h"
@@ -16,6 +17,8 @@ using platform::foundation::Json;
 using testing::AppProcess;
 using namespace testing::steps;
 namespace help_steps = testing::help_steps;
+using testing::account_steps::backToTheAccountTab;
+using testing::account_steps::openAccountRow;
 
 struct TempFolder : testing::ProgramFolder {
   TempFolder() : ProgramFolder("yumbora-help-program-") {}
@@ -27,7 +30,8 @@ TEST(HelpProgram, ADinerReadsAPaymentAnswerAndAnFaq) {
   auto app = startApp(folder.path, "second.log");
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
 
-  ASSERT_TRUE(openPage(*app, "help"));
+  ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "help"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "HelpView"));
   ASSERT_TRUE(waitFor(*app, "text", "Payment help"));
   ASSERT_TRUE(testing::settle(*app));
   ASSERT_TRUE(tap(*app, "text", "Payment help"));
@@ -40,8 +44,10 @@ TEST(HelpProgram, ADinerReadsAPaymentAnswerAndAnFaq) {
   ASSERT_TRUE(tap(*app, "identifier", "header.back"));
   ASSERT_TRUE(waitGone(*app, "identifier", "PaymentHelpView"));
   ASSERT_TRUE(waitFor(*app, "text", "Contact Yumbora"));
+  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app, "HelpView"));
 
-  ASSERT_TRUE(openPage(*app, "FQAView"));
+  ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "faq"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "FQAView"));
   ASSERT_TRUE(waitFor(*app, "text", "What is Yumbora?"));
   ASSERT_TRUE(testing::settle(*app));
   ASSERT_TRUE(tap(*app, "text", "What is Yumbora?"));

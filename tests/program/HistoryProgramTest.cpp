@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/foundation/UserDefaults.h"
+#include "tests/program/AccountSteps.h"
 #include "tests/program/AppProcess.h"
 #include "tests/program/OrderSteps.h"
 #include "tests/program/ProgramSteps.h"
@@ -29,9 +30,9 @@ struct TempFolder : testing::ProgramFolder {
   TempFolder() : ProgramFolder("yumbora-history-program-") {}
 };
 
-// The account's orders page, on its Completed tab, showing the delivered order's card.
+// The account tab's orders page, on its Completed tab, showing the delivered order's card.
 void openCompletedOrders(AppProcess& app) {
-  ASSERT_TRUE(openPage(app, "myorder"));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::openAccountRow(app, "orders"));
   ASSERT_TRUE(waitFor(app, "identifier", "MyOrderView"));
   ASSERT_TRUE(waitFor(app, "identifier", "activeCard." + std::string(kPendingOrder)));
   ASSERT_TRUE(tap(app, "text", "Completed"));
@@ -49,11 +50,17 @@ TEST(HistoryProgram, AReceiptReordersAReviewSticksAndADeliveredPushOpensItsRecei
   const std::string serviceUrl = *url;
 
   // The delivered order's receipt, and Reorder from it.
-  openCompletedOrders(*app);
+  ASSERT_NO_FATAL_FAILURE(openCompletedOrders(*app));
   ASSERT_NO_FATAL_FAILURE(order_steps::reorderFromTheReceipt(*app, kDeliveredOrder, "YB310315"));
 
-  // A review from the card: four stars and a comment.
-  openCompletedOrders(*app);
+  // A review from the card: four stars and a comment. Back from the menu, from the receipt under it, and from the
+  // orders page under that.
+  ASSERT_TRUE(tap(*app, "menu.back"));
+  ASSERT_TRUE(waitGone(*app, "identifier", "RestaurantMenuView"));
+  ASSERT_TRUE(tap(*app, "header.back"));
+  ASSERT_TRUE(waitGone(*app, "identifier", "DineReceiptView"));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::backToTheAccountTab(*app, "MyOrderView"));
+  ASSERT_NO_FATAL_FAILURE(openCompletedOrders(*app));
   ASSERT_NO_FATAL_FAILURE(order_steps::reviewFromTheCard(*app, kDeliveredOrder, 4, "Hot and on time"));
 
   // The restaurant's till marks the waiting order delivered; the diner opens the push.
@@ -63,7 +70,8 @@ TEST(HistoryProgram, AReceiptReordersAReviewSticksAndADeliveredPushOpensItsRecei
   EXPECT_TRUE(waitFor(*app, "text", "Order No. YB310322"));
 
   // One restaurant's dine-in history: its bookings under way, then its past ones offering Rebook, each card
-  // under the restaurant's name.
+  // under the restaurant's name. No screen of the app opens the dine-in history (the account tab's "Orders" opens
+  // the order history): it is reached by its page name, with the restaurant it is for.
   const Json restaurant{{"id", 1},
                         {"restaurant_name", "Trattoria Lumo"},
                         {"epos_customer", {{"id", kTrattoriaTillNumber}, {"name", "Demo Diner"}}},

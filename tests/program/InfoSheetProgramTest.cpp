@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/program/AccountSteps.h"
 #include "tests/program/AppProcess.h"
 #include "tests/program/ProgramSteps.h"
 
@@ -61,8 +62,7 @@ TEST_F(InfoSheetProgram, TheMenusInformationSheetShowsEveryBlockItsCollectionHou
 TEST_F(InfoSheetProgram, TheAboutUsPageOpensTheSitesPagesInsideTheAppAndGoesBack) {
   auto app = start("about.log");
   ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));
-  ASSERT_TRUE(openPage(*app, "aboutus"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "AboutUsView"));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::openSettingsRow(*app, "aboutUs", "AboutUsView"));
   ASSERT_TRUE(tap(*app, "aboutUs.row.Privacy Policy"));
   ASSERT_TRUE(waitFor(*app, "identifier", "WebKitView"));
   ASSERT_TRUE(waitFor(*app, "identifier", "web.document"));
@@ -75,6 +75,7 @@ TEST_F(InfoSheetProgram, TheAboutUsPageOpensTheSitesPagesInsideTheAppAndGoesBack
   ASSERT_TRUE(waitFor(*app, "identifier", "AboutUsView"));
   ASSERT_TRUE(tap(*app, "header.back"));
   EXPECT_TRUE(waitGone(*app, "identifier", "AboutUsView"));
+  EXPECT_TRUE(waitFor(*app, "identifier", "SettingView")) << "back on the settings it came from";
   ASSERT_TRUE(testing::quitAndExit(*app));
 }
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <tuple>
 
+#include "tests/program/AccountSteps.h"
 #include "tests/program/AppProcess.h"
 #include "tests/program/ProgramSteps.h"
 
@@ -65,35 +65,33 @@ TEST(NotificationsProgram, AnOrderPushShowsItsPictureAndTheCentreOpensItsReceipt
   ASSERT_TRUE(waitFor(*app, "identifier", "notification.row.12"));
   ASSERT_TRUE(waitFor(*app, "text", "Your order #YB310322 from Spice Route is Delivered."));
   ASSERT_TRUE(tap(*app, "notification.row.12"));
-  ASSERT_TRUE(testing::settle(*app));
-  EXPECT_TRUE(isShown(*app, "identifier", "DineReceiptView") ||
-              isShown(*app, "identifier", "unavailable.DineReceiptView"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "DineReceiptView")) << screenDump(*app);
+  const auto order = storedRecords(folder.path, "order", 1).at(5046);
+  EXPECT_TRUE(waitFor(*app, "text", "Order No. " + order.value("order_number", std::string())));
 
-  // E-mail only: push off, e-mail on.
-  ASSERT_TRUE(openPage(*app, "notificationSettingView"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "NotificationSettingView"));
+  // E-mail only, from the account tab's settings: push off, e-mail on.
+  ASSERT_TRUE(tap(*app, "header.back"));
+  ASSERT_TRUE(waitGone(*app, "identifier", "DineReceiptView"));
+  ASSERT_TRUE(tap(*app, "header.back"));
+  ASSERT_TRUE(waitGone(*app, "identifier", "NotificationView"));
+  // The page shows the diner's record as the device keeps it, and this start keeps none yet: every switch is off.
+  // Its visit stores the stand-in's record, which the next visit shows.
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::openSettingsRow(*app, "notification", "NotificationSettingView"));
   ASSERT_TRUE(testing::settle(*app));
-  auto before = app->command(Json{{"command", "dump"}});
-  ASSERT_TRUE(before && (*before)["ok"] == true);
-  auto states = switchStatesIn((*before)["tree"].get<std::string>());
-  ASSERT_EQ(states.size(), 3u);
-  for (const auto& [index, row, wanted] : {std::tuple{0, "push", "off"}, {1, "sms", "off"}, {2, "email", "on"}}) {
-    if (states[index] == wanted) continue;
-    ASSERT_TRUE(tap(*app, std::string("notificationSettings.") + row + ".switch")) << row;
-    ASSERT_TRUE(testing::settle(*app));
-  }
+  EXPECT_EQ(switchStatesIn(screenDump(*app)), (std::vector<std::string>{"off", "off", "off"})) << "push, SMS, e-mail";
+  ASSERT_TRUE(tap(*app, "header.back"));
+  ASSERT_TRUE(waitGone(*app, "identifier", "NotificationSettingView"));
+  ASSERT_TRUE(tap(*app, "settings.notification"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "NotificationSettingView"));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::chooseEmailOnly(*app, folder.path));
   ASSERT_TRUE(testing::quitAndExit(*app));
   EXPECT_EQ(storedPreferences(folder.path), std::vector<std::int64_t>(7, 4));
 
   auto again = startApp(folder.path, "third.log");
   ASSERT_TRUE(waitFor(*again, "identifier", "home.notifications"));
-  ASSERT_TRUE(openPage(*again, "notificationSettingView"));
-  ASSERT_TRUE(waitFor(*again, "identifier", "NotificationSettingView"));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::openSettingsRow(*again, "notification", "NotificationSettingView"));
   ASSERT_TRUE(testing::settle(*again));
-  auto tree = again->command(Json{{"command", "dump"}});
-  ASSERT_TRUE(tree && (*tree)["ok"] == true);
-  EXPECT_EQ(switchStatesIn((*tree)["tree"].get<std::string>()), (std::vector<std::string>{"off", "off", "on"}))
-      << "push, SMS, e-mail";
+  EXPECT_EQ(switchStatesIn(screenDump(*again)), (std::vector<std::string>{"off", "off", "on"})) << "push, SMS, e-mail";
   EXPECT_EQ(storedPreferences(folder.path), std::vector<std::int64_t>(7, 4));
   ASSERT_TRUE(testing::quitAndExit(*again));
 }

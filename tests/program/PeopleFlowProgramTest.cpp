@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/program/AccountSteps.h"
 #include "tests/program/ChatSteps.h"
 #include "tests/program/ProgramSteps.h"
 
@@ -76,11 +75,7 @@ TEST(PeopleFlowProgram, TrackingsHelpChatSendsEveryKindOfMessageHearsTheRestaura
   ASSERT_TRUE(tap(*app, "header.back"));
   ASSERT_TRUE(waitGone(*app, "identifier", "ChatVC"));
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar")) << screenDump(*app);
-  ASSERT_NO_FATAL_FAILURE(testing::account_steps::openAccountRow(*app, "help"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "HelpView"));
-  ASSERT_TRUE(testing::revealInScroll(*app, "help.contact", "help.chat"));
-  ASSERT_TRUE(tap(*app, "help.contact"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "SupportChatVC"));
+  ASSERT_NO_FATAL_FAILURE(chat_steps::openSupportFromHelp(*app));
   ASSERT_NO_FATAL_FAILURE(chat_steps::askSupportAboutAnOrder(*app));
   ASSERT_TRUE(testing::settle(*app));
   ASSERT_TRUE(testing::quitAndExit(*app));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "tests/program/AccountSteps.h"
 #include "tests/program/AppProcess.h"
 #include "tests/program/ProgramSteps.h"
 #include "tests/program/TableSteps.h"
@@ -62,7 +63,9 @@ TEST_F(ReservationsProgram, ATableBookedFromTheMenuIsFollowedToAcceptedAndAnothe
   const auto row = "reservation.row." + std::to_string(bookingId);
 
   ASSERT_TRUE(tap(*app, "reservationSent.home"));
-  ASSERT_TRUE(openPage(*app, "reservationrestaurantview"));
+  ASSERT_TRUE(waitGone(*app, "identifier", "ConfirmedReservationView"));
+  ASSERT_NO_FATAL_FAILURE(testing::account_steps::openAccountRow(*app, "reservations"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "ReservationRestaurantView"));
   ASSERT_TRUE(waitFor(*app, "identifier", row));
   ASSERT_TRUE(waitFor(*app, "text", "Please wait for the restaurant to confirm your booking."));
 

@@ -47,10 +47,7 @@ TEST(SupportChatProgram, FromHelpToAnOrdersQuestionAndSupportsAnswer) {
   EXPECT_TRUE(waitGone(*app, "identifier", "SupportChatVC"));
   EXPECT_TRUE(waitFor(*app, "identifier", "tabbar"));
 
-  ASSERT_TRUE(openPage(*app, "help"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "help.contact"));
-  ASSERT_TRUE(tap(*app, "help.contact"));
-  ASSERT_TRUE(waitFor(*app, "identifier", "SupportChatVC"));
+  ASSERT_NO_FATAL_FAILURE(testing::chat_steps::openSupportFromHelp(*app));
   ASSERT_TRUE(waitFor(*app, "text", "Hi there! What can we help you with today?"));
   ASSERT_NO_FATAL_FAILURE(writeToSupport(*app, "Hello"));
 

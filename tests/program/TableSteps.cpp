@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/foundation/DateFormatter.h"
 #include "tests/program/ProgramSteps.h"
@@ -23,8 +24,15 @@ void fillInABookingAtHarbourChippy(AppProcess& app, int guests, std::string& slo
   ASSERT_TRUE(tap(app, "booking.continue"));
   ASSERT_TRUE(waitFor(app, "identifier", "booking.step1"));
   ASSERT_TRUE(settle(app));
-  // A real slot of the restaurant: today's when any is left, else tomorrow's.
-  if (!isShown(app, "identifier", "booking.section.Dinner") && !isShown(app, "identifier", "booking.section.Evening")) {
+  // A real slot of the restaurant: today's when any is left, else tomorrow's. The stand-in offers only the slots
+  // still ahead, so which day and which slot are on offer hang on the clock the suite runs at: this is a search over
+  // the slots offered, and the slot taken is the one the stand-in must store. Before four in the afternoon the
+  // whole evening is ahead, and today's evening must be offered.
+  const bool todaysEvening =
+      isShown(app, "identifier", "booking.section.Dinner") || isShown(app, "identifier", "booking.section.Evening");
+  const int hourNow = std::stoi(platform::foundation::DateFormatter("H").string(platform::foundation::Date::now()));
+  if (hourNow < 16) ASSERT_TRUE(todaysEvening) << "today's evening slots" << screenDump(app);
+  if (!todaysEvening) {
     ASSERT_TRUE(tap(app, "booking.date"));
     ASSERT_TRUE(waitFor(app, "text", "Set Date"));
     auto tomorrow = platform::foundation::DateFormatter("d").string(
@@ -74,8 +82,8 @@ void cancelWithAReason(AppProcess& app, std::int64_t id, const std::string& reas
 }
 
 void dineInFromATableCode(AppProcess& app, const std::filesystem::path& picture) {
-  // No screen of the app opens the table scanner (it sits behind the dine-in history, which none opens either):
-  // it is reached by its page name.
+  // No screen of the app opens the table scanner but the Rebook of a dine-in history's card, and no screen opens
+  // the dine-in history: the scanner is reached by its page name.
   ASSERT_TRUE(openPage(app, "qrview"));
   ASSERT_TRUE(waitFor(app, "identifier", "QRScannerBottomSheet"));
   ASSERT_TRUE(answeredOk(app.command(Json{{"command", "camera"}, {"picture", picture.string()}})));

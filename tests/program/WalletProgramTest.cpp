@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/program/AccountSteps.h"
 #include "tests/program/AppProcess.h"
 #include "tests/program/ProgramSteps.h"
 
@@ -15,6 +16,9 @@ namespace wallet_program_test {
 using platform::foundation::Json;
 using testing::AppProcess;
 using namespace testing::steps;
+using testing::account_steps::backToTheAccountTab;
+using testing::account_steps::openAccountRow;
+using testing::account_steps::openFromTheAccountTab;
 
 struct TempFolder : testing::ProgramFolder {
   TempFolder() : ProgramFolder("yumbora-wallet-program-") {}
@@ -29,14 +33,20 @@ TEST(WalletProgram, AWalletTopUpWithASavedCardShowsTheNewBalance) {
   ASSERT_NO_FATAL_FAILURE(signInOnFirstRun(folder.path, kHome));
   auto app = startApp(folder.path, "second.log");
   ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
-  ASSERT_TRUE(openPage(*app, "mycredit"));
+  const auto seeded = storedCustomer(folder.path, 1);
+  ASSERT_TRUE(seeded);
+  ASSERT_EQ(seeded->value("wallet_amount", 0.0), 15.0) << "the seeded balance";
+  // The account tab's "Credits" card opens the credit page.
+  ASSERT_NO_FATAL_FAILURE(openFromTheAccountTab(*app, "account.credit"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "CreditView"));
   ASSERT_TRUE(waitFor(*app, "text", "Credit History"));
   // The balance is drawn from the stored diner, which this start has not stored yet: the page's own background
   // refresh stores it, and it shows at the page's next redraw, which the history's answer may come before.
   ASSERT_TRUE(testing::settle(*app));
-  ASSERT_TRUE(tap(*app, "identifier", "header.back"));
-  ASSERT_TRUE(waitGone(*app, "identifier", "CreditView"));
-  ASSERT_TRUE(openPage(*app, "mycredit"));
+  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app, "CreditView"));
+  ASSERT_TRUE(waitFor(*app, "text", "£15.00")) << "the account tab's card shows the stored balance";
+  ASSERT_TRUE(tap(*app, "account.credit"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "CreditView"));
   ASSERT_TRUE(waitFor(*app, "text", "£15.00")) << "the seeded balance";
   ASSERT_TRUE(tap(*app, "identifier", "credit.add"));
   ASSERT_TRUE(waitFor(*app, "identifier", "AddCreditBottomSheetView"));
@@ -53,11 +63,16 @@ TEST(WalletProgram, AWalletTopUpWithASavedCardShowsTheNewBalance) {
   ASSERT_TRUE(waitGone(*app, "identifier", "AddCreditBottomSheetView"));
   // The balance is the stored user's, which the recorded credit refreshes; the page reads it when it draws.
   ASSERT_TRUE(testing::settle(*app));
-  ASSERT_TRUE(openPage(*app, "mycredit"));
+  ASSERT_NO_FATAL_FAILURE(backToTheAccountTab(*app, "CreditView"));
+  ASSERT_TRUE(tap(*app, "account.credit"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "CreditView"));
   EXPECT_TRUE(waitFor(*app, "text", "£35.00"));
   EXPECT_FALSE(waitFor(*app, "text", "Your card has declined, please use another card or try again", 1));
   EXPECT_TRUE(waitFor(*app, "identifier", "credit.history.5")) << "the new entry in the history";
   ASSERT_TRUE(quit(*app));
+  auto diner = storedCustomer(folder.path, 1);
+  ASSERT_TRUE(diner);
+  EXPECT_EQ(diner->value("wallet_amount", 0.0), 35.0) << "the stand-in keeps the topped-up balance";
 }
 
 TEST(WalletProgram, TheSavedCardWalletMakesACardTheDefaultAndForgetsItWhenItIsDeleted) {
@@ -66,7 +81,8 @@ TEST(WalletProgram, TheSavedCardWalletMakesACardTheDefaultAndForgetsItWhenItIsDe
   {
     auto app = startApp(folder.path, "second.log");
     ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
-    ASSERT_TRUE(openPage(*app, "mywallet"));
+    ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "wallet"));
+    ASSERT_TRUE(waitFor(*app, "identifier", "MyWalletView"));
     ASSERT_TRUE(waitFor(*app, "identifier", "wallet.marker.5"));
     ASSERT_TRUE(waitGone(*app, "identifier", "wallet.loading"));
     ASSERT_TRUE(tap(*app, "identifier", "walletCard.0.capsule"));
@@ -85,7 +101,8 @@ TEST(WalletProgram, TheSavedCardWalletMakesACardTheDefaultAndForgetsItWhenItIsDe
   {
     auto app = startApp(folder.path, "third.log");
     ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
-    ASSERT_TRUE(openPage(*app, "mywallet"));
+    ASSERT_NO_FATAL_FAILURE(openAccountRow(*app, "wallet"));
+    ASSERT_TRUE(waitFor(*app, "identifier", "MyWalletView"));
     ASSERT_TRUE(waitFor(*app, "text", "Default")) << "the stored default shows again";
     EXPECT_TRUE(waitFor(*app, "identifier", "paymentRow.Card.ticked"));
     ASSERT_TRUE(tap(*app, "identifier", "wallet.delete"));

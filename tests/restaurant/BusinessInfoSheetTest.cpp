@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Page.h"
+#include "app/ScreenDirectory.h"
 #include "network/ProductWebSite.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Date.h"
@@ -240,6 +242,44 @@ TEST_F(BusinessInfoSheet, EveryBlockIsThereWithTheHygieneBadgeLoadedFromTheSite)
   ASSERT_TRUE(waitFor("unavailable.UsersReviewsView"));
   ASSERT_TRUE(host->tapIdentifier("unavailable.back"));
   EXPECT_TRUE(waitUntil([&] { return !shows("unavailable.UsersReviewsView") && shows("info.allReviews"); }));
+}
+
+// Reviews that could not load say why in the reviews block, and "See all reviews" hands the reason to the list.
+TEST_F(BusinessInfoSheet, ReviewsThatCouldNotLoadSayWhyHereAndInTheirList) {
+  std::vector<std::string> handedOn;
+  struct Cleared {
+    ~Cleared() { ScreenDirectory::shared().clear(); }
+  } cleared;
+  ScreenDirectory::shared().addPage(PageCase::usersreviewsView, [&handedOn](const Page& opened) {
+    const auto* reviews = opened.as<page::UsersReviews>();
+    handedOn.push_back(reviews ? reviews->loadFailure : "(no reviews page)");
+    return AnyView(platform::ui::Text("Customer Review")).accessibilityIdentifier("UsersReviewsView");
+  });
+  ReviewModel review;
+  review.id = 7, review.firstName = "Priya", review.rating = 5;
+  struct Case {
+    const char* name;
+    std::vector<ReviewModel> reviews;
+    std::string failure;
+    bool failed;
+  } cases[] = {
+      {"loaded", {review}, "", false},
+      {"none", {}, "", false},
+      {"failed", {}, "The reviews are resting.", true},
+  };
+  for (const auto& c : cases) {
+    show(AnyView(BusinessInfoSheetView(restaurant(""), c.reviews, {}, c.failure)).id(++shown));
+    ASSERT_TRUE(waitFor("BusinessInfoSheetView")) << c.name;
+    EXPECT_EQ(shows("info.reviewsFailed"), c.failed) << c.name;
+    if (c.failed) EXPECT_EQ(shownText("info.reviewsFailed"), c.failure);
+    EXPECT_EQ(shows("info.review.7"), !c.reviews.empty()) << c.name;
+    handedOn.clear();
+    ASSERT_TRUE(tapShown("info.allReviews")) << c.name;
+    ASSERT_TRUE(waitFor("UsersReviewsView")) << c.name;
+    // The cover may be made more than once as it is drawn; each time with the same reason.
+    ASSERT_FALSE(handedOn.empty()) << c.name;
+    for (const auto& reason : handedOn) EXPECT_EQ(reason, c.failure) << c.name;
+  }
 }
 
 TEST_F(BusinessInfoSheet, TheHygieneBlockIsAPageATextOrNothing) {

@@ -106,24 +106,28 @@ TEST_F(MenuLoadingTest, TheNearbyAnswerBringsTheCuisinesAndEndsTheProgressUncoun
   EXPECT_EQ(model->apiCount.get(), 0);
 }
 
-// Every failing answer still counts: the menu is prepared once, and a failed restaurant or menu says so.
+// Every failing answer still counts: the menu is prepared once, a failed restaurant or menu says so, and failed
+// reviews keep why for the reviews block.
 TEST_F(MenuLoadingTest, FailedAndDroppedLoadsStillEndTheLoadingOnce) {
   struct Case {
     std::vector<std::string> failing;
     bool dropped;
     bool reported;
     const char* message;
+    const char* reviewsFailure;
   };
   const std::vector<Case> cases{
-      {{"restaurants/9001*"}, false, true, "The kitchen is offline."},
-      {{"categories*"}, false, true, "The kitchen is offline."},
-      {{"restaurants/offer-all*"}, false, false, ""},
-      {{"reviews*"}, false, false, ""},
+      {{"restaurants/9001*"}, false, true, "The kitchen is offline.", ""},
+      {{"categories*"}, false, true, "The kitchen is offline.", ""},
+      {{"restaurants/offer-all*"}, false, false, "", ""},
+      {{"reviews*"}, false, false, "", "The kitchen is offline."},
       {{"restaurants/9001*", "categories*", "restaurants/offer-all*", "reviews*"},
        false,
        true,
+       "The kitchen is offline.",
        "The kitchen is offline."},
-      {{"categories*"}, true, true, nullptr},
+      {{"categories*"}, true, true, nullptr, ""},
+      {{"reviews*"}, true, false, "", nullptr},
   };
   for (const auto& c : cases) {
     service->testScript().clearAll();
@@ -145,7 +149,13 @@ TEST_F(MenuLoadingTest, FailedAndDroppedLoadsStillEndTheLoadingOnce) {
     EXPECT_EQ(model->showError.get(), c.reported);
     EXPECT_EQ(model->loadFailed.get(), c.reported);
     if (c.message) EXPECT_EQ(model->errorMessage.get(), c.message);
-    if (c.dropped) EXPECT_FALSE(model->errorMessage.get().empty()) << "a dropped answer has a message too";
+    if (c.dropped && c.reported)
+      EXPECT_FALSE(model->errorMessage.get().empty()) << "a dropped answer has a message too";
+    if (c.reviewsFailure)
+      EXPECT_EQ(model->reviewsLoadFailure.get(), c.reviewsFailure);
+    else
+      EXPECT_FALSE(model->reviewsLoadFailure.get().empty()) << "dropped reviews say why too";
+    if (!model->reviewsLoadFailure.get().empty()) EXPECT_TRUE(model->arrReviews.get().empty());
   }
 }
 
@@ -177,7 +187,7 @@ TEST_F(MenuLoadingTest, AnswersInAnyOrderPrepareTheMenuExactlyOnce) {
           model->onOffersResponse(std::nullopt);
           break;
         case 3:
-          model->onReviewsResponse(std::vector<ReviewModel>{});
+          model->onReviewsResponse("", std::vector<ReviewModel>{});
           break;
       }
     }
@@ -185,7 +195,7 @@ TEST_F(MenuLoadingTest, AnswersInAnyOrderPrepareTheMenuExactlyOnce) {
     ASSERT_EQ(model->arrCategories.get().size(), 2u);
     EXPECT_EQ(model->arrCategories.get()[0]->categoryName, "Recommended");
     EXPECT_EQ(model->restanrantData.get().restaurantName, "Ordered");
-    model->onReviewsResponse(std::nullopt);
+    model->onReviewsResponse("", std::nullopt);
     EXPECT_EQ(model->apiCount.get(), 5) << "a fifth answer counts and does nothing else";
     EXPECT_EQ(handlerRuns, 1);
     EXPECT_EQ(model->arrCategories.get().size(), 2u);

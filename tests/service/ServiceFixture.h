@@ -11,6 +11,7 @@
 
 #include "AppRestoration.h"
 #include "service/Service.h"
+#include "tests/support/SeededServiceData.h"
 
 namespace standin::testing {
 
@@ -60,6 +61,7 @@ protected:
   }
 
   void startService(ServiceOptions o) {
+    yumbora::testing::SeededServiceData::copyInto(o);
     service = std::make_unique<Service>(std::move(o));
     service->start();
     client = std::make_unique<httplib::Client>("127.0.0.1", service->port());

@@ -30,6 +30,7 @@
 #include "platform/security/MemoryKeychain.h"
 #include "service/Service.h"
 #include "service/TestScript.h"
+#include "tests/support/SeededServiceData.h"
 
 namespace yumbora::testing {
 
@@ -75,6 +76,7 @@ protected:
     options.testMode = true;
     options.passwordIterations = 1000;  // the production work factor costs most of a second per hash
     configureService(options);
+    SeededServiceData::copyInto(options);
     service = std::make_unique<standin::Service>(std::move(options));
     service->start();
     AppConstants::setServiceRoot(service->baseUrl());

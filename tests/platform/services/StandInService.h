@@ -5,6 +5,7 @@
 #include "service/NeighbourServices.h"
 #include "service/Service.h"
 #include "tests/platform/foundation/TemporaryFolder.h"
+#include "tests/support/SeededServiceData.h"
 
 namespace platform::services::testing {
 
@@ -18,6 +19,7 @@ struct StandInService {
     options.dataDir = folder / "service";
     options.testMode = true;
     options.passwordIterations = 1000;  // the production work factor costs most of a second per hash
+    yumbora::testing::SeededServiceData::copyInto(options);
     service = std::make_unique<standin::Service>(std::move(options));
     service->start();
   }
