@@ -422,7 +422,9 @@ Node* Node::hitTest(Point point, bool forDrag) {
   }
   for (auto it = children_.rbegin(); it != children_.rend(); ++it)
     if (Node* hit = (*it)->hitTest(inner, forDrag)) return hit;
-  if (primitive_ && primitive_->hitsContent(*this) && frame().contains(point)) return this;
+  if (primitive_ && (primitive_->hitsContent(*this) || (forDrag && primitive_->takesDragsAcrossItsFrame())) &&
+      frame().contains(point))
+    return this;
   return nullptr;
 }
 

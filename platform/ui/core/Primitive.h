@@ -73,6 +73,9 @@ public:
   // A strip that only starts drags (the back swipe along a page's edge): taps and the wheel reach what lies
   // under it, as a system edge gesture lets them.
   virtual bool takesDragsOnly() const { return false; }
+  // A view a drag moves wherever it starts in its frame (a scroll view, between and around its rows too), while a
+  // tap there reaches what lies under it.
+  virtual bool takesDragsAcrossItsFrame() const { return false; }
   // Drawing transforms (offset, rotation, scale): a point where the view is drawn to the point in its
   // children's layout space, and back.
   virtual Point toChildSpace(const Node&, Point drawn) const { return drawn; }

@@ -35,6 +35,7 @@ public:
   void place(Rect bounds, Node& node) const override;
   void draw(Node& node, DisplayList& list) const override;
   std::optional<Shape> hitArea(const Node& node) const override;
+  bool takesDragsAcrossItsFrame() const override { return true; }
   std::string describe(const Node& node) const override;
 
   struct Offset {

@@ -235,6 +235,25 @@ TEST(Drags, PullToRefreshAtTheTopOfAScrollView) {
   EXPECT_EQ(refreshes, 1);
 }
 
+TEST(Drags, AScrollViewTakesADragThatStartsBetweenItsRows) {
+  // Two rows with a gap between them, and room beside the narrow second row: nothing is drawn where the drags start.
+  struct Case {
+    const char* where;
+    Point start;
+  } cases[] = {{"in the gap between rows", {195, 300}}, {"beside a narrow row", {380, 700}}};
+  for (const auto& c : cases) {
+    int refreshes = 0;
+    TestHost host(ScrollView({VStack({.spacing = 0}, {Color::rgb(0, 0, 0).frame({}, 200), Spacer().frame({}, 300),
+                                                      Color::rgb(0, 0, 0).frame(100, 2000)})})
+                      .refreshable([&] { ++refreshes; }));
+    ASSERT_EQ(host.tree().root()->hitTest(c.start), nullptr) << c.where << ": a tap there meets nothing";
+    EXPECT_TRUE(host.drag(c.start, c.start + Point{0, 100})) << c.where;
+    EXPECT_EQ(refreshes, 1) << c.where << ": pulled to refresh";
+    EXPECT_TRUE(host.drag(c.start, c.start - Point{0, 150})) << c.where;
+    EXPECT_EQ(ScrollViewImpl::scrollState(*host.findType("ScrollView")).offset.y, 150) << c.where;
+  }
+}
+
 enum class Field { Email, Password };
 
 struct SignIn : View<SignIn> {
