@@ -12,14 +12,33 @@ namespace yumbora {
 
 using platform::foundation::Date;
 
-std::string chatRowDateText(Date date) { return dateString(date, "EEE dd'" + daySuffix(date) + "' MMM 'at' HH:mm"); }
+namespace {
 
-std::string chatRowDateText(std::string_view created) {
-  if (auto zoned = platform::foundation::parseISO8601(created)) return chatRowDateText(*zoned);
+std::string rowPattern(const std::string& suffix) { return "EEE dd'" + suffix + "' MMM 'at' HH:mm"; }
+
+}  // namespace
+
+std::string chatRowDateText(Date date) { return dateString(date, rowPattern(daySuffix(date))); }
+
+std::string chatRowDateText(std::string_view created) { return ChatRowDates().text(created); }
+
+ChatRowDates::ChatRowDates() : calendar_(platform::foundation::Calendar::current()) {}
+ChatRowDates::~ChatRowDates() = default;
+
+std::string ChatRowDates::text(Date date) {
+  const std::string pattern = rowPattern(daySuffixOfDay(calendar_.day(date)));
+  auto found = formatters_.find(pattern);
+  if (found == formatters_.end())
+    found = formatters_.emplace(pattern, platform::foundation::DateFormatter(pattern)).first;
+  return found->second.string(date);
+}
+
+std::string ChatRowDates::text(std::string_view created) {
+  if (auto zoned = platform::foundation::parseISO8601(created)) return text(*zoned);
   auto local = created.substr(0, created.find('.'));
-  platform::foundation::DateFormatter reader("yyyy-MM-dd'T'HH:mm:ss");
-  auto date = reader.date(local);
-  return date ? chatRowDateText(*date) : std::string();
+  if (!reader_) reader_.emplace("yyyy-MM-dd'T'HH:mm:ss");
+  auto date = reader_->date(local);
+  return date ? text(*date) : std::string();
 }
 
 std::string chatOpeningDateText(Date date) { return dateString(date, "EEE dd'" + daySuffix(date) + "' MMM"); }

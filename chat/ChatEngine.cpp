@@ -32,11 +32,11 @@ std::optional<ChatMessageModel> storedMessage(const Json& value) {
   }
 }
 
-void fill(MessagesCellData& row, const ChatMessageModel& message) {
+void fill(MessagesCellData& row, const ChatMessageModel& message, ChatRowDates& dates) {
   row.strMessage = message.isAttach != 0 ? message.imageURL : message.message;
   row.isAdmin = message.admin;
   row.isAttach = message.isAttach;
-  row.date = chatRowDateText(message.created);
+  row.date = dates.text(message.created);
   row.serviceId = message.id;
   row.isFailed = false;
 }
@@ -49,8 +49,13 @@ ChatEngine::ChatEngine(ChatEngineOptions options, std::shared_ptr<ChatTransport>
 ChatEngine::~ChatEngine() { platform::foundation::RunLoop::main().cancelDelayed(this); }
 
 MessageRow ChatEngine::rowFor(const ChatMessageModel& message) {
+  ChatRowDates dates;
+  return rowFor(message, dates);
+}
+
+MessageRow ChatEngine::rowFor(const ChatMessageModel& message, ChatRowDates& dates) {
   auto row = std::make_shared<MessagesCellData>();
-  fill(*row, message);
+  fill(*row, message, dates);
   return row;
 }
 
@@ -138,11 +143,12 @@ void ChatEngine::handleFetch(std::optional<Json> answer, bool firstLoad) {
     } catch (const std::exception&) {
       messages.clear();
     }
+    ChatRowDates dates;
     for (const auto& message : messages) {
       // The last id only moves on; an empty answer keeps it.
       lastId_ = std::max(lastId_, message.id);
       if (message.id != 0 && !shownIds_.insert(message.id).second) continue;
-      auto row = rowFor(message);
+      auto row = rowFor(message, dates);
       newRows_.push_back(row);
       rows_.push_back(row);
       ++added;
@@ -222,7 +228,8 @@ void ChatEngine::handleSend(const MessageRow& row, std::optional<Json> answer, s
       });
       if (fetched != rows_.end()) removeRow(MessageRow(*fetched));
     }
-    fill(*row, *message);
+    ChatRowDates dates;
+    fill(*row, *message, dates);
     row->imgMessage.reset();
     if (kind == 2 && bytes) row->audioFile = std::move(bytes);
   }

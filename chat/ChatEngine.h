@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chat/ChatDates.h"
 #include "chat/ChatTransport.h"
 #include "chat/MessagesCellData.h"
 #include "models/ChatRecords.h"
@@ -89,8 +90,9 @@ public:
   void appendLocalRow(MessageRow row);
   void removeRow(const MessageRow& row);
 
-  // A row for a stored message.
+  // A row for a stored message (the rows of one answer share `dates`).
   static MessageRow rowFor(const ChatMessageModel& message);
+  static MessageRow rowFor(const ChatMessageModel& message, ChatRowDates& dates);
 
 private:
   void fetch(bool firstLoad);

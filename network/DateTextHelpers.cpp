@@ -11,8 +11,9 @@ using platform::foundation::Calendar;
 using platform::foundation::Date;
 using platform::foundation::DateFormatter;
 
-std::string daySuffix(Date date) {
-  const int day = Calendar::current().day(date);
+std::string daySuffix(Date date) { return daySuffixOfDay(Calendar::current().day(date)); }
+
+std::string daySuffixOfDay(int day) {
   if (day >= 11 && day <= 19) return "th";
   switch (day % 10) {
     case 1:

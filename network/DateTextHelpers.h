@@ -12,6 +12,8 @@ namespace yumbora {
 
 // "st", "nd", "rd" or "th" for the date's day of the month (11 to 19 take "th").
 std::string daySuffix(platform::foundation::Date date);
+// The same for a day of the month (1...31).
+std::string daySuffixOfDay(int day);
 // A date pattern with the day's suffix quoted: dd'nd' MMM yyyy for the 2nd.
 std::string ordinalDateFormat(platform::foundation::Date date);
 std::string dateString(platform::foundation::Date date, std::string_view format,

@@ -31,6 +31,12 @@ std::optional<std::int64_t> idParam(const Call& call, const char* name) {
 
 std::int64_t intOf(const Json& record, const char* key) { return record.value(key, std::int64_t{0}); }
 
+// How many messages after "last_id" one answer holds: a page, or the chat so far when asked unpaged.
+std::size_t messagesPerAnswer(const Call& call) {
+  const auto* unpaged = call.param("nopaginate");
+  return unpaged && *unpaged == "1" ? kMessagesPerWholeAnswer : kMessagesPerAnswer;
+}
+
 // A message as the app reads it.
 Json answeredMessage(const Json& record, const std::string& baseUrl) {
   auto attachment = record.value("attachment", std::string());
@@ -59,8 +65,9 @@ class ChatService {
 public:
   ChatService(ServiceContext& context, ChatUploads& uploads) : context_(context), uploads_(uploads) {}
 
-  // GET order-help/: one restaurant's messages after "last_id", a page at a time, or ("restaurant_group" 1)
-  // the thread list. The restaurant's unread messages are marked read after the answer is built.
+  // GET order-help/: one restaurant's messages after "last_id", a page at a time unless asked unpaged, or
+  // ("restaurant_group" 1) the thread list. The restaurant's unread messages are marked read after the answer is
+  // built.
   Answer orderHelpMessages(Call& call) {
     if (auto refusal = refuseForeignCustomer(call)) return *refusal;
     const auto* group = call.param("restaurant_group");
@@ -71,7 +78,7 @@ public:
     const Store::MemberValues thread{{"restaurant_id", *restaurantId}};
     Json answer = Json::array();
     for (const auto& record :
-         context_.store.pageOf(kOrderHelpMessageKind, *call.caller, thread, after, kMessagesPerAnswer))
+         context_.store.pageOf(kOrderHelpMessageKind, *call.caller, thread, after, messagesPerAnswer(call)))
       answer.push_back(answeredMessage(record, call.baseUrl));
     std::vector<std::int64_t> unread;
     for (const auto& record :
@@ -108,12 +115,13 @@ public:
     return Answer::ok(store(kOrderHelpMessageKind, *call.caller, std::move(record), call.baseUrl));
   }
 
-  // GET chat/: the support conversation after "last_id", a page at a time.
+  // GET chat/: the support conversation after "last_id", a page at a time unless unpaged.
   Answer supportMessages(Call& call) {
     if (auto refusal = refuseForeignUser(call)) return *refusal;
     const auto after = idParam(call, "last_id").value_or(0);
     Json answer = Json::array();
-    for (const auto& record : context_.store.pageOf(kSupportMessageKind, *call.caller, {}, after, kMessagesPerAnswer))
+    for (const auto& record :
+         context_.store.pageOf(kSupportMessageKind, *call.caller, {}, after, messagesPerAnswer(call)))
       answer.push_back(answeredMessage(record, call.baseUrl));
     return Answer::ok(std::move(answer));
   }

@@ -12,6 +12,9 @@ namespace standin {
 inline constexpr std::size_t kMaxChatMessageBytes = 2000;
 // The most messages one answer of a conversation holds; the rest come with the next "last_id".
 inline constexpr std::size_t kMessagesPerAnswer = 200;
+// The most an answer asked for unpaged ("nopaginate" 1, as the app asks) holds: the whole of a long-time
+// diner's chat so far, within a bound on what one read costs.
+inline constexpr std::size_t kMessagesPerWholeAnswer = 5000;
 
 // In test mode also "/test-mode/chat/reply": a restaurant ("restaurant_id") or support (none) answers the
 // customer ("customer_id") with "message", and the customer's device is sent the chat push.

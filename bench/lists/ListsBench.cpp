@@ -1,9 +1,9 @@
 // Long lists a long-time diner opens and scrolls, each screen loaded from the in-process stand-in and drawn by
 // the Cairo painter into the window's kept frame surface at device size and scale 3: the order-help chat of 300
-// and 3,000 messages (opening at its newest message, scrolled up to its first), the notifications centre with
-// 1,000 notifications and the order history with 200 past orders (both scrolled down to their ends, the next
-// pages arriving as the list reaches its end). Each reports the open to the first frame showing rows, the mean
-// and slowest scroll step with its redraw, and the resident memory the screen added. Goals: the chat opens in
+// and 3,000 messages as the order's tracking screen opens it (at its newest message, scrolled up to its first), the
+// notifications centre with 1,000 notifications and the order history with 200 past orders (both scrolled down to their
+// ends, the next pages arriving as the list reaches its end). Each reports the open to the first frame showing rows,
+// the mean and slowest scroll step with its redraw, and the resident memory the screen added. Goals: the chat opens in
 // under 150 ms and adds under 20 MB; the other lists open in under 100 ms and add under 15 MB; every step fits
 // a 120 Hz frame (8.3 ms).
 #include <benchmark/benchmark.h>
@@ -21,9 +21,11 @@
 #include <string>
 
 #include "app/Coordinator.h"
+#include "app/Page.h"
+#include "app/ScreenDirectory.h"
 #include "bench/support/ProcessMemory.h"
 #include "bench/support/StandInWorld.h"
-#include "chat/ChatView.h"
+#include "chat/ChatScreens.h"
 #include "models/AccountRecords.h"
 #include "network/APIManager.h"
 #include "network/AppConstants.h"
@@ -130,6 +132,10 @@ void openAndScroll(benchmark::State& state, const ListScreen& list) {
     auto screen = std::make_unique<Screen>();
     std::optional<Clock::time_point> firstFrame;
     TestHost& host = *screen->host;
+    // Watched from the first frame: a short list may be shown before the screen's first value returns.
+    host.tree().onFrame = [&] {
+      if (!firstFrame && list.row(host)) firstFrame = Clock::now();
+    };
     const auto start = Clock::now();
     host.show(screen->controllers->root(list.make().environmentObject(screen->coordinator)));
     if (list.reach) {
@@ -141,9 +147,6 @@ void openAndScroll(benchmark::State& state, const ListScreen& list) {
           std::chrono::seconds(30));
     }
     const auto reached = Clock::now();
-    host.tree().onFrame = [&] {
-      if (!firstFrame && list.row(host)) firstFrame = Clock::now();
-    };
     const bool shown = RunLoop::main().runUntil(
         [&] {
           host.settle();
@@ -204,17 +207,33 @@ void openAndScroll(benchmark::State& state, const ListScreen& list) {
   state.counters["budget_ms"] = kFrameBudgetMs;
 }
 
+// `node` when some of it shows in the scroll views around it, else null.
+const Node* shown(const Node* node) {
+  if (!node) return nullptr;
+  const Rect at = node->frame();
+  for (const Node* n = node->parent(); n; n = n->parent())
+    if (n->typeName() == "ScrollView" && (at.maxY() <= n->frame().minY() || at.minY() >= n->frame().maxY()))
+      return nullptr;
+  return node;
+}
+
 void BM_OrderHelpChat(benchmark::State& state) {
   const int messages = int(state.range(0));
   useWorld(messages);
+  // The order as the tracking screen holds it when the diner taps its chat button.
   yumbora::OrderModel order;
   order.id = yumbora::bench::kChatOrder;
   order.orderNo = "YB310322";
+  order.restaurantId = yumbora::bench::kChatRestaurant;
   order.restaurant.id = yumbora::bench::kChatRestaurant;
-  // The newest message, which the chat opens at.
+  const auto page = yumbora::Page::chatView({.restaurantId = std::to_string(yumbora::bench::kChatRestaurant),
+                                             .restaurantLogo = order.restaurant.logo,
+                                             .orderId = order.id,
+                                             .orderDetails = order});
+  // The newest message of the restaurant's, which the chat opens at.
   const std::string newest = "We are on it, message " + std::to_string(messages);
-  openAndScroll(state, {.make = [order] { return AnyView(yumbora::ChatView(order)); },
-                        .row = [newest](const TestHost& host) -> const Node* { return host.findText(newest); },
+  openAndScroll(state, {.make = [page] { return yumbora::Coordinator().destinationView(page); },
+                        .row = [newest](const TestHost& host) -> const Node* { return shown(host.findText(newest)); },
                         .step = {0, -kStep}});
   state.SetLabel(std::to_string(messages) + " more messages, up from the newest");
 }
@@ -248,6 +267,7 @@ BENCHMARK(BM_OrderHistory)->Iterations(3)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   RunLoop::main().bindToCurrentThread();
   ResourceCatalog::install();
+  yumbora::addChatScreens(yumbora::ScreenDirectory::shared());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

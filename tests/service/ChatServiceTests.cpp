@@ -105,6 +105,42 @@ TEST_F(ChatServiceTest, MessagesAfterTheLastIdAreAnsweredOldestFirst) {
   EXPECT_EQ(picture->get_header_value("X-Content-Type-Options"), "nosniff");
 }
 
+// A long chat asked for as the app asks (unpaged) comes whole in one answer; asked without "nopaginate" it comes a
+// page at a time.
+TEST_F(ChatServiceTest, ALongChatComesWholeWhenAskedUnpaged) {
+  constexpr std::size_t kReplies = kMessagesPerAnswer + 50;
+  for (std::size_t i = 0; i < kReplies; ++i) {
+    auto reply = toReply(client->Post(
+        "/test-mode/chat/reply",
+        httplib::Params{
+            {"customer_id", "1"}, {"restaurant_id", "13"}, {"push", "0"}, {"message", "Reply " + std::to_string(i)}}));
+    ASSERT_EQ(reply.status, 200) << reply.raw;
+  }
+  const std::size_t whole = kReplies + 4;  // after the seed's four
+  struct Case {
+    const char* name;
+    httplib::Params query;
+    std::size_t expected;
+  };
+  const Case cases[] = {
+      {"unpaged", {{"customer_id", "1"}, {"restaurant_id", "13"}, {"nopaginate", "1"}}, whole},
+      {"paged", {{"customer_id", "1"}, {"restaurant_id", "13"}}, kMessagesPerAnswer},
+      {"unpaged asked otherwise",
+       {{"customer_id", "1"}, {"restaurant_id", "13"}, {"nopaginate", "0"}},
+       kMessagesPerAnswer},
+  };
+  for (const auto& c : cases) {
+    auto answer = get(api("order-help/"), c.query);
+    ASSERT_EQ(answer.status, 200) << c.name << ": " << answer.raw;
+    EXPECT_EQ(answer.json.size(), c.expected) << c.name;
+    auto found = ids(answer.json);
+    EXPECT_TRUE(std::is_sorted(found.begin(), found.end())) << c.name;
+  }
+  auto newest = messages("13");
+  ASSERT_FALSE(newest.json.empty());
+  EXPECT_EQ(newest.json.back()["message"], "Reply " + std::to_string(kReplies - 1));
+}
+
 TEST_F(ChatServiceTest, SendingToARestaurantIsCheckedAgainstTheDinersOwnOrdersAndFiles) {
   const std::vector<SentMessageCase> cases{
       {"text about an order",

@@ -69,6 +69,11 @@ public:
   // Text input focus: the field that takes typed text, or null. Moving it updates the focus states tied to
   // the inputs that lose and take it.
   Node* focusedNode() const { return focused_; }
+  // Device pixels per point of the screen the tree is shown on (the window's scale; 1 for the test host).
+  // Scroll offsets stay on this pixel grid, so a frame that only scrolled moves its pixels by whole ones.
+  double pixelsPerPoint() const { return pixelsPerPoint_; }
+  void setPixelsPerPoint(double scale) { pixelsPerPoint_ = scale > 0 ? scale : 1; }
+
   // The row a scroll is bringing into view, which lazy containers keep built however far it still is.
   Node* scrollTarget() const { return scrollTarget_; }
   void setScrollTarget(Node* node) { scrollTarget_ = node; }
@@ -106,6 +111,7 @@ private:
   std::vector<Rect> culls_;
   Node* focused_ = nullptr;
   Node* scrollTarget_ = nullptr;
+  double pixelsPerPoint_ = 1;
   bool onScreenKeyboard_ = true;
   bool scheduled_ = false;
   bool layoutNeeded_ = false;

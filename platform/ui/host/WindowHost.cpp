@@ -36,6 +36,7 @@ WindowHost::WindowHost(WindowOptions options)
       host_(std::make_unique<TestHost>(options_.size, options_.safeArea)) {
   options_.scale = std::clamp(options_.scale, 1.0, 3.0);
   host_->tree().setOnScreenKeyboard(false);
+  host_->tree().setPixelsPerPoint(options_.scale);
 }
 
 WindowHost::~WindowHost() {

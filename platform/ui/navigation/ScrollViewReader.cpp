@@ -101,7 +101,7 @@ bool scrollOneCloser(Node& reader, Node& target, std::optional<UnitPoint> anchor
                           anchor ? std::optional<double>(anchor->x) : std::nullopt) -
                 state.offset.x;
     if (std::abs(delta.x) < 0.5 && std::abs(delta.y) < 0.5) continue;
-    if (ScrollViewImpl::scroll(*n, delta)) return true;
+    if (ScrollViewImpl::scroll(*n, delta, true)) return true;
   }
   return false;
 }

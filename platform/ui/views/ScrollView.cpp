@@ -1,6 +1,7 @@
 #include "platform/ui/views/ScrollView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/ui/core/Node.h"
@@ -31,6 +32,17 @@ ScrollViewImpl::Offset ScrollViewImpl::scrollState(const Node& node) {
 
 namespace {
 constexpr int kShiftRounds = 4;
+
+// `offset` clamped to the content. A finger's scroll stops at the far end put on the tree's pixel grid, past the
+// content by less than a pixel: a list scrolled by whole pixels from its start then moves by whole pixels to
+// its end too, which a kept frame moves instead of drawing the list again. A scroll that brings a row into
+// place stops at the content's own end (`exactEnd`). Offsets between are kept as they are, so what a scroll
+// brings into place (and what rows built above the visible part leave in place) stays exactly there.
+double clampedOffset(const Node& node, double offset, double content, double viewport, bool exactEnd = false) {
+  const double grid = node.tree().pixelsPerPoint();
+  const double last = std::max(0.0, content - viewport);
+  return std::clamp(offset, 0.0, exactEnd ? last : std::ceil(last * grid - 1e-6) / grid);
+}
 }  // namespace
 
 void ScrollViewImpl::place(Rect bounds, Node& node) const {
@@ -38,8 +50,8 @@ void ScrollViewImpl::place(Rect bounds, Node& node) const {
   Size size = content.measure(contentOffer(ProposedSize::of(bounds.size)));
   Offset state = scrollState(node);
   state.contentSize = size;
-  state.offset.x = std::clamp(state.offset.x, 0.0, std::max(0.0, size.width - bounds.width()));
-  state.offset.y = std::clamp(state.offset.y, 0.0, std::max(0.0, size.height - bounds.height()));
+  state.offset.x = clampedOffset(node, state.offset.x, size.width, bounds.width());
+  state.offset.y = clampedOffset(node, state.offset.y, size.height, bounds.height());
   node.primitiveState().set(state);
   // Content narrower than the view along a fixed axis is centred, as the platform does.
   double x = isHorizontal() ? bounds.minX() - state.offset.x : bounds.minX() + (bounds.width() - size.width) / 2;
@@ -60,10 +72,8 @@ void ScrollViewImpl::place(Rect bounds, Node& node) const {
     size = content.measure(contentOffer(ProposedSize::of(bounds.size)));
     state.contentSize = size;
     const Point before = state.offset;
-    if (isHorizontal())
-      state.offset.x = std::clamp(state.offset.x + shift.x, 0.0, std::max(0.0, size.width - bounds.width()));
-    if (isVertical())
-      state.offset.y = std::clamp(state.offset.y + shift.y, 0.0, std::max(0.0, size.height - bounds.height()));
+    if (isHorizontal()) state.offset.x = clampedOffset(node, state.offset.x + shift.x, size.width, bounds.width());
+    if (isVertical()) state.offset.y = clampedOffset(node, state.offset.y + shift.y, size.height, bounds.height());
     state.anchorShifts = state.anchorShifts + (state.offset - before);
     node.primitiveState().set(state);
     const Point moved{isHorizontal() ? bounds.minX() - state.offset.x : x,
@@ -96,17 +106,16 @@ std::string ScrollViewImpl::describe(const Node& node) const {
   return buf;
 }
 
-bool ScrollViewImpl::scroll(Node& node, Point delta) {
+bool ScrollViewImpl::scroll(Node& node, Point delta, bool exactEnd) {
   auto* impl = dynamic_cast<const ScrollViewImpl*>(node.primitive());
   if (!impl || node.environment().scrollDisabled) return false;
   Offset state = scrollState(node);
   Size viewport = node.frame().size;
   Point before = state.offset;
   if (impl->isHorizontal())
-    state.offset.x = std::clamp(state.offset.x + delta.x, 0.0, std::max(0.0, state.contentSize.width - viewport.width));
+    state.offset.x = clampedOffset(node, state.offset.x + delta.x, state.contentSize.width, viewport.width, exactEnd);
   if (impl->isVertical())
-    state.offset.y =
-        std::clamp(state.offset.y + delta.y, 0.0, std::max(0.0, state.contentSize.height - viewport.height));
+    state.offset.y = clampedOffset(node, state.offset.y + delta.y, state.contentSize.height, viewport.height, exactEnd);
   if (state.offset == before) return false;
   node.primitiveState().set(state);
   // Its content goes elsewhere at the same frame: it and the views around it are placed again, not moved.

@@ -48,8 +48,10 @@ public:
   };
   // The content's size and the current offset (top-left of the visible part, in content coordinates).
   static Offset scrollState(const Node& node);
-  // Moves the content by `delta` (clamped to the content); returns whether it moved.
-  static bool scroll(Node& node, Point delta);
+  // Moves the content by `delta` (clamped to the content); returns whether it moved. A finger's scroll may stop
+  // less than a pixel past the content's far end, on the pixel grid; one that brings a row into place
+  // (`exactEnd`) stops at the end itself.
+  static bool scroll(Node& node, Point delta, bool exactEnd = false);
   bool isVertical() const { return options_.axes != ScrollAxes::Horizontal; }
   bool isHorizontal() const { return options_.axes != ScrollAxes::Vertical; }
 

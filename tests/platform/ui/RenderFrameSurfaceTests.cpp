@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "platform/ui/render/FrameSurface.h"
 #include "platform/ui/render/PixelMove.h"
 #include "platform/ui/render/ShapeShadowCache.h"
+#include "platform/ui/views/ScrollView.h"
 #include "tests/platform/ui/RenderSupport.h"
 
 namespace platform::ui {
@@ -164,6 +166,67 @@ TEST(FrameSurface, KeepsThePixelsAFreshDrawingWouldGiveAcrossChanges) {
         if (host.findText("Top bar")) EXPECT_GE(change.move->area.y0, 50 * scale) << step.change;
       }
     }
+}
+
+// Rows whose heights add up to no whole pixel, under a title of a fractional height: the list's far end is
+// at a fractional offset.
+struct FractionalEndScreen : View<FractionalEndScreen> {
+  AnyView body() const {
+    std::vector<AnyView> rows;
+    for (int i = 0; i < 40; ++i)
+      rows.push_back(AnyView(HStack({Text("Dish " + std::to_string(i)), Spacer(), Text("£4.50")}))
+                         .frame(std::nullopt, 37.3)
+                         .padding(Horizontal, 10)
+                         .background(i % 2 ? colors::white : Color::rgb(0.9, 0.95, 1))
+                         .clipShape(RoundedRectangle(8, CornerStyle::Continuous)));
+    return VStack(
+        {.spacing = 0},
+        {AnyView(Text("Menu")).frame(std::nullopt, 20.4),
+         AnyView(ScrollView(LazyVStack({.spacing = 3.1}, rows).padding(7.7))).background(Color::rgb(0.95, 0.95, 0.9))});
+  }
+};
+
+// A finger's steps from the top down past the far end and back: every step only moves the kept pixels and draws
+// what came into view, the one that stops at the far end too, and the frame is the one a fresh drawing gives.
+TEST(FrameSurface, EveryScrollStepMovesByWholePixelsDownToTheFarEnd) {
+  struct Case {
+    double grid;   // pixels per point of the screen the tree is shown on
+    double scale;  // pixels per point the frame is drawn at
+  };
+  const Case cases[] = {{1, 1}, {1, 3}, {2, 2}, {3, 3}};
+  const Size window{240, 420};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("grid " + std::to_string(c.grid) + ", drawn at " + std::to_string(c.scale));
+    TestHost host(window, EdgeInsets{});
+    host.tree().setPixelsPerPoint(c.grid);
+    host.show(FractionalEndScreen{});
+    FrameSurface frame;
+    ASSERT_NE(frame.draw(host.displayList(), c.scale), nullptr);
+    std::vector<Point> steps(40, Point{0, 40});
+    steps.push_back({0, -40});
+    int reachedTheEnd = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      Node* scroll = host.findType("ScrollView");
+      ASSERT_NE(scroll, nullptr);
+      const double before = ScrollViewImpl::scrollState(*scroll).offset.y;
+      if (!host.scroll(scroll, steps[i])) continue;
+      scroll = host.findType("ScrollView");
+      const auto state = ScrollViewImpl::scrollState(*scroll);
+      const double end = state.contentSize.height - scroll->frame().height();
+      // The far end is fractional; the offset stops at it or less than a pixel of the grid past it.
+      if (state.offset.y >= end) {
+        EXPECT_LT(state.offset.y - end, 1 / c.grid) << "step " << i;
+        ++reachedTheEnd;
+      }
+      cairo_surface_t* kept = frame.draw(host.displayList(), c.scale);
+      ASSERT_NE(kept, nullptr);
+      EXPECT_EQ(worstAgainstFresh(kept, host.displayList(), c.scale), 0) << "step " << i;
+      EXPECT_FALSE(frame.lastChange().whole) << "step " << i;
+      EXPECT_TRUE(frame.lastChange().move.has_value())
+          << "step " << i << " from " << before << " to " << state.offset.y;
+    }
+    EXPECT_EQ(reachedTheEnd, 1);
+  }
 }
 
 TEST(FrameSurface, DrawsAfreshWhenTheWindowOrItsBackgroundChanges) {
