@@ -133,15 +133,16 @@ TEST_F(HelpScreensTest, AFailedOrSlowRequestEndsWithAMessageAndBackStillWorks) {
   }
 
   // A request that has not answered yet: the veil covers the list, not the header's Back.
-  standin::ScriptedAnswer slow;
-  slow.delay = std::chrono::milliseconds(3000);
-  slow.body = "[]";
-  service->testScript().set("account-help/", slow);
+  standin::ScriptedAnswer none;
+  none.body = "[]";
+  service->testScript().set("account-help/", none);
+  service->testScript().hold("account-help/");
   showHelp();
   ASSERT_TRUE(shows("help.loading"));
   const int before = *dismissals;
   ASSERT_TRUE(tap("header.back"));
   EXPECT_EQ(*dismissals, before + 1);
+  service->testScript().release("account-help/");
 }
 
 TEST_F(HelpScreensTest, QuestionPagesShowTheirTitleAndUnfoldAnswersAsStyledText) {

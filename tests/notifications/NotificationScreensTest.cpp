@@ -193,10 +193,11 @@ TEST_F(NotificationScreensTest, AFailedLoadEndsTheOverlayWithItsMessageAndLeaves
 }
 
 TEST_F(NotificationScreensTest, WhileTheListLoadsBackStaysWithinReach) {
-  standin::ScriptedAnswer slow;
-  slow.body = "[]";
-  slow.delay = std::chrono::milliseconds(1500);
-  service->testScript().set("system-notifications", slow);
+  standin::ScriptedAnswer none;
+  none.body = "[]";
+  service->testScript().set("system-notifications", none);
+  // The answer waits until the screen has been looked at.
+  service->testScript().hold("system-notifications");
   show(platform::ui::AnyView(NotificationView()));
   host->settle();
   auto* overlay = host->findIdentifier("notifications.loading");
@@ -206,6 +207,7 @@ TEST_F(NotificationScreensTest, WhileTheListLoadsBackStaysWithinReach) {
   EXPECT_FALSE(overlay->drawnFrame().contains(back->drawnFrame().center())) << "the overlay leaves the header free";
   EXPECT_FALSE(showsText("Recent"));
   EXPECT_FALSE(shows("notifications.empty"));
+  service->testScript().release("system-notifications");
   ASSERT_TRUE(waitFor("notifications.empty"));
   EXPECT_FALSE(shows("notifications.loading"));
 }

@@ -240,14 +240,16 @@ TEST_F(RestaurantMenuViewTest, AClosedRestaurantSaysSoOverItsMenu) {
 }
 
 TEST_F(RestaurantMenuViewTest, ShimmeringBlocksStandInWhileTheMenuLoads) {
-  standin::ScriptedAnswer slow;
-  slow.body = R"({"message": "", "data": []})";
-  slow.delay = std::chrono::milliseconds(800);
-  service->testScript().set("reviews*", slow);
+  standin::ScriptedAnswer none;
+  none.body = R"({"message": "", "data": []})";
+  service->testScript().set("reviews*", none);
+  // The reviews' answer waits until the loading screen has been looked at.
+  service->testScript().hold("reviews*");
   open(9001);
   ASSERT_TRUE(waitFor("menu.loading"));
   EXPECT_FALSE(host->findIdentifier("menu.name"));
   EXPECT_FALSE(host->findIdentifier("menu.dock")) << "no tabs before the categories";
+  service->testScript().release("reviews*");
   ASSERT_TRUE(waitFor("menu.name"));
   EXPECT_FALSE(host->findIdentifier("menu.loading"));
 }
