@@ -12,11 +12,11 @@ def support_chat_boards(app):
     if app.wait(identifier="support.questionBoard"):
         app.shot("support-question-board")
     app.tap(identifier="support.question.0")
+    # The board's last row may sit below the fold, or across it, depending on which answer came first: scroll down
+    # to it, as the diner would, before the board is pictured.
     if app.wait(identifier="support.orderBoard", timeout=30):
+        app.send(command="scroll", identifier="support.orderBoard", dy=400)
         app.shot("support-order-board")
-    # The board's last row may sit below the fold: scroll down to it, as the diner would.
-    app.send(command="scroll", identifier="support.orderBoard", dy=400)
-    app.settle()
     app.tap(identifier="support.otherOrder")
     if app.wait(identifier="support.order.3"):
         app.shot("support-order-board-expanded")
