@@ -317,8 +317,9 @@ struct Service::Impl {
   }
 
   bool playScript(const httplib::Request& request, httplib::Response& response) {
-    script.waitWhileHeld(request.path, apiRelative(request.path));
-    auto scripted = script.take(request.path, apiRelative(request.path));
+    const std::string relative = apiRelative(request.path);
+    script.waitWhileHeld(request.path, relative);
+    auto scripted = script.take(request.path, relative);
     if (!scripted) return false;
     if (scripted->delay.count() > 0) std::this_thread::sleep_for(scripted->delay);
     if (scripted->dropConnection) {

@@ -569,6 +569,20 @@ TEST_F(ProfileScreensTest, TheTabHeaderFollowsTheStoredDiner) {
   EXPECT_TRUE(showsText("0")) << "no stored diner: no points";
   EXPECT_TRUE(showsText("£0.00"));
   signInWithProfile();
+  // The account details opened from the tab, with `name` typed into the name field.
+  auto typeNameInDetails = [&](const char* name) {
+    ASSERT_TRUE(tapShown("account.row.details"));
+    ASSERT_TRUE(waitFor("AccountDetilsView"));
+    ASSERT_TRUE(tapShown("details.nameField.edit"));
+    ASSERT_TRUE(host->clearText());
+    ASSERT_TRUE(host->type(name));
+  };
+  auto detailsLeft = [&] {
+    return runUntil([&] {
+      settle();
+      return !shows("AccountDetilsView");
+    });
+  };
   struct Case {
     const char* step;
     std::function<void()> act;
@@ -577,11 +591,7 @@ TEST_F(ProfileScreensTest, TheTabHeaderFollowsTheStoredDiner) {
       {"a sign-in is told", [&] { postProfileFetched(); }, "Demo Diner"},
       {"edited in the account details sheet",
        [&] {
-         ASSERT_TRUE(tapShown("account.row.details"));
-         ASSERT_TRUE(waitFor("AccountDetilsView"));
-         ASSERT_TRUE(tapShown("details.nameField.edit"));
-         ASSERT_TRUE(host->clearText());
-         ASSERT_TRUE(host->type("Ann Smith"));
+         ASSERT_NO_FATAL_FAILURE(typeNameInDetails("Ann Smith"));
          host->tap(platform::ui::Point{195, 800});
          settle();
          ASSERT_TRUE(runUntil([&] { return !shows("details.loading"); }));
@@ -589,27 +599,17 @@ TEST_F(ProfileScreensTest, TheTabHeaderFollowsTheStoredDiner) {
          ASSERT_TRUE(host->tapText("Ok"));
          settle();
          ASSERT_TRUE(tapShown("details.save"));
-         ASSERT_TRUE(runUntil([&] {
-           settle();
-           return !shows("AccountDetilsView");
-         }));
+         ASSERT_TRUE(detailsLeft());
        },
        "Ann Smith"},
       {"typed and left by a click on Save while its answer is still on its way",
        [&] {
-         ASSERT_TRUE(tapShown("account.row.details"));
-         ASSERT_TRUE(waitFor("AccountDetilsView"));
-         ASSERT_TRUE(tapShown("details.nameField.edit"));
-         ASSERT_TRUE(host->clearText());
-         ASSERT_TRUE(host->type("Bea Baker"));
+         ASSERT_NO_FATAL_FAILURE(typeNameInDetails("Bea Baker"));
          service->testScript().hold("users/*");
          const auto* save = host->findIdentifier("details.save");
          ASSERT_TRUE(save);
          ASSERT_TRUE(host->click(save->drawnFrame().center()));
-         ASSERT_TRUE(runUntil([&] {
-           settle();
-           return !shows("AccountDetilsView");
-         }));
+         ASSERT_TRUE(detailsLeft());
          EXPECT_TRUE(showsText("Ann Smith")) << "nothing stored yet";
          service->testScript().release("users/*");
          ASSERT_TRUE(runUntil([&] {

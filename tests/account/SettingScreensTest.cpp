@@ -2,7 +2,6 @@
 // what the service keeps, and the account deletion sheet's close, progress, single request and failure.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
