@@ -115,6 +115,9 @@ void BM_MenuOpen(benchmark::State& state) {
 struct Trip {
   double meanSeconds = 0;
   double slowestSeconds = 0;
+  // Of the slowest step: the scroll (the layout, and the rows it built) and the redraw, and how far down the
+  // menu it was taken.
+  double slowestScrollSeconds = 0, slowestDrawSeconds = 0, slowestAtPoints = 0;
   long steps = 0;
 };
 template <class Draw>
@@ -122,16 +125,24 @@ Trip scrollToTheEnd(TestHost& host, Draw draw, bool andBack) {
   using Clock = std::chrono::steady_clock;
   const Node* inside = host.findIdentifier("menu.name");
   Trip trip;
-  double sum = 0;
+  double sum = 0, position = 0;
   for (double step : {40.0, -40.0}) {
     while (true) {
       const auto start = Clock::now();
       const bool moved = host.scroll(inside, {0, step});
+      const auto scrolled = Clock::now();
       draw(host);
-      const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      const auto drawn = Clock::now();
+      const double seconds = std::chrono::duration<double>(drawn - start).count();
       if (!moved) break;
       sum += seconds;
-      trip.slowestSeconds = std::max(trip.slowestSeconds, seconds);
+      position += step;
+      if (seconds > trip.slowestSeconds) {
+        trip.slowestSeconds = seconds;
+        trip.slowestScrollSeconds = std::chrono::duration<double>(scrolled - start).count();
+        trip.slowestDrawSeconds = std::chrono::duration<double>(drawn - scrolled).count();
+        trip.slowestAtPoints = position;
+      }
       ++trip.steps;
     }
     if (!andBack) break;
@@ -140,8 +151,11 @@ Trip scrollToTheEnd(TestHost& host, Draw draw, bool andBack) {
   return trip;
 }
 
-void reportTrips(benchmark::State& state, double slowest, long steps, long trips) {
-  state.counters["slowest_ms"] = slowest * 1e3;
+void reportTrips(benchmark::State& state, const Trip& slowest, long steps, long trips) {
+  state.counters["slowest_ms"] = slowest.slowestSeconds * 1e3;
+  state.counters["slowest_scroll_ms"] = slowest.slowestScrollSeconds * 1e3;
+  state.counters["slowest_draw_ms"] = slowest.slowestDrawSeconds * 1e3;
+  state.counters["slowest_at_pt"] = slowest.slowestAtPoints;
   state.counters["steps"] = trips ? double(steps) / double(trips) : 0;
   reportBudget(state);
 }
@@ -156,12 +170,12 @@ void scrollMenu(benchmark::State& state, Draw draw) {
     return;
   }
   draw(*host);
-  double slowest = 0;
+  Trip slowest;
   long steps = 0, trips = 0;
   for (auto _ : state) {
     const Trip trip = scrollToTheEnd(*host, draw, true);
     state.SetIterationTime(trip.meanSeconds);
-    slowest = std::max(slowest, trip.slowestSeconds);
+    if (trip.slowestSeconds > slowest.slowestSeconds) slowest = trip;
     steps += trip.steps;
     ++trips;
   }
@@ -194,7 +208,7 @@ std::optional<Trip> tripOnAFreshMenu(double scale) {
 void BM_MenuScrollStepBuildingRows(benchmark::State& state) {
   useWorld(state);
   const double scale = double(state.range(0));
-  double slowest = 0;
+  Trip slowest;
   long steps = 0, trips = 0;
   for (auto _ : state) {
     const std::optional<Trip> trip = tripOnAFreshMenu(scale);
@@ -203,7 +217,7 @@ void BM_MenuScrollStepBuildingRows(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(trip->meanSeconds);
-    slowest = std::max(slowest, trip->slowestSeconds);
+    if (trip->slowestSeconds > slowest.slowestSeconds) slowest = *trip;
     steps += trip->steps;
     ++trips;
   }

@@ -127,6 +127,21 @@ void boxPassDownColumns(std::uint8_t* data, int width, int height, int stride, i
 
 }  // namespace
 
+namespace {
+// The half width of the three boxes that stand for a Gaussian of `sigma`: three boxes of width w have its
+// variance when 3 (w^2 - 1) / 12 = sigma^2.
+int boxHalfWidth(double sigma) { return std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2))); }
+}  // namespace
+
+void blurAlphaRow(std::uint8_t* samples, int count, double sigma) {
+  if (!(sigma > 0.3) || count <= 0) return;
+  const int half = boxHalfWidth(sigma);
+  const BoxAverage average(2 * half + 1);
+  std::vector<std::uint8_t> scratch;
+  std::vector<int> sums;
+  for (int pass = 0; pass < 3; ++pass) boxPassAlongRows<1>(&samples, count, half, average, scratch, sums);
+}
+
 void blurAlpha(cairo_surface_t* a8, double sigma) {
   if (!(sigma > 0.3)) return;
   cairo_surface_flush(a8);
@@ -134,8 +149,7 @@ void blurAlpha(cairo_surface_t* a8, double sigma) {
   const int width = cairo_image_surface_get_width(a8), height = cairo_image_surface_get_height(a8);
   const int stride = cairo_image_surface_get_stride(a8);
   if (width <= 0 || height <= 0) return;
-  // Three boxes of width w have the variance of a Gaussian of sigma when 3 (w^2 - 1) / 12 = sigma^2.
-  const int half = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+  const int half = boxHalfWidth(sigma);
   const BoxAverage average(2 * half + 1);
   std::vector<std::uint8_t> scratch;
   std::vector<int> sums;

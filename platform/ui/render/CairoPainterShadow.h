@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+
 #include "platform/ui/Color.h"
 #include "platform/ui/render/ShadowLayerCache.h"
 
@@ -18,5 +20,8 @@ void paintShadowPixels(cairo_t* cr, const ShadowPixels& pixels, const Color& col
 
 // Blurs an A8 surface in place with three box passes per axis, close to a Gaussian of `sigma` pixels.
 void blurAlpha(cairo_surface_t* a8, double sigma);
+
+// The same three box passes along one row of `count` samples alone, the ends reading as clear.
+void blurAlphaRow(std::uint8_t* samples, int count, double sigma);
 
 }  // namespace platform::ui

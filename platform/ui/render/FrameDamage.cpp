@@ -199,19 +199,24 @@ private:
     return {{x0, y0}, {x1 - x0, y1 - y0}};
   }
 
+  // An edge within this much of a pixel's edge is taken as on it. A row that a scroll moved by whole pixels
+  // lands on whole pixels up to the rounding of its sums (the offset and the rows' fractional heights), and
+  // would otherwise reach one pixel further in one frame than in the other and be drawn again.
+  static constexpr double kOnAPixelEdge = 1e-6;
+  static double below(double v) { return std::floor(v + kOnAPixelEdge); }
+  static double above(double v) { return std::ceil(v - kOnAPixelEdge); }
+
   static PixelRect outward(const Rect& r) {
     if (!(r.width() > 0 && r.height() > 0) || !std::isfinite(r.minX()) || !std::isfinite(r.maxX()) ||
         !std::isfinite(r.minY()) || !std::isfinite(r.maxY()))
       return {};
     auto clampInt = [](double v) { return int(std::clamp(v, -1e8, 1e8)); };
-    return {clampInt(std::floor(r.minX())), clampInt(std::floor(r.minY())), clampInt(std::ceil(r.maxX())),
-            clampInt(std::ceil(r.maxY()))};
+    return {clampInt(below(r.minX())), clampInt(below(r.minY())), clampInt(above(r.maxX())), clampInt(above(r.maxY()))};
   }
 
   static PixelRect inward(const Rect& r) {
     if (!(r.width() > 0 && r.height() > 0)) return {};
-    PixelRect whole{int(std::ceil(r.minX())), int(std::ceil(r.minY())), int(std::floor(r.maxX())),
-                    int(std::floor(r.maxY()))};
+    PixelRect whole{int(above(r.minX())), int(above(r.minY())), int(below(r.maxX())), int(below(r.maxY()))};
     return whole.empty() ? PixelRect{} : whole;
   }
 

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "platform/ui/render/CairoPainterShadow.h"
-#include "platform/ui/render/CairoPainterShapes.h"
 #include "platform/ui/render/MemoryTrim.h"
+#include "platform/ui/render/ShapeShadowMask.h"
 
 namespace platform::ui {
 
@@ -20,22 +19,11 @@ cairo_surface_t* blurredShape(const ShapeShadowCache::Key& key, int margin) {
   const double width = fromSixtyFourths(key.width), height = fromSixtyFourths(key.height);
   const int maskWidth = int(std::ceil(phaseX + width)) + 2 * margin;
   const int maskHeight = int(std::ceil(phaseY + height)) + 2 * margin;
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, maskWidth, maskHeight);
-  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(mask);
-    return nullptr;
-  }
-  cairo_t* cr = cairo_create(mask);
-  Shape shape{.kind = key.radius > 0 ? Shape::Kind::RoundedRect : Shape::Kind::Rect,
-              .rect = {{margin + phaseX, margin + phaseY}, {width, height}},
-              .cornerRadius = fromSixtyFourths(key.radius),
-              .cornerStyle = key.style};
-  appendShapePath(cr, shape);
-  cairo_set_source_rgba(cr, 0, 0, 0, 1);
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  blurAlpha(mask, fromSixtyFourths(key.sigma));
-  return mask;
+  const Shape shape{.kind = key.radius > 0 ? Shape::Kind::RoundedRect : Shape::Kind::Rect,
+                    .rect = {{margin + phaseX, margin + phaseY}, {width, height}},
+                    .cornerRadius = fromSixtyFourths(key.radius),
+                    .cornerStyle = key.style};
+  return shapeShadowMask(shape, maskWidth, maskHeight, fromSixtyFourths(key.sigma));
 }
 
 }  // namespace

@@ -33,15 +33,17 @@ ScrollViewImpl::Offset ScrollViewImpl::scrollState(const Node& node) {
 namespace {
 constexpr int kShiftRounds = 4;
 
-// `offset` clamped to the content. A finger's scroll stops at the far end put on the tree's pixel grid, past the
-// content by less than a pixel: a list scrolled by whole pixels from its start then moves by whole pixels to
-// its end too, which a kept frame moves instead of drawing the list again. A scroll that brings a row into
-// place stops at the content's own end (`exactEnd`). Offsets between are kept as they are, so what a scroll
-// brings into place (and what rows built above the visible part leave in place) stays exactly there.
-double clampedOffset(const Node& node, double offset, double content, double viewport, bool exactEnd = false) {
+// `from` moved by `delta` and clamped to the content. A finger's scroll stops at the far end past the content by
+// less than a pixel of the tree's grid, a whole number of pixels from where it moved from: a list scrolled by
+// whole pixels then moves by whole pixels to its end too, wherever rows built above the visible part left its
+// offset, which a kept frame moves instead of drawing the list again. A scroll that brings a row into place
+// stops at the content's own end (`exactEnd`). Offsets between are kept as they are, so what a scroll brings
+// into place (and what rows built above the visible part leave in place) stays exactly there.
+double clampedOffset(const Node& node, double from, double delta, double content, double viewport,
+                     bool exactEnd = false) {
   const double grid = node.tree().pixelsPerPoint();
   const double last = std::max(0.0, content - viewport);
-  return std::clamp(offset, 0.0, exactEnd ? last : std::ceil(last * grid - 1e-6) / grid);
+  return std::clamp(from + delta, 0.0, exactEnd ? last : from + std::ceil((last - from) * grid - 1e-6) / grid);
 }
 }  // namespace
 
@@ -50,8 +52,8 @@ void ScrollViewImpl::place(Rect bounds, Node& node) const {
   Size size = content.measure(contentOffer(ProposedSize::of(bounds.size)));
   Offset state = scrollState(node);
   state.contentSize = size;
-  state.offset.x = clampedOffset(node, state.offset.x, size.width, bounds.width());
-  state.offset.y = clampedOffset(node, state.offset.y, size.height, bounds.height());
+  state.offset.x = clampedOffset(node, state.offset.x, 0, size.width, bounds.width());
+  state.offset.y = clampedOffset(node, state.offset.y, 0, size.height, bounds.height());
   node.primitiveState().set(state);
   // Content narrower than the view along a fixed axis is centred, as the platform does.
   double x = isHorizontal() ? bounds.minX() - state.offset.x : bounds.minX() + (bounds.width() - size.width) / 2;
@@ -72,8 +74,8 @@ void ScrollViewImpl::place(Rect bounds, Node& node) const {
     size = content.measure(contentOffer(ProposedSize::of(bounds.size)));
     state.contentSize = size;
     const Point before = state.offset;
-    if (isHorizontal()) state.offset.x = clampedOffset(node, state.offset.x + shift.x, size.width, bounds.width());
-    if (isVertical()) state.offset.y = clampedOffset(node, state.offset.y + shift.y, size.height, bounds.height());
+    if (isHorizontal()) state.offset.x = clampedOffset(node, state.offset.x + shift.x, 0, size.width, bounds.width());
+    if (isVertical()) state.offset.y = clampedOffset(node, state.offset.y + shift.y, 0, size.height, bounds.height());
     state.anchorShifts = state.anchorShifts + (state.offset - before);
     node.primitiveState().set(state);
     const Point moved{isHorizontal() ? bounds.minX() - state.offset.x : x,
@@ -113,9 +115,9 @@ bool ScrollViewImpl::scroll(Node& node, Point delta, bool exactEnd) {
   Size viewport = node.frame().size;
   Point before = state.offset;
   if (impl->isHorizontal())
-    state.offset.x = clampedOffset(node, state.offset.x + delta.x, state.contentSize.width, viewport.width, exactEnd);
+    state.offset.x = clampedOffset(node, state.offset.x, delta.x, state.contentSize.width, viewport.width, exactEnd);
   if (impl->isVertical())
-    state.offset.y = clampedOffset(node, state.offset.y + delta.y, state.contentSize.height, viewport.height, exactEnd);
+    state.offset.y = clampedOffset(node, state.offset.y, delta.y, state.contentSize.height, viewport.height, exactEnd);
   if (state.offset == before) return false;
   node.primitiveState().set(state);
   // Its content goes elsewhere at the same frame: it and the views around it are placed again, not moved.

@@ -187,20 +187,24 @@ struct FractionalEndScreen : View<FractionalEndScreen> {
 };
 
 // A finger's steps from the top down past the far end and back: every step only moves the kept pixels and draws
-// what came into view, the one that stops at the far end too, and the frame is the one a fresh drawing gives.
+// what came into view, the one that stops at the far end too, and the frame is the one a fresh drawing gives;
+// also after a first step of a fraction of a pixel (as rows built above the visible part can leave the offset).
 TEST(FrameSurface, EveryScrollStepMovesByWholePixelsDownToTheFarEnd) {
   struct Case {
     double grid;   // pixels per point of the screen the tree is shown on
     double scale;  // pixels per point the frame is drawn at
+    double firstStep = 0;
   };
-  const Case cases[] = {{1, 1}, {1, 3}, {2, 2}, {3, 3}};
+  const Case cases[] = {{1, 1}, {1, 3}, {2, 2}, {3, 3}, {1, 3, 0.132}, {3, 3, 13.1}};
   const Size window{240, 420};
   for (const auto& c : cases) {
-    SCOPED_TRACE("grid " + std::to_string(c.grid) + ", drawn at " + std::to_string(c.scale));
+    SCOPED_TRACE("grid " + std::to_string(c.grid) + ", drawn at " + std::to_string(c.scale) + ", first step " +
+                 std::to_string(c.firstStep));
     TestHost host(window, EdgeInsets{});
     host.tree().setPixelsPerPoint(c.grid);
     host.show(FractionalEndScreen{});
     FrameSurface frame;
+    if (c.firstStep > 0) ASSERT_TRUE(host.scroll(host.findType("ScrollView"), {0, c.firstStep}));
     ASSERT_NE(frame.draw(host.displayList(), c.scale), nullptr);
     std::vector<Point> steps(40, Point{0, 40});
     steps.push_back({0, -40});
@@ -226,6 +230,53 @@ TEST(FrameSurface, EveryScrollStepMovesByWholePixelsDownToTheFarEnd) {
           << "step " << i << " from " << before << " to " << state.offset.y;
     }
     EXPECT_EQ(reachedTheEnd, 1);
+  }
+}
+
+// Rows of a list whose content starts at `origin` (points), `height` apart, inside a scroll view's clip.
+DisplayList rowsAt(double origin, double height) {
+  std::vector<DrawCommand> commands{
+      draw::PushClip{.shape = testing::rectShape(0, 0, 120, 300), .scroller = 1, .contentOrigin = {0, origin}}};
+  for (int row = 0; row < 400; ++row) {
+    const double top = origin + row * height;
+    if (top + height < 0 || top > 300) continue;
+    commands.push_back(draw::Fill{testing::rectShape(4, top + 1, 112, height - 2),
+                                  row % 2 ? Color::rgb(0.2, 0.4, 0.8) : Color::rgb(0.9, 0.5, 0.1)});
+  }
+  commands.push_back(draw::PopClip{});
+  return canvas(120, 300, std::move(commands));
+}
+
+// Offsets that rows built above the visible part left with a fraction, and rows of fractional heights, put
+// some row edges on whole device pixels only up to rounding: a step of whole pixels still moves every row that
+// stays in view, and draws only the strip that came into view.
+TEST(FrameSurface, AStepOfWholePixelsMovesRowsWhoseEdgesLieOnPixelsUpToRounding) {
+  struct Case {
+    double start;  // the content's origin, in points
+    double height;
+    double scale;
+  };
+  const Case cases[] = {{-2029.1 - 1.0 / 30, 37.1 + 1.0 / 30, 3},
+                        {-0.1, 12.1, 10},
+                        {-1000.3, 33.7, 3},
+                        {-7.7, 21.1, 2},
+                        {-16589.0 - 0.4 / 3, 126.0 + 0.4 / 3, 3}};
+  for (const auto& c : cases) {
+    FrameSurface frame;
+    ASSERT_NE(frame.draw(rowsAt(c.start, c.height), c.scale), nullptr);
+    for (int step = 1; step <= 60; ++step) {
+      const DisplayList list = rowsAt(c.start - step * 40 / c.scale, c.height);
+      cairo_surface_t* kept = frame.draw(list, c.scale);
+      ASSERT_NE(kept, nullptr);
+      const FrameChange& change = frame.lastChange();
+      ASSERT_TRUE(change.move) << "start " << c.start << ", step " << step;
+      long damaged = 0;
+      for (const auto& r : change.damaged) damaged += r.area();
+      // The 40 pixels that came into view and the rows cut at that edge, no more.
+      EXPECT_LE(damaged, long(120 * c.scale) * long(40 + 2 * (c.height * c.scale + 4)))
+          << "start " << c.start << ", step " << step;
+      if (step % 20 == 0) EXPECT_EQ(worstAgainstFresh(kept, list, c.scale), 0) << "start " << c.start;
+    }
   }
 }
 

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "platform/ui/render/CairoPainterShadow.h"
+#include "platform/ui/render/CairoPainterShapes.h"
 #include "platform/ui/render/ImageData.h"
 #include "platform/ui/render/ShadowLayerCache.h"
 #include "platform/ui/render/ShadowMaskCache.h"
+#include "platform/ui/render/ShapeShadowMask.h"
 #include "platform/ui/text/TextLayout.h"
 #include "tests/platform/ui/RenderSupport.h"
 
@@ -155,6 +157,61 @@ TEST(ShadowBlur, MatchesThreeBoxPassesPerAxis) {
         worst = std::max(worst, std::abs(data[y * stride + x] - expected[std::size_t(y * c.width + x)]));
     EXPECT_EQ(worst, 0) << c.width << " x " << c.height << ", sigma " << c.sigma;
     cairo_surface_destroy(a8);
+  }
+}
+
+// A plain shape's mask, made without blurring its whole area, against the shape filled and blurred whole.
+TEST(ShapeShadowMask, MatchesTheShapeFilledAndBlurred) {
+  struct Case {
+    const char* name;
+    Shape shape;
+    double sigma;
+  };
+  auto rounded = [](double x, double y, double w, double h, double radius, CornerStyle style) {
+    return Shape{
+        .kind = Shape::Kind::RoundedRect, .rect = {{x, y}, {w, h}}, .cornerRadius = radius, .cornerStyle = style};
+  };
+  const Case cases[] = {
+      {"a wide bar", rectShape(19, 19, 1170, 150), 6},
+      {"a rectangle between pixels", rectShape(7.3, 7.75, 90.4, 33.1), 2},
+      {"a narrow rectangle", rectShape(25.5, 25, 0.5, 40), 8},
+      {"a card", rounded(19.5, 19.25, 300, 120, 30, CornerStyle::Circular), 6},
+      {"a continuous card", rounded(13, 13.5, 250, 90, 36, CornerStyle::Continuous), 4},
+      {"a corner larger than half the card", rounded(13, 13, 120, 40, 50, CornerStyle::Circular), 4},
+      {"a pill", rounded(10, 10, 160, 40, 20, CornerStyle::Continuous), 3},
+      {"a wide blur", rounded(181, 181, 600, 300, 20, CornerStyle::Circular), 60},
+      {"a blur too small to show", rounded(3, 3, 30, 20, 4, CornerStyle::Circular), 0.25},
+  };
+  for (const auto& c : cases) {
+    const int margin = int(std::ceil(3 * c.sigma)) + 1;
+    const int width = int(std::ceil(c.shape.rect.maxX())) + margin,
+              height = int(std::ceil(c.shape.rect.maxY())) + margin;
+    cairo_surface_t* made = shapeShadowMask(c.shape, width, height, c.sigma);
+    cairo_surface_t* blurred = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    cairo_t* cr = cairo_create(blurred);
+    appendShapePath(cr, c.shape);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    blurAlpha(blurred, c.sigma);
+    ASSERT_NE(made, nullptr) << c.name;
+    ASSERT_EQ(cairo_image_surface_get_width(made), width) << c.name;
+    ASSERT_EQ(cairo_image_surface_get_height(made), height) << c.name;
+    cairo_surface_flush(made);
+    cairo_surface_flush(blurred);
+    const std::uint8_t* ours = cairo_image_surface_get_data(made);
+    const std::uint8_t* theirs = cairo_image_surface_get_data(blurred);
+    const int stride = cairo_image_surface_get_stride(made);
+    int worst = 0;
+    long total = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        worst = std::max(worst, std::abs(ours[y * stride + x] - theirs[y * stride + x]));
+        total += theirs[y * stride + x];
+      }
+    EXPECT_LE(worst, 2) << c.name;
+    EXPECT_GT(total, 0) << c.name;
+    cairo_surface_destroy(made);
+    cairo_surface_destroy(blurred);
   }
 }
 

@@ -243,7 +243,11 @@ TEST(LazyStacks, RowsOfDifferentHeightsSettleToTheirRealSizes) {
   auto* last = host.findIdentifier("row39");
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(ScrollViewImpl::scrollState(*scroll).contentSize.height, 4000) << "every row was built on the way";
-  EXPECT_EQ(last->frame().maxY(), 844) << "the last row ends at the bottom of the screen";
+  // Rows built on the way came out shorter or longer than taken, and the offset followed them by fractions: the
+  // far end stops a whole number of pixels from where the finger's last step began, within a pixel past it.
+  EXPECT_LE(last->frame().maxY(), 844) << "the last row ends at the bottom of the screen";
+  EXPECT_GT(last->frame().maxY(), 844 - 1 / host.tree().pixelsPerPoint())
+      << "the last row ends at the bottom of the screen";
 }
 
 }  // namespace
