@@ -384,19 +384,27 @@ void BM_WholeSessionMemory(benchmark::State& state) {
   state.SetLabel(standInApart(state) ? "the app alone, its stand-in apart" : "the app with its embedded stand-in");
 }
 
-// Home, the showcase menu scrolled to its end, and home again: what leaving the menu gave back.
+// The screen painted as a window paints it, once its pictures are in (a shot at the window's scale into `folder`),
+// and the app settled after: what painting keeps (shadows, glyphs, the pictures as drawn) counts as a diner's app
+// holds it, and no picture is still on its way when the memory is read.
+bool paintedAndSettled(const Child& child, const fs::path& folder) {
+  return ask(child, R"({"command":"png","path":")" + (folder / "reading.png").string() + R"("})") && settle(child);
+}
+
+// Home, the showcase menu scrolled to its end, and home again, each read painted and settled: what leaving the
+// menu gave back.
 void BM_MemoryGivenBackLeavingTheMenu(benchmark::State& state) {
   Resident firstHome, menu, homeAgain;
   for (auto _ : state) {
     const fs::path folder = freshFolder();
     auto service = standInApart(state) ? serviceApart(folder / "apart") : nullptr;
     Child child = start(folder, false, service ? service->baseUrl() : std::string());
-    const bool reached = child.pid >= 0 && signInToHome(child) && settle(child);
+    const bool reached = child.pid >= 0 && signInToHome(child) && paintedAndSettled(child, folder);
     firstHome = residentOf(child);
-    const bool scrolled = reached && menuScrolledToItsEnd(child);
+    const bool scrolled = reached && menuScrolledToItsEnd(child) && paintedAndSettled(child, folder);
     menu = residentOf(child);
     const bool back = scrolled && tap(child, "menu.topBar.back") && waitGone(child, "RestaurantMenuView") &&
-                      waitFor(child, "restaurant.card.9001") && settle(child);
+                      waitFor(child, "restaurant.card.9001") && paintedAndSettled(child, folder);
     homeAgain = residentOf(child);
     finish(child);
     service.reset();

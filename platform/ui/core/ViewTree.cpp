@@ -187,7 +187,7 @@ void ViewTree::layoutAndDraw() {
   if (onFrame) onFrame();
   if (trimAfterFrame_) {
     trimAfterFrame_ = false;
-    MemoryTrim::run();
+    MemoryTrim::runWhenIdle();
   }
   if (!dirty_.empty()) scheduleUpdate();
 }

@@ -10,7 +10,7 @@ namespace platform::ui {
 // Without it a screen's pictures and layouts would stay until the caches' budgets pushed them out, and the
 // freed pages of its views would stay mapped.
 //
-// Threading: run on the main thread; a cache's trim takes the cache's own lock.
+// Threading: run and runWhenIdle on the main thread; a cache's trim takes the cache's own lock.
 class MemoryTrim {
 public:
   using Registration = std::uint64_t;
@@ -20,6 +20,10 @@ public:
   static void remove(Registration registration);
   // Every registered trim, then the allocator's trim.
   static void run();
+  // run() once the main run loop has nothing else to do and nothing is under way off the main thread: what a
+  // screen left still frees in the tasks after it goes (its answers, pictures and layouts on their way) is then
+  // given back too. Waits a second at most; requests made while one waits are one trim.
+  static void runWhenIdle();
 };
 
 }  // namespace platform::ui

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/presentation/PresentationRoot.h"
@@ -79,6 +81,50 @@ TEST(MemoryTrim, RunsOnceAfterAScreenWasLeftAndNeverWhileScreensOnlyOpenOrMove) 
     EXPECT_EQ(trims.runs - before, step.trims) << step.action;
     before = trims.runs;
   }
+}
+
+// A screen left while the app still has work due (what the screen had on its way) is trimmed once that work is
+// done, so what it frees is given back too; work that never ends holds the trim back a second at most.
+TEST(MemoryTrim, WaitsUntilTheWorkUnderWayWhenAScreenWasLeftIsDone) {
+  using namespace std::chrono_literals;
+  using platform::foundation::RunLoop;
+  struct Case {
+    const char* underWay;
+    std::function<void()> start;
+    std::chrono::milliseconds untrimmedAt;  // virtual time at which the trim still waits
+    std::chrono::milliseconds trimmedBy;    // and by which it has run
+  };
+  auto stopped = std::make_shared<bool>(false);
+  std::function<void()> keepGoing = [stopped, &keepGoing] {
+    if (!*stopped) RunLoop::main().postDelayed(30ms, keepGoing);
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, 0ms, 0ms},
+      {"a step due later", [] { RunLoop::main().postDelayed(300ms, [] {}); }, 290ms, 400ms},
+      {"steps that go on and on", [&keepGoing] { keepGoing(); }, 950ms, 1100ms},
+  };
+  RunLoop::main().useVirtualClock();
+  RunLoop::main().bindToCurrentThread();
+  for (const auto& c : cases) {
+    *stopped = false;
+    TestHost host(PresentationRoot(Screens{}));
+    ASSERT_TRUE(host.tapText("Open page")) << c.underWay;
+    host.settle();
+    CountedTrims trims;
+    c.start();
+    ASSERT_TRUE(host.tapText("Home")) << c.underWay;
+    host.settle();
+    if (c.trimmedBy > 0ms) {
+      EXPECT_EQ(trims.runs, 0) << c.underWay << ": no trim while the work is due";
+      RunLoop::main().runFor(c.untrimmedAt);
+      EXPECT_EQ(trims.runs, 0) << c.underWay << ": none before the work is done or the wait ends";
+      RunLoop::main().runFor(c.trimmedBy - c.untrimmedAt);
+    }
+    EXPECT_EQ(trims.runs, 1) << c.underWay;
+    *stopped = true;
+    RunLoop::main().runFor(100ms);
+  }
+  RunLoop::main().useSteadyClock();
 }
 
 TEST(MemoryTrim, LetsGoOfThePicturesNoScreenHoldsAndKeepsTheShownOnes) {
