@@ -187,6 +187,9 @@ void ViewTree::layoutAndDraw() {
   if (onFrame) onFrame();
   if (trimAfterFrame_) {
     trimAfterFrame_ = false;
+    // Right away, so the next screen builds in what the last one gave back; once idle, for what it still freed
+    // in the tasks after it went.
+    MemoryTrim::run();
     MemoryTrim::runWhenIdle();
   }
   if (!dirty_.empty()) scheduleUpdate();

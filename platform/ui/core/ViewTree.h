@@ -59,8 +59,8 @@ public:
   // Called after each update that drew a new display list.
   std::function<void()> onFrame;
   // After the next update that draws, the caches give back what the screens left behind (a page popped, a
-  // sheet dismissed), once the app is idle: by then the nodes of what left are gone, those still shown hold
-  // what they use, and what the screen had on its way has come and gone.
+  // sheet dismissed): by then the nodes of what left are gone and those still shown hold what they use. Once
+  // the app is idle they give back again what the screen had on its way and freed after it went.
   void trimMemoryAfterNextFrame() { trimAfterFrame_ = true; }
   int frameCount() const { return frameCount_; }
 

@@ -21,7 +21,7 @@ public:
   // Every registered trim, then the allocator's trim.
   static void run();
   // run() once the main run loop has nothing else to do and nothing is under way off the main thread: what a
-  // screen left still frees in the tasks after it goes (its answers, pictures and layouts on their way) is then
+  // screen left still frees in the tasks after it went (its answers, pictures and layouts on their way) is then
   // given back too. Waits a second at most; requests made while one waits are one trim.
   static void runWhenIdle();
 };

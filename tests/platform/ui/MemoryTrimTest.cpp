@@ -53,7 +53,8 @@ struct Screens : View<Screens> {
   }
 };
 
-TEST(MemoryTrim, RunsOnceAfterAScreenWasLeftAndNeverWhileScreensOnlyOpenOrMove) {
+// Each screen left is trimmed right after the frame without it and again once the app is idle.
+TEST(MemoryTrim, RunsAfterAScreenWasLeftAndNeverWhileScreensOnlyOpenOrMove) {
   struct Step {
     const char* action;
     std::function<bool(TestHost&)> act;
@@ -67,10 +68,10 @@ TEST(MemoryTrim, RunsOnceAfterAScreenWasLeftAndNeverWhileScreensOnlyOpenOrMove) 
        0},
       {"a page opens", [](TestHost& h) { return h.tapText("Open page"); }, 0},
       {"a deeper page", [](TestHost& h) { return h.tapText("Deeper"); }, 0},
-      {"back one page", [](TestHost& h) { return h.tapText("Up one"); }, 1},
-      {"back to the root", [](TestHost& h) { return h.tapText("Home"); }, 1},
+      {"back one page", [](TestHost& h) { return h.tapText("Up one"); }, 2},
+      {"back to the root", [](TestHost& h) { return h.tapText("Home"); }, 2},
       {"a sheet opens", [](TestHost& h) { return h.tapText("Open sheet"); }, 0},
-      {"the sheet closes", [](TestHost& h) { return h.tapText("Close"); }, 1},
+      {"the sheet closes", [](TestHost& h) { return h.tapText("Close"); }, 2},
   };
   TestHost host(PresentationRoot(Screens{}));
   CountedTrims trims;
@@ -83,8 +84,9 @@ TEST(MemoryTrim, RunsOnceAfterAScreenWasLeftAndNeverWhileScreensOnlyOpenOrMove) 
   }
 }
 
-// A screen left while the app still has work due (what the screen had on its way) is trimmed once that work is
-// done, so what it frees is given back too; work that never ends holds the trim back a second at most.
+// A screen left while the app still has work due (what the screen had on its way) is trimmed right away and
+// again once that work is done, so what it frees is given back too; work that never ends holds the second trim
+// back a second at most.
 TEST(MemoryTrim, WaitsUntilTheWorkUnderWayWhenAScreenWasLeftIsDone) {
   using namespace std::chrono_literals;
   using platform::foundation::RunLoop;
@@ -115,12 +117,12 @@ TEST(MemoryTrim, WaitsUntilTheWorkUnderWayWhenAScreenWasLeftIsDone) {
     ASSERT_TRUE(host.tapText("Home")) << c.underWay;
     host.settle();
     if (c.trimmedBy > 0ms) {
-      EXPECT_EQ(trims.runs, 0) << c.underWay << ": no trim while the work is due";
+      EXPECT_EQ(trims.runs, 1) << c.underWay << ": the one right away, none more while the work is due";
       RunLoop::main().runFor(c.untrimmedAt);
-      EXPECT_EQ(trims.runs, 0) << c.underWay << ": none before the work is done or the wait ends";
+      EXPECT_EQ(trims.runs, 1) << c.underWay << ": none more before the work is done or the wait ends";
       RunLoop::main().runFor(c.trimmedBy - c.untrimmedAt);
     }
-    EXPECT_EQ(trims.runs, 1) << c.underWay;
+    EXPECT_EQ(trims.runs, 2) << c.underWay;
     *stopped = true;
     RunLoop::main().runFor(100ms);
   }
