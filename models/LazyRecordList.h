@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -68,28 +69,43 @@ public:
   LazyRecordList() = default;
   LazyRecordList(std::vector<R> records) {  // NOLINT: a vector of records is such a list
     slots_.reserve(records.size());
-    for (auto& record : records) slots_.emplace_back(kDecoded, new R(std::move(record)));
+    for (auto& record : records) slots_.emplace_back(kPlaced, new R(std::move(record)));
   }
   LazyRecordList(std::initializer_list<R> records) : LazyRecordList(std::vector<R>(records)) {}
-  explicit LazyRecordList(std::shared_ptr<const UndecodedElements<R>> source) : source_(std::move(source)) {
+  explicit LazyRecordList(std::shared_ptr<const UndecodedElements<R>> source)
+      : source_(std::move(source)), arena_(source_->elements.size()) {
     slots_.reserve(source_->elements.size());
     for (std::size_t i = 0; i < source_->elements.size(); ++i) slots_.emplace_back(i, nullptr);
   }
 
   // A copy shares the undecoded elements and copies the records already decoded.
-  LazyRecordList(const LazyRecordList& other) : source_(other.source_) {
+  LazyRecordList(const LazyRecordList& other) : source_(other.source_), arena_(other.arena_.capacity) {
     slots_.reserve(other.slots_.size());
     for (const auto& slot : other.slots_) {
       const R* record = slot.record.load(std::memory_order_acquire);
-      slots_.emplace_back(slot.element, record ? new R(*record) : nullptr);
+      if (!record) {
+        slots_.emplace_back(slot.element, nullptr);
+      } else if (slot.element == kPlaced) {
+        slots_.emplace_back(kPlaced, new R(*record));
+      } else {
+        slots_.emplace_back(slot.element, new (arena_.place(slot.element)) R(*record));
+      }
     }
   }
   LazyRecordList& operator=(const LazyRecordList& other) {
     if (this != &other) *this = LazyRecordList(other);
     return *this;
   }
-  LazyRecordList(LazyRecordList&&) noexcept = default;
-  LazyRecordList& operator=(LazyRecordList&&) noexcept = default;
+  LazyRecordList(LazyRecordList&& other) noexcept = default;
+  // The records go before the arena that holds some of them.
+  LazyRecordList& operator=(LazyRecordList&& other) noexcept {
+    if (this != &other) {
+      slots_ = std::move(other.slots_);
+      arena_ = std::move(other.arena_);
+      source_ = std::move(other.source_);
+    }
+    return *this;
+  }
   ~LazyRecordList() = default;
 
   std::size_t size() const { return slots_.size(); }
@@ -117,22 +133,31 @@ public:
   iterator begin() { return {this, 0}; }
   iterator end() { return {this, size()}; }
 
-  void push_back(R record) { slots_.emplace_back(kDecoded, new R(std::move(record))); }
+  void push_back(R record) { slots_.emplace_back(kPlaced, new R(std::move(record))); }
   template <class... Arguments>
   R& emplace_back(Arguments&&... arguments) {
-    return *slots_.emplace_back(kDecoded, new R(std::forward<Arguments>(arguments)...)).record.load();
+    return *slots_.emplace_back(kPlaced, new R(std::forward<Arguments>(arguments)...)).record.load();
   }
   void clear() {
     slots_.clear();
+    arena_ = Arena();
     source_.reset();
   }
 
-  // Every record, decoded where not read yet, as a vector; from a list about to go, they are moved.
+  // Every record as a vector: those not read yet are decoded, and from a list about to go, the read ones
+  // are moved out and the rest decoded straight into the vector.
   std::vector<R> toVector() const& { return std::vector<R>(begin(), end()); }
   std::vector<R> toVector() && {
     std::vector<R> records;
     records.reserve(size());
-    for (std::size_t i = 0; i < size(); ++i) records.push_back(std::move(read(i)));
+    for (auto& slot : slots_) {
+      if (R* record = slot.record.load(std::memory_order_acquire)) {
+        records.push_back(std::move(*record));
+      } else {
+        source_->decode(source_->elements[slot.element], records.emplace_back());
+      }
+    }
+    clear();
     return records;
   }
 
@@ -144,36 +169,84 @@ public:
   }
 
 private:
-  static constexpr std::size_t kDecoded = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kPlaced = static_cast<std::size_t>(-1);
 
-  // One element: its record once decoded (owned), and where it waits in the source until then.
+  // Room for the records of the source's elements, each decoded into its own place when first read: one
+  // allocation for them all, touched only where a record is decoded.
+  struct Arena {
+    Arena() = default;
+    explicit Arena(std::size_t capacity)
+        : capacity(capacity),
+          storage(capacity ? static_cast<R*>(::operator new(capacity * sizeof(R), std::align_val_t(alignof(R))))
+                           : nullptr) {}
+    Arena(Arena&& other) noexcept
+        : capacity(std::exchange(other.capacity, 0)), storage(std::exchange(other.storage, nullptr)) {}
+    Arena& operator=(Arena&& other) noexcept {
+      if (this != &other) {
+        release();
+        capacity = std::exchange(other.capacity, 0);
+        storage = std::exchange(other.storage, nullptr);
+      }
+      return *this;
+    }
+    ~Arena() { release(); }
+    void release() {
+      if (storage) ::operator delete(storage, std::align_val_t(alignof(R)));
+      storage = nullptr;
+    }
+    void* place(std::size_t element) const { return storage + element; }
+
+    std::size_t capacity = 0;
+    R* storage = nullptr;
+  };
+
+  // One element: where it waits in the source, and its record once decoded, in the arena; or a record put
+  // in the list (kPlaced), on its own.
   struct Slot {
     Slot(std::size_t element, R* record) : element(element), record(record) {}
     Slot(Slot&& other) noexcept : element(other.element), record(other.record.exchange(nullptr)) {}
     Slot& operator=(Slot&& other) noexcept {
       if (this != &other) {
-        delete record.exchange(other.record.exchange(nullptr));
+        destroy();
         element = other.element;
+        record.store(other.record.exchange(nullptr));
       }
       return *this;
     }
-    ~Slot() { delete record.load(); }
+    ~Slot() { destroy(); }
+    void destroy() {
+      R* held = record.exchange(nullptr);
+      if (!held) return;
+      if (element == kPlaced)
+        delete held;
+      else
+        held->~R();
+    }
 
     std::size_t element;
     mutable std::atomic<R*> record;
+    mutable std::atomic<bool> claimed{false};  // a reader is decoding the record
   };
 
   R& read(std::size_t index) const {
     const Slot& slot = slots_[index];
     if (R* record = slot.record.load(std::memory_order_acquire)) return *record;
-    auto decoded = std::make_unique<R>();
-    source_->decode(source_->elements[slot.element], *decoded);
-    R* expected = nullptr;
-    // Two readers may decode the same element at once; the first one's record stays.
-    if (slot.record.compare_exchange_strong(expected, decoded.get(), std::memory_order_acq_rel)) {
-      return *decoded.release();
+    // The first reader decodes into the element's place; another one at the same moment waits for it.
+    if (slot.claimed.exchange(true, std::memory_order_acq_rel)) {
+      slot.record.wait(nullptr, std::memory_order_acquire);
+      return *slot.record.load(std::memory_order_acquire);
     }
-    return *expected;
+    R* record = new (arena_.place(slot.element)) R();
+    try {
+      source_->decode(source_->elements[slot.element], *record);
+    } catch (...) {
+      record->~R();
+      slot.claimed.store(false, std::memory_order_release);
+      throw;
+    }
+    slot.record.store(record, std::memory_order_release);
+    slot.record.notify_all();
+    return *record;
   }
 
   template <bool Constant>
@@ -225,7 +298,9 @@ private:
     std::size_t index_ = 0;
   };
 
+  // Declared in this order so that the records go before their arena and the elements they were read from.
   std::shared_ptr<const UndecodedElements<R>> source_;
+  Arena arena_;
   std::vector<Slot> slots_;
 };
 
