@@ -531,47 +531,41 @@ std::vector<E> sampleList(Sampler& s) {
   return list;
 }
 
-template <class E>
-bool listsEqual(const std::vector<E>& a, const std::vector<E>& b) {
+template <class List>
+bool listsEqual(const List& a, const List& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (!elementsEqual(a[i], b[i])) return false;
   return true;
 }
 
-// A list of records (by value or shared).
+// A large answer's list decoded from a document whose records may keep it (DocumentKeeping): every element is
+// checked now and decoded when first read. Otherwise all are decoded now.
 template <class E>
-struct ListCoder {
-  using Value = std::vector<E>;
-  Nested rule;
-  void decode(JsonView v, Value& out, const std::string& key) const {
-    if (isNullOrAbsent(v)) {
-      if (rule == Nested::Required) throw DecodingError(key, "required member is missing");
-      out.clear();
-      return;
-    }
+LazyRecordList<E> readLazyList(JsonView v) {
+  const auto* kept = DocumentKeeping::current();
+  if (!kept || v.tree()) return LazyRecordList<E>(decodeView<std::vector<E>>(v));
+  if (!v.isArray()) throw DecodingError("", "expected an array, found " + describeJsonKind(v));
+  auto source = std::make_shared<UndecodedElements<E>>();
+  source->document = *kept;
+  source->decode = [](JsonView element, E& record) { decodeViewInto(element, record); };
+  source->elements.reserve(v.size());
+  v.forEachElement([&](JsonView element) {
     try {
-      out = decodeView<Value>(v);
+      checkView<E>(element);
     } catch (const DecodingError& error) {
-      if (rule == Nested::Drop) {
-        out.clear();
-        return;
-      }
-      throw error.under(key);
+      throw error.under("[" + std::to_string(source->elements.size()) + "]");
     }
-  }
-  bool canFail() const { return rule != Nested::Drop; }
-  void check(JsonView v, const std::string& key) const { checkNested<Value>(v, key, rule, isNullOrAbsent); }
-  std::optional<Json> encode(const Value& v, const std::string&) const { return encodeRecord(v); }
-  void fill(Value& v, Sampler& s) const { v = sampleList<E>(s); }
-  bool equal(const Value& a, const Value& b) const { return listsEqual(a, b); }
-};
+    source->elements.push_back(element);
+  });
+  return LazyRecordList<E>(std::shared_ptr<const UndecodedElements<E>>(std::move(source)));
+}
 
-// A large answer's list of records (by value). Decoded from a document whose records may keep it
-// (DocumentKeeping), every element is checked now and decoded when first read; otherwise all are decoded now.
-template <class E>
-struct LazyListCoder {
-  using Value = LazyRecordList<E>;
+// A list of records (by value or shared), as a vector or as a list decoded as it is read (LazyRecordList).
+template <class E, class List = std::vector<E>>
+struct ListCoder {
+  using Value = List;
+  static constexpr bool kLazy = !std::is_same_v<List, std::vector<E>>;
   Nested rule;
   void decode(JsonView v, Value& out, const std::string& key) const {
     if (isNullOrAbsent(v)) {
@@ -580,7 +574,10 @@ struct LazyListCoder {
       return;
     }
     try {
-      out = read(v);
+      if constexpr (kLazy)
+        out = readLazyList<E>(v);
+      else
+        out = decodeView<Value>(v);
     } catch (const DecodingError& error) {
       if (rule == Nested::Drop) {
         out.clear();
@@ -588,24 +585,6 @@ struct LazyListCoder {
       }
       throw error.under(key);
     }
-  }
-  static Value read(JsonView v) {
-    const auto* kept = DocumentKeeping::current();
-    if (!kept || v.tree()) return Value(decodeView<std::vector<E>>(v));
-    if (!v.isArray()) throw DecodingError("", "expected an array, found " + describeJsonKind(v));
-    auto source = std::make_shared<UndecodedElements<E>>();
-    source->document = *kept;
-    source->decode = [](JsonView element, E& record) { decodeViewInto(element, record); };
-    source->elements.reserve(v.size());
-    v.forEachElement([&](JsonView element) {
-      try {
-        checkView<E>(element);
-      } catch (const DecodingError& error) {
-        throw error.under("[" + std::to_string(source->elements.size()) + "]");
-      }
-      source->elements.push_back(element);
-    });
-    return Value(std::shared_ptr<const UndecodedElements<E>>(std::move(source)));
   }
   bool canFail() const { return rule != Nested::Drop; }
   void check(JsonView v, const std::string& key) const { checkNested<std::vector<E>>(v, key, rule, isNullOrAbsent); }
@@ -615,12 +594,7 @@ struct LazyListCoder {
     return array;
   }
   void fill(Value& v, Sampler& s) const { v = sampleList<E>(s); }
-  bool equal(const Value& a, const Value& b) const {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (!elementsEqual(a[i], b[i])) return false;
-    return true;
-  }
+  bool equal(const Value& a, const Value& b) const { return listsEqual(a, b); }
 };
 
 // A list that may be absent altogether (no list, unlike an empty one). Any
@@ -848,7 +822,8 @@ Row<R> optionalList(std::string key, std::optional<std::vector<E>> R::*m, int po
 }
 template <class R, class E>
 Row<R> lazyList(std::string key, LazyRecordList<E> R::*m, Nested rule, int position) {
-  return makeRow<R, LazyListCoder<E>>(std::move(key), m, position, LazyListCoder<E>{rule});
+  return makeRow<R, ListCoder<E, LazyRecordList<E>>>(std::move(key), m, position,
+                                                     ListCoder<E, LazyRecordList<E>>{rule});
 }
 template <class R>
 Row<R> textList(std::string key, std::vector<std::string> R::*m, int position) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -204,12 +205,14 @@ private:
   // in the list (kPlaced), on its own.
   struct Slot {
     Slot(std::size_t element, R* record) : element(element), record(record) {}
-    Slot(Slot&& other) noexcept : element(other.element), record(other.record.exchange(nullptr)) {}
+    Slot(Slot&& other) noexcept
+        : element(other.element), record(other.record.exchange(nullptr)), state(other.state.load()) {}
     Slot& operator=(Slot&& other) noexcept {
       if (this != &other) {
         destroy();
         element = other.element;
         record.store(other.record.exchange(nullptr));
+        state.store(other.state.load());
       }
       return *this;
     }
@@ -223,29 +226,35 @@ private:
         held->~R();
     }
 
+    static constexpr std::uint8_t kWaiting = 0, kDecoding = 1, kDecoded = 2;
     std::size_t element;
     mutable std::atomic<R*> record;
-    mutable std::atomic<bool> claimed{false};  // a reader is decoding the record
+    mutable std::atomic<std::uint8_t> state{kWaiting};  // of a record from the source
   };
 
   R& read(std::size_t index) const {
     const Slot& slot = slots_[index];
     if (R* record = slot.record.load(std::memory_order_acquire)) return *record;
-    // The first reader decodes into the element's place; another one at the same moment waits for it.
-    if (slot.claimed.exchange(true, std::memory_order_acq_rel)) {
-      slot.record.wait(nullptr, std::memory_order_acquire);
-      return *slot.record.load(std::memory_order_acquire);
+    // The first reader decodes into the element's place; another one at the same moment waits for it, and
+    // takes over should that decode fail.
+    for (;;) {
+      auto state = Slot::kWaiting;
+      if (slot.state.compare_exchange_strong(state, Slot::kDecoding, std::memory_order_acq_rel)) break;
+      if (state == Slot::kDecoding) slot.state.wait(Slot::kDecoding, std::memory_order_acquire);
+      if (R* record = slot.record.load(std::memory_order_acquire)) return *record;
     }
     R* record = new (arena_.place(slot.element)) R();
     try {
       source_->decode(source_->elements[slot.element], *record);
     } catch (...) {
       record->~R();
-      slot.claimed.store(false, std::memory_order_release);
+      slot.state.store(Slot::kWaiting, std::memory_order_release);
+      slot.state.notify_all();
       throw;
     }
     slot.record.store(record, std::memory_order_release);
-    slot.record.notify_all();
+    slot.state.store(Slot::kDecoded, std::memory_order_release);
+    slot.state.notify_all();
     return *record;
   }
 

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "config/BuildConfig.h"
 #include "models/ListingRecords.h"
@@ -193,9 +194,10 @@ void AnswerToRecordsAsTheAppHandlesIt(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.body.size()));
 }
 
-// What reading every restaurant of the handled answer once costs on top (home's first read of them): the
-// restaurants a list has not decoded at arrival are decoded here.
-void EveryRestaurantReadOnce(benchmark::State& state) {
+// Times `use` of each round's handled answer alone (the handling itself, and letting the answer go, are not
+// timed).
+template <class Use>
+void timeUseOfHandledAnswers(benchmark::State& state, Use use) {
   const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
   platform::foundation::setLogSink([](std::string_view) {});
   for (auto _ : state) {
@@ -206,12 +208,26 @@ void EveryRestaurantReadOnce(benchmark::State& state) {
       break;
     }
     state.ResumeTiming();
-    benchmark::DoNotOptimize(readEveryRestaurant(*record));
+    auto used = use(*record);
     state.PauseTiming();
+    benchmark::DoNotOptimize(used);
+    used = {};
     record.reset();
     state.ResumeTiming();
   }
   platform::foundation::setLogSink({});
+}
+
+// What reading every restaurant of the handled answer once costs on top (home's first read of them): the
+// restaurants a list has not decoded at arrival are decoded here.
+void EveryRestaurantReadOnce(benchmark::State& state) { timeUseOfHandledAnswers(state, readEveryRestaurant); }
+
+// Home's own take of the restaurants when the answer arrives: all of them moved out of the answer into its
+// list, those not read yet decoded straight into it.
+void EveryRestaurantTakenAsHomeDoes(benchmark::State& state) {
+  timeUseOfHandledAnswers(state, [](yumbora::RestaurantListModel& record) {
+    return std::vector<yumbora::RestaurantDetailModel>(std::move(record.restaurants).toVector());
+  });
 }
 
 // Both, as the first one is timed: the body to records, every restaurant read once in the completion, which
@@ -260,6 +276,11 @@ BENCHMARK(RawAesDecrypt)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMic
 BENCHMARK(AnswerToRecordsAsTheAppHandlesIt)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 // Each round first handles an answer outside the timing, which costs far more than a read of a decoded list.
 BENCHMARK(EveryRestaurantReadOnce)->Arg(10 * 1024)->Arg(1024 * 1024)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EveryRestaurantTakenAsHomeDoes)
+    ->Arg(10 * 1024)
+    ->Arg(1024 * 1024)
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(AnswerToRecordsAndEveryRestaurantRead)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Base64Decode)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 
