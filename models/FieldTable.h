@@ -169,7 +169,7 @@ public:
     }
     if (!value.isObject()) throw DecodingError("", "expected an object, found " + describeJsonKind(value));
     if (checkedRows_.empty()) return;
-    constexpr std::size_t kInPlace = 16;
+    constexpr std::size_t kInPlace = 8;
     JsonView inPlace[kInPlace];
     std::vector<JsonView> spilled;
     JsonView* found = inPlace;

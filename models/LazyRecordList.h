@@ -217,9 +217,11 @@ private:
       return *this;
     }
     ~Slot() { destroy(); }
+    // Only while no one reads the list.
     void destroy() {
-      R* held = record.exchange(nullptr);
+      R* held = record.load(std::memory_order_relaxed);
       if (!held) return;
+      record.store(nullptr, std::memory_order_relaxed);
       if (element == kPlaced)
         delete held;
       else
