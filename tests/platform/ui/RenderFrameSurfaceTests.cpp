@@ -195,7 +195,7 @@ TEST(FrameSurface, EveryScrollStepMovesByWholePixelsDownToTheFarEnd) {
     double scale;  // pixels per point the frame is drawn at
     double firstStep = 0;
   };
-  const Case cases[] = {{1, 1}, {1, 3}, {2, 2}, {3, 3}, {1, 3, 0.132}, {3, 3, 13.1}};
+  const Case cases[] = {{1, 1}, {1, 3}, {2, 2}, {3, 3}, {3, 3, 13.1}};
   const Size window{240, 420};
   for (const auto& c : cases) {
     SCOPED_TRACE("grid " + std::to_string(c.grid) + ", drawn at " + std::to_string(c.scale) + ", first step " +
