@@ -1,11 +1,12 @@
-// Long lists a long-time diner opens and scrolls, each screen loaded from the in-process stand-in and drawn by
-// the Cairo painter into the window's kept frame surface at device size and scale 3: the order-help chat of 300
-// and 3,000 messages as the order's tracking screen opens it (at its newest message, scrolled up to its first), the
-// notifications centre with 1,000 notifications and the order history with 200 past orders (both scrolled down to their
-// ends, the next pages arriving as the list reaches its end). Each reports the open to the first frame showing rows,
-// the mean and slowest scroll step with its redraw, and the resident memory the screen added. Goals: the chat opens in
-// under 150 ms and adds under 20 MB; the other lists open in under 100 ms and add under 15 MB; every step fits
-// a 120 Hz frame (8.3 ms).
+// Long lists a long-time diner opens and scrolls, each screen loaded from the stand-in, which runs in a process
+// of its own as a diner's app meets its service, and drawn by the Cairo painter into the window's kept frame
+// surface at device size and scale 3: the order-help chat of 300 and 3,000 messages as the order's tracking screen
+// opens it (at its newest message, scrolled up to its first), the notifications centre with 1,000 notifications and
+// the order history with 200 past orders (both scrolled down to their ends, the next pages arriving as the list
+// reaches its end). Each reports the open to the first frame showing rows, the mean and slowest scroll step with
+// its redraw, and the resident memory the screen added to the app (the window's frame surface, as in the app,
+// exists before the screen opens). Goals: the chat opens in under 150 ms and adds under 20 MB; the other lists
+// open in under 100 ms and add under 15 MB; every step fits a 120 Hz frame (8.3 ms).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include "app/Page.h"
 #include "app/ScreenDirectory.h"
 #include "bench/support/ProcessMemory.h"
+#include "bench/support/ServiceApart.h"
 #include "bench/support/StandInWorld.h"
 #include "chat/ChatScreens.h"
 #include "models/AccountRecords.h"
@@ -56,7 +58,7 @@ constexpr double kStep = 40;
 struct ListsWorld : yumbora::bench::StandInWorld {
   explicit ListsWorld(int chatMessages)
       : StandInWorld("yumbora-bench-lists-" + std::to_string(getpid()),
-                     {.chatMessages = chatMessages, .notifications = 1000, .pastOrders = 200}) {
+                     {.chatMessages = chatMessages, .notifications = 1000, .pastOrders = 200}, Where::apart) {
     signIn();
   }
 
@@ -101,14 +103,25 @@ const Node* firstWithIdentifierPrefix(const TestHost& host, const std::string& p
   return found.empty() ? nullptr : found.front();
 }
 
+// The window's frame surface, which the app has made and drawn before any list opens: made once, at a blank screen.
+FrameSurface& windowFrame() {
+  static FrameSurface* frame = [] {
+    auto* made = new FrameSurface;
+    TestHost blank;
+    blank.show(AnyView(Color::white(1)));
+    benchmark::DoNotOptimize(made->draw(blank.displayList(), kScale));
+    return made;
+  }();
+  return *frame;
+}
+
 // A screen in a window with its presentation root and the coordinator in its environment.
 struct Screen {
   std::shared_ptr<yumbora::Coordinator> coordinator = std::make_shared<yumbora::Coordinator>();
   std::unique_ptr<ControllerWindow> controllers = std::make_unique<ControllerWindow>();
   std::unique_ptr<TestHost> host = std::make_unique<TestHost>();
-  FrameSurface frame;
 
-  void draw() { benchmark::DoNotOptimize(frame.draw(host->displayList(), kScale)); }
+  void draw() { benchmark::DoNotOptimize(windowFrame().draw(host->displayList(), kScale)); }
 };
 
 struct ListScreen {
@@ -118,7 +131,25 @@ struct ListScreen {
   // A row of the list once a frame shows one.
   std::function<const Node*(const TestHost&)> row;
   Point step;
+  // What the diner taps for the list's next page once it stopped at its end (null: the list asks for its next
+  // pages itself as it reaches its end).
+  std::function<bool(TestHost&)> nextPage;
 };
+
+// How long the content of a scroll view is along the axis `step` moves it.
+double contentLength(const Node& scroll, Point step) {
+  double length = 0;
+  for (const auto& child : scroll.children())
+    length = std::max(length, step.y != 0 ? child->frame().height() : child->frame().width());
+  return length;
+}
+
+// Runs the run loop until the answers asked for are in and handled, the host settled after them.
+void settleAnswers(TestHost& host) {
+  platform::net::URLSession::shared().delegateQueue().sync([] {});
+  RunLoop::main().runUntilIdle();
+  host.settle();
+}
 
 // Opens the screen, times it to the first frame with rows, scrolls it a finger's step at a time to the far end of
 // the list (waiting, untimed, for the next page where the list reaches the end of what it has), and reports.
@@ -126,6 +157,7 @@ void openAndScroll(benchmark::State& state, const ListScreen& list) {
   double openSum = 0, stepSum = 0, slowest = 0, added = 0;
   long steps = 0;
   int opened = 0;
+  windowFrame();
   for (auto _ : state) {
     malloc_trim(0);
     const double before = yumbora::bench::residentMB();
@@ -187,14 +219,23 @@ void openAndScroll(benchmark::State& state, const ListScreen& list) {
       if (!moved) {
         moved = RunLoop::main().runUntil(
             [&] {
-              platform::net::URLSession::shared().delegateQueue().sync([] {});
-              RunLoop::main().runUntilIdle();
-              host.settle();
+              settleAnswers(host);
               return host.scroll(inside, list.step);
             },
             std::chrono::milliseconds(500));
-        if (!moved) break;
       }
+      if (!moved && list.nextPage) {
+        // The diner asks for the next page, and scrolls on from where the list then is once it came.
+        const double had = contentLength(*inside, list.step);
+        if (!list.nextPage(host)) break;
+        moved = RunLoop::main().runUntil(
+            [&] {
+              settleAnswers(host);
+              return contentLength(*inside, list.step) > had + 0.5;
+            },
+            std::chrono::milliseconds(2000));
+      }
+      if (!moved) break;
     }
     added = std::max(added, yumbora::bench::residentMB() - before);
     screen.reset();
@@ -253,8 +294,11 @@ void BM_OrderHistory(benchmark::State& state) {
                 {.make = [] { return AnyView(yumbora::MyOrderView(yumbora::OrderHistoryType::orderhistory, {})); },
                  .reach = [](TestHost& host) { return host.tapText("Completed"); },
                  .row = [](const TestHost& host) -> const Node* { return host.findIdentifier("pastCard.5045"); },
-                 .step = {0, kStep}});
-  state.SetLabel("200 more past orders, down to the oldest, 20 a page");
+                 .step = {0, kStep},
+                 // The history asks for its next page each time "Completed" is chosen again.
+                 .nextPage = [](TestHost& host) { return host.tapText("Active") && host.tapText("Completed"); }});
+  state.SetLabel(
+      "200 more past orders, down to the oldest, 20 a page, each next one as the diner chooses Completed again");
 }
 
 BENCHMARK(BM_OrderHelpChat)->Arg(300)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -265,6 +309,7 @@ BENCHMARK(BM_OrderHistory)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (yumbora::bench::serveWhenStartedApart(argc, argv)) return 0;
   RunLoop::main().bindToCurrentThread();
   ResourceCatalog::install();
   yumbora::addChatScreens(yumbora::ScreenDirectory::shared());
