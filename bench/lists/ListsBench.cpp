@@ -42,6 +42,7 @@
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/presentation/ControllerWindow.h"
 #include "platform/ui/render/FrameSurface.h"
+#include "platform/ui/text/FontTable.h"
 #include "platform/ui/views/Modifiers.h"
 
 namespace {
@@ -103,16 +104,30 @@ const Node* firstWithIdentifierPrefix(const TestHost& host, const std::string& p
   return found.empty() ? nullptr : found.front();
 }
 
-// The window's frame surface, which the app has made and drawn before any list opens: made once, at a blank screen.
+// The window's frame surface, which the app has made and drawn before any list opens: made once, at a screen
+// with a line in each of the app's fonts, as the screens before the list have set (fonts, once loaded, stay).
 FrameSurface& windowFrame() {
   static FrameSurface* frame = [] {
     auto* made = new FrameSurface;
-    TestHost blank;
-    blank.show(AnyView(Color::white(1)));
-    benchmark::DoNotOptimize(made->draw(blank.displayList(), kScale));
+    std::vector<AnyView> lines;
+    for (const auto& face : FontTable::faces())
+      lines.push_back(
+          Text("Your order 0123456789, " + face.postScriptName).font(Font::custom(face.postScriptName, 16)));
+    lines.push_back(Text("Your order 0123456789").font(Font::body()));
+    TestHost before;
+    before.show(VStack(std::move(lines)));
+    benchmark::DoNotOptimize(made->draw(before.displayList(), kScale));
     return made;
   }();
   return *frame;
+}
+
+// Of this process's resident memory, the megabytes that are file pages (code and fonts mapped from disk).
+double residentFileMB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0, shared = 0;
+  statm >> pages >> resident >> shared;
+  return double(shared) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // A screen in a window with its presentation root and the coordinator in its environment.
@@ -154,13 +169,13 @@ void settleAnswers(TestHost& host) {
 // Opens the screen, times it to the first frame with rows, scrolls it a finger's step at a time to the far end of
 // the list (waiting, untimed, for the next page where the list reaches the end of what it has), and reports.
 void openAndScroll(benchmark::State& state, const ListScreen& list) {
-  double openSum = 0, stepSum = 0, slowest = 0, added = 0;
+  double openSum = 0, stepSum = 0, slowest = 0, added = 0, addedFiles = 0;
   long steps = 0;
   int opened = 0;
   windowFrame();
   for (auto _ : state) {
     malloc_trim(0);
-    const double before = yumbora::bench::residentMB();
+    const double before = yumbora::bench::residentMB(), filesBefore = residentFileMB();
     auto screen = std::make_unique<Screen>();
     std::optional<Clock::time_point> firstFrame;
     TestHost& host = *screen->host;
@@ -234,10 +249,16 @@ void openAndScroll(benchmark::State& state, const ListScreen& list) {
               return contentLength(*inside, list.step) > had + 0.5;
             },
             std::chrono::milliseconds(2000));
+        // The window shows the page the taps brought before the diner scrolls on.
+        screen->draw();
       }
       if (!moved) break;
     }
-    added = std::max(added, yumbora::bench::residentMB() - before);
+    const double now = yumbora::bench::residentMB();
+    if (now - before > added) {
+      added = now - before;
+      addedFiles = residentFileMB() - filesBefore;
+    }
     screen.reset();
   }
   state.counters["open_ms"] = opened ? openSum / opened * 1e3 : 0;
@@ -245,6 +266,8 @@ void openAndScroll(benchmark::State& state, const ListScreen& list) {
   state.counters["slowest_step_ms"] = slowest * 1e3;
   state.counters["steps"] = double(steps) / std::max(1, opened);
   state.counters["added_MB"] = added;
+  // Of it, the pages of code and data files the screen touched first.
+  state.counters["added_file_pages_MB"] = addedFiles;
   state.counters["budget_ms"] = kFrameBudgetMs;
 }
 
