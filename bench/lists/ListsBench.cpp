@@ -41,6 +41,7 @@
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/presentation/ControllerWindow.h"
+#include "platform/ui/remote/RemoteImageLoader.h"
 #include "platform/ui/render/FrameSurface.h"
 #include "platform/ui/text/FontTable.h"
 #include "platform/ui/views/Modifiers.h"
@@ -169,7 +170,7 @@ void settleAnswers(TestHost& host) {
 // Opens the screen, times it to the first frame with rows, scrolls it a finger's step at a time to the far end of
 // the list (waiting, untimed, for the next page where the list reaches the end of what it has), and reports.
 void openAndScroll(benchmark::State& state, const ListScreen& list) {
-  double openSum = 0, stepSum = 0, slowest = 0, added = 0, addedFiles = 0;
+  double openSum = 0, stepSum = 0, slowest = 0, added = 0, addedFiles = 0, pictures = 0;
   long steps = 0;
   int opened = 0;
   windowFrame();
@@ -258,6 +259,7 @@ void openAndScroll(benchmark::State& state, const ListScreen& list) {
     if (now - before > added) {
       added = now - before;
       addedFiles = residentFileMB() - filesBefore;
+      pictures = double(remote::RemoteImageLoader::shared().cache().memoryBytes()) / (1024.0 * 1024.0);
     }
     screen.reset();
   }
@@ -268,6 +270,8 @@ void openAndScroll(benchmark::State& state, const ListScreen& list) {
   state.counters["added_MB"] = added;
   // Of it, the pages of code and data files the screen touched first.
   state.counters["added_file_pages_MB"] = addedFiles;
+  // Of it, the decoded pictures the picture cache keeps at the end of the scroll.
+  state.counters["pictures_MB"] = pictures;
   state.counters["budget_ms"] = kFrameBudgetMs;
 }
 
