@@ -90,7 +90,7 @@ void HomeViewModel::applyNearbyRestaurants(std::optional<RestaurantListModel> re
     return;
   }
   arrBanners = record->bannerlists;
-  arrOriginalResturats = record->restaurants;
+  arrOriginalResturats = std::move(record->restaurants).toVector();
   arrCusines = record->cuisiness;
   std::vector<std::int64_t> favourites;
   for (auto id : record->favoriteRestaurants)

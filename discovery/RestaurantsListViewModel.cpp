@@ -38,7 +38,7 @@ void RestaurantsListViewModel::fetchRestaurants(std::optional<std::int64_t> cuis
 void RestaurantsListViewModel::applyRestaurants(std::optional<RestaurantListModel> record) {
   inProgress = false;
   if (!record) return;
-  arrOriginalResturats = record->restaurants;
+  arrOriginalResturats = std::move(record->restaurants).toVector();
   arrCusines = record->cuisiness;
   arrFavRestaurant = record->favoriteRestaurants;
   answers = answers.get() + 1;

@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "models/LazyRecordList.h"
 #include "models/LenientDecoding.h"
 #include "models/Record.h"
 #include "models/TextEquality.h"
@@ -56,6 +57,8 @@ private:
 
 template <class T>
 T decodeView(JsonView value);
+template <class T>
+void checkView(JsonView value);
 
 namespace detail {
 // The members of the records being decoded on this thread: each record takes the slots above its parent's,
@@ -82,6 +85,12 @@ struct FieldRow {
   virtual void encode(const R& record, Json& object) const = 0;
   virtual void fill(R& record, Sampler& sampler) const = 0;
   virtual bool equal(const R& a, const R& b) const = 0;
+  // Whether decoding this row can fail the record; only such rows are checked.
+  virtual bool canFail() const { return false; }
+  // Throws the DecodingError decode would throw for `member`, building nothing.
+  virtual void check(JsonView member) const { (void)member; }
+  // Whether the row can only be checked by decoding the whole record (a row with its own behaviour).
+  virtual bool checksByDecoding() const { return false; }
 
   std::string key;  // empty for a row that only derives state after decoding
   int position;     // encoder position; 0 for a row that writes nothing
@@ -96,6 +105,11 @@ public:
   FieldTable(std::initializer_list<Row<R>> rows) : rows_(rows) {
     for (const auto& row : rows_) {
       if (row->position > 0) encodeOrder_.push_back(row.get());
+      checksByDecoding_ = checksByDecoding_ || row->checksByDecoding();
+      if (row->canFail() && !row->key.empty()) {
+        checkedRows_.push_back(row.get());
+        checkedKeys_.push_back(row->key);
+      }
       if (row->key.empty()) {
         slotOfRow_.push_back(kNoSlot);
         continue;
@@ -145,6 +159,28 @@ public:
     }
   }
 
+  // Throws the DecodingError decodeInto would throw for `value`, without building the record: only the
+  // members of rows that can fail are looked at.
+  void check(JsonView value) const {
+    if (checksByDecoding_) {
+      R scratch{};
+      decodeInto(value, scratch);
+      return;
+    }
+    if (!value.isObject()) throw DecodingError("", "expected an object, found " + describeJsonKind(value));
+    if (checkedRows_.empty()) return;
+    constexpr std::size_t kInPlace = 8;
+    JsonView inPlace[kInPlace];
+    std::vector<JsonView> spilled;
+    JsonView* found = inPlace;
+    if (checkedRows_.size() > kInPlace) {
+      spilled.resize(checkedRows_.size());
+      found = spilled.data();
+    }
+    value.findMembers(checkedKeys_.data(), checkedKeys_.size(), found);
+    for (std::size_t i = 0; i < checkedRows_.size(); ++i) checkedRows_[i]->check(found[i]);
+  }
+
   Json encode(const R& record) const {
     Json object = Json::object();
     object.get_ref<Json::object_t&>().reserve(encodeOrder_.size());
@@ -181,6 +217,9 @@ private:
   std::vector<const FieldRow<R>*> encodeOrder_;
   std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> slotOfKey_;
   std::vector<std::size_t> slotOfRow_;
+  std::vector<const FieldRow<R>*> checkedRows_;  // in table order, which decides the error reported first
+  std::vector<std::string_view> checkedKeys_;    // their keys, held by the rows
+  bool checksByDecoding_ = false;
 };
 
 // Decodes a record of type T into `out`, freshly constructed, from a value of
@@ -232,6 +271,32 @@ T decodeView(JsonView value) {
     // A codec written by hand reads Json trees only.
     if (const Json* tree = value.tree()) return RecordCodec<T>::decode(*tree);
     return RecordCodec<T>::decode(value.toTree());
+  }
+}
+
+// Throws the DecodingError decodeView<T> would throw for `value`, without building the records where their
+// tables allow it.
+template <class T>
+void checkView(JsonView value) {
+  if constexpr (detail::IsVector<T>::value) {
+    if (!value.isArray()) throw DecodingError("", "expected an array, found " + describeJsonKind(value));
+    std::size_t index = 0;
+    value.forEachElement([&](JsonView element) {
+      try {
+        checkView<typename T::value_type>(element);
+      } catch (const DecodingError& error) {
+        throw error.under("[" + std::to_string(index) + "]");
+      }
+      ++index;
+    });
+  } else if constexpr (detail::IsOptional<T>::value) {
+    if (!value.isNull()) checkView<typename T::value_type>(value);
+  } else if constexpr (detail::IsShared<T>::value) {
+    checkView<typename T::element_type>(value);
+  } else if constexpr (requires { RecordCodec<T>::table(); }) {
+    RecordCodec<T>::table().check(value);
+  } else {
+    (void)decodeView<T>(value);
   }
 }
 
@@ -350,6 +415,21 @@ void fillRecord(T& record, Sampler& sampler) {
   RecordCodec<T>::table().fill(record, sampler);
 }
 
+// The check of a nested record (or list, `missing` telling what stands for none) under `key`.
+template <class T>
+void checkNested(JsonView v, const std::string& key, Nested rule, bool (*missing)(JsonView) = isMissingObject) {
+  if (missing(v)) {
+    if (rule == Nested::Required) throw DecodingError(key, "required member is missing");
+    return;
+  }
+  if (rule == Nested::Drop) return;
+  try {
+    checkView<T>(v);
+  } catch (const DecodingError& error) {
+    throw error.under(key);
+  }
+}
+
 // A nested record held by value.
 template <class T>
 struct RecordCoder {
@@ -372,6 +452,8 @@ struct RecordCoder {
       throw error.under(key);
     }
   }
+  bool canFail() const { return rule != Nested::Drop; }
+  void check(JsonView v, const std::string& key) const { checkNested<T>(v, key, rule); }
   std::optional<Json> encode(const Value& v, const std::string&) const { return encodeRecord(v); }
   void fill(Value& v, Sampler& s) const { fillRecord(v, s); }
   bool equal(const Value& a, const Value& b) const { return recordsEqual(a, b); }
@@ -401,6 +483,8 @@ struct ReferenceCoder {
       throw error.under(key);
     }
   }
+  bool canFail() const { return rule != Nested::Drop; }
+  void check(JsonView v, const std::string& key) const { checkNested<T>(v, key, rule); }
   // A required instance that is missing is written as the default record.
   std::optional<Json> encode(const Value& v, const std::string&) const {
     if (!v) return optional ? std::nullopt : std::optional<Json>(encodeRecord(T{}));
@@ -447,18 +531,41 @@ std::vector<E> sampleList(Sampler& s) {
   return list;
 }
 
-template <class E>
-bool listsEqual(const std::vector<E>& a, const std::vector<E>& b) {
+template <class List>
+bool listsEqual(const List& a, const List& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (!elementsEqual(a[i], b[i])) return false;
   return true;
 }
 
-// A list of records (by value or shared).
+// A large answer's list decoded from a document whose records may keep it (DocumentKeeping): every element is
+// checked now and decoded when first read. Otherwise all are decoded now.
 template <class E>
+LazyRecordList<E> readLazyList(JsonView v) {
+  const auto* kept = DocumentKeeping::current();
+  if (!kept || v.tree()) return LazyRecordList<E>(decodeView<std::vector<E>>(v));
+  if (!v.isArray()) throw DecodingError("", "expected an array, found " + describeJsonKind(v));
+  auto source = std::make_shared<UndecodedElements<E>>();
+  source->document = *kept;
+  source->decode = [](JsonView element, E& record) { decodeViewInto(element, record); };
+  source->elements.reserve(v.size());
+  v.forEachElement([&](JsonView element) {
+    try {
+      checkView<E>(element);
+    } catch (const DecodingError& error) {
+      throw error.under("[" + std::to_string(source->elements.size()) + "]");
+    }
+    source->elements.push_back(element);
+  });
+  return LazyRecordList<E>(std::shared_ptr<const UndecodedElements<E>>(std::move(source)));
+}
+
+// A list of records (by value or shared), as a vector or as a list decoded as it is read (LazyRecordList).
+template <class E, class List = std::vector<E>>
 struct ListCoder {
-  using Value = std::vector<E>;
+  using Value = List;
+  static constexpr bool kLazy = !std::is_same_v<List, std::vector<E>>;
   Nested rule;
   void decode(JsonView v, Value& out, const std::string& key) const {
     if (isNullOrAbsent(v)) {
@@ -467,7 +574,10 @@ struct ListCoder {
       return;
     }
     try {
-      out = decodeView<Value>(v);
+      if constexpr (kLazy)
+        out = readLazyList<E>(v);
+      else
+        out = decodeView<Value>(v);
     } catch (const DecodingError& error) {
       if (rule == Nested::Drop) {
         out.clear();
@@ -476,7 +586,13 @@ struct ListCoder {
       throw error.under(key);
     }
   }
-  std::optional<Json> encode(const Value& v, const std::string&) const { return encodeRecord(v); }
+  bool canFail() const { return rule != Nested::Drop; }
+  void check(JsonView v, const std::string& key) const { checkNested<std::vector<E>>(v, key, rule, isNullOrAbsent); }
+  std::optional<Json> encode(const Value& v, const std::string&) const {
+    Json array = Json::array();
+    for (const auto& element : v) array.push_back(encodeRecord(element));
+    return array;
+  }
   void fill(Value& v, Sampler& s) const { v = sampleList<E>(s); }
   bool equal(const Value& a, const Value& b) const { return listsEqual(a, b); }
 };
@@ -523,20 +639,42 @@ struct PlainListCoder {
   static const char* expected() {
     return std::is_same_v<E, std::string> ? "expected a text" : "expected a whole number";
   }
-  void decode(JsonView v, Value& out, const std::string& key) const {
-    out.clear();
+  // Calls take(element) for each element, or throws at the first of another kind.
+  template <class Take>
+  static void read(JsonView v, const std::string& key, Take&& take) {
     if (isNullOrAbsent(v)) return;
     if (!v.isArray()) throw DecodingError(key, "expected an array, found " + describeJsonKind(v));
-    out.reserve(v.size());
     std::size_t i = 0;
     v.forEachElement([&](JsonView item) {
       auto value = element(item);
       if (!value)
         throw DecodingError(key + "[" + std::to_string(i) + "]",
                             std::string(expected()) + ", found " + describeJsonKind(item));
-      out.push_back(std::move(*value));
+      take(std::move(*value));
       ++i;
     });
+  }
+  void decode(JsonView v, Value& out, const std::string& key) const {
+    out.clear();
+    if (v.isArray()) out.reserve(v.size());
+    read(v, key, [&out](E value) { out.push_back(std::move(value)); });
+  }
+  bool canFail() const { return true; }
+  void check(JsonView v, const std::string& key) const {
+    if constexpr (std::is_same_v<E, std::string>) {
+      // A text need not be copied to be told a text.
+      if (isNullOrAbsent(v)) return;
+      if (!v.isArray()) throw DecodingError(key, "expected an array, found " + describeJsonKind(v));
+      std::size_t i = 0;
+      v.forEachElement([&](JsonView item) {
+        if (!item.isText())
+          throw DecodingError(key + "[" + std::to_string(i) + "]",
+                              std::string(expected()) + ", found " + describeJsonKind(item));
+        ++i;
+      });
+    } else {
+      read(v, key, [](E) {});
+    }
   }
   std::optional<Json> encode(const Value& v, const std::string&) const {
     Json array = Json::array();
@@ -571,6 +709,15 @@ struct MemberRow final : FieldRow<R> {
   }
   void fill(R& record, Sampler& sampler) const override { coder.fill(record.*member, sampler); }
   bool equal(const R& a, const R& b) const override { return coder.equal(a.*member, b.*member); }
+  bool canFail() const override {
+    if constexpr (requires { coder.canFail(); })
+      return coder.canFail();
+    else
+      return false;
+  }
+  void check(JsonView value) const override {
+    if constexpr (requires { coder.check(value, this->key); }) coder.check(value, this->key);
+  }
 
   Value R::*member;
   Coder coder;
@@ -594,6 +741,7 @@ struct CustomRow final : FieldRow<R> {
     if (onFill) onFill(record, sampler);
   }
   bool equal(const R& a, const R& b) const override { return !onEqual || onEqual(a, b); }
+  bool checksByDecoding() const override { return static_cast<bool>(onDecode); }
 };
 
 template <class R, class Coder>
@@ -671,6 +819,11 @@ Row<R> list(std::string key, std::vector<E> R::*m, Nested rule, int position) {
 template <class R, class E>
 Row<R> optionalList(std::string key, std::optional<std::vector<E>> R::*m, int position) {
   return makeRow<R, OptionalListCoder<E>>(std::move(key), m, position);
+}
+template <class R, class E>
+Row<R> lazyList(std::string key, LazyRecordList<E> R::*m, Nested rule, int position) {
+  return makeRow<R, ListCoder<E, LazyRecordList<E>>>(std::move(key), m, position,
+                                                     ListCoder<E, LazyRecordList<E>>{rule});
 }
 template <class R>
 Row<R> textList(std::string key, std::vector<std::string> R::*m, int position) {

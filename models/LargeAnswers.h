@@ -3,8 +3,9 @@
 // The records of the service's large answers: nearby restaurants, a
 // restaurant with its menu, menu categories and orders. The client decodes
 // them straight from the fast parser's values (JsonDocument) and keeps no Json
-// tree of such an answer. A list, shared reference or optional of one counts
-// as the record does.
+// tree of such an answer; the nearby answer's restaurants keep the document
+// and are decoded as they are read (LazyRecordList). A list, shared reference
+// or optional of one counts as the record does.
 
 #include <memory>
 #include <optional>

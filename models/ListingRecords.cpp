@@ -17,7 +17,7 @@ YUMBORA_DEFINE_RECORD(BannerModel, integer("id", &BannerModel::id, 1),
 
 YUMBORA_DEFINE_RECORD(RestaurantListModel, integer("id", &RestaurantListModel::id, 1),
                       list("cuisines", &RestaurantListModel::cuisiness, Nested::Pass, 2),
-                      list("restaurants", &RestaurantListModel::restaurants, Nested::Pass, 3),
+                      lazyList("restaurants", &RestaurantListModel::restaurants, Nested::Pass, 3),
                       integerList("favoriteRestaurants", &RestaurantListModel::favoriteRestaurants, 4),
                       list("banner_lists", &RestaurantListModel::bannerlists, Nested::Pass, 5))
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "models/LazyRecordList.h"
 #include "models/Record.h"
 #include "models/RestaurantRecords.h"
 
@@ -31,7 +32,8 @@ struct BannerModel {
 struct RestaurantListModel {
   std::int64_t id = 0;
   std::vector<CuisineModel> cuisiness;
-  std::vector<RestaurantDetailModel> restaurants;
+  // Thousands in a large town: each is decoded when first read.
+  LazyRecordList<RestaurantDetailModel> restaurants;
   std::vector<std::int64_t> favoriteRestaurants;
   std::vector<BannerModel> bannerlists;
 };

@@ -10,6 +10,7 @@
 
 #include "config/BuildConfig.h"
 #include "models/LargeAnswers.h"
+#include "models/LazyRecordList.h"
 #include "network/AnswerFillerRuns.h"
 #include "network/DecodeModel.h"
 #include "network/FailureMessages.h"
@@ -120,7 +121,12 @@ void APIManager::responseHandler(std::optional<platform::net::Bytes> body,
       return;
     case Route::DecodeRecord: {
       if (answer.document) {
-        auto record = decodeModel<T>(answer.record);
+        std::optional<T> record;
+        {
+          // The records may keep the parsed answer, to decode their long lists as they are read.
+          DocumentKeeping keeping(std::move(answer.document));
+          record = decodeModel<T>(answer.record);
+        }
         completion(std::string(), std::move(record), std::nullopt);
         return;
       }

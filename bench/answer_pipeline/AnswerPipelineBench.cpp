@@ -3,11 +3,13 @@
 // Base64 decoding alone and simdjson's parse of the same JSON text. Goal: the whole restore and
 // parse of the 1 MB answer within 3 times simdjson's parse. Then the same body from bytes to records as the
 // app handles it (the client's answer handler, its log lines going nowhere); goal: within 5 times
-// simdjson's parse.
+// simdjson's parse. The restaurants are decoded as they are read, so the cost of reading every one once
+// (home's first look at them) shows beside it, alone and together with the handling.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "config/BuildConfig.h"
 #include "models/ListingRecords.h"
@@ -138,26 +140,50 @@ void Base64Decode(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.base64.size()));
 }
 
+// The nearby answer's body handed to the client's own handler, its log lines going nowhere; `completion`
+// gets the record.
+template <class Completion>
+void handleAnswer(platform::security::Bytes body, Completion completion) {
+  static const Json parameters = {{"latitude", "51.5"}, {"longitude", "-0.1"}};
+  static const std::string url = "http://127.0.0.1:1/api/restaurants/nearby";
+  static const auto request =
+      std::make_shared<std::optional<platform::net::URLRequest>>(platform::net::URLRequest(url));
+  static const platform::net::HTTPURLResponse response(url, 200, {});
+  yumbora::APIManager::responseHandler<yumbora::RestaurantListModel>(
+      std::move(body), response, std::nullopt, parameters, request,
+      [&completion](std::string, std::optional<yumbora::RestaurantListModel> record, std::optional<Json>) {
+        completion(std::move(record));
+      },
+      true);
+}
+
+std::optional<yumbora::RestaurantListModel> handledAnswer(platform::security::Bytes body) {
+  std::optional<yumbora::RestaurantListModel> handled;
+  handleAnswer(std::move(body),
+               [&handled](std::optional<yumbora::RestaurantListModel> record) { handled = std::move(record); });
+  return handled;
+}
+
+// Reads every restaurant of the list once, as home does when it sorts and filters them.
+std::int64_t readEveryRestaurant(const yumbora::RestaurantListModel& record) {
+  std::int64_t ids = 0;
+  for (const auto& restaurant : record.restaurants) ids += restaurant.id;
+  return ids;
+}
+
 // The body as a nearby answer's arrives: restored, parsed and decoded into its restaurant records, up to the
-// completion, through the client's own handler.
+// completion (which lets the record go), through the client's own handler.
 void AnswerToRecordsAsTheAppHandlesIt(benchmark::State& state) {
   const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
   platform::foundation::setLogSink([](std::string_view) {});
-  const Json parameters = {{"latitude", "51.5"}, {"longitude", "-0.1"}};
-  const std::string url = "http://127.0.0.1:1/api/restaurants/nearby";
-  auto request = std::make_shared<std::optional<platform::net::URLRequest>>(platform::net::URLRequest(url));
-  const platform::net::HTTPURLResponse response(url, 200, {});
   std::size_t restaurants = 0;
   for (auto _ : state) {
     state.PauseTiming();
     platform::security::Bytes body = platform::security::toBytes(answer.body);
     state.ResumeTiming();
-    yumbora::APIManager::responseHandler<yumbora::RestaurantListModel>(
-        std::move(body), response, std::nullopt, parameters, request,
-        [&restaurants](std::string, std::optional<yumbora::RestaurantListModel> record, std::optional<Json>) {
-          restaurants = record ? record->restaurants.size() : 0;
-        },
-        true);
+    handleAnswer(std::move(body), [&restaurants](std::optional<yumbora::RestaurantListModel> record) {
+      restaurants = record ? record->restaurants.size() : 0;
+    });
     if (restaurants == 0) {
       state.SkipWithError("no restaurant decoded");
       break;
@@ -165,6 +191,64 @@ void AnswerToRecordsAsTheAppHandlesIt(benchmark::State& state) {
   }
   platform::foundation::setLogSink({});
   state.counters["restaurants"] = static_cast<double>(restaurants);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.body.size()));
+}
+
+// Times `use` of each round's handled answer alone (the handling itself, and letting the answer go, are not
+// timed).
+template <class Use>
+void timeUseOfHandledAnswers(benchmark::State& state, Use use) {
+  const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
+  platform::foundation::setLogSink([](std::string_view) {});
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto record = handledAnswer(platform::security::toBytes(answer.body));
+    if (!record) {
+      state.SkipWithError("the answer did not decode");
+      break;
+    }
+    state.ResumeTiming();
+    auto used = use(*record);
+    state.PauseTiming();
+    benchmark::DoNotOptimize(used);
+    used = {};
+    record.reset();
+    state.ResumeTiming();
+  }
+  platform::foundation::setLogSink({});
+}
+
+// What reading every restaurant of the handled answer once costs on top (home's first read of them): the
+// restaurants a list has not decoded at arrival are decoded here.
+void EveryRestaurantReadOnce(benchmark::State& state) { timeUseOfHandledAnswers(state, readEveryRestaurant); }
+
+// Home's own take of the restaurants when the answer arrives: all of them moved out of the answer into its
+// list, those not read yet decoded straight into it.
+void EveryRestaurantTakenAsHomeDoes(benchmark::State& state) {
+  timeUseOfHandledAnswers(state, [](yumbora::RestaurantListModel& record) {
+    return std::vector<yumbora::RestaurantDetailModel>(std::move(record.restaurants).toVector());
+  });
+}
+
+// Both, as the first one is timed: the body to records, every restaurant read once in the completion, which
+// then lets the record go.
+void AnswerToRecordsAndEveryRestaurantRead(benchmark::State& state) {
+  const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
+  platform::foundation::setLogSink([](std::string_view) {});
+  std::int64_t ids = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::security::Bytes body = platform::security::toBytes(answer.body);
+    state.ResumeTiming();
+    handleAnswer(std::move(body), [&ids](std::optional<yumbora::RestaurantListModel> record) {
+      ids = record ? readEveryRestaurant(*record) : 0;
+    });
+    if (ids == 0) {
+      state.SkipWithError("no restaurant decoded");
+      break;
+    }
+  }
+  platform::foundation::setLogSink({});
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.body.size()));
 }
 
@@ -190,6 +274,14 @@ BENCHMARK(RestoreHandedOverAndFastParse)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit
 BENCHMARK(RestoreOnly)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawAesDecrypt)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AnswerToRecordsAsTheAppHandlesIt)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+// Each round first handles an answer outside the timing, which costs far more than a read of a decoded list.
+BENCHMARK(EveryRestaurantReadOnce)->Arg(10 * 1024)->Arg(1024 * 1024)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EveryRestaurantTakenAsHomeDoes)
+    ->Arg(10 * 1024)
+    ->Arg(1024 * 1024)
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(AnswerToRecordsAndEveryRestaurantRead)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Base64Decode)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

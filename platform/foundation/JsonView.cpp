@@ -173,6 +173,27 @@ void JsonView::visitMembers(void (*visit)(void*, std::string_view, JsonView), vo
   for (auto field : object.value_unsafe()) visit(context, field.key, fromParsed(&field.value));
 }
 
+void JsonView::findMembers(const std::string_view* keys, std::size_t count, JsonView* found) const {
+  // A bit per key length; lengths of 63 bytes or more share the last one.
+  const auto lengthBit = [](std::size_t length) { return std::uint64_t{1} << (length < 63 ? length : 63); };
+  std::uint64_t lengths = 0;
+  for (std::size_t i = 0; i < count; ++i) lengths |= lengthBit(keys[i].size());
+  const auto match = [&](std::string_view key, const auto& value) {
+    if ((lengths & lengthBit(key.size())) == 0) return;
+    for (std::size_t i = 0; i < count; ++i)
+      if (keys[i] == key) found[i] = value();
+  };
+  if (source_ == Source::Tree) {
+    if (!tree_->is_object()) return;
+    for (auto it = tree_->begin(); it != tree_->end(); ++it) match(it.key(), [&] { return JsonView(*it); });
+    return;
+  }
+  if (source_ != Source::Document) return;
+  auto object = elementIn(element_).get_object();
+  if (object.error()) return;
+  for (auto field : object.value_unsafe()) match(field.key, [&] { return fromParsed(&field.value); });
+}
+
 Json JsonView::toTree() const {
   if (const Json* value = tree()) return *value;
   switch (kind()) {

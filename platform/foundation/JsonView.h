@@ -45,6 +45,11 @@ public:
   // The member `key` of an object (the last one, should the key repeat), or an absent view.
   JsonView member(std::string_view key) const;
 
+  // Looks up several keys of an object in one walk: found[i] becomes the member under keys[i] (the last one,
+  // should the key repeat), and stays as it was for a key the object lacks. Cheaper than member() per key
+  // and than forEachMember when few keys are wanted: most members are passed over by their key's length.
+  void findMembers(const std::string_view* keys, std::size_t count, JsonView* found) const;
+
   // Calls f(JsonView) for each element of an array, in order.
   template <class F>
   void forEachElement(F&& f) const {

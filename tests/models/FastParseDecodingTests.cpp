@@ -1,6 +1,7 @@
 // The records decoded from the fast parser's document must come out exactly as from a Json tree of the
-// same text: the same record, or the same error. Run over every record type with sample records, and with
-// every coded key holding each awkward value a service answer may carry.
+// same text: the same record, or the same error, whether the records may keep the document (their long lists
+// then decoded as they are read) or not; and the check made at arrival must report the same error. Run over every
+// record type with sample records, and with every coded key holding each awkward value a service answer may carry.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -50,6 +51,34 @@ Outcome<T> fromDocument(const std::string& text) {
   }
 }
 
+// The same decode with the records allowed to keep the document: the text and the caller's hold on the
+// document are gone before the records are read, so a record that still looked into them would be caught.
+template <class T>
+Outcome<T> fromKeptDocument(const std::string& text) {
+  auto document = std::make_shared<JsonDocument>();
+  if (!document->parse(std::string(text))) return "the fast parser refused: " + document->error();
+  const platform::foundation::JsonView root = document->root();
+  try {
+    DocumentKeeping keeping(std::move(document));
+    return decodeView<T>(root);
+  } catch (const DecodingError& error) {
+    return std::string(error.what());
+  }
+}
+
+// The arrival check alone: the error's text, or nothing when the value decodes.
+template <class T>
+std::string checkOutcome(const std::string& text) {
+  JsonDocument document;
+  if (!document.parse(text)) return "the fast parser refused: " + document.error();
+  try {
+    checkView<T>(document.root());
+    return {};
+  } catch (const DecodingError& error) {
+    return error.what();
+  }
+}
+
 template <class T>
 bool sameRecords(const T& a, const T& b) {
   if constexpr (detail::IsVector<T>::value)
@@ -62,12 +91,14 @@ template <class T>
 void expectSameOutcome(const std::string& text) {
   SCOPED_TRACE(text.substr(0, 300));
   auto tree = fromTree<T>(text);
-  auto document = fromDocument<T>(text);
-  ASSERT_EQ(tree.index(), document.index()) << (document.index() == 1 ? std::get<1>(document) : std::get<1>(tree));
-  if (tree.index() == 1)
-    EXPECT_EQ(std::get<1>(tree), std::get<1>(document));
-  else
-    EXPECT_TRUE(sameRecords(std::get<0>(tree), std::get<0>(document)));
+  EXPECT_EQ(checkOutcome<T>(text), tree.index() == 1 ? std::get<1>(tree) : std::string()) << "the check alone";
+  for (auto document : {fromDocument<T>(text), fromKeptDocument<T>(text)}) {
+    ASSERT_EQ(tree.index(), document.index()) << (document.index() == 1 ? std::get<1>(document) : std::get<1>(tree));
+    if (tree.index() == 1)
+      EXPECT_EQ(std::get<1>(tree), std::get<1>(document));
+    else
+      EXPECT_TRUE(sameRecords(std::get<0>(tree), std::get<0>(document)));
+  }
 }
 
 template <class R>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "models/ListingRecords.h"
 #include "network/APIManager.h"
 #include "network/SessionTokens.h"
@@ -287,8 +289,45 @@ TEST_F(ResponseHandlerTest, LargeAnswersDecodeStraightFromTheFastParse) {
   auto decoded = request<RestaurantListModel>();
   ASSERT_TRUE(decoded->record);
   ASSERT_EQ(decoded->record->restaurants.size(), 2u);
+  // The restaurants wait in the parsed answer, which the record keeps once the handler and its body are gone.
+  EXPECT_EQ(decoded->record->restaurants.decodedCount(), 0u);
   EXPECT_EQ(decoded->record->restaurants[0].restaurantName, "Luigi's");
+  EXPECT_EQ(decoded->record->restaurants.decodedCount(), 1u);
   EXPECT_EQ(decoded->record->favoriteRestaurants, std::vector<std::int64_t>{11});
+}
+
+TEST_F(ResponseHandlerTest, AMalformedRestaurantDeepInALargeAnswerFailsItWithItsPath) {
+  struct Case {
+    const char* what;
+    std::size_t at;
+    Json broken;
+    std::string logged;  // "" when the answer decodes
+  };
+  const Case cases[] = {
+      {"a text where the business belongs",
+       900,
+       {{"business", "none"}},
+       "restaurants[900].business: expected an object, found a text"},
+      {"a number among the cuisines",
+       999,
+       {{"cuisine_list", Json::array({"Thai", 3})}},
+       "restaurants[999].cuisine_list[1]: expected a text, found a number"},
+      {"a broken member the restaurant drops", 500, {{"table", "none"}}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json restaurants = Json::array();
+    for (int id = 1; id <= 1000; ++id) restaurants.push_back({{"id", id}, {"restaurant_name", "Place"}});
+    for (const auto& [key, value] : c.broken.items()) restaurants[c.at][key] = value;
+    log_->clear();
+    server_.respondWith(okAnswer(Json{{"message", "ok"}, {"data", {{"restaurants", restaurants}}}}));
+    auto result = request<RestaurantListModel>(true);
+    EXPECT_EQ(result->message, "");
+    EXPECT_EQ(result->record.has_value(), c.logged.empty());
+    const auto& lines = log_->lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.logged), c.logged.empty() ? 0 : 1);
+    if (result->record) EXPECT_EQ((*result->record).restaurants[c.at].id, static_cast<std::int64_t>(c.at + 1));
+  }
 }
 
 TEST_F(ResponseHandlerTest, AnswerBodiesAreLoggedOnlyWhenLoggingIsVerbose) {
