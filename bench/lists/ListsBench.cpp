@@ -1,11 +1,12 @@
-// Long lists a long-time diner opens and scrolls, each screen loaded from the in-process stand-in and drawn by
-// the Cairo painter into the window's kept frame surface at device size and scale 3: the order-help chat of 300
-// and 3,000 messages as the order's tracking screen opens it (at its newest message, scrolled up to its first), the
-// notifications centre with 1,000 notifications and the order history with 200 past orders (both scrolled down to their
-// ends, the next pages arriving as the list reaches its end). Each reports the open to the first frame showing rows,
-// the mean and slowest scroll step with its redraw, and the resident memory the screen added. Goals: the chat opens in
-// under 150 ms and adds under 20 MB; the other lists open in under 100 ms and add under 15 MB; every step fits
-// a 120 Hz frame (8.3 ms).
+// Long lists a long-time diner opens and scrolls, each screen loaded from the stand-in, which runs in a process
+// of its own as a diner's app meets its service, and drawn by the Cairo painter into the window's kept frame
+// surface at device size and scale 3: the order-help chat of 300 and 3,000 messages as the order's tracking screen
+// opens it (at its newest message, scrolled up to its first), the notifications centre with 1,000 notifications and
+// the order history with 200 past orders (both scrolled down to their ends, the next pages arriving as the list
+// reaches its end). Each reports the open to the first frame showing rows, the mean and slowest scroll step with
+// its redraw, and the resident memory the screen added to the app (the window's frame surface, as in the app,
+// exists before the screen opens). Goals: the chat opens in under 150 ms and adds under 20 MB; the other lists
+// open in under 100 ms and add under 15 MB; every step fits a 120 Hz frame (8.3 ms).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include "app/Page.h"
 #include "app/ScreenDirectory.h"
 #include "bench/support/ProcessMemory.h"
+#include "bench/support/ServiceApart.h"
 #include "bench/support/StandInWorld.h"
 #include "chat/ChatScreens.h"
 #include "models/AccountRecords.h"
@@ -39,7 +41,9 @@
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/presentation/ControllerWindow.h"
+#include "platform/ui/remote/RemoteImageLoader.h"
 #include "platform/ui/render/FrameSurface.h"
+#include "platform/ui/text/FontTable.h"
 #include "platform/ui/views/Modifiers.h"
 
 namespace {
@@ -56,7 +60,7 @@ constexpr double kStep = 40;
 struct ListsWorld : yumbora::bench::StandInWorld {
   explicit ListsWorld(int chatMessages)
       : StandInWorld("yumbora-bench-lists-" + std::to_string(getpid()),
-                     {.chatMessages = chatMessages, .notifications = 1000, .pastOrders = 200}) {
+                     {.chatMessages = chatMessages, .notifications = 1000, .pastOrders = 200}, Where::apart) {
     signIn();
   }
 
@@ -101,14 +105,39 @@ const Node* firstWithIdentifierPrefix(const TestHost& host, const std::string& p
   return found.empty() ? nullptr : found.front();
 }
 
+// The window's frame surface, which the app has made and drawn before any list opens: made once, at a screen
+// with a line in each of the app's fonts, as the screens before the list have set (fonts, once loaded, stay).
+FrameSurface& windowFrame() {
+  static FrameSurface* frame = [] {
+    auto* made = new FrameSurface;
+    std::vector<AnyView> lines;
+    for (const auto& face : FontTable::faces())
+      lines.push_back(
+          Text("Your order 0123456789, " + face.postScriptName).font(Font::custom(face.postScriptName, 16)));
+    lines.push_back(Text("Your order 0123456789").font(Font::body()));
+    TestHost before;
+    before.show(VStack(std::move(lines)));
+    benchmark::DoNotOptimize(made->draw(before.displayList(), kScale));
+    return made;
+  }();
+  return *frame;
+}
+
+// Of this process's resident memory, the megabytes that are file pages (code and fonts mapped from disk).
+double residentFileMB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0, shared = 0;
+  statm >> pages >> resident >> shared;
+  return double(shared) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 // A screen in a window with its presentation root and the coordinator in its environment.
 struct Screen {
   std::shared_ptr<yumbora::Coordinator> coordinator = std::make_shared<yumbora::Coordinator>();
   std::unique_ptr<ControllerWindow> controllers = std::make_unique<ControllerWindow>();
   std::unique_ptr<TestHost> host = std::make_unique<TestHost>();
-  FrameSurface frame;
 
-  void draw() { benchmark::DoNotOptimize(frame.draw(host->displayList(), kScale)); }
+  void draw() { benchmark::DoNotOptimize(windowFrame().draw(host->displayList(), kScale)); }
 };
 
 struct ListScreen {
@@ -118,17 +147,36 @@ struct ListScreen {
   // A row of the list once a frame shows one.
   std::function<const Node*(const TestHost&)> row;
   Point step;
+  // What the diner taps for the list's next page once it stopped at its end (null: the list asks for its next
+  // pages itself as it reaches its end).
+  std::function<bool(TestHost&)> nextPage;
 };
+
+// How long the content of a scroll view is along the axis `step` moves it.
+double contentLength(const Node& scroll, Point step) {
+  double length = 0;
+  for (const auto& child : scroll.children())
+    length = std::max(length, step.y != 0 ? child->frame().height() : child->frame().width());
+  return length;
+}
+
+// Runs the run loop until the answers asked for are in and handled, the host settled after them.
+void settleAnswers(TestHost& host) {
+  platform::net::URLSession::shared().delegateQueue().sync([] {});
+  RunLoop::main().runUntilIdle();
+  host.settle();
+}
 
 // Opens the screen, times it to the first frame with rows, scrolls it a finger's step at a time to the far end of
 // the list (waiting, untimed, for the next page where the list reaches the end of what it has), and reports.
 void openAndScroll(benchmark::State& state, const ListScreen& list) {
-  double openSum = 0, stepSum = 0, slowest = 0, added = 0;
+  double openSum = 0, stepSum = 0, slowest = 0, added = 0, addedFiles = 0, pictures = 0;
   long steps = 0;
   int opened = 0;
+  windowFrame();
   for (auto _ : state) {
     malloc_trim(0);
-    const double before = yumbora::bench::residentMB();
+    const double before = yumbora::bench::residentMB(), filesBefore = residentFileMB();
     auto screen = std::make_unique<Screen>();
     std::optional<Clock::time_point> firstFrame;
     TestHost& host = *screen->host;
@@ -187,16 +235,32 @@ void openAndScroll(benchmark::State& state, const ListScreen& list) {
       if (!moved) {
         moved = RunLoop::main().runUntil(
             [&] {
-              platform::net::URLSession::shared().delegateQueue().sync([] {});
-              RunLoop::main().runUntilIdle();
-              host.settle();
+              settleAnswers(host);
               return host.scroll(inside, list.step);
             },
             std::chrono::milliseconds(500));
-        if (!moved) break;
       }
+      if (!moved && list.nextPage) {
+        // The diner asks for the next page, and scrolls on from where the list then is once it came.
+        const double had = contentLength(*inside, list.step);
+        if (!list.nextPage(host)) break;
+        moved = RunLoop::main().runUntil(
+            [&] {
+              settleAnswers(host);
+              return contentLength(*inside, list.step) > had + 0.5;
+            },
+            std::chrono::milliseconds(2000));
+        // The window shows the page the taps brought before the diner scrolls on.
+        screen->draw();
+      }
+      if (!moved) break;
     }
-    added = std::max(added, yumbora::bench::residentMB() - before);
+    const double now = yumbora::bench::residentMB();
+    if (now - before > added) {
+      added = now - before;
+      addedFiles = residentFileMB() - filesBefore;
+      pictures = double(remote::RemoteImageLoader::shared().cache().memoryBytes()) / (1024.0 * 1024.0);
+    }
     screen.reset();
   }
   state.counters["open_ms"] = opened ? openSum / opened * 1e3 : 0;
@@ -204,6 +268,10 @@ void openAndScroll(benchmark::State& state, const ListScreen& list) {
   state.counters["slowest_step_ms"] = slowest * 1e3;
   state.counters["steps"] = double(steps) / std::max(1, opened);
   state.counters["added_MB"] = added;
+  // Of it, the pages of code and data files the screen touched first.
+  state.counters["added_file_pages_MB"] = addedFiles;
+  // Of it, the decoded pictures the picture cache keeps at the end of the scroll.
+  state.counters["pictures_MB"] = pictures;
   state.counters["budget_ms"] = kFrameBudgetMs;
 }
 
@@ -253,8 +321,11 @@ void BM_OrderHistory(benchmark::State& state) {
                 {.make = [] { return AnyView(yumbora::MyOrderView(yumbora::OrderHistoryType::orderhistory, {})); },
                  .reach = [](TestHost& host) { return host.tapText("Completed"); },
                  .row = [](const TestHost& host) -> const Node* { return host.findIdentifier("pastCard.5045"); },
-                 .step = {0, kStep}});
-  state.SetLabel("200 more past orders, down to the oldest, 20 a page");
+                 .step = {0, kStep},
+                 // The history asks for its next page each time "Completed" is chosen again.
+                 .nextPage = [](TestHost& host) { return host.tapText("Active") && host.tapText("Completed"); }});
+  state.SetLabel(
+      "200 more past orders, down to the oldest, 20 a page, each next one as the diner chooses Completed again");
 }
 
 BENCHMARK(BM_OrderHelpChat)->Arg(300)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -265,6 +336,7 @@ BENCHMARK(BM_OrderHistory)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (yumbora::bench::serveWhenStartedApart(argc, argv)) return 0;
   RunLoop::main().bindToCurrentThread();
   ResourceCatalog::install();
   yumbora::addChatScreens(yumbora::ScreenDirectory::shared());

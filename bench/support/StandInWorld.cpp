@@ -11,7 +11,7 @@
 
 namespace yumbora::bench {
 
-StandInWorld::StandInWorld(const std::string& name, const SeedSizes& sizes)
+StandInWorld::StandInWorld(const std::string& name, const SeedSizes& sizes, Where where)
     : folder(std::filesystem::temp_directory_path() / name) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
@@ -21,9 +21,14 @@ StandInWorld::StandInWorld(const std::string& name, const SeedSizes& sizes)
   options.dataDir = folder / "service";
   options.seedDir = writeSeed(folder / "seed", sizes);
   options.passwordIterations = 1000;  // the production work factor costs most of a second per hash
-  service = std::make_unique<standin::Service>(std::move(options));
-  service->start();
-  AppConstants::setServiceRoot(service->baseUrl());
+  if (where == Where::apart) {
+    serviceApart = std::make_unique<ServiceApart>(options);
+    AppConstants::setServiceRoot(serviceApart->baseUrl());
+  } else {
+    service = std::make_unique<standin::Service>(std::move(options));
+    service->start();
+    AppConstants::setServiceRoot(service->baseUrl());
+  }
   NetworkManager::replaceShared(std::make_unique<NetworkManager>(path));
   NetworkManager::shared().startMonitoring();
   path->deliver(platform::net::PathStatus::satisfied);
@@ -33,6 +38,7 @@ StandInWorld::StandInWorld(const std::string& name, const SeedSizes& sizes)
 
 StandInWorld::~StandInWorld() {
   service.reset();
+  serviceApart.reset();
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
 }

@@ -265,6 +265,9 @@ private:
 
   void apply(const draw::Fill& c) {
     const auto* color = std::get_if<Color>(&c.paint);
+    // A clear fill (a geometry reader's background) touches no pixel: under a scroll view it must not stop the
+    // list's pixels from being moved.
+    if (color && !(color->alpha > 0)) return;
     bool opaqueRect = c.shape.kind == Shape::Kind::Rect && color && color->alpha >= 1;
     mark(ownHash(c), boundsOfShape(c.shape), opaqueRect);
   }

@@ -1,6 +1,7 @@
 #include "platform/ui/text/SharedParagraph.h"
 
 #include <functional>
+#include <list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,9 +11,10 @@
 namespace platform::ui {
 
 namespace {
-// Past this many layouts made since it was last emptied the table starts again (the paragraphs texts still
-// hold go on serving them).
-constexpr std::size_t kTableLayouts = 4096;
+// The table lets go of one paragraph for each new one past its size: a long list scrolled through makes
+// paragraphs all the time, and letting thousands of layouts go at once would stall one frame (the paragraphs
+// texts still hold go on serving them).
+constexpr std::size_t kTableParagraphs = SharedParagraph::kTableParagraphs;
 // A paragraph offered ever new sizes (a window being resized) keeps the latest ones.
 constexpr std::size_t kLayoutsPerParagraph = 32;
 
@@ -23,16 +25,34 @@ struct WordsHash {
 };
 
 struct ParagraphTable {
+  using Recent = std::list<std::shared_ptr<SharedParagraph>>;
+  // Most recently asked for first.
+  Recent recent;
   // By plain text; the few paragraphs of one text differ in style or runs.
-  std::unordered_map<std::string, std::vector<std::shared_ptr<SharedParagraph>>, WordsHash, std::equal_to<>> byText;
-  std::size_t layoutsMade = 0;
+  std::unordered_map<std::string, std::vector<Recent::iterator>, WordsHash, std::equal_to<>> byText;
+
+  void forget(Recent::iterator paragraph, std::string_view words) {
+    if (auto found = byText.find(words); found != byText.end()) {
+      std::erase(found->second, paragraph);
+      if (found->second.empty()) byText.erase(found);
+    }
+    recent.erase(paragraph);
+  }
 };
+
+std::string_view wordsOf(const AttributedText& text, std::string& joined) {
+  if (text.runs.size() == 1) return text.runs[0].text;
+  joined = text.plainText();
+  return joined;
+}
 
 // Paragraphs no text holds any more, with their layouts, go once a screen was left.
 void dropUnheld(ParagraphTable& table) {
-  for (auto it = table.byText.begin(); it != table.byText.end();) {
-    std::erase_if(it->second, [](const auto& paragraph) { return paragraph.use_count() == 1; });
-    it = it->second.empty() ? table.byText.erase(it) : std::next(it);
+  std::string joined;
+  for (auto it = table.recent.begin(); it != table.recent.end();) {
+    auto next = std::next(it);
+    if (it->use_count() == 1) table.forget(it, wordsOf((*it)->text(), joined));
+    it = next;
   }
 }
 
@@ -45,24 +65,29 @@ ParagraphTable& paragraphTable() {
 }  // namespace
 
 std::shared_ptr<SharedParagraph> SharedParagraph::of(const AttributedText& text, const ParagraphStyle& style) {
-  auto& byText = paragraphTable().byText;
-  std::string joined = text.runs.size() == 1 ? std::string() : text.plainText();
-  std::string_view words = text.runs.size() == 1 ? std::string_view(text.runs[0].text) : std::string_view(joined);
-  auto found = byText.find(words);
-  if (found == byText.end()) found = byText.try_emplace(std::string(words)).first;
+  ParagraphTable& table = paragraphTable();
+  std::string joined;
+  const std::string_view words = wordsOf(text, joined);
+  auto found = table.byText.find(words);
+  if (found == table.byText.end()) found = table.byText.try_emplace(std::string(words)).first;
   for (const auto& paragraph : found->second)
-    if (paragraph->style_ == style && paragraph->text_ == text) return paragraph;
-  return found->second.emplace_back(std::make_shared<SharedParagraph>(text, style));
+    if ((*paragraph)->style_ == style && (*paragraph)->text_ == text) {
+      table.recent.splice(table.recent.begin(), table.recent, paragraph);
+      return *paragraph;
+    }
+  table.recent.push_front(std::make_shared<SharedParagraph>(text, style));
+  found->second.push_back(table.recent.begin());
+  auto made = table.recent.front();
+  if (table.recent.size() > kTableParagraphs) {
+    std::string oldestJoined;
+    table.forget(std::prev(table.recent.end()), wordsOf(table.recent.back()->text(), oldestJoined));
+  }
+  return made;
 }
 
 std::shared_ptr<const TextLayout> SharedParagraph::layout(std::optional<double> width, std::optional<double> height) {
   for (const auto& offered : layouts_)
     if (offered.width == width && offered.height == height) return offered.layout;
-  ParagraphTable& table = paragraphTable();
-  if (++table.layoutsMade > kTableLayouts) {
-    table.byText.clear();
-    table.layoutsMade = 1;
-  }
   if (layouts_.size() >= kLayoutsPerParagraph) layouts_.erase(layouts_.begin());
   return layouts_.emplace_back(Offered{width, height, TextLayout::make(text_, style_, width, height)}).layout;
 }

@@ -15,6 +15,9 @@ namespace platform::ui {
 // text finds its layouts without building a key. Main thread only, like the views that use it.
 class SharedParagraph {
 public:
+  // The table keeps this many paragraphs, letting go of the least recently asked for one as each new one comes.
+  static constexpr std::size_t kTableParagraphs = 512;
+
   // The paragraph for this text and style: the one made before, while the table still holds it, or a new one.
   static std::shared_ptr<SharedParagraph> of(const AttributedText& text, const ParagraphStyle& style);
 

@@ -168,6 +168,50 @@ TEST(FrameSurface, KeepsThePixelsAFreshDrawingWouldGiveAcrossChanges) {
     }
 }
 
+// A list over what lies under it: nothing, a fill that draws nothing (a geometry reader's clear background), or a
+// faint fill, which shows between the rows.
+struct ListOverUnderlay : View<ListOverUnderlay> {
+  explicit ListOverUnderlay(std::optional<Color> underlay) : underlay(underlay) {}
+  std::optional<Color> underlay;
+  AnyView body() const {
+    std::vector<AnyView> rows;
+    for (int i = 0; i < 60; ++i) rows.push_back(AnyView(Text("Message " + std::to_string(i))).frame(std::nullopt, 30));
+    AnyView list = ScrollView(LazyVStack({.spacing = 12}, rows));
+    return underlay ? list.background(AnyView(*underlay)) : list;
+  }
+};
+
+TEST(FrameSurface, AClearFillUnderAListLeavesItsStepsMovedNotDrawn) {
+  struct Case {
+    const char* name;
+    std::optional<Color> underlay;
+    bool drawnAgain;  // each step draws the list again rather than moving it
+  };
+  const Case cases[] = {
+      {"nothing under the list", std::nullopt, false},
+      {"a clear fill under it", colors::clear, false},
+      {"a faint fill under it, seen between the rows", Color(0, 0, 0, 0.1), true},
+  };
+  const Size window{240, 420};
+  const double scale = 3;
+  for (const auto& c : cases) {
+    TestHost host(window, EdgeInsets{});
+    host.show(ListOverUnderlay(c.underlay));
+    FrameSurface frame;
+    ASSERT_NE(frame.draw(host.displayList(), scale), nullptr) << c.name;
+    for (int step = 0; step < 3; ++step) {
+      ASSERT_TRUE(host.scroll(host.findType("ScrollView"), {0, 40})) << c.name;
+      cairo_surface_t* kept = frame.draw(host.displayList(), scale);
+      ASSERT_NE(kept, nullptr) << c.name;
+      EXPECT_EQ(worstAgainstFresh(kept, host.displayList(), scale), 0) << c.name << ", step " << step;
+      long damaged = 0;
+      for (const auto& r : frame.lastChange().damaged) damaged += r.area();
+      EXPECT_EQ(double(damaged) > 0.5 * window.width * window.height * scale * scale, c.drawnAgain)
+          << c.name << ", step " << step;
+    }
+  }
+}
+
 // Rows whose heights add up to no whole pixel, under a title of a fractional height: the list's far end is
 // at a fractional offset.
 struct FractionalEndScreen : View<FractionalEndScreen> {

@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -228,6 +229,44 @@ TEST(SharedParagraph, EveryOfferIsLaidOutForItselfPastTheLayoutsKept) {
   for (int round = 0; round < 2; ++round)
     for (double width = 60; width < 300; width += 5)
       EXPECT_EQ(paragraph->layout(width, std::nullopt)->size(), lay(AttributedText(kLong), {}, width)->size()) << width;
+}
+
+TEST(SharedParagraph, TheTableLetsGoOfTheLeastRecentlyAskedForOneAtATime) {
+  constexpr std::size_t kept = SharedParagraph::kTableParagraphs;
+  struct Case {
+    const char* name;
+    std::size_t othersAfter;  // new paragraphs, each laid out, made after it
+    bool askedAgain;          // asked for again after each of them
+    bool stays;
+  };
+  const Case cases[] = {
+      {"a table's worth of others but one", kept - 1, false, true},
+      {"a table's worth of others", kept, false, false},
+      {"three tables' worth, asked for between them", 3 * kept, true, true},
+  };
+  int made = 0;
+  auto another = [&made] {
+    auto p = SharedParagraph::of(AttributedText("row text " + std::to_string(++made)), ParagraphStyle{});
+    p->layout(std::nullopt, std::nullopt);
+    return std::weak_ptr<SharedParagraph>(p);
+  };
+  for (const auto& c : cases) {
+    const AttributedText words("watched paragraph of " + std::string(c.name));
+    std::weak_ptr<SharedParagraph> watched = SharedParagraph::of(words, ParagraphStyle{});
+    std::vector<std::weak_ptr<SharedParagraph>> others;
+    int madeAgain = 0;
+    for (std::size_t i = 0; i < c.othersAfter; ++i) {
+      others.push_back(another());
+      if (c.askedAgain && SharedParagraph::of(words, ParagraphStyle{}) != watched.lock()) ++madeAgain;
+    }
+    EXPECT_EQ(madeAgain, 0) << c.name;
+    EXPECT_EQ(!watched.expired(), c.stays) << c.name;
+    // Each new paragraph let go of one at most: the newest table's worth but one are all there.
+    const std::size_t newest = std::min(c.othersAfter, kept - 1);
+    EXPECT_TRUE(std::none_of(others.end() - std::ptrdiff_t(newest), others.end(), [](const auto& other) {
+      return other.expired();
+    })) << c.name;
+  }
 }
 
 }  // namespace text_test
