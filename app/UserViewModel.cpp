@@ -97,10 +97,13 @@ void UserViewModel::refreshProfileInBackground() {
 }
 
 void UserViewModel::fetchProfile() {
+  // A save answered while this read was on its way stored a newer record than the one this read brings.
+  const std::uint64_t writesBefore = StoredValues::userDataWrites();
   APIManager().requestBuilder<UserModel>(
       Json{{"role_id", kCustomerRoleId}}, std::nullopt, {}, AppConstants::userMeURL(), HTTPMethod::GET,
       BodyType::formURLEncoded, false,
-      [self = shared_from_this()](std::string, std::optional<UserModel> record, std::optional<Json>) {
+      [self = shared_from_this(), writesBefore](std::string, std::optional<UserModel> record, std::optional<Json>) {
+        if (StoredValues::userDataWrites() != writesBefore) return;
         self->onProfileResponse(record);
       });
 }

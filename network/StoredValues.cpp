@@ -1,5 +1,7 @@
 #include "network/StoredValues.h"
 
+#include <atomic>
+
 #include "network/StoredKeys.h"
 
 namespace yumbora {
@@ -35,9 +37,14 @@ std::optional<std::string> StoredValues::storedText(std::string_view key) {
 std::optional<UserModel> StoredValues::userData() {
   return storedRecord<UserModel>(StoredKey::userData, StoredForm::record);
 }
+namespace {
+std::atomic<std::uint64_t> userDataWriteCount{0};
+}
 void StoredValues::setUserData(const std::optional<UserModel>& user) {
   storeRecord(StoredKey::userData, user, StoredForm::record);
+  ++userDataWriteCount;
 }
+std::uint64_t StoredValues::userDataWrites() { return userDataWriteCount.load(); }
 
 std::optional<std::int64_t> StoredValues::customerId() {
   return UserDefaults::standard().integer(StoredKey::customerId);

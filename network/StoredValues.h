@@ -77,6 +77,8 @@ public:
 
   static std::optional<UserModel> userData();
   static void setUserData(const std::optional<UserModel>& user);
+  // Counts the stored user's writes, so an answer asked for before the last write can tell it is older.
+  static std::uint64_t userDataWrites();
   static std::optional<std::int64_t> customerId();
   static std::optional<std::string> deviceToken();
   static std::shared_ptr<AddressModel> selectedAddress();

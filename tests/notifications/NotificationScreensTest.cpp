@@ -251,6 +251,28 @@ TEST_F(NotificationScreensTest, EachFlipSavesTheSwitchesCodeForAllSevenAndTheAns
   EXPECT_EQ(shownSwitches(), (ChannelSwitches{false, false, true}));
 }
 
+// The profile read the screen starts as it appears may bring the codes from before a flip and arrive after the
+// flip's save: the saved codes stay stored.
+TEST_F(NotificationScreensTest, AProfileReadAnsweredAfterASaveLeavesTheSavedCodesStored) {
+  storePreferences(allSeven(1));
+  standin::ScriptedAnswer before;
+  before.body = encodeRecord(serviceRecord()).dump();
+  before.times = 1;
+  service->testScript().set("users/me", before);
+  service->testScript().hold("users/me");
+  platform::foundation::LogCapture log;
+  show(platform::ui::AnyView(NotificationSettingView()));
+  settle();
+  ASSERT_TRUE(host->tapIdentifier("notificationSettings.email.switch"));
+  ASSERT_TRUE(runUntil([&] { return codesOf(StoredValues::userData().value_or(UserModel{}))[0] == 5; }));
+  service->testScript().release("users/me");
+  // The read's answer is logged as its handling begins; settling lets that handling finish.
+  ASSERT_TRUE(runUntil([&] { return log.contains("users/me"); }));
+  settle();
+  EXPECT_EQ(codesOf(*StoredValues::userData()), allSeven(5));
+  EXPECT_EQ(shownSwitches(), (ChannelSwitches{true, false, true}));
+}
+
 TEST_F(NotificationScreensTest, ATapBesideASwitchSavesTheUnchangedSwitches) {
   storePreferences(allSeven(3));
   show(platform::ui::AnyView(NotificationSettingView()));
