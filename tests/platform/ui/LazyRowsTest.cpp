@@ -115,5 +115,62 @@ TEST(LazyRows, RowsBuiltAboveTheVisiblePartMoveNothingThatShows) {
   EXPECT_NEAR(contentTopOf(host, "row-20"), 20 * 50, 1e-6) << "the real lengths above it";
 }
 
+// A menu of sections, each a lazy stack of a short heading and tall rows inside a lazy stack of sections.
+constexpr int kSections = 12;
+constexpr int kRowsPerSection = 10;
+std::string sectionRowId(int section, int row) { return "s" + std::to_string(section) + "-" + std::to_string(row); }
+
+AnyView sectionedList(const std::shared_ptr<ScrollViewProxy>& proxy) {
+  return ScrollViewReader([proxy](const ScrollViewProxy& p) {
+    *proxy = p;
+    std::vector<AnyView> sections;
+    for (int s = 0; s < kSections; ++s) {
+      std::vector<AnyView> rows{AnyView(Text("heading").frame({}, 30)).accessibilityIdentifier(sectionRowId(s, -1))};
+      for (int r = 0; r < kRowsPerSection; ++r)
+        rows.push_back(AnyView(Text(sectionRowId(s, r)).frame({}, 130)).accessibilityIdentifier(sectionRowId(s, r)));
+      sections.push_back(AnyView(LazyVStack({.spacing = 16}, rows)).id(s));
+    }
+    return AnyView(ScrollView(LazyVStack({.spacing = 16}, sections)).frame({}, 600));
+  });
+}
+
+// Down a menu of sections to its end, which lets the first sections go, and back up a finger's step at a time,
+// those sections built again above the visible part: every row that shows moves by the step exactly, and the
+// trip up is as long as the trip down.
+TEST(LazyRows, SectionsBuiltAgainAboveTheVisiblePartMoveNothingThatShows) {
+  for (const double step : {90.0, 40.0, 250.0}) {
+    SCOPED_TRACE(step);
+    auto proxy = std::make_shared<ScrollViewProxy>();
+    TestHost host({390, 844}, EdgeInsets{});
+    host.show(sectionedList(proxy));
+    const Node* list = host.findType("ScrollView");
+    int down = 0;
+    while (host.scroll(list, {0, step})) ++down;
+    ASSERT_NE(host.findIdentifier(sectionRowId(kSections - 1, kRowsPerSection - 1)), nullptr) << "the end shows";
+    EXPECT_EQ(host.findIdentifier(sectionRowId(0, 0)), nullptr) << "the first section was let go";
+    const double visibleTop = list->frame().minY();
+    int up = 0;
+    while (true) {
+      std::map<std::string, Rect> shown;
+      for (const auto& [id, frame] : builtRows(host))
+        if (frame.maxY() > visibleTop && frame.minY() < visibleTop + 600) shown[id] = frame;
+      ASSERT_FALSE(shown.empty());
+      const double moved = std::min(step, ScrollViewImpl::scrollState(*list).offset.y);
+      if (!host.scroll(list, {0, -step})) break;
+      ++up;
+      const auto after = builtRows(host);
+      for (const auto& [id, frame] : shown) {
+        ASSERT_TRUE(after.count(id)) << id << " at step " << up;
+        ASSERT_NEAR(after.at(id).minY() - frame.minY(), moved, 1e-6) << id << " at step " << up;
+      }
+    }
+    EXPECT_EQ(up, down);
+    EXPECT_NEAR(host.findIdentifier(sectionRowId(0, -1))->frame().minY() - visibleTop, 0, 1e-6) << "the top";
+    // Twelve sections of a heading and ten rows, spaced 16 apart.
+    EXPECT_NEAR(ScrollViewImpl::scrollState(*list).contentSize.height,
+                kSections * (30 + kRowsPerSection * (130 + 16)) + (kSections - 1) * 16, 1e-6);
+  }
+}
+
 }  // namespace lazy_rows_test
 }  // namespace platform::ui
