@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,6 +63,34 @@ double contentTopOf(const TestHost& host, const std::string& id) {
   return row ? row->frame().minY() - list->frame().minY() + ScrollViewImpl::scrollState(*list).offset.y : 0;
 }
 
+// Up the 600-point list to its top a finger's `step` at a time, checking that each step moves every row that
+// showed before it by the step exactly (less at the top); the number of steps taken.
+int scrollUpMovingWhatShowsByTheStep(TestHost& host, const Node* list, double step) {
+  const double visibleTop = list->frame().minY();
+  int steps = 0;
+  while (true) {
+    std::map<std::string, Rect> shown;
+    for (const auto& [id, frame] : builtRows(host))
+      if (frame.maxY() > visibleTop && frame.minY() < visibleTop + 600) shown[id] = frame;
+    EXPECT_FALSE(shown.empty());
+    const double moved = std::min(step, ScrollViewImpl::scrollState(*list).offset.y);
+    if (!host.scroll(list, {0, -step})) return steps;
+    ++steps;
+    const auto after = builtRows(host);
+    for (const auto& [id, frame] : shown) {
+      if (!after.count(id)) {
+        ADD_FAILURE() << id << " is gone at step " << steps;
+        return steps;
+      }
+      if (std::abs(after.at(id).minY() - frame.minY() - moved) > 1e-6) {
+        ADD_FAILURE() << id << " moved by " << after.at(id).minY() - frame.minY() << " at step " << steps << ", not by "
+                      << moved;
+        return steps;
+      }
+    }
+  }
+}
+
 // Down the whole list a finger's step at a time: only the rows near the visible part stay built, and a row let
 // go comes back where it was, appearing again.
 TEST(LazyRows, FarRowsAreLetGoAndComeBackInTheirPlace) {
@@ -95,22 +124,7 @@ TEST(LazyRows, RowsBuiltAboveTheVisiblePartMoveNothingThatShows) {
   const Node* list = host.findType("ScrollView");
   const double visibleTop = list->frame().minY();
   EXPECT_NEAR(host.findIdentifier("row-299")->frame().minY() - visibleTop, 600 - 150, 1e-6);
-  int steps = 0;
-  while (true) {
-    // The rows that show before the step, each to be a step lower after it (less at the top).
-    std::map<std::string, Rect> shown;
-    for (const auto& [id, frame] : builtRows(host))
-      if (frame.maxY() > visibleTop && frame.minY() < visibleTop + 600) shown[id] = frame;
-    ASSERT_FALSE(shown.empty());
-    const double moved = std::min(kStep, ScrollViewImpl::scrollState(*list).offset.y);
-    if (!host.scroll(list, {0, -kStep})) break;
-    ++steps;
-    const auto after = builtRows(host);
-    for (const auto& [id, frame] : shown) {
-      ASSERT_TRUE(after.count(id)) << id << " at step " << steps;
-      ASSERT_NEAR(after.at(id).minY() - frame.minY(), moved, 1e-6) << id << " at step " << steps;
-    }
-  }
+  scrollUpMovingWhatShowsByTheStep(host, list, kStep);
   EXPECT_NEAR(host.findIdentifier("row-0")->frame().minY() - visibleTop, 0, 1e-6) << "the top was reached";
   EXPECT_NEAR(contentTopOf(host, "row-20"), 20 * 50, 1e-6) << "the real lengths above it";
 }
@@ -149,21 +163,7 @@ TEST(LazyRows, SectionsBuiltAgainAboveTheVisiblePartMoveNothingThatShows) {
     ASSERT_NE(host.findIdentifier(sectionRowId(kSections - 1, kRowsPerSection - 1)), nullptr) << "the end shows";
     EXPECT_EQ(host.findIdentifier(sectionRowId(0, 0)), nullptr) << "the first section was let go";
     const double visibleTop = list->frame().minY();
-    int up = 0;
-    while (true) {
-      std::map<std::string, Rect> shown;
-      for (const auto& [id, frame] : builtRows(host))
-        if (frame.maxY() > visibleTop && frame.minY() < visibleTop + 600) shown[id] = frame;
-      ASSERT_FALSE(shown.empty());
-      const double moved = std::min(step, ScrollViewImpl::scrollState(*list).offset.y);
-      if (!host.scroll(list, {0, -step})) break;
-      ++up;
-      const auto after = builtRows(host);
-      for (const auto& [id, frame] : shown) {
-        ASSERT_TRUE(after.count(id)) << id << " at step " << up;
-        ASSERT_NEAR(after.at(id).minY() - frame.minY(), moved, 1e-6) << id << " at step " << up;
-      }
-    }
+    const int up = scrollUpMovingWhatShowsByTheStep(host, list, step);
     EXPECT_EQ(up, down);
     EXPECT_NEAR(host.findIdentifier(sectionRowId(0, -1))->frame().minY() - visibleTop, 0, 1e-6) << "the top";
     // Twelve sections of a heading and ten rows, spaced 16 apart.
