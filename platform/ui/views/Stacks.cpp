@@ -69,7 +69,7 @@ public:
   }
 
   Size sizeThatFits(ProposedSize proposal, Node& node) const override {
-    if (lazy_) return answer(proposal, lazySizes(proposal, node.layoutChildren()));
+    if (lazy_) return answer(proposal, lazySizes(proposal, node, node.layoutChildren()));
     StackScratch scratch;
     auto items = gatherLayoutChildren(node, scratch);
     const ProposedSize shared = sharedProposal(proposal, items, scratch);
@@ -139,9 +139,21 @@ private:
     });
   }
 
+  // The length the stack had when it was let go as a row of an enclosing lazy container (through the
+  // wrappers around it, which have its size), if it was.
+  static std::optional<double> releasedLength(const Node& node, Axis axis) {
+    for (const Node* n = &node; n; n = n->parent()) {
+      if (auto size = n->releasedSize()) return along(*size, axis);
+      if (!n->parent() || n->parent()->children().size() != 1) break;
+    }
+    return std::nullopt;
+  }
+
   // Rows of a lazy stack take their ideal length along the axis; a row let go keeps the size it had, and rows
-  // never built are estimated at the average of those known (the first row is built when none is).
-  std::vector<Size> lazySizes(const ProposedSize& proposal, const std::vector<Node*>& items) const {
+  // never built are estimated at the average of those known (the first row is built when none is). A stack
+  // built again after it was let go shares out what its unbuilt rows had of the length it had: the rows it
+  // builds then come out where they were, and nothing around it moves.
+  std::vector<Size> lazySizes(const ProposedSize& proposal, const Node& node, const std::vector<Node*>& items) const {
     std::vector<Size> sizes(items.size());
     double sum = 0;
     int known = 0;
@@ -157,6 +169,10 @@ private:
       measureBuilt(0);
     }
     double estimate = known ? sum / known : 0;
+    if (const auto length = releasedLength(node, axis_); length && known < int(items.size())) {
+      const double left = *length - sum - spacing() * double(items.size() - 1);
+      estimate = std::max(0.0, left / double(int(items.size()) - known));
+    }
     for (std::size_t i = 0; i < items.size(); ++i)
       if (items[i]->isDeferred() && !items[i]->releasedSize()) sizes[i] = sizeAlong(axis_, estimate, 0);
     return sizes;
@@ -167,7 +183,7 @@ private:
   std::vector<Size> realizeInView(Rect bounds, Node& node, const std::vector<Node*>& items) const {
     lazy::Span span = lazy::buildSpan(node, axis_);
     ProposedSize proposal = ProposedSize::of(bounds.size);
-    std::vector<Size> sizes = lazySizes(proposal, items);
+    std::vector<Size> sizes = lazySizes(proposal, node, items);
     const double start = axis_ == Axis::Horizontal ? bounds.minX() : bounds.minY();
     // The first row that shows, which is kept where it is while the rows above it are built.
     const double visibleStart = lazy::visibleStart(node, axis_);
@@ -192,7 +208,7 @@ private:
         cursor += length + spacing();
       }
       if (!builtAny) break;
-      sizes = lazySizes(proposal, items);
+      sizes = lazySizes(proposal, node, items);
     }
     const lazy::Span kept = lazy::keepSpan(node, axis_);
     double cursor = start;
@@ -205,6 +221,10 @@ private:
     }
     double total = spacing() * (items.empty() ? 0 : double(items.size() - 1));
     for (auto s : sizes) total += along(s, axis_);
+    // Wholly above the visible area (a row of an enclosing lazy stack built there), its whole change of length
+    // moves what shows: the enclosing stack took its length before these rows were built.
+    const bool whollyAbove = !items.empty() && anchor == items.size() && start < visibleStart;
+    if (whollyAbove) lazy::reportShift(node, axis_, total - along(bounds.size, axis_));
     lazy::relayoutIfLengthChanged(node, along(bounds.size, axis_), total);
     return sizes;
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,6 +63,34 @@ double contentTopOf(const TestHost& host, const std::string& id) {
   return row ? row->frame().minY() - list->frame().minY() + ScrollViewImpl::scrollState(*list).offset.y : 0;
 }
 
+// Up the 600-point list to its top a finger's `step` at a time, checking that each step moves every row that
+// showed before it by the step exactly (less at the top); the number of steps taken.
+int scrollUpMovingWhatShowsByTheStep(TestHost& host, const Node* list, double step) {
+  const double visibleTop = list->frame().minY();
+  int steps = 0;
+  while (true) {
+    std::map<std::string, Rect> shown;
+    for (const auto& [id, frame] : builtRows(host))
+      if (frame.maxY() > visibleTop && frame.minY() < visibleTop + 600) shown[id] = frame;
+    EXPECT_FALSE(shown.empty());
+    const double moved = std::min(step, ScrollViewImpl::scrollState(*list).offset.y);
+    if (!host.scroll(list, {0, -step})) return steps;
+    ++steps;
+    const auto after = builtRows(host);
+    for (const auto& [id, frame] : shown) {
+      if (!after.count(id)) {
+        ADD_FAILURE() << id << " is gone at step " << steps;
+        return steps;
+      }
+      if (std::abs(after.at(id).minY() - frame.minY() - moved) > 1e-6) {
+        ADD_FAILURE() << id << " moved by " << after.at(id).minY() - frame.minY() << " at step " << steps << ", not by "
+                      << moved;
+        return steps;
+      }
+    }
+  }
+}
+
 // Down the whole list a finger's step at a time: only the rows near the visible part stay built, and a row let
 // go comes back where it was, appearing again.
 TEST(LazyRows, FarRowsAreLetGoAndComeBackInTheirPlace) {
@@ -95,24 +124,52 @@ TEST(LazyRows, RowsBuiltAboveTheVisiblePartMoveNothingThatShows) {
   const Node* list = host.findType("ScrollView");
   const double visibleTop = list->frame().minY();
   EXPECT_NEAR(host.findIdentifier("row-299")->frame().minY() - visibleTop, 600 - 150, 1e-6);
-  int steps = 0;
-  while (true) {
-    // The rows that show before the step, each to be a step lower after it (less at the top).
-    std::map<std::string, Rect> shown;
-    for (const auto& [id, frame] : builtRows(host))
-      if (frame.maxY() > visibleTop && frame.minY() < visibleTop + 600) shown[id] = frame;
-    ASSERT_FALSE(shown.empty());
-    const double moved = std::min(kStep, ScrollViewImpl::scrollState(*list).offset.y);
-    if (!host.scroll(list, {0, -kStep})) break;
-    ++steps;
-    const auto after = builtRows(host);
-    for (const auto& [id, frame] : shown) {
-      ASSERT_TRUE(after.count(id)) << id << " at step " << steps;
-      ASSERT_NEAR(after.at(id).minY() - frame.minY(), moved, 1e-6) << id << " at step " << steps;
-    }
-  }
+  scrollUpMovingWhatShowsByTheStep(host, list, kStep);
   EXPECT_NEAR(host.findIdentifier("row-0")->frame().minY() - visibleTop, 0, 1e-6) << "the top was reached";
   EXPECT_NEAR(contentTopOf(host, "row-20"), 20 * 50, 1e-6) << "the real lengths above it";
+}
+
+// A menu of sections, each a lazy stack of a short heading and tall rows inside a lazy stack of sections.
+constexpr int kSections = 12;
+constexpr int kRowsPerSection = 10;
+std::string sectionRowId(int section, int row) { return "s" + std::to_string(section) + "-" + std::to_string(row); }
+
+AnyView sectionedList(const std::shared_ptr<ScrollViewProxy>& proxy) {
+  return ScrollViewReader([proxy](const ScrollViewProxy& p) {
+    *proxy = p;
+    std::vector<AnyView> sections;
+    for (int s = 0; s < kSections; ++s) {
+      std::vector<AnyView> rows{AnyView(Text("heading").frame({}, 30)).accessibilityIdentifier(sectionRowId(s, -1))};
+      for (int r = 0; r < kRowsPerSection; ++r)
+        rows.push_back(AnyView(Text(sectionRowId(s, r)).frame({}, 130)).accessibilityIdentifier(sectionRowId(s, r)));
+      sections.push_back(AnyView(LazyVStack({.spacing = 16}, rows)).id(s));
+    }
+    return AnyView(ScrollView(LazyVStack({.spacing = 16}, sections)).frame({}, 600));
+  });
+}
+
+// Down a menu of sections to its end, which lets the first sections go, and back up a finger's step at a time,
+// those sections built again above the visible part: every row that shows moves by the step exactly, and the
+// trip up is as long as the trip down.
+TEST(LazyRows, SectionsBuiltAgainAboveTheVisiblePartMoveNothingThatShows) {
+  for (const double step : {90.0, 40.0, 250.0}) {
+    SCOPED_TRACE(step);
+    auto proxy = std::make_shared<ScrollViewProxy>();
+    TestHost host({390, 844}, EdgeInsets{});
+    host.show(sectionedList(proxy));
+    const Node* list = host.findType("ScrollView");
+    int down = 0;
+    while (host.scroll(list, {0, step})) ++down;
+    ASSERT_NE(host.findIdentifier(sectionRowId(kSections - 1, kRowsPerSection - 1)), nullptr) << "the end shows";
+    EXPECT_EQ(host.findIdentifier(sectionRowId(0, 0)), nullptr) << "the first section was let go";
+    const double visibleTop = list->frame().minY();
+    const int up = scrollUpMovingWhatShowsByTheStep(host, list, step);
+    EXPECT_EQ(up, down);
+    EXPECT_NEAR(host.findIdentifier(sectionRowId(0, -1))->frame().minY() - visibleTop, 0, 1e-6) << "the top";
+    // Twelve sections of a heading and ten rows, spaced 16 apart.
+    EXPECT_NEAR(ScrollViewImpl::scrollState(*list).contentSize.height,
+                kSections * (30 + kRowsPerSection * (130 + 16)) + (kSections - 1) * 16, 1e-6);
+  }
 }
 
 }  // namespace lazy_rows_test
