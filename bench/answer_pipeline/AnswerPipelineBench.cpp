@@ -171,27 +171,37 @@ std::int64_t readEveryRestaurant(const yumbora::RestaurantListModel& record) {
   return ids;
 }
 
-// The body as a nearby answer's arrives: restored, parsed and decoded into its restaurant records, up to the
-// completion (which lets the record go), through the client's own handler.
-void AnswerToRecordsAsTheAppHandlesIt(benchmark::State& state) {
+// Times each round's body handled through the client's own handler, with `complete` (a count of what the record
+// held, none when nothing decoded) as its completion, which then lets the record go.
+template <class Complete>
+void timeHandledAnswers(benchmark::State& state, Complete complete) {
   const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
   platform::foundation::setLogSink([](std::string_view) {});
-  std::size_t restaurants = 0;
+  std::int64_t counted = 0;
   for (auto _ : state) {
     state.PauseTiming();
     platform::security::Bytes body = platform::security::toBytes(answer.body);
     state.ResumeTiming();
-    handleAnswer(std::move(body), [&restaurants](std::optional<yumbora::RestaurantListModel> record) {
-      restaurants = record ? record->restaurants.size() : 0;
+    handleAnswer(std::move(body), [&counted, &complete](std::optional<yumbora::RestaurantListModel> record) {
+      counted = record ? static_cast<std::int64_t>(complete(*record)) : 0;
     });
-    if (restaurants == 0) {
+    if (counted == 0) {
       state.SkipWithError("no restaurant decoded");
       break;
     }
   }
   platform::foundation::setLogSink({});
-  state.counters["restaurants"] = static_cast<double>(restaurants);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.body.size()));
+}
+
+// The body as a nearby answer's arrives: restored, parsed and decoded into its restaurant records, up to the
+// completion (which lets the record go), through the client's own handler.
+void AnswerToRecordsAsTheAppHandlesIt(benchmark::State& state) {
+  std::size_t restaurants = 0;
+  timeHandledAnswers(state, [&restaurants](const yumbora::RestaurantListModel& record) {
+    return restaurants = record.restaurants.size();
+  });
+  state.counters["restaurants"] = static_cast<double>(restaurants);
 }
 
 // Times `use` of each round's handled answer alone (the handling itself, and letting the answer go, are not
@@ -233,23 +243,7 @@ void EveryRestaurantTakenAsHomeDoes(benchmark::State& state) {
 // Both, as the first one is timed: the body to records, every restaurant read once in the completion, which
 // then lets the record go.
 void AnswerToRecordsAndEveryRestaurantRead(benchmark::State& state) {
-  const Answer& answer = answerOf(static_cast<std::size_t>(state.range(0)));
-  platform::foundation::setLogSink([](std::string_view) {});
-  std::int64_t ids = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    platform::security::Bytes body = platform::security::toBytes(answer.body);
-    state.ResumeTiming();
-    handleAnswer(std::move(body), [&ids](std::optional<yumbora::RestaurantListModel> record) {
-      ids = record ? readEveryRestaurant(*record) : 0;
-    });
-    if (ids == 0) {
-      state.SkipWithError("no restaurant decoded");
-      break;
-    }
-  }
-  platform::foundation::setLogSink({});
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.body.size()));
+  timeHandledAnswers(state, [](const yumbora::RestaurantListModel& record) { return readEveryRestaurant(record); });
 }
 
 void SimdjsonParse(benchmark::State& state) {
