@@ -178,6 +178,22 @@ private:
     return sizes;
   }
 
+  // Where the first row shows once the enclosing scroll view followed the rows above what shows: counted back
+  // from the anchor row's start, or from the stack's end when it lies wholly above the visible area (a row of
+  // an enclosing lazy stack built there: the enclosing stack took its length before these rows were built, so
+  // its whole change of length moves what shows). Rows are built and let go by where they show, so a change
+  // of the estimate far from the visible area moves no row near it, and only the rows that really come near
+  // it are built.
+  double shownOrigin(double start, double placedLength, const std::vector<Size>& sizes, std::size_t anchor,
+                     double anchorAt, bool whollyAbove) const {
+    if (anchor >= sizes.size() && !whollyAbove) return start;
+    double above = 0;
+    for (std::size_t i = 0; i < std::min(anchor, sizes.size()); ++i) above += along(sizes[i], axis_) + spacing();
+    // A stack wholly above ends where the enclosing stack placed its end.
+    if (whollyAbove) return start + placedLength - (above - spacing());
+    return anchorAt - above;
+  }
+
   // Builds the rows that fall in or near the visible area and lets go of those far from it; when that changes
   // the stack's length, the enclosing layout runs again with the real sizes.
   std::vector<Size> realizeInView(Rect bounds, Node& node, const std::vector<Node*>& items) const {
@@ -196,9 +212,10 @@ private:
       }
       anchorAt += along(sizes[i], axis_) + spacing();
     }
+    const bool whollyAbove = !items.empty() && anchor == items.size() && start < visibleStart;
     for (int round = 0; round < lazy::kRealizeRounds; ++round) {
       bool builtAny = false;
-      double cursor = start;
+      double cursor = shownOrigin(start, along(bounds.size, axis_), sizes, anchor, anchorAt, whollyAbove);
       for (std::size_t i = 0; i < items.size(); ++i) {
         double length = along(sizes[i], axis_);
         if (items[i]->isDeferred() && span.reaches(cursor, length)) {
@@ -210,21 +227,19 @@ private:
       if (!builtAny) break;
       sizes = lazySizes(proposal, node, items);
     }
+    // The rows placed from the stack's start move what shows by how far that is from where they show.
+    const double shownStart = shownOrigin(start, along(bounds.size, axis_), sizes, anchor, anchorAt, whollyAbove);
+    lazy::reportShift(node, axis_, start - shownStart);
     const lazy::Span kept = lazy::keepSpan(node, axis_);
-    double cursor = start;
+    double cursor = shownStart;
     for (std::size_t i = 0; i < items.size(); ++i) {
       double length = along(sizes[i], axis_);
-      if (i == anchor) lazy::reportShift(node, axis_, cursor - anchorAt);
       if (!items[i]->isDeferred() && !kept.reaches(cursor, length) && lazy::mayRelease(*items[i]))
         items[i]->release(sizes[i]);
       cursor += length + spacing();
     }
     double total = spacing() * (items.empty() ? 0 : double(items.size() - 1));
     for (auto s : sizes) total += along(s, axis_);
-    // Wholly above the visible area (a row of an enclosing lazy stack built there), its whole change of length
-    // moves what shows: the enclosing stack took its length before these rows were built.
-    const bool whollyAbove = !items.empty() && anchor == items.size() && start < visibleStart;
-    if (whollyAbove) lazy::reportShift(node, axis_, total - along(bounds.size, axis_));
     lazy::relayoutIfLengthChanged(node, along(bounds.size, axis_), total);
     return sizes;
   }
