@@ -178,60 +178,76 @@ private:
     return sizes;
   }
 
-  // Where the first row shows once the enclosing scroll view followed the rows above what shows: counted back
-  // from the anchor row's start, or from the stack's end when it lies wholly above the visible area (a row of
-  // an enclosing lazy stack built there: the enclosing stack took its length before these rows were built, so
-  // its whole change of length moves what shows). Rows are built and let go by where they show, so a change
-  // of the estimate far from the visible area moves no row near it, and only the rows that really come near
-  // it are built.
-  double shownOrigin(double start, double placedLength, const std::vector<Size>& sizes, std::size_t anchor,
-                     double anchorAt, bool whollyAbove) const {
-    if (anchor >= sizes.size() && !whollyAbove) return start;
-    double above = 0;
-    for (std::size_t i = 0; i < std::min(anchor, sizes.size()); ++i) above += along(sizes[i], axis_) + spacing();
-    // A stack wholly above ends where the enclosing stack placed its end.
-    if (whollyAbove) return start + placedLength - (above - spacing());
-    return anchorAt - above;
+  // The row that rows are counted from while they are built and let go, and where it shows: the first row that
+  // shows, which is kept where it is while the rows above it are built; the first row when the stack begins in
+  // or below the visible area; past the last row when the stack lies wholly above it (a row of an enclosing lazy
+  // stack built there: the enclosing stack took its length before these rows were built, so the stack's end
+  // stays where it shows and its whole change of length moves what shows).
+  struct Anchor {
+    std::size_t row = 0;
+    double at = 0;
+  };
+  Anchor anchorOf(double start, double placedLength, double visibleStart, const std::vector<Size>& sizes) const {
+    if (sizes.empty() || start >= visibleStart) return {0, start};
+    double at = start;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      if (at + along(sizes[i], axis_) > visibleStart) return {i, at};
+      at += along(sizes[i], axis_) + spacing();
+    }
+    return {sizes.size(), start + placedLength + spacing()};
   }
 
-  // Builds the rows that fall in or near the visible area and lets go of those far from it; when that changes
-  // the stack's length, the enclosing layout runs again with the real sizes.
+  // Where the first row shows, counted back from the anchor.
+  double shownStart(const std::vector<Size>& sizes, Anchor anchor) const {
+    double at = anchor.at;
+    for (std::size_t i = 0; i < anchor.row; ++i) at -= along(sizes[i], axis_) + spacing();
+    return at;
+  }
+
+  // Builds the unbuilt rows that reach into `span` where they show, walking out both ways from the anchor up to
+  // the first rows past the span's ends: a change of the estimate far from the visible area moves no row near
+  // it, so only the rows that really come near it are built. Whether it built any.
+  bool buildNear(const std::vector<Node*>& items, const std::vector<Size>& sizes, lazy::Span span,
+                 Anchor anchor) const {
+    bool built = false;
+    auto build = [&](std::size_t i, double at) {
+      if (!items[i]->isDeferred() || !span.reaches(at, along(sizes[i], axis_))) return;
+      items[i]->realize();
+      built = true;
+    };
+    // Rows overlapping by a negative spacing may come back into the span after one that left it.
+    const bool inOrder = spacing() >= 0;
+    double cursor = anchor.at;
+    for (std::size_t i = anchor.row; i < items.size() && (cursor <= span.end || !inOrder); ++i) {
+      build(i, cursor);
+      cursor += along(sizes[i], axis_) + spacing();
+    }
+    cursor = anchor.at;
+    for (std::size_t i = anchor.row; i-- > 0;) {
+      cursor -= along(sizes[i], axis_) + spacing();
+      if (inOrder && cursor + along(sizes[i], axis_) < span.start) break;
+      build(i, cursor);
+    }
+    return built;
+  }
+
+  // Builds the rows that fall in or near the visible area and lets go of those far from it, both by where they
+  // show once the enclosing scroll view followed the rows above what shows; when that changes the stack's
+  // length, the enclosing layout runs again with the real sizes.
   std::vector<Size> realizeInView(Rect bounds, Node& node, const std::vector<Node*>& items) const {
-    lazy::Span span = lazy::buildSpan(node, axis_);
-    ProposedSize proposal = ProposedSize::of(bounds.size);
+    const lazy::Span span = lazy::buildSpan(node, axis_);
+    const ProposedSize proposal = ProposedSize::of(bounds.size);
     std::vector<Size> sizes = lazySizes(proposal, node, items);
     const double start = axis_ == Axis::Horizontal ? bounds.minX() : bounds.minY();
-    // The first row that shows, which is kept where it is while the rows above it are built.
-    const double visibleStart = lazy::visibleStart(node, axis_);
-    std::size_t anchor = items.size();
-    double anchorAt = start;
-    for (std::size_t i = 0; i < items.size() && start < visibleStart; ++i) {
-      if (anchorAt + along(sizes[i], axis_) > visibleStart) {
-        anchor = i;
-        break;
-      }
-      anchorAt += along(sizes[i], axis_) + spacing();
-    }
-    const bool whollyAbove = !items.empty() && anchor == items.size() && start < visibleStart;
-    for (int round = 0; round < lazy::kRealizeRounds; ++round) {
-      bool builtAny = false;
-      double cursor = shownOrigin(start, along(bounds.size, axis_), sizes, anchor, anchorAt, whollyAbove);
-      for (std::size_t i = 0; i < items.size(); ++i) {
-        double length = along(sizes[i], axis_);
-        if (items[i]->isDeferred() && span.reaches(cursor, length)) {
-          items[i]->realize();
-          builtAny = true;
-        }
-        cursor += length + spacing();
-      }
-      if (!builtAny) break;
+    const double placedLength = along(bounds.size, axis_);
+    const Anchor anchor = anchorOf(start, placedLength, lazy::visibleStart(node, axis_), sizes);
+    for (int round = 0; round < lazy::kRealizeRounds && buildNear(items, sizes, span, anchor); ++round)
       sizes = lazySizes(proposal, node, items);
-    }
-    // The rows placed from the stack's start move what shows by how far that is from where they show.
-    const double shownStart = shownOrigin(start, along(bounds.size, axis_), sizes, anchor, anchorAt, whollyAbove);
-    lazy::reportShift(node, axis_, start - shownStart);
+    // The rows are placed from the stack's start: what shows moves by how far that is from where they show.
+    const double shown = shownStart(sizes, anchor);
+    lazy::reportShift(node, axis_, start - shown);
     const lazy::Span kept = lazy::keepSpan(node, axis_);
-    double cursor = shownStart;
+    double cursor = shown;
     for (std::size_t i = 0; i < items.size(); ++i) {
       double length = along(sizes[i], axis_);
       if (!items[i]->isDeferred() && !kept.reaches(cursor, length) && lazy::mayRelease(*items[i]))
@@ -240,7 +256,7 @@ private:
     }
     double total = spacing() * (items.empty() ? 0 : double(items.size() - 1));
     for (auto s : sizes) total += along(s, axis_);
-    lazy::relayoutIfLengthChanged(node, along(bounds.size, axis_), total);
+    lazy::relayoutIfLengthChanged(node, placedLength, total);
     return sizes;
   }
 
