@@ -237,5 +237,24 @@ TEST(LazyRows, SectionsBuiltAgainAboveTheVisiblePartMoveNothingThatShows) {
   }
 }
 
+// A menu opened at a far section, as a category tab brings it, and scrolled up a finger's step at a time into
+// sections never built: every row that shows moves by the step exactly, up to the top.
+TEST(LazyRows, SectionsNeverBuiltAboveAFarSectionMoveNothingThatShows) {
+  for (const double step : {40.0, 90.0}) {
+    SCOPED_TRACE(step);
+    auto proxy = std::make_shared<ScrollViewProxy>();
+    TestHost host({390, 844}, EdgeInsets{});
+    host.show(sectionedList(proxy));
+    ASSERT_TRUE(proxy->scrollTo(std::to_string(kSections - 3), unit_point::top));
+    host.settle();
+    const Node* list = host.findType("ScrollView");
+    const double visibleTop = list->frame().minY();
+    EXPECT_NEAR(host.findIdentifier(sectionRowId(kSections - 3, -1))->frame().minY() - visibleTop, 0, 0.5);
+    EXPECT_EQ(host.findIdentifier(sectionRowId(1, 0)), nullptr) << "the first sections were never built";
+    scrollUpMovingWhatShowsByTheStep(host, list, step);
+    EXPECT_NEAR(host.findIdentifier(sectionRowId(0, -1))->frame().minY() - visibleTop, 0, 1e-6) << "the top";
+  }
+}
+
 }  // namespace lazy_rows_test
 }  // namespace platform::ui
