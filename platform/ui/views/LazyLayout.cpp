@@ -23,12 +23,7 @@ Span spanAround(Node& container, Axis axis, double reach) {
 
 Span buildSpan(Node& container, Axis axis) { return spanAround(container, axis, kRowReach); }
 Span keepSpan(Node& container, Axis axis) { return spanAround(container, axis, kKeptReach); }
-
-double visibleStart(Node& container, Axis axis) {
-  auto& viewports = container.tree().viewportStack();
-  if (viewports.empty()) return 0;
-  return axis == Axis::Horizontal ? viewports.back().minX() : viewports.back().minY();
-}
+Span visibleSpan(Node& container, Axis axis) { return spanAround(container, axis, 0); }
 
 void reportShift(Node& container, Axis axis, double shift) {
   auto& shifts = container.tree().viewportShiftStack();
@@ -37,6 +32,12 @@ void reportShift(Node& container, Axis axis, double shift) {
     shifts.back().x += shift;
   else
     shifts.back().y += shift;
+}
+
+std::optional<double> pendingShift(Node& container, Axis axis) {
+  auto& shifts = container.tree().viewportShiftStack();
+  if (shifts.empty()) return std::nullopt;
+  return axis == Axis::Horizontal ? shifts.back().x : shifts.back().y;
 }
 
 bool mayRelease(const Node& row) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/ui/Geometry.h"
 
 namespace platform::ui {
@@ -25,11 +27,13 @@ Span buildSpan(Node& container, Axis axis);
 Span keepSpan(Node& container, Axis axis);
 // Whether a built row may be let go: not while it holds the focused field or the row a scroll brings into view.
 bool mayRelease(const Node& row);
-// Where the visible area begins along `axis` (window coordinates): the rows above it are the ones whose
-// change of length moves what shows.
-double visibleStart(Node& container, Axis axis);
+// The visible area of the innermost scroll view being placed (else the window) along `axis`.
+Span visibleSpan(Node& container, Axis axis);
 // Tells the innermost scroll view being placed that what shows in it moved by `shift` along `axis`.
 void reportShift(Node& container, Axis axis, double shift);
+// How far the innermost scroll view being placed is to follow what the containers placed so far reported (the
+// rows placed now show that much further back once it has); none outside a scroll view.
+std::optional<double> pendingShift(Node& container, Axis axis);
 
 // A container placed at `placedLength` whose rows now add up to `realLength` asks for another layout pass,
 // so its parents make room for the real length.

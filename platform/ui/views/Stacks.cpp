@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <memory_resource>
 #include <span>
@@ -82,7 +83,12 @@ public:
   void place(Rect bounds, Node& node) const override {
     if (lazy_) {
       auto items = node.layoutChildren();
-      placeInLine(bounds, items, realizeInView(bounds, node, items));
+      const std::vector<Size> sizes = realizeInView(bounds, node, items);
+      auto* first = node.primitiveState().find<ShownFirst>();
+      const bool watched = first && first->row;
+      const double reported = placeInLine(bounds, items, sizes, watched ? first->index : kNoRow);
+      // The rows inside the first row that shows, built above what shows, move it as it shows next.
+      if (watched) first->shownAt -= reported;
       return;
     }
     StackScratch scratch;
@@ -119,7 +125,13 @@ private:
     return sizeAlong(axis_, total, acrossMax);
   }
 
-  void placeInLine(Rect bounds, std::span<Node* const> items, std::span<const Size> sizes) const {
+  static constexpr std::size_t kNoRow = std::numeric_limits<std::size_t>::max();
+
+  // Places the rows one after another; returns how far the rows inside row `watched` told the scroll view
+  // around to follow them as it was placed.
+  double placeInLine(Rect bounds, std::span<Node* const> items, std::span<const Size> sizes,
+                     std::size_t watched = kNoRow) const {
+    double reported = 0;
     double cursor = axis_ == Axis::Horizontal ? bounds.minX() : bounds.minY();
     double acrossLength = across(bounds.size, axis_);
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -127,9 +139,14 @@ private:
       double offsetAcross = (acrossLength - across(s, axis_)) * options_.alignment.value;
       Point origin = axis_ == Axis::Horizontal ? Point{cursor, bounds.minY() + offsetAcross}
                                                : Point{bounds.minX() + offsetAcross, cursor};
-      if (!items[i]->isDeferred()) items[i]->place({origin, s});
+      if (!items[i]->isDeferred()) {
+        const double before = i == watched ? lazy::pendingShift(*items[i], axis_).value_or(0) : 0;
+        items[i]->place({origin, s});
+        if (i == watched) reported = lazy::pendingShift(*items[i], axis_).value_or(0) - before;
+      }
       cursor += along(s, axis_) + spacing();
     }
+    return reported;
   }
 
   // Looks through Group and ForEach nodes, whose rows are the stack's.
@@ -178,54 +195,124 @@ private:
     return sizes;
   }
 
-  // Builds the rows that fall in or near the visible area and lets go of those far from it; when that changes
-  // the stack's length, the enclosing layout runs again with the real sizes.
+  // The row that rows are counted from while they are built and let go, and where it shows: the first row that
+  // shows, which is kept where it is while the rows above it are built; the first row when the stack begins in
+  // or below the visible area; past the last row when the stack lies wholly above it (a row of an enclosing lazy
+  // stack built there: the enclosing stack took its length before these rows were built, so the stack's end
+  // stays where it shows and its whole change of length moves what shows).
+  struct Anchor {
+    std::size_t row = 0;
+    double at = 0;
+  };
+  Anchor anchorOf(double start, double placedLength, double visibleStart, const std::vector<Size>& sizes) const {
+    if (sizes.empty() || start >= visibleStart) return {0, start};
+    double at = start;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      if (at + along(sizes[i], axis_) > visibleStart) return {i, at};
+      at += along(sizes[i], axis_) + spacing();
+    }
+    return {sizes.size(), start + placedLength + spacing()};
+  }
+
+  // The row that showed first when the stack was last placed in a scroll view: how far from the stack's start,
+  // and where it is to show once the scroll view followed what the rows above it reported (window coordinates,
+  // with what the rows inside it reported). While it still shows, it is the anchor of the next placing, kept
+  // where it shows however the rows above it came out in between: in the same layout pass at that place (the
+  // estimates of rows above it may have followed a row that changed its length), in the pass after at the same
+  // distance from the stack's start (the scroll moved the stack and the row as one).
+  struct ShownFirst {
+    const Node* row = nullptr;
+    std::size_t index = 0;
+    std::size_t count = 0;
+    double offset = 0;
+    double shownAt = 0;
+    int frame = 0;
+  };
+  std::optional<Anchor> carriedAnchor(Node& node, const std::vector<Node*>& items, const std::vector<Size>& sizes,
+                                      double start, double pending, lazy::Span visible) const {
+    const auto* first = node.primitiveState().find<ShownFirst>();
+    const int frame = node.tree().frameCount();
+    if (!first || (first->frame != frame && first->frame != frame - 1) || first->count != items.size() ||
+        first->index >= items.size() || items[first->index] != first->row)
+      return std::nullopt;
+    const double at = first->frame == frame ? first->shownAt + pending : start + first->offset;
+    if (at + along(sizes[first->index], axis_) <= visible.start || at >= visible.end) return std::nullopt;
+    return Anchor{first->index, at};
+  }
+
+  // Where the first row shows, counted back from the anchor.
+  double shownStart(const std::vector<Size>& sizes, Anchor anchor) const {
+    double at = anchor.at;
+    for (std::size_t i = 0; i < anchor.row; ++i) at -= along(sizes[i], axis_) + spacing();
+    return at;
+  }
+
+  // Builds the unbuilt rows that reach into `span` where they show, walking out both ways from the anchor up to
+  // the first rows past the span's ends: a change of the estimate far from the visible area moves no row near
+  // it, so only the rows that really come near it are built. Whether it built any.
+  bool buildNear(const std::vector<Node*>& items, const std::vector<Size>& sizes, lazy::Span span,
+                 Anchor anchor) const {
+    bool built = false;
+    auto build = [&](std::size_t i, double at) {
+      if (!items[i]->isDeferred() || !span.reaches(at, along(sizes[i], axis_))) return;
+      items[i]->realize();
+      built = true;
+    };
+    // Rows overlapping by a negative spacing may come back into the span after one that left it.
+    const bool inOrder = spacing() >= 0;
+    double cursor = anchor.at;
+    for (std::size_t i = anchor.row; i < items.size() && (cursor <= span.end || !inOrder); ++i) {
+      build(i, cursor);
+      cursor += along(sizes[i], axis_) + spacing();
+    }
+    cursor = anchor.at;
+    for (std::size_t i = anchor.row; i-- > 0;) {
+      cursor -= along(sizes[i], axis_) + spacing();
+      if (inOrder && cursor + along(sizes[i], axis_) < span.start) break;
+      build(i, cursor);
+    }
+    return built;
+  }
+
+  // Builds the rows that fall in or near the visible area and lets go of those far from it, both by where they
+  // show once the enclosing scroll view followed the rows above what shows; when that changes the stack's
+  // length, the enclosing layout runs again with the real sizes.
   std::vector<Size> realizeInView(Rect bounds, Node& node, const std::vector<Node*>& items) const {
-    lazy::Span span = lazy::buildSpan(node, axis_);
-    ProposedSize proposal = ProposedSize::of(bounds.size);
+    // Rows placed now show as far back as the enclosing scroll view is yet to follow what the containers placed
+    // before this one reported: they are built, kept and let go by where they show.
+    const std::optional<double> pending = lazy::pendingShift(node, axis_);
+    auto showing = [shift = pending.value_or(0)](lazy::Span span) {
+      return lazy::Span{span.start + shift, span.end + shift};
+    };
+    const lazy::Span span = showing(lazy::buildSpan(node, axis_));
+    const lazy::Span visible = showing(lazy::visibleSpan(node, axis_));
+    const ProposedSize proposal = ProposedSize::of(bounds.size);
     std::vector<Size> sizes = lazySizes(proposal, node, items);
     const double start = axis_ == Axis::Horizontal ? bounds.minX() : bounds.minY();
-    // The first row that shows, which is kept where it is while the rows above it are built.
-    const double visibleStart = lazy::visibleStart(node, axis_);
-    std::size_t anchor = items.size();
-    double anchorAt = start;
-    for (std::size_t i = 0; i < items.size() && start < visibleStart; ++i) {
-      if (anchorAt + along(sizes[i], axis_) > visibleStart) {
-        anchor = i;
-        break;
-      }
-      anchorAt += along(sizes[i], axis_) + spacing();
-    }
-    for (int round = 0; round < lazy::kRealizeRounds; ++round) {
-      bool builtAny = false;
-      double cursor = start;
-      for (std::size_t i = 0; i < items.size(); ++i) {
-        double length = along(sizes[i], axis_);
-        if (items[i]->isDeferred() && span.reaches(cursor, length)) {
-          items[i]->realize();
-          builtAny = true;
-        }
-        cursor += length + spacing();
-      }
-      if (!builtAny) break;
+    const double placedLength = along(bounds.size, axis_);
+    std::optional<Anchor> carried;
+    if (pending) carried = carriedAnchor(node, items, sizes, start, *pending, visible);
+    const Anchor anchor = carried ? *carried : anchorOf(start, placedLength, visible.start, sizes);
+    for (int round = 0; round < lazy::kRealizeRounds && buildNear(items, sizes, span, anchor); ++round)
       sizes = lazySizes(proposal, node, items);
-    }
-    const lazy::Span kept = lazy::keepSpan(node, axis_);
-    double cursor = start;
+    // The rows are placed from the stack's start: what shows moves by how far that is from where they show.
+    const double shown = shownStart(sizes, anchor);
+    lazy::reportShift(node, axis_, start - shown);
+    const lazy::Span kept = showing(lazy::keepSpan(node, axis_));
+    ShownFirst first;
+    double cursor = shown;
     for (std::size_t i = 0; i < items.size(); ++i) {
       double length = along(sizes[i], axis_);
-      if (i == anchor) lazy::reportShift(node, axis_, cursor - anchorAt);
+      if (!first.row && cursor + length > visible.start && cursor < visible.end)
+        first = {items[i], i, items.size(), cursor - shown, cursor - pending.value_or(0), node.tree().frameCount()};
       if (!items[i]->isDeferred() && !kept.reaches(cursor, length) && lazy::mayRelease(*items[i]))
         items[i]->release(sizes[i]);
       cursor += length + spacing();
     }
+    node.primitiveState().set(first);
     double total = spacing() * (items.empty() ? 0 : double(items.size() - 1));
     for (auto s : sizes) total += along(s, axis_);
-    // Wholly above the visible area (a row of an enclosing lazy stack built there), its whole change of length
-    // moves what shows: the enclosing stack took its length before these rows were built.
-    const bool whollyAbove = !items.empty() && anchor == items.size() && start < visibleStart;
-    if (whollyAbove) lazy::reportShift(node, axis_, total - along(bounds.size, axis_));
-    lazy::relayoutIfLengthChanged(node, along(bounds.size, axis_), total);
+    lazy::relayoutIfLengthChanged(node, placedLength, total);
     return sizes;
   }
 

@@ -65,7 +65,9 @@ double contentTopOf(const TestHost& host, const std::string& id) {
 
 // Up the 600-point list to its top a finger's `step` at a time, checking that each step moves every row that
 // showed before it by the step exactly (less at the top); the number of steps taken.
-int scrollUpMovingWhatShowsByTheStep(TestHost& host, const Node* list, double step) {
+// After each step, `afterStep` is told its number.
+int scrollUpMovingWhatShowsByTheStep(TestHost& host, const Node* list, double step,
+                                     const std::function<void(int)>& afterStep = {}) {
   const double visibleTop = list->frame().minY();
   int steps = 0;
   while (true) {
@@ -76,6 +78,7 @@ int scrollUpMovingWhatShowsByTheStep(TestHost& host, const Node* list, double st
     const double moved = std::min(step, ScrollViewImpl::scrollState(*list).offset.y);
     if (!host.scroll(list, {0, -step})) return steps;
     ++steps;
+    if (afterStep) afterStep(steps);
     const auto after = builtRows(host);
     for (const auto& [id, frame] : shown) {
       if (!after.count(id)) {
@@ -129,6 +132,68 @@ TEST(LazyRows, RowsBuiltAboveTheVisiblePartMoveNothingThatShows) {
   EXPECT_NEAR(contentTopOf(host, "row-20"), 20 * 50, 1e-6) << "the real lengths above it";
 }
 
+// A long chat of messages of many heights, in runs of short and tall ones so the average of the rows built so far
+// keeps moving as the diner scrolls up from the newest; each row counts its builds.
+constexpr int kMessages = 400;
+double messageHeightOf(int row) { return (row / 40) % 2 ? 36.0 + (row * 7) % 23 : 200.0 + (row * 13) % 101; }
+
+struct CountedRow : View<CountedRow> {
+  int row = 0;
+  std::shared_ptr<std::vector<int>> built;
+  AnyView body() const {
+    built->push_back(row);
+    return Text(idOf(row)).frame({}, messageHeightOf(row)).accessibilityIdentifier(idOf(row));
+  }
+};
+
+AnyView chatList(const std::shared_ptr<ScrollViewProxy>& proxy, const std::shared_ptr<std::vector<int>>& built) {
+  return ScrollViewReader([proxy, built](const ScrollViewProxy& p) {
+    *proxy = p;
+    std::vector<AnyView> rows;
+    for (int i = 0; i < kMessages; ++i) rows.push_back(AnyView(CountedRow{.row = i, .built = built}).id(idOf(i)));
+    return AnyView(ScrollView(LazyVStack({.spacing = 12}, rows)).frame({}, 600));
+  });
+}
+
+// Opened at its newest message and scrolled up a finger's step at a time through rows never built: a step builds
+// only rows that came near the visible part (each new, and still built within a screen of it after the step),
+// and moves what shows by the step exactly.
+TEST(LazyRows, ScrollingUpALongChatBuildsOnlyTheRowsThatComeNear) {
+  for (const double step : {40.0, 90.0}) {
+    SCOPED_TRACE(step);
+    auto proxy = std::make_shared<ScrollViewProxy>();
+    auto built = std::make_shared<std::vector<int>>();
+    TestHost host({390, 844}, EdgeInsets{});
+    host.show(chatList(proxy, built));
+    ASSERT_TRUE(proxy->scrollTo(idOf(kMessages - 1), unit_point::bottom));
+    host.settle();
+    const Node* list = host.findType("ScrollView");
+    const double visibleTop = list->frame().minY();
+    // Within the half point a scroll to a row leaves, as rows built above the visible part follow it.
+    EXPECT_NEAR(host.findIdentifier(idOf(kMessages - 1))->frame().maxY() - visibleTop, 600, 0.5);
+    // Rows built in a step that end far from the visible part, or that were built already before it (let go
+    // and built again in the same step).
+    int wasted = 0;
+    auto before = builtRows(host);
+    built->clear();
+    const int steps = scrollUpMovingWhatShowsByTheStep(host, list, step, [&](int at) {
+      for (const int row : *built) {
+        const Node* node = host.findIdentifier(idOf(row));
+        const bool near = node && node->frame().maxY() > visibleTop - 600 && node->frame().minY() < visibleTop + 1200;
+        if (near && !before.count(idOf(row))) continue;
+        if (++wasted <= 3)
+          ADD_FAILURE() << idOf(row) << (near ? " was built again" : " was built far from the visible part")
+                        << " at step " << at;
+      }
+      built->clear();
+      before = builtRows(host);
+    });
+    EXPECT_EQ(wasted, 0);
+    EXPECT_GT(steps, 100);
+    EXPECT_NEAR(host.findIdentifier(idOf(0))->frame().minY() - visibleTop, 0, 1e-6) << "the top was reached";
+  }
+}
+
 // A menu of sections, each a lazy stack of a short heading and tall rows inside a lazy stack of sections.
 constexpr int kSections = 12;
 constexpr int kRowsPerSection = 10;
@@ -169,6 +234,25 @@ TEST(LazyRows, SectionsBuiltAgainAboveTheVisiblePartMoveNothingThatShows) {
     // Twelve sections of a heading and ten rows, spaced 16 apart.
     EXPECT_NEAR(ScrollViewImpl::scrollState(*list).contentSize.height,
                 kSections * (30 + kRowsPerSection * (130 + 16)) + (kSections - 1) * 16, 1e-6);
+  }
+}
+
+// A menu opened at a far section, as a category tab brings it, and scrolled up a finger's step at a time into
+// sections never built: every row that shows moves by the step exactly, up to the top.
+TEST(LazyRows, SectionsNeverBuiltAboveAFarSectionMoveNothingThatShows) {
+  for (const double step : {40.0, 90.0}) {
+    SCOPED_TRACE(step);
+    auto proxy = std::make_shared<ScrollViewProxy>();
+    TestHost host({390, 844}, EdgeInsets{});
+    host.show(sectionedList(proxy));
+    ASSERT_TRUE(proxy->scrollTo(std::to_string(kSections - 3), unit_point::top));
+    host.settle();
+    const Node* list = host.findType("ScrollView");
+    const double visibleTop = list->frame().minY();
+    EXPECT_NEAR(host.findIdentifier(sectionRowId(kSections - 3, -1))->frame().minY() - visibleTop, 0, 0.5);
+    EXPECT_EQ(host.findIdentifier(sectionRowId(1, 0)), nullptr) << "the first sections were never built";
+    scrollUpMovingWhatShowsByTheStep(host, list, step);
+    EXPECT_NEAR(host.findIdentifier(sectionRowId(0, -1))->frame().minY() - visibleTop, 0, 1e-6) << "the top";
   }
 }
 
