@@ -35,15 +35,17 @@ using namespace platform::ui;
 // One frame of a 120 Hz display.
 constexpr double kFrameBudgetMs = 1000.0 / 120;
 
-// The world of the benchmark's dish count (its second argument), made when the count changes.
+// The world of the benchmark's dish count (its second argument), made when the count changes, in a folder of this
+// process's own, so two runs side by side never share one.
 void useWorld(const benchmark::State& state) {
   static std::unique_ptr<yumbora::bench::StandInWorld> current;
   static int copies = 0;
   const int wanted = int(state.range(1) / 120);
   if (current && copies == wanted) return;
   current.reset();
-  current = std::make_unique<yumbora::bench::StandInWorld>("yumbora-bench-menu-frame-" + std::to_string(wanted),
-                                                           yumbora::bench::SeedSizes{.menuCopies = wanted});
+  current = std::make_unique<yumbora::bench::StandInWorld>(
+      "yumbora-bench-menu-frame-" + std::to_string(getpid()) + "-" + std::to_string(wanted),
+      yumbora::bench::SeedSizes{.menuCopies = wanted});
   copies = wanted;
 }
 

@@ -126,7 +126,7 @@ double finish(const Child& child) {
 
 fs::path freshFolder() {
   std::random_device random;
-  auto folder = fs::temp_directory_path() / ("yumbora-startup-" + std::to_string(random()));
+  auto folder = fs::temp_directory_path() / ("yumbora-startup-" + std::to_string(getpid()));
   fs::create_directories(folder);
   return folder;
 }
