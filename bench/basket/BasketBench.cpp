@@ -3,7 +3,6 @@
 // "carts" text); and one dish added to a basket of 5, 50 and 500 lines, stored as every change is. Reported
 // as the time per call. Goal for the add: under 1 ms at 50 lines.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -34,7 +33,7 @@ struct BenchBasket {
 
   explicit BenchBasket(int lines = 50) {
     std::random_device random;
-    folder = std::filesystem::temp_directory_path() / ("yumbora-basket-bench-" + std::to_string(getpid()));
+    folder = std::filesystem::temp_directory_path() / ("yumbora-basket-bench-" + std::to_string(random()));
     std::filesystem::create_directories(folder);
     platform::foundation::RunLoop::main().bindToCurrentThread();
     platform::foundation::UserDefaults::setStandardPath(folder / "defaults.sqlite");

@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -123,14 +122,6 @@ FrameSurface& windowFrame() {
   return *frame;
 }
 
-// Of this process's resident memory, the megabytes that are file pages (code and fonts mapped from disk).
-double residentFileMB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0, shared = 0;
-  statm >> pages >> resident >> shared;
-  return double(shared) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 // A screen in a window with its presentation root and the coordinator in its environment.
 struct Screen {
   std::shared_ptr<yumbora::Coordinator> coordinator = std::make_shared<yumbora::Coordinator>();
@@ -176,7 +167,7 @@ void openAndScroll(benchmark::State& state, const ListScreen& list) {
   windowFrame();
   for (auto _ : state) {
     malloc_trim(0);
-    const double before = yumbora::bench::residentMB(), filesBefore = residentFileMB();
+    const double before = yumbora::bench::residentMB(), filesBefore = yumbora::bench::residentFileMB();
     auto screen = std::make_unique<Screen>();
     std::optional<Clock::time_point> firstFrame;
     TestHost& host = *screen->host;
@@ -258,7 +249,7 @@ void openAndScroll(benchmark::State& state, const ListScreen& list) {
     const double now = yumbora::bench::residentMB();
     if (now - before > added) {
       added = now - before;
-      addedFiles = residentFileMB() - filesBefore;
+      addedFiles = yumbora::bench::residentFileMB() - filesBefore;
       pictures = double(remote::RemoteImageLoader::shared().cache().memoryBytes()) / (1024.0 * 1024.0);
     }
     screen.reset();

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/support/BenchSeed.h"
+#include "bench/support/PipedChild.h"
 #include "platform/foundation/Json.h"
 #include "service/Service.h"
 
@@ -37,11 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct Child {
-  pid_t pid = -1;
-  int input = -1;
-  int output = -1;
-};
+using Child = yumbora::bench::PipedChild;
 
 const char* program() {
   const char* other = std::getenv("YUMBORA_BENCH_PROGRAM");
@@ -59,23 +56,7 @@ Child start(const fs::path& folder, bool windowed = false, const std::string& se
     for (const char* flag : {"--service", "--payment-service", "--push-service", "--remote-config", "--store-lookup",
                              "--sign-in-service", "--geocoder"})
       arguments.insert(arguments.end(), {flag, service});
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  int toChild[2], fromChild[2];
-  if (pipe(toChild) != 0 || pipe(fromChild) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(toChild[0], STDIN_FILENO);
-    dup2(fromChild[1], STDOUT_FILENO);
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, STDERR_FILENO);
-    execv(path, argv.data());
-    _exit(127);
-  }
-  close(toChild[0]);
-  close(fromChild[1]);
-  return {pid, toChild[1], fromChild[0]};
+  return yumbora::bench::startPiped(std::move(arguments), /*quietErrors=*/true);
 }
 
 // Sends one line and waits for one answer line; true when an answer came and it did not say "ok":false.
@@ -126,7 +107,7 @@ double finish(const Child& child) {
 
 fs::path freshFolder() {
   std::random_device random;
-  auto folder = fs::temp_directory_path() / ("yumbora-startup-" + std::to_string(getpid()));
+  auto folder = fs::temp_directory_path() / ("yumbora-startup-" + std::to_string(random()));
   fs::create_directories(folder);
   return folder;
 }

@@ -11,10 +11,6 @@
 namespace platform::ui {
 
 namespace {
-// The table lets go of one paragraph for each new one past its size: a long list scrolled through makes
-// paragraphs all the time, and letting thousands of layouts go at once would stall one frame (the paragraphs
-// texts still hold go on serving them).
-constexpr std::size_t kTableParagraphs = SharedParagraph::kTableParagraphs;
 // A paragraph offered ever new sizes (a window being resized) keeps the latest ones.
 constexpr std::size_t kLayoutsPerParagraph = 32;
 
@@ -78,6 +74,9 @@ std::shared_ptr<SharedParagraph> SharedParagraph::of(const AttributedText& text,
   table.recent.push_front(std::make_shared<SharedParagraph>(text, style));
   found->second.push_back(table.recent.begin());
   auto made = table.recent.front();
+  // One paragraph let go for each new one past the table's size: a long list scrolled through makes paragraphs
+  // all the time, and letting thousands of layouts go at once would stall one frame (the paragraphs texts still
+  // hold go on serving them).
   if (table.recent.size() > kTableParagraphs) {
     std::string oldestJoined;
     table.forget(std::prev(table.recent.end()), wordsOf(table.recent.back()->text(), oldestJoined));
