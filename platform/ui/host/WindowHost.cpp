@@ -214,14 +214,22 @@ void WindowHost::key(const SDL_KeyboardEvent& event) {
   }
 }
 
+namespace {
+// A text of several lines takes Return as a new line where no button answers it.
+bool startsNewLine(const Node* field) {
+  auto* view = field ? dynamic_cast<const TextFieldView*>(field->primitive()) : nullptr;
+  return view && view->multiLine();
+}
+}  // namespace
+
 void WindowHost::submit() {
   // A field's own submit action first (an imperative field asks its delegate); else the screen's default button.
   Node* field = host_->focusedField();
   const bool imperative = !field && uikit::hasImperativeFocus(host_->tree().root());
   if (imperative || (field && field->environment().onSubmit))
     host_->submit();
-  else
-    host_->pressShortcut(KeyboardShortcut::DefaultAction);
+  else if (!host_->pressShortcut(KeyboardShortcut::DefaultAction) && startsNewLine(field))
+    typeText("\n");
 }
 
 namespace {

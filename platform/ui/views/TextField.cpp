@@ -83,7 +83,7 @@ TextFieldView::ShownText TextFieldView::shownText(const Node& node) const {
     shown = placeholder_;
     style.color = colors::secondary;
   }
-  const bool multiLine = axis_ == Axis::Vertical || kind_ == Kind::Editor;
+  const bool multiLine = this->multiLine();
   style.lineLimit = multiLine ? std::nullopt : std::optional<int>(1);
   auto layout = TextLayout::make(AttributedText(shown), style, f.width());
   // Past the box's lines the text scrolls so the last line (where typing goes) stays in view; a placeholder

@@ -35,6 +35,8 @@ public:
   void setText(std::string value) const { text_.set(std::move(value)); }
   const std::string& placeholder() const { return placeholder_; }
   Kind kind() const { return kind_; }
+  // An editor, or a field that grows downwards: its text runs over several lines.
+  bool multiLine() const { return axis_ == Axis::Vertical || kind_ == Kind::Editor; }
   // What is shown: the text (bullets for a secure field) or nothing.
   std::string displayedText() const;
   // The lines drawn in the node's frame (the placeholder's when there is no text), and where the layout's

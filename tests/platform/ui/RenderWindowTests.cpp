@@ -694,6 +694,53 @@ TEST_F(WindowHostTest, ReturnRunsTheFieldsOwnSubmitElseTheDefaultButton) {
   EXPECT_NE(window->host().findText("sent [ann@example.com/secret]"), nullptr) << window->host().dump();
 }
 
+// A note of several lines: Return starts a new line where no button answers it; with a default button (a chat's
+// send) Return presses it.
+struct Note : View<Note> {
+  bool withSend = false;
+  Axis axis = Axis::Vertical;
+  State<std::string> note{""};
+  State<std::string> sent{"-"};
+  AnyView body() const {
+    auto n = note;
+    auto s = sent;
+    std::vector<AnyView> rows = {
+        AnyView(axis == Axis::Vertical ? TextField("Note", note.binding(), Axis::Vertical) : TextEditor(note.binding()))
+            .frame(300, 120)
+            .accessibilityIdentifier("note"),
+        Text("note [" + *note + "]"), Text("sent [" + *sent + "]")};
+    if (withSend)
+      rows.push_back(
+          AnyView(Button("Send", [n, s] { s.set(n.get()); })).keyboardShortcut(KeyboardShortcut::DefaultAction));
+    return VStack(std::move(rows));
+  }
+};
+
+TEST_F(WindowHostTest, ReturnInATextOfSeveralLinesStartsANewLineUnlessAButtonAnswersIt) {
+  struct Case {
+    const char* name;
+    bool withSend;
+    Axis axis;
+    const char* note;
+    const char* sent;
+  };
+  for (const Case& c : {Case{"a growing field", false, Axis::Vertical, "note [ring twice\nthanks]", "sent [-]"},
+                        Case{"an editor", false, Axis::Horizontal, "note [ring twice\nthanks]", "sent [-]"},
+                        Case{"a chat's input", true, Axis::Vertical, "note [ring twicethanks]", "sent [ring twice]"}}) {
+    auto window = openWindow(Note{.withSend = c.withSend, .axis = c.axis});
+    const Point at = window->host().findIdentifier("note")->drawnFrame().center();
+    mouse(SDL_MOUSEBUTTONDOWN, int(at.x), int(at.y));
+    mouse(SDL_MOUSEBUTTONUP, int(at.x), int(at.y));
+    text("ring twice");
+    key(SDLK_RETURN);
+    window->step();
+    text("thanks");
+    window->step();
+    EXPECT_NE(window->host().findText(c.note), nullptr) << c.name << "\n" << window->host().dump();
+    EXPECT_NE(window->host().findText(c.sent), nullptr) << c.name;
+  }
+}
+
 TEST_F(WindowHostTest, RedrawsOnlyWhenTheTreeChanged) {
   auto window = openWindow(Counter{});
   const int before = window->framesPresented();
