@@ -1,5 +1,6 @@
 // Orders page by page, one order's detail, dine-in orders and reviews.
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "account/ProfileViewModelsRequests.h"
@@ -50,8 +51,13 @@ void ProfileViewModels::fetchOrders(bool loadMore) {
                             if (reply.record) {
                               if (!reply.record->data.empty()) {
                                 self.pageOf(previous) = page + 1;
-                                auto orders = *list;
-                                orders.insert(orders.end(), reply.record->data.begin(), reply.record->data.end());
+                                // Sized to what it holds: a list a diner pages through stays for the screen.
+                                auto& arrived = reply.record->data;
+                                std::vector<OrderModel> orders;
+                                orders.reserve(list->size() + arrived.size());
+                                orders.insert(orders.end(), list->begin(), list->end());
+                                orders.insert(orders.end(), std::make_move_iterator(arrived.begin()),
+                                              std::make_move_iterator(arrived.end()));
                                 list = std::move(orders);
                               }
                               self.totalOf(previous) = reply.record->total;

@@ -1,5 +1,7 @@
 #include "orders/MyOrderView.h"
 
+#include <algorithm>
+
 #include "app/Page.h"
 #include "cart/CartManager.h"
 #include "network/StoredValues.h"
@@ -14,6 +16,36 @@
 namespace yumbora {
 
 using namespace platform::ui;
+
+namespace {
+
+template <class Record>
+std::vector<std::int64_t> idsOf(const std::vector<Record>& records) {
+  std::vector<std::int64_t> ids;
+  ids.reserve(records.size());
+  for (const auto& record : records) ids.push_back(record.id);
+  return ids;
+}
+
+std::function<std::string(std::size_t)> textOf(const std::vector<std::int64_t>& ids) {
+  return [&ids](std::size_t i) { return std::to_string(ids[i]); };
+}
+
+template <class Record>
+const Record* withId(const std::vector<Record>& records, std::int64_t id) {
+  const auto found = std::find_if(records.begin(), records.end(), [id](const Record& r) { return r.id == id; });
+  return found == records.end() ? nullptr : &*found;
+}
+
+// The record a lazily built card shows: the one at its place in the list as the list was shown, or where it
+// has moved to since; null once it is gone (the list is about to be shown again).
+template <class Record>
+const Record* recordOf(const std::vector<Record>& records, const std::vector<std::int64_t>& ids, std::size_t i) {
+  if (i < records.size() && records[i].id == ids[i]) return &records[i];
+  return withId(records, ids[i]);
+}
+
+}  // namespace
 
 void MyOrderView::reloadFavourites() const {
   auto address = StoredValues::selectedAddress();
@@ -68,6 +100,10 @@ void MyOrderView::openReceipt(const OrderModel& order) const {
   coordinators.object()->push(Page::dinereceipt(order, order.id));
 }
 
+void MyOrderView::openPreviousReceipt(std::int64_t orderId) const {
+  if (const OrderModel* order = withId(profileVM.object()->arrPreviousOrder.get(), orderId)) openReceipt(*order);
+}
+
 void MyOrderView::confirmBasketAlert() const {
   CartManager::shared().clearCart();
   reorderIntoBasket(pendingReorder.get(), *coordinators.object());
@@ -93,17 +129,26 @@ AnyView MyOrderView::list() const {
       cards.push_back(
           AnyView(OrderHistoryRowView({}, order, OrderHistoryType::dineorderhistroy, restuarantData.get(), {}, nullptr))
               .id(static_cast<long long>(order.id)));
-  } else if (!dineIn) {
-    for (const auto& order : vm->arrPreviousOrder.get())
-      cards.push_back(AnyView(OrderHistoryPreviewRowView(order, {}, OrderHistoryType::orderhistory, {}, bindings))
-                          .onTapGesture([self, order] { self.openReceipt(order); })
-                          .id(static_cast<long long>(order.id)));
-  } else {
-    for (const auto& order : vm->arrPreviosDineInOrders.get())
-      cards.push_back(AnyView(OrderHistoryPreviewRowView({}, order, OrderHistoryType::dineorderhistroy,
-                                                         restuarantData.get(), bindings))
-                          .onTapGesture([] {})
-                          .id(static_cast<long long>(order.id)));
+  } else if (!dineIn && !vm->arrPreviousOrder->empty()) {
+    // Past orders run to hundreds: a card is made from the view model's record only while its row is built.
+    const auto ids = idsOf(vm->arrPreviousOrder.get());
+    return LazyVStack(
+        {.alignment = Center}, {ForEachLazily(ids.size(), textOf(ids), [self, ids, bindings](std::size_t i) {
+          const OrderModel* order = recordOf(self.profileVM.object()->arrPreviousOrder.get(), ids, i);
+          if (!order) return EmptyView();
+          return AnyView(OrderHistoryPreviewRowView(*order, {}, OrderHistoryType::orderhistory, {}, bindings))
+              .onTapGesture([self, id = order->id] { self.openPreviousReceipt(id); });
+        })});
+  } else if (dineIn && !vm->arrPreviosDineInOrders->empty()) {
+    const auto ids = idsOf(vm->arrPreviosDineInOrders.get());
+    return LazyVStack(
+        {.alignment = Center}, {ForEachLazily(ids.size(), textOf(ids), [self, ids, bindings](std::size_t i) {
+          const DineInOrderModel* order = recordOf(self.profileVM.object()->arrPreviosDineInOrders.get(), ids, i);
+          if (!order) return EmptyView();
+          return AnyView(OrderHistoryPreviewRowView({}, *order, OrderHistoryType::dineorderhistroy,
+                                                    self.restuarantData.get(), bindings))
+              .onTapGesture([] {});
+        })});
   }
   if (!cards.empty()) return LazyVStack({.alignment = Center}, cards);
   if (vm->inProgress.get()) return OrderHistoryShimmerView();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,8 @@ private:
   bool isDineIn() const { return orderhistryType.get() == OrderHistoryType::dineorderhistroy; }
   void reloadFavourites() const;
   platform::ui::AnyView list() const;
+  // A card's tap keeps the order's id, not a copy of its record, for a list of hundreds of cards.
+  void openPreviousReceipt(std::int64_t orderId) const;
   platform::ui::AnyView withAlert(platform::ui::AnyView content) const;
 };
 

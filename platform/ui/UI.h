@@ -21,6 +21,7 @@
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/TextLayout.h"
 #include "platform/ui/views/Controls.h"
+#include "platform/ui/views/ForEachLazily.h"
 #include "platform/ui/views/GeometryReader.h"
 #include "platform/ui/views/Gesture.h"
 #include "platform/ui/views/Image.h"

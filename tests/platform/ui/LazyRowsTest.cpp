@@ -256,5 +256,78 @@ TEST(LazyRows, SectionsNeverBuiltAboveAFarSectionMoveNothingThatShows) {
   }
 }
 
+// A source of rows as a view model holds its records, and a list that makes each row's view from it lazily.
+struct LazilyMadeRows : ObservableObject {
+  Published<std::vector<std::string>> titles{this};
+  std::map<std::size_t, int> made;
+};
+
+struct LazilyMadeList : View<LazilyMadeList> {
+  StateObject<LazilyMadeRows> source;
+  std::shared_ptr<ScrollViewProxy> proxy;
+
+  LazilyMadeList(std::shared_ptr<LazilyMadeRows> rows, std::shared_ptr<ScrollViewProxy> proxy)
+      : source([rows] { return rows; }), proxy(std::move(proxy)) {}
+
+  AnyView body() const {
+    auto rows = source.object();
+    auto keep = proxy;
+    const std::size_t count = rows->titles->size();
+    return ScrollViewReader([keep, rows, count](const ScrollViewProxy& p) {
+      *keep = p;
+      auto built = ForEachLazily(
+          count, [](std::size_t i) { return idOf(int(i)); },
+          [rows](std::size_t i) {
+            ++rows->made[i];
+            return AnyView(Text(rows->titles->at(i))).frame({}, heightOf(int(i))).accessibilityIdentifier(idOf(int(i)));
+          });
+      return AnyView(ScrollView(LazyVStack({.spacing = 0}, {built})).frame({}, 600));
+    });
+  }
+};
+
+std::vector<std::string> titled(const std::string& prefix) {
+  std::vector<std::string> titles;
+  for (int i = 0; i < kRows; ++i) titles.push_back(prefix + std::to_string(i));
+  return titles;
+}
+
+// Rows made as the stack builds them: rows far from the view are never made, a row is made again as it comes
+// back, and the list shown again after its source changed makes only the rows built, from what the source holds.
+TEST(LazyRows, RowsMadeLazilyAreMadeOnlyWhileBuilt) {
+  auto rows = std::make_shared<LazilyMadeRows>();
+  rows->titles = titled("title ");
+  auto proxy = std::make_shared<ScrollViewProxy>();
+  TestHost host({390, 844}, EdgeInsets{});
+  host.show(LazilyMadeList(rows, proxy));
+  EXPECT_NE(host.findText("title 0"), nullptr);
+  EXPECT_LE(rows->made.size(), 32u);
+  EXPECT_FALSE(rows->made.contains(kRows - 1));
+
+  ASSERT_TRUE(proxy->scrollTo(idOf(kRows - 1), unit_point::bottom));
+  host.settle();
+  EXPECT_NE(host.findText("title 299"), nullptr);
+  EXPECT_FALSE(rows->made.contains(150)) << "a row the jump passed over was never made";
+
+  ASSERT_TRUE(proxy->scrollTo(idOf(40), unit_point::top));
+  host.settle();
+  const Node* list = host.findType("ScrollView");
+  while (host.scroll(list, {0, kStep})) {
+  }
+  EXPECT_EQ(host.findIdentifier(idOf(40)), nullptr) << "let go far above";
+  ASSERT_TRUE(proxy->scrollTo(idOf(40), unit_point::top));
+  host.settle();
+  EXPECT_EQ(rows->made[40], 2) << "made again as it came back";
+
+  rows->made.clear();
+  rows->titles = titled("renamed ");
+  host.settle();
+  EXPECT_NE(host.findText("renamed 40"), nullptr);
+  EXPECT_EQ(host.findText("title 40"), nullptr);
+  const auto built = builtRows(host);
+  EXPECT_EQ(rows->made.size(), built.size()) << "only the built rows were made again";
+  for (const auto& [index, times] : rows->made) EXPECT_TRUE(built.contains(idOf(int(index)))) << index;
+}
+
 }  // namespace lazy_rows_test
 }  // namespace platform::ui
