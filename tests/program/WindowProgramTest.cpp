@@ -81,6 +81,10 @@ protected:
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     setenv("DISPLAY", display.name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    // The display comes with no session bus. Without an address the toolkit's D-Bus library launches a bus of
+    // its own, forking the program while its service threads run; a sanitized child can then hang in the
+    // allocator before it starts the launcher, and the window never comes.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
   }
 
   // A diner past onboarding and signed in, as the headless program leaves one.
@@ -98,7 +102,7 @@ protected:
     // --sync waits until the window is mapped. A search that meets a window going away while it walks the tree
     // (a short-lived window of the toolkit's) ends with an X error and names none: it looks again.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(int(testing::kWaitSeconds));
-    do window = run("search --sync --name '^Yumbora$' | head -n 1");
+    do window = run("search --sync --name '^Yumbora$' | head -n 1", int(testing::kWaitSeconds));
     while (window.empty() && std::chrono::steady_clock::now() < deadline);
     ASSERT_FALSE(window.empty()) << "no window on " << display.name();
   }
@@ -107,9 +111,11 @@ protected:
     if (app) EXPECT_TRUE(testing::quitAndExit(*app));
   }
 
-  // Runs xdotool on the display; its first line of output.
-  std::string run(const std::string& arguments) const {
-    const std::string command = "xdotool " + arguments;
+  // Runs xdotool on the display, stopped after `seconds` if given (a --sync search waits for ever); its first
+  // line of output.
+  std::string run(const std::string& arguments, int seconds = 0) const {
+    const std::string command =
+        (seconds > 0 ? "timeout " + std::to_string(seconds) + " xdotool " : std::string("xdotool ")) + arguments;
     FILE* out = popen(command.c_str(), "r");
     if (!out) return {};
     char line[128] = {};
