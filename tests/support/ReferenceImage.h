@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -37,7 +38,9 @@ inline void expectMatchesReference(platform::ui::TestHost& host, double scale,
                                    const std::filesystem::path& referencePath, const std::string& actualPrefix) {
   namespace fs = std::filesystem;
   using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-  const fs::path actualPath = fs::temp_directory_path() / (actualPrefix + referencePath.filename().string());
+  // Named by the process too: two test runs at once (two clones' CI runs) must not draw into one file.
+  const fs::path actualPath =
+      fs::temp_directory_path() / (actualPrefix + std::to_string(getpid()) + "-" + referencePath.filename().string());
   ASSERT_TRUE(host.writePng(actualPath.string(), scale));
   if (updatingReferences()) {
     fs::create_directories(referencePath.parent_path());
