@@ -20,18 +20,6 @@ using namespace platform::ui;
 namespace {
 
 template <class Record>
-std::vector<std::int64_t> idsOf(const std::vector<Record>& records) {
-  std::vector<std::int64_t> ids;
-  ids.reserve(records.size());
-  for (const auto& record : records) ids.push_back(record.id);
-  return ids;
-}
-
-std::function<std::string(std::size_t)> textOf(const std::vector<std::int64_t>& ids) {
-  return [&ids](std::size_t i) { return std::to_string(ids[i]); };
-}
-
-template <class Record>
 const Record* withId(const std::vector<Record>& records, std::int64_t id) {
   const auto found = std::find_if(records.begin(), records.end(), [id](const Record& r) { return r.id == id; });
   return found == records.end() ? nullptr : &*found;
@@ -43,6 +31,20 @@ template <class Record>
 const Record* recordOf(const std::vector<Record>& records, const std::vector<std::int64_t>& ids, std::size_t i) {
   if (i < records.size() && records[i].id == ids[i]) return &records[i];
   return withId(records, ids[i]);
+}
+
+// Past lists run to hundreds: a card is made by `make` from the view model's record only while its row is built.
+template <class Record, class Make>
+AnyView lazyCards(std::shared_ptr<ProfileViewModels> vm, Published<std::vector<Record>> ProfileViewModels::*list,
+                  Make make) {
+  std::vector<std::int64_t> ids;
+  for (const auto& record : ((*vm).*list).get()) ids.push_back(record.id);
+  auto card = [vm, list, ids, make](std::size_t i) {
+    const Record* record = recordOf(((*vm).*list).get(), ids, i);
+    return record ? AnyView(make(*record)) : EmptyView();
+  };
+  auto id = [&ids](std::size_t i) { return std::to_string(ids[i]); };
+  return LazyVStack({.alignment = Center}, {ForEachLazily(ids.size(), id, std::move(card))});
 }
 
 }  // namespace
@@ -130,25 +132,16 @@ AnyView MyOrderView::list() const {
           AnyView(OrderHistoryRowView({}, order, OrderHistoryType::dineorderhistroy, restuarantData.get(), {}, nullptr))
               .id(static_cast<long long>(order.id)));
   } else if (!dineIn && !vm->arrPreviousOrder->empty()) {
-    // Past orders run to hundreds: a card is made from the view model's record only while its row is built.
-    const auto ids = idsOf(vm->arrPreviousOrder.get());
-    return LazyVStack(
-        {.alignment = Center}, {ForEachLazily(ids.size(), textOf(ids), [self, ids, bindings](std::size_t i) {
-          const OrderModel* order = recordOf(self.profileVM.object()->arrPreviousOrder.get(), ids, i);
-          if (!order) return EmptyView();
-          return AnyView(OrderHistoryPreviewRowView(*order, {}, OrderHistoryType::orderhistory, {}, bindings))
-              .onTapGesture([self, id = order->id] { self.openPreviousReceipt(id); });
-        })});
+    return lazyCards(vm, &ProfileViewModels::arrPreviousOrder, [self, bindings](const OrderModel& order) {
+      return AnyView(OrderHistoryPreviewRowView(order, {}, OrderHistoryType::orderhistory, {}, bindings))
+          .onTapGesture([self, id = order.id] { self.openPreviousReceipt(id); });
+    });
   } else if (dineIn && !vm->arrPreviosDineInOrders->empty()) {
-    const auto ids = idsOf(vm->arrPreviosDineInOrders.get());
-    return LazyVStack(
-        {.alignment = Center}, {ForEachLazily(ids.size(), textOf(ids), [self, ids, bindings](std::size_t i) {
-          const DineInOrderModel* order = recordOf(self.profileVM.object()->arrPreviosDineInOrders.get(), ids, i);
-          if (!order) return EmptyView();
-          return AnyView(OrderHistoryPreviewRowView({}, *order, OrderHistoryType::dineorderhistroy,
-                                                    self.restuarantData.get(), bindings))
-              .onTapGesture([] {});
-        })});
+    return lazyCards(vm, &ProfileViewModels::arrPreviosDineInOrders, [self, bindings](const DineInOrderModel& order) {
+      return AnyView(OrderHistoryPreviewRowView({}, order, OrderHistoryType::dineorderhistroy,
+                                                self.restuarantData.get(), bindings))
+          .onTapGesture([] {});
+    });
   }
   if (!cards.empty()) return LazyVStack({.alignment = Center}, cards);
   if (vm->inProgress.get()) return OrderHistoryShimmerView();

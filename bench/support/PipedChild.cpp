@@ -20,7 +20,10 @@ PipedChild startPiped(std::vector<std::string> arguments, bool quietErrors) {
   if (pid == 0) {
     dup2(toChild[0], STDIN_FILENO);
     dup2(fromChild[1], STDOUT_FILENO);
-    if (quietErrors) dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
+    if (const int quiet = quietErrors ? open("/dev/null", O_WRONLY) : -1; quiet >= 0) {
+      dup2(quiet, STDERR_FILENO);
+      close(quiet);
+    }
     for (int end : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(end);
     execv(argv[0], argv.data());
     _exit(127);

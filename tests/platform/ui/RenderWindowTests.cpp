@@ -41,6 +41,11 @@ protected:
     e.button.y = y;
     push(e);
   }
+  // A press and release of the left button at one place.
+  static void click(Point at) {
+    mouse(SDL_MOUSEBUTTONDOWN, int(at.x), int(at.y));
+    mouse(SDL_MOUSEBUTTONUP, int(at.x), int(at.y));
+  }
   static void text(const char* typed) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
@@ -162,8 +167,7 @@ TEST_F(WindowHostTest, MouseActsAsAFinger) {
 TEST_F(WindowHostTest, MouseCoordinatesAreScaledToPoints) {
   auto window = openWindow(Counter{}, 3);
   const Point centre = window->host().findIdentifier("button")->frame().center();
-  mouse(SDL_MOUSEBUTTONDOWN, int(centre.x * 3), int(centre.y * 3));
-  mouse(SDL_MOUSEBUTTONUP, int(centre.x * 3), int(centre.y * 3));
+  click({centre.x * 3, centre.y * 3});
   window->step();
   EXPECT_NE(window->host().findText("taps 1"), nullptr);
 }
@@ -185,8 +189,7 @@ TEST_F(WindowHostTest, KeysTypeIntoTheFocusedField) {
   EXPECT_NE(window->host().findText("name []"), nullptr) << "no field has focus yet";
 
   const Point field = window->host().findText("Name")->frame().center();
-  mouse(SDL_MOUSEBUTTONDOWN, int(field.x), int(field.y));
-  mouse(SDL_MOUSEBUTTONUP, int(field.x), int(field.y));
+  click(field);
   text("Zoë");
   text("!");
   key(SDLK_BACKSPACE);
@@ -386,11 +389,7 @@ TEST_F(WindowHostTest, TabVisitsTheStoryboardFieldsInDrawingOrder) {
 TEST_F(WindowHostTest, AClickInAFieldPutsTheCaretThere) {
   auto window = openWindow(Form{});
   const Rect field = window->host().findText("Name")->drawnFrame();
-  auto click = [](double x, double y) {
-    mouse(SDL_MOUSEBUTTONDOWN, int(x), int(y));
-    mouse(SDL_MOUSEBUTTONUP, int(x), int(y));
-  };
-  click(field.center().x, field.center().y);
+  click(field.center());
   text("hello");
   window->step();
   // Where each click lands, and what is typed there.
@@ -410,7 +409,7 @@ TEST_F(WindowHostTest, AClickInAFieldPutsTheCaretThere) {
     const double x = step.before.empty()        ? field.minX() + 1
                      : step.before == "[he-llo" ? field.maxX() - 2
                                                 : field.minX() + platform::ui::textWidth(step.before, font) + 1;
-    click(x, field.center().y);
+    click({x, field.center().y});
     text(step.typed.c_str());
     window->step();
     EXPECT_NE(window->host().findText("name [" + step.after + "]"), nullptr) << step.name << "\n"
@@ -421,8 +420,7 @@ TEST_F(WindowHostTest, AClickInAFieldPutsTheCaretThere) {
 TEST_F(WindowHostTest, EditingKeysWorkInTheFieldThroughTheDesktopClipboard) {
   auto window = openWindow(Form{});
   const Point field = window->host().findText("Name")->frame().center();
-  mouse(SDL_MOUSEBUTTONDOWN, int(field.x), int(field.y));
-  mouse(SDL_MOUSEBUTTONUP, int(field.x), int(field.y));
+  click(field);
   SDL_SetClipboardText("");
   text("hello");
   for (SDL_Keycode code : {SDLK_LEFT, SDLK_LEFT, SDLK_BACKSPACE, SDLK_DELETE}) key(code);
@@ -569,8 +567,7 @@ int worstAgainstFresh(WindowHost& window) {
 TEST_F(WindowHostTest, AFieldThatWrapsShowsEveryKeyWithTheCaretOnItsLastLine) {
   auto window = openWindow(Message{});
   const Point field = window->host().findText("Message")->drawnFrame().center();
-  mouse(SDL_MOUSEBUTTONDOWN, int(field.x), int(field.y));
-  mouse(SDL_MOUSEBUTTONUP, int(field.x), int(field.y));
+  click(field);
   window->step();
   const std::string words = "one two three four five six seven eight nine ten";
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -638,14 +635,12 @@ TEST_F(WindowHostTest, AClickOnAButtonEndsTheEditingBeforeTheButtonActs) {
     keyboard.setResignOnTouchOutside(c.resignsOnTouchOutside);
     auto window = openWindow(Details{});
     const Point field = window->host().findText("Ann")->drawnFrame().center();
-    mouse(SDL_MOUSEBUTTONDOWN, int(field.x), int(field.y));
-    mouse(SDL_MOUSEBUTTONUP, int(field.x), int(field.y));
+    click(field);
     key(SDLK_END);
     text(" Lee");
     window->step();
     const Point target = window->host().findText(c.clicked)->drawnFrame().center();
-    mouse(SDL_MOUSEBUTTONDOWN, int(target.x), int(target.y));
-    mouse(SDL_MOUSEBUTTONUP, int(target.x), int(target.y));
+    click(target);
     window->step();
     EXPECT_NE(window->host().findText(c.stored), nullptr) << c.name << "\n" << window->host().dump();
     EXPECT_NE(window->host().findText(c.closed), nullptr) << c.name;
@@ -682,8 +677,7 @@ struct SignIn : View<SignIn> {
 TEST_F(WindowHostTest, ReturnRunsTheFieldsOwnSubmitElseTheDefaultButton) {
   auto window = openWindow(SignIn{});
   const Point email = window->host().findText("Email")->drawnFrame().center();
-  mouse(SDL_MOUSEBUTTONDOWN, int(email.x), int(email.y));
-  mouse(SDL_MOUSEBUTTONUP, int(email.x), int(email.y));
+  click(email);
   text("ann@example.com");
   key(SDLK_RETURN);
   window->step();
@@ -729,8 +723,7 @@ TEST_F(WindowHostTest, ReturnInATextOfSeveralLinesStartsANewLineUnlessAButtonAns
                         Case{"a chat's input", true, Axis::Vertical, "note [ring twicethanks]", "sent [ring twice]"}}) {
     auto window = openWindow(Note{.withSend = c.withSend, .axis = c.axis});
     const Point at = window->host().findIdentifier("note")->drawnFrame().center();
-    mouse(SDL_MOUSEBUTTONDOWN, int(at.x), int(at.y));
-    mouse(SDL_MOUSEBUTTONUP, int(at.x), int(at.y));
+    click(at);
     text("ring twice");
     key(SDLK_RETURN);
     window->step();
@@ -748,8 +741,7 @@ TEST_F(WindowHostTest, RedrawsOnlyWhenTheTreeChanged) {
   window->step();
   EXPECT_EQ(window->framesPresented(), before);
   const Point centre = window->host().findIdentifier("button")->frame().center();
-  mouse(SDL_MOUSEBUTTONDOWN, int(centre.x), int(centre.y));
-  mouse(SDL_MOUSEBUTTONUP, int(centre.x), int(centre.y));
+  click(centre);
   window->step();
   EXPECT_EQ(window->framesPresented(), before + 1);
 }
