@@ -16,7 +16,10 @@ namespace platform::ui {
 class SharedParagraph {
 public:
   // The table keeps this many paragraphs, letting go of the least recently asked for one as each new one comes.
-  static constexpr std::size_t kTableParagraphs = 512;
+  // The rows near the view hold their own paragraphs; a larger table would keep the layouts of a long screen's
+  // texts that scrolled far away, and the text library keeps the small blocks of a layout for itself once it
+  // is let go, so a screen left would leave them behind.
+  static constexpr std::size_t kTableParagraphs = 128;
 
   // The paragraph for this text and style: the one made before, while the table still holds it, or a new one.
   static std::shared_ptr<SharedParagraph> of(const AttributedText& text, const ParagraphStyle& style);
