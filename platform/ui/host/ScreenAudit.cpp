@@ -308,8 +308,27 @@ private:
     }
   }
 
+  // Whether the text is cut by the bottom of the scroll view around it with less than a line of it hidden and nothing
+  // of the content past it: the scroll view scrolls only a part-line further, so what shows is a sliced line with no
+  // sign that more is there (a row cut among rows that go on, or a long text that runs on, are what lists show).
+  bool cutAtScrollEnd(const Element& e) const {
+    const auto* scroller = e.scroller ? dynamic_cast<const ScrollViewImpl*>(e.scroller->primitive()) : nullptr;
+    if (!scroller || !scroller->isVertical()) return false;
+    const Rect box = e.scroller->drawnFrame();
+    const double hidden = e.frame.maxY() - box.maxY();
+    if (e.frame.minY() < box.minY() - kSlack || e.frame.minY() >= box.maxY() - kSlack || hidden <= kSlack) return false;
+    const TextLayout& layout = *shownTextOf(*e.node)->layout;
+    const double line = e.frame.height() / std::max(1, layout.lineCount());
+    const auto state = ScrollViewImpl::scrollState(*e.scroller);
+    const double further = state.contentSize.height - e.scroller->frame().height() - state.offset.y;
+    return hidden < line && further <= hidden + kSlack;
+  }
+
   void texts() {
     for (const Element& e : walk_.texts) {
+      if (!e.scrolledIntoView && !coveredWhileScrolled(e) && cutAtScrollEnd(e))
+        add(AuditKind::ClippedText, e,
+            "cut by the bottom of the scroll view around it, which scrolls only the rest of its last line into view");
       if (!e.scrolledIntoView || coveredWhileScrolled(e)) continue;
       auto shown = shownTextOf(*e.node);
       const TextLayout& layout = *shown->layout;
@@ -344,7 +363,7 @@ private:
   };
 
   cairo_surface_t* frame() {
-    if (!frame_.surface) frame_.surface = CairoPainter().render(host_.displayList(), 1);
+    if (!frame_.surface) frame_.surface = CairoPainter().render(host_.shownDrawing(), 1);
     return frame_.surface;
   }
 
@@ -540,7 +559,10 @@ std::vector<AuditFinding> auditScreen(TestHost& host, const AuditOptions& option
   Walk walk;
   Walker walker(options, walk);
   Context context;
-  context.visible = Rect{{0, 0}, host.tree().windowSize()};
+  const Size window = host.tree().windowSize();
+  // The on-screen keyboard covers the bottom of the window while it shows: what is under it is out of sight until
+  // a scroll brings it up or the keyboard goes.
+  context.visible = Rect{{0, 0}, Size{window.width, std::max(0.0, window.height - host.tree().keyboardHeight())}};
   context.scrolledArea = context.visible;
   // Whatever is presented last covers the rest.
   Node* top = topPresentation(*root);

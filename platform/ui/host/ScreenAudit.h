@@ -14,7 +14,8 @@ class TestHost;
 enum class AuditKind {
   // A control on screen and enabled that a tap at its centre does not reach, or smaller than a fingertip.
   HitRegion,
-  // A text cut short while nothing limits its lines, cut by a clip around it, or drawn outside its box.
+  // A text cut short while nothing limits its lines, cut by a clip around it, drawn outside its box, or cut by the
+  // bottom of its scroll view, which scrolls only the rest of a sliced line into view.
   ClippedText,
   // A text too faint against the pixels drawn behind it.
   Contrast,

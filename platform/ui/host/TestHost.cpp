@@ -8,7 +8,9 @@
 
 #include "platform/foundation/Check.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/core/CoveredPage.h"
 #include "platform/ui/core/Primitive.h"
+#include "platform/ui/host/OnScreenKeyboard.h"
 #include "platform/ui/presentation/PresentationRoot.h"
 #include "platform/ui/uikit/FirstResponder.h"
 #include "platform/ui/uikit/HostedInput.h"
@@ -41,6 +43,15 @@ void collect(Node* node, const std::function<bool(const Node&)>& match, std::vec
 bool reachableByTouch(const Node* node) {
   for (; node; node = node->parent())
     if (!node->allowsHitTesting()) return false;
+  return true;
+}
+
+// Whether the node is on the screen the diner sees: not on a page another covers, in a tab not chosen, or in a
+// hidden view (a decoration that only lets touches through still shows).
+bool shownOnScreen(const Node* node) {
+  if (isOnCoveredPage(node->environment())) return false;
+  for (const Node* n = node; n; n = n->parent())
+    if (!n->allowsHitTesting() && !(n->primitive() && n->primitive()->typeName() == "AllowsHitTesting")) return false;
   return true;
 }
 
@@ -91,6 +102,9 @@ void TestHost::show(AnyView root) {
 void TestHost::settle() {
   for (int round = 0; round < 16; ++round) {
     loop().runUntilIdle();
+    // A field that left the screen (its page covered or swapped away) lets the focus go, as an input leaving the
+    // screen does: the keyboard goes down and no caret stays over what covers it.
+    if (Node* focused = tree_.focusedNode(); focused && !shownOnScreen(focused)) tree_.setFocus(nullptr);
     if (!tree_.needsUpdate()) break;
     tree_.update();
     checkTree();
@@ -175,10 +189,10 @@ bool TestHost::click(Point point) {
   return tapAt(point, true);
 }
 
-bool TestHost::tapAt(Point point, bool endsEditing) {
+bool TestHost::tapAt(Point point, bool endsEditing, bool touch) {
   Node* const edited = tree_.focusedNode();
   const bool editedImperative = !edited && uikit::hasImperativeFocus(tree_.root());
-  uikit::KeyboardManager::shared().touchBegan(tree_, point);
+  if (touch) uikit::KeyboardManager::shared().touchBegan(tree_, point);
   if (!tree_.root()) return false;
   // A small control answers taps around it too: the chain starts at the control the tap goes to. An imperative
   // view takes the touches on it itself.
@@ -258,13 +272,15 @@ bool TestHost::pressShortcut(KeyboardShortcut shortcut) {
   Node* root = tree_.root();
   if (!root) return false;
   const auto buttons = findAll([shortcut](const Node& n) {
-    return n.environment().keyboardShortcut == shortcut && n.environment().isEnabled &&
+    const auto pressedBy = n.environment().keyboardShortcut;
+    return (pressedBy == shortcut || pressedBy == KeyboardShortcut::OnlyAction) && n.environment().isEnabled &&
            dynamic_cast<const ButtonView*>(n.primitive());
   });
   for (auto button = buttons.rbegin(); button != buttons.rend(); ++button) {
     const Point centre = (*button)->drawnFrame().center();
+    // A key is no touch: the field being edited keeps the focus.
     for (Node* hit = root->hitTest(centre); hit; hit = hit->parent())
-      if (hit == *button) return tapAt(centre);
+      if (hit == *button) return tapAt(centre, false, false);
   }
   return false;
 }
@@ -489,9 +505,11 @@ std::string TestHost::dump() const {
   return out.str();
 }
 
+DisplayList TestHost::shownDrawing() const { return withOnScreenKeyboard(tree_.displayList(), tree_.keyboardHeight()); }
+
 bool TestHost::writePng(const std::string& path, double scale) const {
   auto& writer = pngWriter();
-  return writer && writer(tree_.displayList(), scale, path);
+  return writer && writer(shownDrawing(), scale, path);
 }
 
 }  // namespace platform::ui

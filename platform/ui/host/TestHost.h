@@ -53,8 +53,9 @@ public:
   // edited, that field gives up the focus first, so what the end of its editing runs comes before the control's
   // action (which is the one under the pointer when the click came, whatever the field's end then shows).
   bool click(Point point);
-  // Presses the button the key stands for: the front-most enabled one with that shortcut that a tap at its
-  // centre reaches (none behind a cover or an alert). False when there is none.
+  // Presses the button the key stands for: the front-most enabled one with that shortcut (or the only-way-out
+  // one, which either key presses) that a tap at its centre reaches (none behind a cover or an alert), as a key
+  // does: the field being edited keeps the focus. False when there is none.
   bool pressShortcut(KeyboardShortcut shortcut);
   // These tap an imperative view found by its text or identifier at its own centre.
   bool tapText(const std::string& text);
@@ -89,12 +90,15 @@ public:
   // One line per node: type, frame and what it shows (texts, colours, fonts by name).
   std::string dump() const;
   const DisplayList& displayList() const { return tree_.displayList(); }
+  // What a picture of the host shows: the tree's drawing, with the on-screen keyboard over its band while it shows.
+  DisplayList shownDrawing() const;
   bool writePng(const std::string& path, double scale = 1) const;
 
 private:
   // A tap at the point on the tree as it stands; a click (`endsEditing`) first takes the focus from the field
-  // being edited when it lands on a control outside it.
-  bool tapAt(Point point, bool endsEditing = false);
+  // being edited when it lands on a control outside it. A key's press of a button (`touch` false) is no touch, so
+  // it ends no editing by itself.
+  bool tapAt(Point point, bool endsEditing = false, bool touch = true);
   void checkTree() const;
   std::vector<Node*> chainAt(Point point, bool forDrag = false) const;
   // The nearest enabled drag gesture under `point`; with `startsAtTouch`, only one whose minimum distance is 0;

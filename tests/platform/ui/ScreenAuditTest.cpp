@@ -95,6 +95,13 @@ TEST_F(ScreenAudit, FindsEachKindOfFaultAndNothingOnceMended) {
            .frame(300, 80)
            .overlay(RoundedRectangle(8).stroke(colors::black))
            .overlay(Text("Special Instructions").padding(8), alignment::topLeading)},
+      // Rows cut among rows that go on are what a list is; a last line sliced by a scroll view that scrolls only
+      // its rest into view is not.
+      {"the bottom of a scroll view slices its last line", AuditKind::ClippedText, "\"Opening hours\"",
+       ScrollView(VStack({Color::white(1).frame(FrameOptions{.height = 150}), Text("Opening hours")}))
+           .frame(FrameOptions{.height = 170}),
+       ScrollView(VStack({Color::white(1).frame(FrameOptions{.height = 150}), Text("Opening hours")}))
+           .frame(FrameOptions{.height = 190})},
       {"a clip cuts the text", AuditKind::ClippedText, "\"Opening hours\"",
        Text("Opening hours").fixedSize().frame(40, 30).clipped(),
        Text("Opening hours").fixedSize().frame(140, 30).clipped()},
@@ -150,6 +157,11 @@ TEST_F(ScreenAudit, SkipsWhatIsHiddenDisabledOrScrolledAwayAndLowersWhatAnOuterC
       {"over a picture",
        Image("ic_close").resizable().frame(200, 60).overlay(paleText(Color::hex(0xcccccc), Font::system(14)))},
       {"scrolled out of sight", ScrollView(VStack(rows)).frame(FrameOptions{.height = 300})},
+      {"a long text that runs on past the bottom of its scroll view",
+       ScrollView(Text("The kitchen opens at noon and closes late. Orders placed after ten are delivered the next "
+                       "morning, and the menu changes with the seasons.")
+                      .frame(FrameOptions{.width = 200}))
+           .frame(FrameOptions{.height = 30})},
       {"scrolled under a button pinned over the list",
        ScrollView(VStack(rows)).frame(FrameOptions{.height = 300}).overlay(button("Confirm"), alignment::top)},
       {"scrolled under a bar pinned over the list",

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +11,7 @@
 
 #include "platform/ui/UI.h"
 #include "platform/ui/host/TestHost.h"
+#include "platform/ui/render/CairoPainter.h"
 #include "tests/platform/ui/Printers.h"
 
 namespace platform::ui {
@@ -192,6 +196,36 @@ TEST(Keyboard, AFocusedInputRaisesTheKeyboardAndShrinksTheSafeArea) {
   host.settle();
   EXPECT_EQ(host.tree().keyboardHeight(), 0);
   EXPECT_EQ(frameOf("content").maxY(), withoutKeyboard);
+}
+
+// A picture of the headless host shows the keyboard over the band the layout keeps for it: its grey and its keys,
+// not whatever the screen draws behind the band.
+TEST(Keyboard, APictureShowsTheKeyboardOverItsBand) {
+  TestHost host;
+  host.show(Form{});
+  auto shows = [&](const std::string& text) {
+    const DisplayList drawn = host.shownDrawing();
+    return std::any_of(drawn.commands.begin(), drawn.commands.end(), [&](const DrawCommand& command) {
+      const auto* shown = std::get_if<draw::Text>(&command);
+      return shown && shown->layout->plainText() == text;
+    });
+  };
+  auto pixelInTheBand = [&] {
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> frame(
+        CairoPainter().render(host.shownDrawing(), 1), cairo_surface_destroy);
+    cairo_surface_flush(frame.get());
+    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(frame.get()) +
+                                                             int(kDeviceHeight - kKeyboardHeight + 3) *
+                                                                 cairo_image_surface_get_stride(frame.get()));
+    return row[1] & 0xffffff;
+  };
+  EXPECT_FALSE(shows("space"));
+  EXPECT_EQ(pixelInTheBand(), 0x000000u) << "the screen's own black, with no keyboard";
+
+  host.tapText("Note");
+  EXPECT_TRUE(shows("space"));
+  EXPECT_TRUE(shows("Q"));
+  EXPECT_EQ(pixelInTheBand(), 0xD1D3D9u) << "the keyboard's grey";
 }
 
 }  // namespace
