@@ -122,12 +122,7 @@ AnyView AccountDetilsView::photoBlock() const {
   const std::string& address = vm->userPfiled.get();
   AnyView picture = !address.empty() && platform::foundation::Url::parse(address)
                         ? AnyView(remote::RemoteImage(address).resizable().placeholder(AnyView(ProgressView())))
-                        : AnyView(Image("ic_user")
-                                      .resizable()
-                                      .renderingMode(RenderingMode::Template)
-                                      .scaledToFit()
-                                      .foregroundColor(colors::black)
-                                      .frame(70, 70));
+                        : profile_parts::noPhotoPicture();
   auto user = StoredValues::userData();
   auto sheet = isActionSheetPresented;
   AnyView circle = ZStack({.alignment = alignment::bottomTrailing},

@@ -52,7 +52,7 @@ AnyView EditProfileView::body() const {
   auto vm = editProfileVM.object();
   const std::string& address = vm->userPfiled.get();
   AnyView photo = address.empty()
-                      ? AnyView(Image("ic_restaurant1").resizable())
+                      ? profile_parts::noPhotoPicture()
                       : AnyView(remote::RemoteImage(address).resizable().placeholder(AnyView(ProgressView())));
   auto choice = isActionSheetPresented;
   AnyView badge =

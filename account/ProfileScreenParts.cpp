@@ -29,6 +29,8 @@ AnyView sheetHeader(std::string title, const Font& font, std::function<void()> c
            .accessibilityIdentifier(closeIdentifier)});
 }
 
+AnyView noPhotoPicture() { return AnyView(Image("profile_placeholder").resizable()); }
+
 AnyView confirmationCover(const AnyView& view, std::string title, Binding<bool> isPresented, Binding<std::string> image,
                           std::string actionText, std::function<void()> action, std::string message) {
   std::function<AnyView()> body = [message] {

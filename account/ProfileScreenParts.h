@@ -29,6 +29,9 @@ platform::ui::AnyView confirmationCover(const platform::ui::AnyView& view, std::
                                         platform::ui::Binding<std::string> image, std::string actionText,
                                         std::function<void()> action, std::string message);
 
+// The picture of a diner without a photo, the same neutral person on every screen, filling the frame it is given.
+platform::ui::AnyView noPhotoPicture();
+
 // The view model's alert ("Yumobra", its message, one destructive "Ok").
 platform::ui::AnyView profileAlert(const platform::ui::AnyView& view, const std::shared_ptr<EditProfileViewModel>& vm);
 

@@ -51,7 +51,7 @@ AnyView ProfileViewNew::header() const {
   AnyView picture =
       !photo.empty() && platform::foundation::Url::parse(photo)
           ? AnyView(remote::RemoteImage(photo).resizable().placeholder(AnyView(ProgressView())).scaledToFill())
-          : AnyView(Image("profile_placeholder").resizable().background(AnyView(colors::secondary.opacity(0.5))));
+          : profile_parts::noPhotoPicture().background(AnyView(colors::secondary.opacity(0.5)));
   auto card = [](std::string value, std::string label, std::function<void()> action, std::string identifier) {
     return AnyView(Button(AnyView(VStack({.alignment = Center},
                                          {text(std::move(value), theme::textColor(), theme::semiBold(22)),

@@ -89,13 +89,14 @@ AnyView SearchPostcodeView::body() const {
                             .background(theme::mainColor())
                             .clipShape(Capsule())
                             .accessibilityIdentifier("searchPostcode.confirm");
+  // The page is opened to type a postcode: the field has the focus from the start.
+  SearchViews field(postCode.binding(), "Search by Postcode", theme::regular(14), {}, true,
+                    [self] { self.searchPostcode(); });
+  field.focusedWhenShown = true;
   AnyView content = VStack({.alignment = Center, .spacing = 37},
                            {HeaderView(HeaderTypes::normal, "", [dismiss = dismiss.get()] { dismiss(); }),
                             VStack({.alignment = Center},
-                                   {AnyView(SearchViews(postCode.binding(), "Search by Postcode", theme::regular(14),
-                                                        {}, true, [self] { self.searchPostcode(); }))
-                                        .accessibilityIdentifier("searchPostcode.field"),
-                                    lower}),
+                                   {AnyView(std::move(field)).accessibilityIdentifier("searchPostcode.field"), lower}),
                             Spacer()})
                         .padding(Horizontal, 10);
   AnyView screen = withAddressLoading(content, model->isLoader.get())

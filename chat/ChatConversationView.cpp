@@ -67,9 +67,10 @@ AnyView voiceNoteCell(const std::shared_ptr<ChatScreenModel>& model, const Messa
       .accessibilityIdentifier("chat.voice." + std::to_string(index));
 }
 
-// The picture of a row's author by its bubble: "placeholder" until it arrives, and for no address.
-AnyView authorPicture(const std::string& address) {
-  AnyView placeholder = AnyView(Image("placeholder").resizable().scaledToFill());
+// The picture of a row's author by its bubble, and in its place until it arrives or when there is no address: for
+// the diner the neutral person the account tab shows a diner without a photo, for the restaurant "placeholder".
+AnyView authorPicture(const std::string& address, bool diner) {
+  AnyView placeholder = AnyView(Image(diner ? "profile_placeholder" : "placeholder").resizable().scaledToFill());
   AnyView picture = address.empty()
                         ? placeholder
                         : AnyView(remote::RemoteImage(address).resizable().placeholder(placeholder).scaledToFill());
@@ -238,10 +239,11 @@ AnyView ChatViewCell::body() const {
     line.push_back(failedMarkRoom(model, row, index));
     line.push_back(stack);
     if (authorPictures)
-      line.push_back(authorPicture(ownImage).accessibilityIdentifier("chat.author." + std::to_string(index)));
+      line.push_back(authorPicture(ownImage, true).accessibilityIdentifier("chat.author." + std::to_string(index)));
   } else {
     if (authorPictures)
-      line.push_back(authorPicture(otherPartyImage).accessibilityIdentifier("chat.author." + std::to_string(index)));
+      line.push_back(
+          authorPicture(otherPartyImage, false).accessibilityIdentifier("chat.author." + std::to_string(index)));
     line.push_back(stack);
     line.push_back(Spacer(40));
   }

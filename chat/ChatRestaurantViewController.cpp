@@ -37,14 +37,15 @@ AnyView RestaurantChatCell::body() const {
   std::vector<AnyView> trailing;
   if (auto date = chatListDateText(chat.created))
     trailing.push_back(AnyView(Text(*date).font(theme::regular(12)).foregroundColor(theme::subdarkTextColor())));
-  if (chat.unreadCount != 0)
-    trailing.push_back(
-        AnyView(Text(std::to_string(chat.unreadCount)).font(theme::semiBold(12)).foregroundColor(colors::white))
-            .padding(Horizontal, 8)
-            .padding(Vertical, 3)
-            .background(theme::mainColor())
-            .clipShape(Capsule())
-            .accessibilityIdentifier("chatList.unread." + std::to_string(index)));
+  AnyView badge =
+      AnyView(Text(std::to_string(chat.unreadCount)).font(theme::semiBold(12)).foregroundColor(colors::white))
+          .padding(Horizontal, 8)
+          .padding(Vertical, 3)
+          .background(theme::mainColor())
+          .clipShape(Capsule());
+  // A hidden badge keeps its room, so every row's date stands at the same height.
+  trailing.push_back(chat.unreadCount != 0 ? badge.accessibilityIdentifier("chatList.unread." + std::to_string(index))
+                                           : badge.hidden());
   AnyView row =
       HStack(
           {.spacing = 12},

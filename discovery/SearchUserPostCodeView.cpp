@@ -168,10 +168,12 @@ AnyView SearchUserPostCodeView::body() const {
   auto mode = presentationMode.get();
   Binding<std::string> field([model] { return model->tagText.get(); },
                              [model](std::string t) { model->tagText = std::move(t); });
+  // The page is opened to type a search: the field has the focus from the start.
+  SearchViews search(field, "Search for Restaurants, Cuisines", theme::regular(14), {}, false, [] {});
+  search.focusedWhenShown = true;
   return VStack({.alignment = Leading, .spacing = 24},
                 {HeaderView(HeaderTypes::normal, "Search", [mode] { mode.dismiss(); }),
-                 AnyView(SearchViews(field, "Search for Restaurants, Cuisines", theme::regular(14), {}, false, [] {}))
-                     .accessibilityIdentifier("search.field"),
+                 AnyView(std::move(search)).accessibilityIdentifier("search.field"),
                  ScrollView(VStack({.alignment = Leading, .spacing = 16}, {results}).padding(Bottom, 50))})
       .onAppear([model] { model->selectionTag = 0; })
       .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::top})

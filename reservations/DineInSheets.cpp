@@ -179,7 +179,8 @@ AnyView RestaurantTableSelectionView::body() const {
       {dineInHeader(*model->restaurantName, 17, 8, false), AnyView(Divider()).padding(Horizontal, 20),
        AnyView(TextX{.text = "Select Table", .textColor = colors::black, .font = theme::regular(20)}),
        ScrollView(ScrollOptions{.axes = ScrollAxes::Horizontal, .showsIndicators = false},
-                  AnyView(HStack({.spacing = 50}, tabs)).padding(Horizontal, 20)),
+                  // Top-aligned, so the chosen floor's marker hangs under its name instead of lifting it.
+                  AnyView(HStack({.alignment = Top, .spacing = 50}, tabs)).padding(Horizontal, 20)),
        ScrollView(ScrollOptions{.axes = ScrollAxes::Horizontal, .showsIndicators = false},
                   AnyView(HStack({.spacing = 16}, pills)).padding(Horizontal, 20)),
        Spacer(),

@@ -90,20 +90,22 @@ std::string hygienePage(int rating) {
                                 "Generally satisfactory",
                                 "Good",
                                 "Very good"};
-  std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Food hygiene rating " +
-                     std::to_string(rating) +
-                     "</title></head><body style=\"margin: 0; font-family: sans-serif; background-color: #FFFFFF;\">"
-                     "<div style=\"border: 2px solid #1B7F3B; background-color: #E8F5EC; padding: 6px; width: 180px;\">"
-                     "<div style=\"font-size: 12px; font-weight: bold; color: #1B7F3B;\">FOOD HYGIENE RATING</div>"
-                     "<table style=\"margin-top: 6px; border-spacing: 2px;\"><tr>" +
-                     boxes +
-                     "</tr></table>"
-                     "<div style=\"font-size: 12px; color: #1F1F1F; margin-top: 4px;\">" +
-                     labels[rating] +
-                     "</div></div>"
-                     "<script>document.body.innerHTML = 'scripted';</script>"
-                     "<a href=\"https://ratings.yumbora-kitchens.test/\">Find out more</a>"
-                     "</body></html>\n";
+  std::string html =
+      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Food hygiene rating " + std::to_string(rating) +
+      "</title></head><body style=\"margin: 0; font-family: sans-serif; background-color: #FFFFFF;\">"
+      "<div style=\"border: 2px solid #1B7F3B; background-color: #E8F5EC; padding: 6px; width: 180px;\">"
+      "<div style=\"font-size: 12px; font-weight: bold; color: #1B7F3B;\">FOOD HYGIENE RATING</div>"
+      "<table style=\"margin-top: 6px; border-spacing: 2px;\"><tr>" +
+      boxes +
+      "</tr></table>"
+      "<div style=\"font-size: 12px; color: #1F1F1F; margin-top: 4px;\">" +
+      labels[rating] +
+      "</div></div>"
+      "<script>document.body.innerHTML = 'scripted';</script>"
+      // The link sits under the badge, in the badge's green, not pressed against its frame.
+      "<p style=\"margin: 8px 0 0 0; font-size: 13px;\"><a href=\"https://ratings.yumbora-kitchens.test/\" "
+      "style=\"color: #1B7F3B;\">Find out more</a></p>"
+      "</body></html>\n";
   return html;
 }
 

@@ -52,10 +52,13 @@ AnyView ButtonTextWithIconFullFrameX::body() const {
 
 AnyView RoundedButton::body() const {
   const double iconSide = kRoundedButtonIconShare * size;
-  return Button(Image(imageName.name).frame(iconSide, iconSide), buttonPressed)
-      .frame(size, size)
-      .background(backgroundColor)
-      .clipShape(RoundedRectangle(kRoundedButtonCornerRadius, CornerStyle::Continuous));
+  AnyView button = Button(Image(imageName.name).frame(iconSide, iconSide), buttonPressed)
+                       .frame(size, size)
+                       .background(backgroundColor)
+                       .clipShape(RoundedRectangle(kRoundedButtonCornerRadius, CornerStyle::Continuous));
+  // A sheet's or page's close button is what Escape presses on a desktop's keyboard, even where a swipe may not
+  // close the sheet.
+  return imageName.name == "ic_close" ? button.keyboardShortcut(KeyboardShortcut::CancelAction) : button;
 }
 
 }  // namespace yumbora

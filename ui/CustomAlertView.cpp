@@ -104,7 +104,10 @@ AnyView oneButtonCard(const std::optional<AnyView>& title, const std::optional<A
                        .foregroundColor(theme::mainColor())
                        .multilineTextAlignment(TextAlignment::Center));
   if (message) rows.push_back(message->font(theme::medium(16)).multilineTextAlignment(TextAlignment::Center));
-  rows.push_back(confirmButton(actionTextKey, colors::red, std::move(confirm)).padding(Top, kOneButtonGapAboveButton));
+  // The only way out of the card: Return and Escape press it alike.
+  rows.push_back(confirmButton(actionTextKey, colors::red, std::move(confirm))
+                     .keyboardShortcut(KeyboardShortcut::OnlyAction)
+                     .padding(Top, kOneButtonGapAboveButton));
   return card(VStack({.alignment = Center, .spacing = kOneButtonSpacing}, std::move(rows)))
       .padding(Horizontal, kOneButtonSideMargin);
 }

@@ -1,5 +1,6 @@
 #include "ui/SearchViews.h"
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/render/AssetCatalog.h"
 #include "platform/ui/views/Image.h"
@@ -29,15 +30,20 @@ AnyView SearchViews::body() const {
                               TextFieldClearButton{.content = field,
                                                    .fieldText = searchText,
                                                    .isTextFieldFocused = isTextFieldFocused.State<bool>::binding()}});
-  return AnyView(FocusablePadding{.content = row})
-      .frame(std::nullopt, 50)
-      .background(namedColor("BGColor2"))
-      .clipShape(RoundedRectangle(50, CornerStyle::Continuous))
-      .focused(isTextFieldFocused.binding())
-      // Only the outline of a stroked shape takes touches.
-      .overlay(RoundedRectangle(25, CornerStyle::Continuous)
-                   .stroke(isTextFieldFocused.get() ? theme::mainColor() : colors::clear, 1)
-                   .allowsHitTesting(false));
+  AnyView search = AnyView(FocusablePadding{.content = row})
+                       .frame(std::nullopt, 50)
+                       .background(namedColor("BGColor2"))
+                       .clipShape(RoundedRectangle(50, CornerStyle::Continuous))
+                       .focused(isTextFieldFocused.binding())
+                       // Only the outline of a stroked shape takes touches.
+                       .overlay(RoundedRectangle(25, CornerStyle::Continuous)
+                                    .stroke(isTextFieldFocused.get() ? theme::mainColor() : colors::clear, 1)
+                                    .allowsHitTesting(false));
+  if (!focusedWhenShown) return search;
+  // On the next turn, once the field is in the tree the focus ties to.
+  return search.onAppear([focus = isTextFieldFocused] {
+    platform::foundation::DispatchQueue::main().async([focus] { focus.set(true); });
+  });
 }
 
 }  // namespace yumbora

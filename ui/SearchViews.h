@@ -21,6 +21,8 @@ struct SearchViews : platform::ui::View<SearchViews> {
   platform::ui::FocusState<bool> isTextFieldFocused{false};
   platform::ui::State<bool> isCleaderTextBtn;
   std::function<void()> onTapped{};
+  // Takes the focus as it comes on screen, on a page that is there to be typed into.
+  bool focusedWhenShown = false;
 
   SearchViews(platform::ui::Binding<std::string> searchText, std::string placeholderName, platform::ui::Font font,
               std::function<void()> onCommit, bool isCleaderTextBtn, std::function<void()> onTapped)

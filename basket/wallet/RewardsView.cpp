@@ -208,12 +208,16 @@ AnyView RewardsView::body() const {
                       .padding(Edge::Bottom, 100))})
           .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment::topLeading})
           .padding(Edge::Horizontal, 10);
-  return content.navigationBarBackButtonHidden(true)
-      .sheet(isPresentShareSheet.binding(),
-             [] {
-               return AnyView(ActivityViewController({std::any(referralShareText())},
-                                                     std::vector<uikit::ActivityType>{uikit::ActivityType::airDrop()}));
-             })
+  return content
+      .navigationBarBackButtonHidden(true)
+      // The share sheet's few rows rest at half height, as the system's own share sheet does.
+      .sheet(
+          isPresentShareSheet.binding(),
+          [] {
+            return AnyView(ActivityViewController({std::any(referralShareText())},
+                                                  std::vector<uikit::ActivityType>{uikit::ActivityType::airDrop()}));
+          },
+          SheetOptions{.detents = {Detent::medium(), Detent::large()}})
       .onAppear([self] { self.fetchRewards(); })
       .accessibilityIdentifier("RewardsView");
 }

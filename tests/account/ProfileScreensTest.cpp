@@ -24,6 +24,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/media/ImageEncoding.h"
 #include "platform/media/ScriptedImagePickerBackend.h"
+#include "platform/ui/views/Image.h"
 #include "tests/account/AccountFixture.h"
 #include "tests/support/PickedPicture.h"
 
@@ -513,6 +514,33 @@ TEST_F(ProfileScreensTest, WithoutAStoredDinerTheDetailsShowTheConfiguredPlaceho
   show(platform::ui::AnyView(AccountDetilsView()).id(1));
   EXPECT_TRUE(showsText("diner@yumbora.test"));
   EXPECT_FALSE(showsText(std::string(config::placeholderEmail())));
+}
+
+// A diner without a photo is the same neutral person on every screen that shows the photo.
+TEST_F(ProfileScreensTest, ADinerWithoutAPhotoIsTheSamePictureOnEveryScreen) {
+  signInWithProfile();
+  struct Case {
+    const char* name;
+    std::function<platform::ui::AnyView()> screen;
+    const char* photo;
+  };
+  const std::vector<Case> cases{
+      {"the account tab", [] { return platform::ui::AnyView(ProfileViewNew()); }, "account.photo"},
+      {"account details", [] { return platform::ui::AnyView(AccountDetilsView()); }, "details.photo"},
+      {"edit profile", [] { return platform::ui::AnyView(EditProfileView()); }, "editprofile.photo"},
+  };
+  int screen = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(c.screen().id(++screen));
+    const auto* photo = host->findIdentifier(c.photo);
+    ASSERT_TRUE(photo);
+    const auto pictures = host->findAll([&](const platform::ui::Node& n) {
+      return platform::ui::imageSourceOf(n) && photo->drawnFrame().contains(n.drawnFrame().center());
+    });
+    ASSERT_FALSE(pictures.empty());
+    EXPECT_EQ(platform::ui::imageSourceOf(*pictures.front())->name, "profile_placeholder");
+  }
 }
 
 TEST_F(ProfileScreensTest, APasswordRowOnlyForADinerWhoSignedInWithAPassword) {

@@ -20,7 +20,9 @@
 #include "platform/media/audio/AudioSession.h"
 #include "platform/ui/host/ScreenAudit.h"
 #include "platform/ui/uikit/Representable.h"
+#include "platform/ui/views/Image.h"
 #include "platform/ui/views/Text.h"
+#include "platform/ui/views/TextStyle.h"
 #include "tests/support/ScreenTest.h"
 #include "ui/AnimationView.h"
 
@@ -75,6 +77,27 @@ TEST_F(ChatScreensTest, TheChatListFindsRestaurantsByName) {
   settle();
   EXPECT_TRUE(showsText("Baan Siam"));
   EXPECT_FALSE(showsText("Spice Route"));
+}
+
+// A row with unread messages and one without show their dates at the same height.
+TEST_F(ChatScreensTest, EveryChatListRowShowsItsDateAtOneHeight) {
+  show(AnyView(ChatRestaurantViewController()));
+  ASSERT_TRUE(waitFor("chatList.row.2"));
+  ASSERT_TRUE(shows("chatList.unread.0") && !shows("chatList.unread.1"));
+  auto dateOffset = [&](int index) {
+    const auto* row = host->findIdentifier("chatList.row." + std::to_string(index));
+    EXPECT_TRUE(row);
+    if (!row) return -1.0;
+    // The date is the first text of the row's trailing column.
+    const auto texts = host->findAll([&](const platform::ui::Node& n) {
+      return !platform::ui::plainTextOf(n.primitive()).empty() && n.drawnFrame().minX() > row->drawnFrame().midX() &&
+             row->drawnFrame().contains(n.drawnFrame().center());
+    });
+    EXPECT_FALSE(texts.empty());
+    return texts.empty() ? -1.0 : texts.front()->drawnFrame().minY() - row->drawnFrame().minY();
+  };
+  EXPECT_NEAR(dateOffset(1), dateOffset(0), 0.5);
+  EXPECT_NEAR(dateOffset(2), dateOffset(0), 0.5);
 }
 
 TEST_F(ChatScreensTest, AChatListThatCannotLoadSaysSoRatherThanThatThereAreNoChats) {
@@ -140,6 +163,29 @@ TEST_F(ChatScreensTest, OnlyTheOrderHelpChatShowsAuthorPictures) {
     ASSERT_TRUE(waitForText(row.shownText));
     settle();
     EXPECT_EQ(countWithPrefix("chat.author.") > 0, row.pictures);
+  }
+}
+
+// Without a picture of their own, the diner's rows show the neutral person the account tab shows for a diner without
+// a photo, and the restaurant's rows the picture placeholder.
+TEST_F(ChatScreensTest, AnAuthorWithoutAPictureShowsTheirOwnKindOfPlaceholder) {
+  auto transport = std::make_shared<ScriptedChatTransport>();
+  show(AnyView(ChatViewController(page::ChatView{.restaurantId = "13"}, false, transport)));
+  transport->answer(0, platform::foundation::Json::array(
+                           {storedChatMessage(1, "Your order is on its way.", 1), storedChatMessage(2, "Thanks!", 0)}));
+  settle();
+  const std::vector<std::pair<const char*, const char*>> authors{{"chat.author.0", "placeholder"},
+                                                                 {"chat.author.1", "profile_placeholder"}};
+  for (const auto& [author, picture] : authors) {
+    SCOPED_TRACE(author);
+    const auto* node = host->findIdentifier(author);
+    ASSERT_TRUE(node);
+    const auto images = host->findAll([&](const platform::ui::Node& n) {
+      const auto* source = platform::ui::imageSourceOf(n);
+      return source && n.drawnFrame().intersects(node->drawnFrame());
+    });
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(platform::ui::imageSourceOf(*images[0])->name, picture);
   }
 }
 

@@ -2,8 +2,11 @@
 // through the display (xdotool), as a diner at a desktop would: the wheel over a sideways row scrolls the home
 // page, a drag and the wheel over its upper half scroll the menu, Tab and Return move from the e-mail field to the
 // password and Return there signs in, "Sign In" stays in view while a field has the focus, Escape answers the
-// logout question with its cancel choice, and a click on "Save" stores the name being typed. The automation input only
-// looks (where things are drawn, what has the focus).
+// logout question with its cancel choice, and a click on "Save" stores the name being typed; Return sends a chat
+// message and leaves the input focused while Shift+Return starts a new line; Escape and Return close one-button
+// alerts and Escape the change-password sheet; the search and postcode pages take typing at once; and on a screen
+// shorter than the window the window shrinks to fit and a click still lands where it is aimed. The automation input
+// mostly looks (where things are drawn, what has the focus) and opens the pages no key is about.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,13 +14,18 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/foundation/UserDefaults.h"
 #include "tests/program/AppProcess.h"
+#include "tests/program/DemoDiner.h"
 #include "tests/program/ProgramSteps.h"
 
 namespace yumbora {
@@ -34,14 +42,14 @@ bool onPath(const std::string& program) {
 // An X server of its own, on the display number it chose.
 class VirtualDisplay {
 public:
-  VirtualDisplay() {
+  explicit VirtualDisplay(const std::string& screen) {
     int numbers[2];
     if (pipe(numbers) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       close(numbers[0]);
       const std::string fd = std::to_string(numbers[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x900x24", "-nolisten", "tcp",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
              static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -76,10 +84,14 @@ struct Frame {
 
 class WindowProgram : public ::testing::Test {
 protected:
+  // The virtual display's screen: room for the whole window unless a test says otherwise.
+  virtual const char* screen() const { return "800x900x24"; }
+
   void SetUp() override {
     if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps)";
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", display.name().c_str(), 1);
+    display = std::make_unique<VirtualDisplay>(screen());
+    ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", display->name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     // The display comes with no session bus. Without an address the toolkit's D-Bus library launches a bus of
     // its own, forking the program while its service threads run; a sanitized child can then hang in the
@@ -104,7 +116,7 @@ protected:
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(int(testing::kWaitSeconds));
     do window = run("search --sync --name '^Yumbora$' | head -n 1", int(testing::kWaitSeconds));
     while (window.empty() && std::chrono::steady_clock::now() < deadline);
-    ASSERT_FALSE(window.empty()) << "no window on " << display.name();
+    ASSERT_FALSE(window.empty()) << "no window on " << display->name();
   }
 
   void TearDown() override {
@@ -124,9 +136,26 @@ protected:
     while (!first.empty() && (first.back() == '\n' || first.back() == '\r')) first.pop_back();
     return first;
   }
-  // Window points are window pixels (the window is at scale 1).
+  // Window points at the window's scale: its height in pixels over the device's 844 points.
   void pointerTo(double x, double y) const {
-    run("mousemove --window " + window + " " + std::to_string(int(x)) + " " + std::to_string(int(y)));
+    run("mousemove --window " + window + " " + std::to_string(int(std::lround(x * scale))) + " " +
+        std::to_string(int(std::lround(y * scale))));
+  }
+  // The window's size in pixels, as the display has it.
+  std::optional<std::pair<int, int>> windowSize() const {
+    const std::string geometry = run("getwindowgeometry " + window + " | grep Geometry");
+    int width = 0, height = 0;
+    if (std::sscanf(geometry.c_str(), " Geometry: %dx%d", &width, &height) != 2) return std::nullopt;
+    return std::pair{width, height};
+  }
+  // A click at the element's centre once it shows; false when it does not.
+  bool clickWhenShown(const std::string& identifier) {
+    if (!waitFor("identifier", identifier) || !testing::settle(*app)) return false;
+    auto frame = frameOf(identifier);
+    if (!frame) return false;
+    pointerTo(frame->centreX(), frame->centreY());
+    run("click 1");
+    return true;
   }
 
   bool waitFor(const char* key, const std::string& value) { return testing::waitForElement(*app, key, value); }
@@ -158,6 +187,16 @@ protected:
     }
     return false;
   }
+  // The text of the field with this placeholder, as the tree shows it; nothing when there is no such field.
+  std::optional<std::string> fieldText(const std::string& placeholder) {
+    auto answer = app->command(Json{{"command", "dump"}});
+    if (!answer || !(*answer)["tree"].is_string()) return std::nullopt;
+    const std::string tree = (*answer)["tree"].get<std::string>();
+    const std::size_t at = tree.find("\" placeholder=\"" + placeholder + "\"");
+    const std::size_t start = at == std::string::npos ? at : tree.rfind("text=\"", at);
+    if (start == std::string::npos) return std::nullopt;
+    return tree.substr(start + 6, at - start - 6);
+  }
   // The line of the tree the field shows its text and focus on.
   bool isFocused(const std::string& placeholder) {
     auto answer = app->command(Json{{"command", "dump"}});
@@ -168,10 +207,11 @@ protected:
     return tree.substr(at, tree.find('\n', at) - at).find(" focused") != std::string::npos;
   }
 
-  VirtualDisplay display;
+  std::unique_ptr<VirtualDisplay> display;
   testing::ProgramFolder folder{"yumbora-window-program"};
   std::unique_ptr<AppProcess> app;
   std::string window;
+  double scale = 1;
 };
 
 TEST_F(WindowProgram, TabMovesFromEmailToPasswordAndSignInStaysInView) {
@@ -280,6 +320,102 @@ TEST_F(WindowProgram, TheWheelOverASidewaysRowScrollsHomeAndADragScrollsTheMenu)
     auto now = frameOf("menu.section.0");
     return now && now->y < section->y - 60;
   })) << "three notches down over the upper half move the menu";
+}
+
+TEST_F(WindowProgram, ReturnSendsAChatMessageAndKeepsTheInputShiftReturnStartsANewLine) {
+  signInTheDemoDiner();
+  startWindow("chat.log");
+  ASSERT_TRUE(waitFor("identifier", "tabbar"));
+  app->command(Json{{"command", "open-page"}, {"page", "chathelp"}});
+  ASSERT_TRUE(clickWhenShown("chatList.row.0"));
+  ASSERT_TRUE(clickWhenShown("chat.input"));
+  ASSERT_TRUE(eventually([&] { return isFocused("Type a message"); }));
+
+  run("type --delay 10 'Where is my order'");
+  ASSERT_TRUE(eventually([&] { return fieldText("Type a message") == "Where is my order"; }));
+  run("key Return");
+  ASSERT_TRUE(eventually([&] { return fieldText("Type a message") == "" && shows("Where is my order"); }))
+      << "Return sends";
+  EXPECT_TRUE(isFocused("Type a message")) << "the input keeps the focus, so the next line goes into it";
+
+  run("type --delay 10 'The naan'");
+  run("key shift+Return");
+  run("type --delay 10 'is missing'");
+  EXPECT_TRUE(eventually([&] { return fieldText("Type a message") == "The naan\nis missing"; }))
+      << "Shift+Return starts a new line and sends nothing";
+  run("key Return");
+  EXPECT_TRUE(eventually([&] { return shows("The naan\nis missing"); })) << "a message of two lines\n"
+                                                                         << testing::steps::screenDump(*app);
+}
+
+TEST_F(WindowProgram, EscapeAndReturnCloseOneButtonAlertsAndEscapeTheChangePasswordSheet) {
+  signInTheDemoDiner();
+  testing::storeDinerRecord(folder.path);
+  startWindow("password.log");
+  ASSERT_TRUE(waitFor("identifier", "tabbar"));
+  app->command(Json{{"command", "tap"}, {"identifier", "tab.ic_tabuser"}});
+  ASSERT_TRUE(testing::revealInScroll(*app, "account.row.details", "ProfileViewNew"));
+  ASSERT_TRUE(clickWhenShown("account.row.details"));
+  ASSERT_TRUE(waitFor("identifier", "AccountDetilsView"));
+  ASSERT_TRUE(testing::settle(*app));
+  // The password row's own "Edit" button, at the row's lower trailing corner.
+  auto row = frameOf("details.password");
+  ASSERT_TRUE(row);
+  pointerTo(row->x + row->width - 26, row->y + row->height - 25);
+  run("click 1");
+  ASSERT_TRUE(waitFor("identifier", "ChangePasswordView"));
+
+  for (const char* key : {"Escape", "Return"}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(clickWhenShown("changePassword.submit"));
+    ASSERT_TRUE(waitFor("text", "Please enter old password"));
+    run(std::string("key ") + key);
+    EXPECT_TRUE(eventually([&] { return !shows("Please enter old password"); })) << "the one-button alert closes";
+    EXPECT_TRUE(frameOf("ChangePasswordView").has_value()) << "and only the alert";
+  }
+  run("key Escape");
+  EXPECT_TRUE(eventually([&] { return !frameOf("ChangePasswordView"); })) << "the sheet closes";
+  EXPECT_TRUE(frameOf("AccountDetilsView").has_value());
+}
+
+TEST_F(WindowProgram, TheSearchAndPostcodePagesTakeTypingAtOnce) {
+  signInTheDemoDiner();
+  // A diner who has not said where they are yet starts at the postcode prompt.
+  platform::foundation::UserDefaults(folder.path / "defaults.sqlite").set("is_locationManage", false);
+  startWindow("typing.log");
+  ASSERT_TRUE(clickWhenShown("postcode.manual"));
+  ASSERT_TRUE(waitFor("identifier", "SearchPostcodeView"));
+  ASSERT_TRUE(eventually([&] { return isFocused("Search by Postcode"); })) << "the postcode field has the focus";
+  run("type --delay 10 'YB1 2AB'");
+  EXPECT_TRUE(eventually([&] { return fieldText("Search by Postcode") == "YB1 2AB"; }));
+  run("key Return");
+  ASSERT_TRUE(waitFor("identifier", "home.all"));
+
+  ASSERT_TRUE(clickWhenShown("home.search"));
+  ASSERT_TRUE(waitFor("identifier", "SearchUserPostCodeView"));
+  ASSERT_TRUE(eventually([&] { return isFocused("Search for Restaurants, Cuisines"); }))
+      << "the search field has the focus";
+  run("type --delay 10 Jade");
+  EXPECT_TRUE(eventually([&] { return frameOf("search.restaurant.3").has_value(); })) << "the typed search runs";
+}
+
+// A screen shorter than the window at its own size: the window is scaled down to fit it.
+class SmallScreenWindowProgram : public WindowProgram {
+protected:
+  const char* screen() const override { return "800x600x24"; }
+};
+
+TEST_F(SmallScreenWindowProgram, TheWindowShrinksToFitTheScreenAndClicksLandWhereAimed) {
+  signInTheDemoDiner();
+  startWindow("small.log");
+  auto size = windowSize();
+  ASSERT_TRUE(size);
+  EXPECT_LE(size->second, 600) << "the whole window is on the screen";
+  EXPECT_NEAR(double(size->first) / size->second, 390.0 / 844.0, 0.01) << "at the device's shape";
+  scale = size->second / 844.0;
+  // The tab bar at the window's foot answers a click.
+  ASSERT_TRUE(clickWhenShown("tab.ic_tabuser"));
+  EXPECT_TRUE(waitFor("identifier", "ProfileViewNew"));
 }
 
 }  // namespace window_program_test

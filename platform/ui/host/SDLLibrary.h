@@ -14,6 +14,7 @@ namespace platform::ui {
 #define YUMBORA_SDL_FUNCTIONS(X)                                                                               \
   X(InitSubSystem) X(QuitSubSystem) X(WasInit) X(GetError) X(SetHintWithPriority)                              \
   X(CreateWindow) X(DestroyWindow) X(StartTextInput) X(GetTicks64) X(PollEvent) X(WaitEventTimeout)            \
+  X(GetDisplayUsableBounds) X(GetCurrentVideoDriver)                                                          \
   X(GetModState) X(SetClipboardText) X(HasClipboardText) X(GetClipboardText) X(free)                           \
   X(GetWindowSurface) X(LockSurface) X(UnlockSurface) X(ConvertPixels) X(UpdateWindowSurface)                  \
   X(GetNumAudioDevices) X(OpenAudioDevice) X(CloseAudioDevice) X(PauseAudioDevice) X(QueueAudio)               \

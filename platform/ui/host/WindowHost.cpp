@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "platform/foundation/Text.h"
@@ -26,6 +27,10 @@ constexpr double kWheelStep = 40;
 // The longest wait between frames of run(), in milliseconds.
 constexpr int kFrameWaitMs = 8;
 constexpr double kCaretWidth = 2;
+// What a window manager's title bar and frame may take of a screen's height beside the window's own pixels.
+constexpr double kWindowFrameAllowance = 48;
+// The smallest scale a window shrinks to on a small screen.
+constexpr double kSmallestScale = 0.4;
 const Color kCaretColor = Color::rgb(0.0, 0.48, 1.0);
 const Color kSelectionColor = Color::rgb(0.0, 0.48, 1.0, 0.25);
 }  // namespace
@@ -56,6 +61,7 @@ bool WindowHost::open() {
     return false;
   }
   sdlStarted_ = true;
+  fitToScreen();
   window_ = loadedSDL().CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      int(std::lround(options_.size.width * options_.scale)),
                                      int(std::lround(options_.size.height * options_.scale)), SDL_WINDOW_SHOWN);
@@ -88,6 +94,19 @@ bool WindowHost::step() {
 
 void WindowHost::run() {
   while (step()) loadedSDL().WaitEventTimeout(nullptr, kFrameWaitMs);
+}
+
+void WindowHost::fitToScreen() {
+  // A driver without a screen (dummy, offscreen) has nothing for the window to stand off.
+  const char* driver = loadedSDL().GetCurrentVideoDriver();
+  if (!driver || std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen") return;
+  SDL_Rect usable{};
+  if (loadedSDL().GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  const double fits =
+      std::min(usable.w / options_.size.width, (usable.h - kWindowFrameAllowance) / options_.size.height);
+  if (fits >= options_.scale) return;
+  options_.scale = std::max(kSmallestScale, fits);
+  host_->tree().setPixelsPerPoint(options_.scale);
 }
 
 Point WindowHost::toPoints(int x, int y) const { return {x / options_.scale, y / options_.scale}; }
@@ -191,6 +210,14 @@ void WindowHost::released(Point at) {
     host_->drag(pressPoint_, at);
 }
 
+namespace {
+// A text of several lines takes Return as a new line where no button answers it, and Shift+Return always.
+bool startsNewLine(const Node* field) {
+  auto* view = field ? dynamic_cast<const TextFieldView*>(field->primitive()) : nullptr;
+  return view && view->multiLine();
+}
+}  // namespace
+
 void WindowHost::key(const SDL_KeyboardEvent& event) {
   const SDL_Keysym& keysym = event.keysym;
   switch (keysym.sym) {
@@ -199,7 +226,15 @@ void WindowHost::key(const SDL_KeyboardEvent& event) {
       return;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      submit();
+      // An alert on top takes the key, and nothing under it does; Shift+Return starts a new line in a text of
+      // several lines.
+      if (alertOnTop()) {
+        answerTopAlert(false);
+      } else if ((keysym.mod & KMOD_SHIFT) && startsNewLine(host_->focusedField())) {
+        typeText("\n");
+      } else {
+        submit();
+      }
       return;
     case SDLK_ESCAPE:
       // A cancel button of the app's own drawing in front, else the presentation on top.
@@ -213,14 +248,6 @@ void WindowHost::key(const SDL_KeyboardEvent& event) {
       return;
   }
 }
-
-namespace {
-// A text of several lines takes Return as a new line where no button answers it.
-bool startsNewLine(const Node* field) {
-  auto* view = field ? dynamic_cast<const TextFieldView*>(field->primitive()) : nullptr;
-  return view && view->multiLine();
-}
-}  // namespace
 
 void WindowHost::submit() {
   // A field's own submit action first (an imperative field asks its delegate); else the screen's default button.
@@ -250,20 +277,34 @@ bool WindowHost::closeTopPresentation() {
   auto& stack = *controllers_.presentationHost()->presentations();
   if (stack.entries().empty()) return false;
   const auto top = stack.entries().back();
-  bool closed = false;
   if (top->kind == PresentationKind::Sheet) {
-    closed = stack.dismissTopInteractively();
-  } else if (top->kind == PresentationKind::Alert || top->kind == PresentationKind::ActionSheet) {
-    // Only an alert with a cancel choice may be closed, and closing it is that choice.
-    if (const AlertButton* choice = cancelChoice(top->buttons)) {
-      const auto action = choice->action;
-      stack.dismiss(top.get());
-      if (action) action();
-      closed = true;
-    }
+    const bool closed = stack.dismissTopInteractively();
+    if (closed) host_->settle();
+    return closed;
   }
-  if (closed) host_->settle();
-  return closed;
+  return answerTopAlert(true);
+}
+
+bool WindowHost::alertOnTop() {
+  const auto& entries = controllers_.presentationHost()->presentations()->entries();
+  return !entries.empty() &&
+         (entries.back()->kind == PresentationKind::Alert || entries.back()->kind == PresentationKind::ActionSheet);
+}
+
+bool WindowHost::answerTopAlert(bool escape) {
+  if (!alertOnTop()) return false;
+  auto& stack = *controllers_.presentationHost()->presentations();
+  const auto top = stack.entries().back();
+  // Escape takes the cancel choice; an alert of one button (or none: the platform's "OK") has only one way out,
+  // which either key takes. Another alert stays until a button is chosen.
+  const AlertButton* choice = escape ? cancelChoice(top->buttons) : nullptr;
+  if (!choice && top->buttons.size() == 1) choice = &top->buttons.front();
+  if (!choice && !top->buttons.empty()) return false;
+  const auto action = choice ? choice->action : std::function<void()>();
+  stack.dismiss(top.get());
+  if (action) action();
+  host_->settle();
+  return true;
 }
 
 namespace {
@@ -478,8 +519,18 @@ DisplayList WindowHost::frameList() {
   return list;
 }
 
+WindowHost::CaretMark WindowHost::caretMark() {
+  Node* field = host_->focusedField();
+  FieldEditing* current = field && dynamic_cast<const TextFieldView*>(field->primitive()) ? editing() : nullptr;
+  if (!current) return {};
+  return {field, current->caret, current->anchor};
+}
+
 void WindowHost::present() {
-  if (!window_ || host_->tree().frameCount() == presentedFrame_) return;
+  if (!window_) return;
+  // The caret is drawn over the tree's frame: a focus that moved or ended with no new frame still redraws.
+  const CaretMark caret = caretMark();
+  if (host_->tree().frameCount() == presentedFrame_ && caret == presentedCaret_) return;
   SDL_Surface* target = loadedSDL().GetWindowSurface(window_);
   if (!target) return;
   cairo_surface_t* frame = frame_.draw(frameList(), options_.scale);
@@ -493,6 +544,7 @@ void WindowHost::present() {
   loadedSDL().UnlockSurface(target);
   loadedSDL().UpdateWindowSurface(window_);
   presentedFrame_ = host_->tree().frameCount();
+  presentedCaret_ = caret;
   ++framesPresented_;
 }
 

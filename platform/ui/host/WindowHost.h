@@ -17,20 +17,22 @@ namespace platform::ui {
 struct WindowOptions {
   Size size{kDeviceWidth, kDeviceHeight};
   EdgeInsets safeArea{kSafeAreaTop, 0, kSafeAreaBottom, 0};
-  // Pixels per point of the window (1, 2 or 3).
+  // Pixels per point of the window (1, 2 or 3); less on a screen too small for the window at that scale, so the
+  // whole window fits on it.
   double scale = 1;
   std::string title = "Yumbora";
 };
 
-// The app in an SDL2 window at device size, typed into from a physical keyboard (so no on-screen keyboard
-// covers the bottom of the window). The mouse acts as a finger: a press and release in place is a tap; one
-// that moves further than a drag's minimum distance scrolls the scroll view under it as it goes, or (over a
-// drag gesture, or where nothing scrolled) is delivered as a drag on release. Over a gesture that starts at a
-// touch (a hold-to-record button) the press goes to it as it happens: down, each move, and the lift. The wheel scrolls
-// the nearest scroll view along its axis under the pointer; Shift turns it sideways.
+// The app in an SDL2 window at device size (scaled down to fit a smaller screen), typed into from a physical keyboard
+// (so no on-screen keyboard covers the bottom of the window). The mouse acts as a finger: a press and release in place
+// is a tap; one that moves further than a drag's minimum distance scrolls the scroll view under it as it goes, or (over
+// a drag gesture, or where nothing scrolled) is delivered as a drag on release. Over a gesture that starts at a touch
+// (a hold-to-record button) the press goes to it as it happens: down, each move, and the lift. The wheel scrolls the
+// nearest scroll view along its axis under the pointer; Shift turns it sideways.
 //
 // Keys: Tab and Shift+Tab move between the fields, Return submits the field (or presses the screen's default
-// button), Escape presses the cancel button in front or closes the top sheet or alert where it may be closed.
+// button; Shift+Return starts a new line in a text of several lines), Escape presses the cancel button in front or
+// closes the top sheet or alert where it may be closed; an alert of one button takes either key as that button.
 // A click on a control ends the editing of the field that has the focus first. In a field: typed text, arrows, Home and
 // End (with Shift to select), Backspace and Delete, and Ctrl+A, Ctrl+C, Ctrl+X and Ctrl+V through the desktop's
 // clipboard. The window is redrawn whenever the tree drew a new frame. It also runs under SDL_VIDEODRIVER=dummy or
@@ -73,6 +75,8 @@ public:
 private:
   enum class Press { None, Pending, Scroll, Gesture, Held };
 
+  // A screen too small for the window at its scale shrinks the scale until the whole window fits on it.
+  void fitToScreen();
   Point toPoints(int x, int y) const;
   void present();
   void wheel(const SDL_MouseWheelEvent& wheel);
@@ -84,6 +88,9 @@ private:
   // Return: the focused field's submit action, or the screen's default button.
   void submit();
   bool closeTopPresentation();
+  // A key's answer to the alert or action sheet on top: Escape's (`escape`) or Return's; false when it has none.
+  bool answerTopAlert(bool escape);
+  bool alertOnTop();
 
   // The caret and selection of the focused field, started afresh when the focus or the text changed
   // behind them; nothing when no field that the keys can edit has the focus.
@@ -97,6 +104,13 @@ private:
   void placeCaretAt(Point at);
   // The caret and selection drawn over the frame.
   void drawCaret(DisplayList& list);
+  // Where the caret is drawn: the field that has it and its place in the text; empty when none is drawn.
+  struct CaretMark {
+    const void* field = nullptr;
+    std::size_t caret = 0, anchor = 0;
+    friend bool operator==(const CaretMark&, const CaretMark&) = default;
+  };
+  CaretMark caretMark();
 
   WindowOptions options_;
   ControllerWindow controllers_;
@@ -112,6 +126,7 @@ private:
   FieldEditing editing_;
   const void* editedField_ = nullptr;
   int presentedFrame_ = -1;
+  CaretMark presentedCaret_;
   // The window's pixels, kept across frames so each frame paints only what changed.
   FrameSurface frame_;
   int framesPresented_ = 0;

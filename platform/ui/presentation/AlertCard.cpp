@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/ui/render/AccentColor.h"
+#include "platform/ui/text/TextLayout.h"
 #include "platform/ui/views/Controls.h"
 #include "platform/ui/views/Shapes.h"
 #include "platform/ui/views/Stacks.h"
@@ -16,6 +17,9 @@ namespace {
 constexpr double kAlertWidth = 270;
 constexpr double kCardCornerRadius = 14;
 constexpr double kButtonHeight = 44;
+constexpr double kButtonTitleSize = 17;
+// The least room a button's title keeps from the card's edges and from the line between two buttons.
+constexpr double kButtonTitleInset = 12;
 constexpr double kActionSheetButtonHeight = 57;
 constexpr double kActionSheetMargin = 8;
 const Color kDimming = Color::rgb(0, 0, 0, 0.2);
@@ -27,12 +31,16 @@ Color colorFor(ButtonRole role) {
   return accentColor();
 }
 
+Font buttonFont(const AlertButton& button, double size) {
+  return Font::system(size, button.role == ButtonRole::Cancel ? FontWeight::Semibold : FontWeight::Regular);
+}
+
 AnyView buttonCell(const AlertButton& button, double height, double size, const std::function<void()>& choose) {
-  FontWeight weight = button.role == ButtonRole::Cancel ? FontWeight::Semibold : FontWeight::Regular;
   AnyView label = AnyView(Text(button.title))
-                      .font(Font::system(size, weight))
+                      .font(buttonFont(button, size))
                       .foregroundColor(colorFor(button.role))
                       .multilineTextAlignment(TextAlignment::Center)
+                      .padding(Edge::Horizontal, kButtonTitleInset)
                       .frame(FrameOptions{.maxWidth = kInfinity, .minHeight = height})
                       .contentShape(Rectangle());
   return Button(label,
@@ -64,26 +72,27 @@ AnyView card(std::vector<AnyView> rows) {
 }
 
 AnyView alert(const PresentationEntry& entry, const std::function<void()>& choose) {
-  std::vector<AlertButton> buttons = alertButtonOrder(entry.buttons);
+  const bool sideBySide = alertButtonsSideBySide(entry.buttons);
+  std::vector<AlertButton> buttons = alertButtonOrder(entry.buttons, sideBySide);
   std::vector<AnyView> rows;
   if (auto top = header(entry, false)) rows.push_back(*top);
   rows.push_back(Divider());
-  if (buttons.size() == 2) {
+  if (sideBySide) {
     // One line high, so the divider between them is no longer than the buttons.
-    rows.push_back(HStack({.spacing = 0}, {buttonCell(buttons[0], kButtonHeight, 17, choose), Divider(),
-                                           buttonCell(buttons[1], kButtonHeight, 17, choose)})
+    rows.push_back(HStack({.spacing = 0}, {buttonCell(buttons[0], kButtonHeight, kButtonTitleSize, choose), Divider(),
+                                           buttonCell(buttons[1], kButtonHeight, kButtonTitleSize, choose)})
                        .frame(std::nullopt, kButtonHeight));
   } else {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
       if (i > 0) rows.push_back(Divider());
-      rows.push_back(buttonCell(buttons[i], kButtonHeight, 17, choose));
+      rows.push_back(buttonCell(buttons[i], kButtonHeight, kButtonTitleSize, choose));
     }
   }
   return ZStack({kDimming, card(std::move(rows)).frame(kAlertWidth, std::nullopt)});
 }
 
 AnyView actionSheet(const PresentationEntry& entry, const std::function<void()>& choose, double bottomInset) {
-  std::vector<AlertButton> buttons = alertButtonOrder(entry.buttons);
+  std::vector<AlertButton> buttons = alertButtonOrder(entry.buttons, false);
   auto cancel =
       std::find_if(buttons.begin(), buttons.end(), [](const auto& b) { return b.role == ButtonRole::Cancel; });
   std::optional<AlertButton> cancelButton;
@@ -108,10 +117,17 @@ AnyView actionSheet(const PresentationEntry& entry, const std::function<void()>&
 
 }  // namespace
 
-std::vector<AlertButton> alertButtonOrder(std::vector<AlertButton> buttons) {
+bool alertButtonsSideBySide(const std::vector<AlertButton>& buttons) {
+  if (buttons.size() != 2) return false;
+  return std::all_of(buttons.begin(), buttons.end(), [](const AlertButton& button) {
+    return textWidth(button.title, buttonFont(button, kButtonTitleSize)) + 2 * kButtonTitleInset <= kAlertWidth / 2;
+  });
+}
+
+std::vector<AlertButton> alertButtonOrder(std::vector<AlertButton> buttons, bool sideBySide) {
   if (buttons.empty()) buttons.push_back({"OK", ButtonRole::Cancel, {}});
   auto isCancel = [](const AlertButton& b) { return b.role == ButtonRole::Cancel; };
-  if (buttons.size() == 2)
+  if (sideBySide)
     std::stable_partition(buttons.begin(), buttons.end(), isCancel);
   else
     std::stable_partition(buttons.begin(), buttons.end(), [&](const AlertButton& b) { return !isCancel(b); });

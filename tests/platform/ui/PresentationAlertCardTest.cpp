@@ -42,7 +42,8 @@ Rect frameOf(TestHost& host, const std::string& title) {
 TEST(AlertCard, ButtonOrderFollowsThePlatform) {
   auto titles = [](std::vector<AlertButton> buttons) {
     std::vector<std::string> out;
-    for (const auto& b : alertButtonOrder(std::move(buttons))) out.push_back(b.title);
+    const bool sideBySide = alertButtonsSideBySide(buttons);
+    for (const auto& b : alertButtonOrder(std::move(buttons), sideBySide)) out.push_back(b.title);
     return out;
   };
   using Titles = std::vector<std::string>;
@@ -51,6 +52,9 @@ TEST(AlertCard, ButtonOrderFollowsThePlatform) {
             (Titles{"Cancel", "Delete"}));
   EXPECT_EQ(titles({{"Yes"}, {"No"}}), (Titles{"Yes", "No"}));
   EXPECT_EQ(titles({{"Cancel", ButtonRole::Cancel}, {"Camera"}, {"Library"}}), (Titles{"Camera", "Library", "Cancel"}));
+  EXPECT_EQ(titles({{"Start new basket?", ButtonRole::Destructive}, {"Cancel", ButtonRole::Cancel}}),
+            (Titles{"Start new basket?", "Cancel"}))
+      << "a title too long for half the card stacks the two, cancel last";
 }
 
 TEST(AlertCard, ButtonsTakeTheAppsAccentColourWhereItNamesOne) {
@@ -86,6 +90,9 @@ TEST(AlertCard, TwoButtonsSitSideBySideInACentredCard) {
   EXPECT_NEAR(remove.maxX() - cancel.minX(), 270, 0.5);
   EXPECT_NEAR(cancel.width(), remove.width(), 0.5);
   EXPECT_DOUBLE_EQ(cancel.height(), 44);
+  // Each title keeps its room from the card's edge and from the line between the two.
+  EXPECT_GE(host.findText("Cancel")->frame().minX() - cancel.minX(), 12);
+  EXPECT_GE(remove.maxX() - host.findText("Delete")->frame().maxX(), 12);
   EXPECT_NEAR((cancel.minX() + remove.maxX()) / 2, kDeviceWidth / 2, 0.5);
   // The title and message sit above the buttons, centred.
   Rect title = host.findText("Delete address?")->frame(),
@@ -106,16 +113,18 @@ TEST(AlertCard, TwoButtonsSitSideBySideInACentredCard) {
   EXPECT_EQ(host.findText("Delete address?"), nullptr);
 }
 
-TEST(AlertCard, OtherCountsStackWithCancelLast) {
+TEST(AlertCard, OtherCountsAndLongTitlesStackWithCancelLast) {
   struct Case {
     std::vector<AlertButton> buttons;
     std::vector<std::string> topToBottom;
   } cases[] = {
       {{{"Cancel", ButtonRole::Cancel}, {"Call"}, {"Message"}}, {"Call", "Message", "Cancel"}},
+      {{{"Cancel", ButtonRole::Cancel}, {"Start new basket?"}}, {"Start new basket?", "Cancel"}},
       {{{"Understood"}}, {"Understood"}},
       {{}, {"OK"}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.topToBottom.front());
     auto log = std::make_shared<Log>();
     TestHost host{AnyView(AlertScreen(log, c.buttons))};
     double previous = 0;

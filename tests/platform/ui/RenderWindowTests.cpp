@@ -510,7 +510,7 @@ TEST_F(WindowHostTest, EscapeClosesWhatMayBeClosed) {
       {"a sheet", false, "Sheet", "In the sheet", true, "chosen []"},
       {"a sheet that refuses a swipe", true, "Sheet", "In the sheet", false, "chosen []"},
       {"an alert, by its cancel button", false, "Cancel alert", "Leave?", true, "chosen [stay]"},
-      {"an alert without one", false, "Plain alert", "Saved", false, "chosen []"},
+      {"an alert of one button, by that button", false, "Plain alert", "Saved", true, "chosen [ok]"},
       {"an alert whose confirmation has the cancel role, by its Cancel", false, "Swapped alert", "Start again?", true,
        "chosen []"},
       {"a card of the app's own, by its cancel button", false, "Card", "Log out?", true, "chosen [not now]"},
@@ -525,6 +525,30 @@ TEST_F(WindowHostTest, EscapeClosesWhatMayBeClosed) {
     window->step();
     EXPECT_EQ(window->host().findText(c.shown) == nullptr, c.closes) << c.name;
     EXPECT_NE(window->host().findText(c.chosen), nullptr) << c.name;
+  }
+}
+
+// Return answers an alert of one button with it, and no other alert; nothing under an alert hears it.
+TEST_F(WindowHostTest, ReturnAnswersAnAlertOfOneButton) {
+  struct Case {
+    const char* name;
+    const char* open;
+    const char* shown;
+    bool closes;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {"an alert of one button", "Plain alert", "Saved", true, "chosen [ok]"},
+      {"an alert of two", "Cancel alert", "Leave?", false, "chosen []"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = openWindow(Closable{});
+    ASSERT_TRUE(window->host().tapText(c.open));
+    key(SDLK_RETURN);
+    window->step();
+    EXPECT_EQ(window->host().findText(c.shown) == nullptr, c.closes);
+    EXPECT_NE(window->host().findText(c.chosen), nullptr);
   }
 }
 
@@ -710,28 +734,80 @@ struct Note : View<Note> {
   }
 };
 
+// Shift+Return always starts a new line there; a button pressed by Return leaves the field its focus, also where
+// the app lets a field go at a touch outside it (a key is no touch), so the next line goes in too.
 TEST_F(WindowHostTest, ReturnInATextOfSeveralLinesStartsANewLineUnlessAButtonAnswersIt) {
   struct Case {
     const char* name;
     bool withSend;
     Axis axis;
+    Uint16 mod;
     const char* note;
     const char* sent;
   };
-  for (const Case& c : {Case{"a growing field", false, Axis::Vertical, "note [ring twice\nthanks]", "sent [-]"},
-                        Case{"an editor", false, Axis::Horizontal, "note [ring twice\nthanks]", "sent [-]"},
-                        Case{"a chat's input", true, Axis::Vertical, "note [ring twicethanks]", "sent [ring twice]"}}) {
+  auto& keyboard = uikit::KeyboardManager::shared();
+  const bool resigned = keyboard.resignOnTouchOutside();
+  keyboard.setResignOnTouchOutside(true);
+  for (const Case& c :
+       {Case{"a growing field", false, Axis::Vertical, KMOD_NONE, "note [ring twice\nthanks]", "sent [-]"},
+        Case{"an editor", false, Axis::Horizontal, KMOD_NONE, "note [ring twice\nthanks]", "sent [-]"},
+        Case{"a chat's input", true, Axis::Vertical, KMOD_NONE, "note [ring twicethanks]", "sent [ring twice]"},
+        Case{"a chat's input, Shift+Return", true, Axis::Vertical, KMOD_LSHIFT, "note [ring twice\nthanks]",
+             "sent [-]"}}) {
     auto window = openWindow(Note{.withSend = c.withSend, .axis = c.axis});
     const Point at = window->host().findIdentifier("note")->drawnFrame().center();
     click(at);
     text("ring twice");
-    key(SDLK_RETURN);
+    key(SDLK_RETURN, c.mod);
     window->step();
     text("thanks");
     window->step();
     EXPECT_NE(window->host().findText(c.note), nullptr) << c.name << "\n" << window->host().dump();
     EXPECT_NE(window->host().findText(c.sent), nullptr) << c.name;
   }
+  keyboard.setResignOnTouchOutside(resigned);
+}
+
+// A postcode page whose Return moves on to a home page pushed over it.
+struct PostcodeThenHome : View<PostcodeThenHome> {
+  State<std::string> postcode{""};
+  State<std::vector<int>> path{};
+  AnyView body() const {
+    auto p = path;
+    AnyView page = VStack({AnyView(TextField("Postcode", postcode.binding()))
+                               .onSubmit([p] { p.set({1}); })
+                               .frame(300, 44)
+                               .background(Color::rgb(0.93, 0.93, 0.93)),
+                           Spacer()});
+    return NavigationStack<int>(path.binding(), page, [](const int&) {
+      return AnyView(VStack({Text("Home"), Spacer()}).frame({.maxWidth = kInfinity}).background(colors::white));
+    });
+  }
+};
+
+// The field of a page another covers lets the focus go: no caret stays drawn over the page on top.
+TEST_F(WindowHostTest, NoCaretStaysOverThePageThatCoversItsField) {
+  auto window = openWindow(PostcodeThenHome{});
+  const Rect field = window->host().findText("Postcode")->drawnFrame();
+  click(field.center());
+  text("YB1 2AB");
+  window->step();
+  auto caretPixels = [&] {
+    int count = 0;
+    for (int y = int(field.minY()); y < int(field.maxY()); ++y)
+      for (int x = int(field.minX()); x < int(field.maxX()); ++x) {
+        const std::uint32_t p = pixel(*window, x, y);
+        if (((p >> 16) & 0xff) < 60 && (p & 0xff) > 200 && ((p >> 8) & 0xff) > 80) ++count;
+      }
+    return count;
+  };
+  ASSERT_GT(caretPixels(), 0) << "the caret shows while the field is edited";
+  key(SDLK_RETURN);
+  window->step();
+  ASSERT_NE(window->host().findText("Home"), nullptr);
+  EXPECT_EQ(window->host().focusedField(), nullptr);
+  EXPECT_EQ(caretPixels(), 0) << "no caret over the home page";
+  EXPECT_EQ(worstAgainstFresh(*window), 0);
 }
 
 TEST_F(WindowHostTest, RedrawsOnlyWhenTheTreeChanged) {
