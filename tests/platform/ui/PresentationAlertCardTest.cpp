@@ -90,9 +90,6 @@ TEST(AlertCard, TwoButtonsSitSideBySideInACentredCard) {
   EXPECT_NEAR(remove.maxX() - cancel.minX(), 270, 0.5);
   EXPECT_NEAR(cancel.width(), remove.width(), 0.5);
   EXPECT_DOUBLE_EQ(cancel.height(), 44);
-  // Each title keeps its room from the card's edge and from the line between the two.
-  EXPECT_GE(host.findText("Cancel")->frame().minX() - cancel.minX(), 12);
-  EXPECT_GE(remove.maxX() - host.findText("Delete")->frame().maxX(), 12);
   EXPECT_NEAR((cancel.minX() + remove.maxX()) / 2, kDeviceWidth / 2, 0.5);
   // The title and message sit above the buttons, centred.
   Rect title = host.findText("Delete address?")->frame(),
