@@ -67,6 +67,66 @@ TEST(ProfileViewModelsReceiptTest, PaymentSentenceImageAndCreditLineFollowTheOrd
   }
 }
 
+OrderModel orderAt(OrderModel order, const std::string& status, const std::string& type = "delivery") {
+  order.status = status;
+  order.orderType = type;
+  return order;
+}
+
+// A failed or rejected order names no charge and no credit used; a cash order handed over was paid then.
+TEST(ProfileViewModelsReceiptTest, HowFarTheOrderWentDecidesWhetherItWasPaid) {
+  platform::foundation::RunLoop::main().bindToCurrentThread();
+  struct Case {
+    const char* name;
+    OrderModel order;
+    const char* sentence;
+    const char* image;
+    bool walletLine;
+  } cases[] = {
+      {"failed card order", orderAt(paidOrder("stripe", 9, "Mastercard", 0), "Failed"),
+       "Card No: **** **** **** 4242 was not charged", "mastericon", false},
+      {"rejected card order with credit", orderAt(paidOrder("Stripe", 9, "Visa", 5), "rejected"),
+       "Card No: **** **** **** 4242 was not charged", "visa-card-icon", false},
+      {"failed card order without a card record", orderAt(paidOrder("stripe", 0, "", 0), "FAILED"),
+       "Your card was not charged", kKept, false},
+      {"failed wallet order", orderAt(paidOrder("wallet", 0, "", 25), "Failed"), "Your Yumbora Credit was not charged",
+       "yumobraicon", false},
+      {"failed cash order", orderAt(paidOrder("cod", 0, "", 0), "Failed"), "Nothing to pay", "ic_cash", false},
+      {"failed order of another method", orderAt(paidOrder("paypal", 0, "", 0), "Failed"), "Nothing was charged", kKept,
+       false},
+      {"delivered cash order", orderAt(paidOrder("cod", 0, "", 0), "Delivered"), "Cash Payment Paid on Delivery",
+       "ic_cash", false},
+      {"collected cash order", orderAt(paidOrder("COD", 0, "", 0), "Delivered", "pickup"),
+       "Cash Payment Paid on Collection", "ic_cash", false},
+      {"delivered cash order with credit", orderAt(paidOrder("cod", 0, "", 3), "delivered"),
+       "Cash Payment + Credit Paid on Delivery", "ic_cash", true},
+      {"cash order on its way", orderAt(paidOrder("cod", 0, "", 0), "Driver Accepted"), "Cash Payment Unpaid",
+       "ic_cash", false},
+      {"delivered card order", orderAt(paidOrder("stripe", 9, "Visa", 0), "Delivered"),
+       "Card No: **** **** **** 4242 was charged £25.00", "visa-card-icon", false},
+      {"cancelled card order keeps its sentence", orderAt(paidOrder("stripe", 9, "Visa", 0), "Cancelled"),
+       "Card No: **** **** **** 4242 was charged £25.00", "visa-card-icon", false},
+  };
+  for (const auto& c : cases) {
+    auto vm = std::make_shared<ProfileViewModels>();
+    vm->imgPaymentType = std::string(kKept);
+    vm->orderDetailModel = c.order;
+    vm->buildReceipt();
+    EXPECT_EQ(*vm->lblPaymentDetail, c.sentence) << c.name;
+    EXPECT_EQ(*vm->imgPaymentType, c.image) << c.name;
+    EXPECT_EQ(*vm->isShowWalletView, c.walletLine) << c.name;
+  }
+
+  // A reload that finds the order failed takes back the credit line the first answer showed.
+  auto vm = std::make_shared<ProfileViewModels>();
+  vm->orderDetailModel = orderAt(paidOrder("stripe", 9, "Visa", 5), "Pending");
+  vm->buildReceipt();
+  ASSERT_TRUE(*vm->isShowWalletView);
+  vm->orderDetailModel = orderAt(paidOrder("stripe", 9, "Visa", 5), "Failed");
+  vm->buildReceipt();
+  EXPECT_FALSE(*vm->isShowWalletView);
+}
+
 TEST(ProfileViewModelsReceiptTest, CardBrandsChooseTheirImageWhateverTheLetterCase) {
   platform::foundation::RunLoop::main().bindToCurrentThread();
   struct Case {
