@@ -303,6 +303,21 @@ TEST_F(CheckoutScreen, TheEngineKeepsNoCheckoutAliveOnceItIsOffTheScreen) {
   engine->tipAmount = TipAmount::Amount5;
   engine->buildPriceBreakdown();
   EXPECT_EQ(engine->driverTip, 5) << "the basket's totals still follow";
+
+  // An order placed from a checkout leaves the handler of its answer with the engine.
+  auto placing = loadCheckout();
+  engine->isDeliverySelected = false;
+  engine->selectedPaymentMethod = "COD";
+  uikit::Button sender;
+  placing->btnPlaceOrderAction(sender);
+  ASSERT_TRUE(runUntil([&] { return alertOver(*placing) != nullptr; })) << "no service: the order fails";
+  alertOver(*placing)->chooseAction("OK");
+  settle();
+  left = placing;
+  placing->removeFromParent();
+  placing.reset();
+  settle();
+  EXPECT_TRUE(left.expired()) << "the engine still holds the checkout that placed an order";
 }
 
 TEST_F(CheckoutScreen, EmptyBasketShowsTheEmptyCoverAndAsksSignedOutDinersToLogIn) {
