@@ -214,6 +214,17 @@ TEST(SealedAnswerCacheTest, KeptAnswersStayWithinTheirBytes) {
   EXPECT_FALSE(cache.find("GET /big", 1));
 }
 
+// An answer is kept when its key is built a second time while it is remembered: answers for keys that never
+// come back (a new position each time) are not copied in, and the keys remembered stay within their number.
+TEST(SealedAnswerCacheTest, OnlyAnswersWhoseKeysComeBackAreKept) {
+  SealedAnswerCache cache;
+  const auto key = [](std::size_t i) { return "POST /nearby|latitude=" + std::to_string(i); };
+  for (std::size_t i = 0; i < 2 * SealedAnswerCache::kRememberedKeys; ++i) EXPECT_FALSE(cache.repeats(key(i)));
+  EXPECT_TRUE(cache.repeats(key(2 * SealedAnswerCache::kRememberedKeys - 1))) << "built again soon after";
+  EXPECT_FALSE(cache.repeats(key(0))) << "built again long after: remembered no more";
+  EXPECT_TRUE(cache.repeats(key(0))) << "and the time after";
+}
+
 // Parameters a read does not know, and the slashes a client adds, key no other copy of its answer.
 TEST(SealedAnswerCacheTest, UnknownParametersAndExtraSlashesShareOneKey) {
   const std::vector<std::string> known{"latitude", "longitude"};
