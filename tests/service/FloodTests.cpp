@@ -322,8 +322,9 @@ TEST_F(FloodTest, NewWritesPastADinersLimitWaitTheirTurn) {
   }
 }
 
-// Registrations from many addresses, or more than the channel keeps, never take a device that polls: its
-// token still reaches it. An address registering device after device waits for its turn.
+// Registrations from many addresses, or more than the channel keeps, make room with the devices of the
+// addresses that hold the most, never the diner's phone of an address that holds one: its token still reaches
+// it. An address registering device after device waits for its turn.
 TEST_F(FloodTest, ADeviceThatPollsOutlastsARegistrationFlood) {
   startService();
   auto& pushes = service->neighbours().pushes;
