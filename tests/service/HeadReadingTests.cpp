@@ -1,13 +1,12 @@
 // One reading of a request's head: the front door and the HTTP layer behind it read the same lines, headers
 // and end, or the front door refuses the head before the HTTP layer sees any of it.
-#include <brotli/encode.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
+#include "Codings.h"
 #include "RawConnection.h"
 #include "ServiceFixture.h"
 #include "service/FrontDoor.h"
@@ -231,16 +230,6 @@ TEST_F(HeadReadingTest, BothReadTheSameHeadOrTheFrontDoorRefusesIt) {
     ASSERT_EQ(alone.has_value(), c.layerAloneReads);
     if (alone) EXPECT_EQ(*alone, door) << "the same bytes, read by the HTTP layer alone";
   }
-}
-
-std::string brotli(const std::string& plain) {
-  std::size_t size = BrotliEncoderMaxCompressedSize(plain.size());
-  std::string out(size, '\0');
-  BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, plain.size(),
-                        reinterpret_cast<const std::uint8_t*>(plain.data()), &size,
-                        reinterpret_cast<std::uint8_t*>(out.data()));
-  out.resize(size);
-  return out;
 }
 
 std::string chunked(const std::string& body) {
