@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -491,7 +492,7 @@ void FrontDoor::post(Connection& connection, std::string request) {
   connection.phase = Connection::Phase::Busy;
   ++busy_;
   std::string what = connection.head.method + " " + std::string(pathOf(connection.head.target));
-  workers_->post([this, fd, what = std::move(what), request = std::move(request)]() mutable {
+  auto answer = [this, fd, what = std::move(what), request = std::move(request)]() mutable {
     BufferedSocketStream stream(fd, std::move(request), options_.writeTimeout);
     bool closed = false;
     bool keep = false;
@@ -503,7 +504,14 @@ void FrontDoor::post(Connection& connection, std::string request) {
       std::cerr << "yumbora-service: " << what << ": an unknown exception; the connection is closed" << std::endl;
     }
     returned(fd, keep);
-  });
+  };
+  try {
+    workers_->post(std::move(answer));
+  } catch (const std::system_error& error) {
+    logFailure("cannot start a worker", error.code().value());
+    --busy_;
+    close(fd);
+  }
 }
 
 void FrontDoor::returned(int fd, bool keep) {
