@@ -105,7 +105,8 @@ protected:
 };
 
 // Every read of a diner's history the app makes takes as long with 5,000 orders as with 100: the page is found,
-// ordered and counted in the data's indexes, never by reading every order.
+// ordered and counted in the data's indexes, never by reading every order. Reading every order costs seconds at
+// 5,000; the bound leaves room for a busy machine's moment on a read of a few milliseconds.
 TEST_F(LongHistoryTest, ReadsOfTheHistoryTakeNoLongerForThousandsOfOrders) {
   auto placed = placeCashOrder();
   ASSERT_EQ(placed.status, 200) << placed.raw;
@@ -152,7 +153,7 @@ TEST_F(LongHistoryTest, ReadsOfTheHistoryTakeNoLongerForThousandsOfOrders) {
   for (std::size_t i = 0; i < reads.size(); ++i) {
     using std::chrono::duration_cast;
     using std::chrono::milliseconds;
-    EXPECT_LE(thousands[i], 2 * hundred[i] + milliseconds(10))
+    EXPECT_LE(thousands[i], 2 * hundred[i] + milliseconds(50))
         << reads[i].name << ": " << duration_cast<milliseconds>(hundred[i]).count() << " ms at 100 orders, "
         << duration_cast<milliseconds>(thousands[i]).count() << " ms at 5,000";
   }
