@@ -37,10 +37,12 @@ public:
   GrowingFile& operator=(const GrowingFile&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  // Whether the reader has closed the file it opened.
+  bool readerClosed() const { return closed_; }
   // What the writer appended after the file was opened, once it stopped: the reader closed the file, or the
   // writer wrote its most (a file nobody opened stops growing now).
   std::uintmax_t grownBy() {
-    if (!opened_) stopping_ = true;
+    if (!opened_ || closed_) stopping_ = true;
     if (writer_.joinable()) writer_.join();
     return written_;
   }
@@ -72,6 +74,7 @@ private:
       listen(0);
     }
     if (fd >= 0) ::close(fd);
+    while (!stopping_ && !closed_) listen(20);
   }
 
   std::filesystem::path path_;
