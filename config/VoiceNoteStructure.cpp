@@ -296,6 +296,37 @@ private:
 
 // ---- MP3 -------------------------------------------------------------------------------------------------------
 
+struct Mp3Frame {
+  unsigned version;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+  std::uint64_t rate;
+  std::uint64_t samples;  // a frame's samples
+  std::size_t bytes;      // the whole frame, header included
+  bool mono;
+};
+
+// The MPEG layer III frame whose header is at `at`; nothing for anything else.
+std::optional<Mp3Frame> mp3Frame(Bytes file, std::size_t at) {
+  if (file.size() - at < 4) return std::nullopt;
+  const auto header = static_cast<std::uint32_t>(bigEndian(file, at, 4));
+  const unsigned version = header >> 19 & 3, layer = header >> 17 & 3, bitRateIndex = header >> 12 & 15,
+                 rateIndex = header >> 10 & 3, padding = header >> 9 & 1;
+  if ((header >> 21) != 0x7ff || version == 1 || layer != 1 || bitRateIndex == 0 || bitRateIndex == 15 ||
+      rateIndex == 3)
+    return std::nullopt;
+  static constexpr int kRates[3] = {44'100, 48'000, 32'000};
+  static constexpr int kMpeg1Kilobits[15] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+  static constexpr int kMpeg2Kilobits[15] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+  const bool mpeg1 = version == 3;
+  Mp3Frame frame;
+  frame.version = version;
+  frame.rate = static_cast<std::uint64_t>(kRates[rateIndex]) >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+  frame.samples = mpeg1 ? 1152 : 576;
+  const std::uint64_t kilobits = (mpeg1 ? kMpeg1Kilobits : kMpeg2Kilobits)[bitRateIndex];
+  frame.bytes = static_cast<std::size_t>((mpeg1 ? 144'000 : 72'000) * kilobits / frame.rate + padding);
+  frame.mono = (header >> 6 & 3) == 3;
+  return frame;
+}
+
 Refusal checkMp3(Bytes file, const VoiceNoteCaps& caps) {
   std::size_t at = 0;
   for (std::size_t tags = 0; startsWith(file, at, "ID3"); ++tags) {
@@ -311,41 +342,49 @@ Refusal checkMp3(Bytes file, const VoiceNoteCaps& caps) {
     if (whole > file.size() - at) return "an ID3 tag runs past the end of the file";
     at += static_cast<std::size_t>(whole);
   }
-  // The first frame follows the tags: an MPEG layer III header of a valid rate.
-  if (file.size() - at < 4) return "no MPEG audio frame follows the tags";
-  const auto header = static_cast<std::uint32_t>(bigEndian(file, at, 4));
-  const unsigned version = header >> 19 & 3, layer = header >> 17 & 3, bitRate = header >> 12 & 15,
-                 rateIndex = header >> 10 & 3, channelMode = header >> 6 & 3;
-  if ((header >> 21) != 0x7ff || version == 1 || layer != 1 || bitRate == 0 || bitRate == 15 || rateIndex == 3)
-    return "no MPEG audio frame follows the tags";
-  static constexpr int kRates[3] = {44'100, 48'000, 32'000};
-  const bool mpeg1 = version == 3;
-  const std::uint64_t rate = static_cast<std::uint64_t>(kRates[rateIndex]) >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
-  const std::uint64_t samplesPerFrame = mpeg1 ? 1152 : 576;
-  const std::uint64_t longest = (static_cast<std::uint64_t>(caps.longestSeconds) + 1) * rate;
-  auto withinCaps = [&](std::uint64_t frames, std::uint64_t bytes) -> Refusal {
-    if (frames * samplesPerFrame > longest) return "the frame count claims longer than a voice note";
+  // The frames follow the tags, one after the other to the end (or to an ID3v1 tag there): MPEG layer III
+  // headers of one version and rate. FFmpeg searches garbage a byte at a time for the next frame, so a file of
+  // anything else between frames cost it a hundred times a real note's time.
+  const auto first = mp3Frame(file, at);
+  if (!first) return "no MPEG audio frame follows the tags";
+  const std::size_t firstAt = at;
+  std::uint64_t frames = 0;
+  while (at < file.size()) {
+    if (startsWith(file, at, "TAG") && file.size() - at == 128) break;
+    const auto frame = mp3Frame(file, at);
+    if (!frame || frame->version != first->version || frame->rate != first->rate)
+      return "the frames do not follow one another to the end";
+    if (++frames > static_cast<std::uint64_t>(caps.mostPackets()))
+      return "the file holds more frames than a voice note";
+    at += frame->bytes;
+  }
+  if (at > file.size()) return "the last frame is cut short";
+  const std::uint64_t longest = (static_cast<std::uint64_t>(caps.longestSeconds) + 1) * first->rate;
+  auto withinCaps = [&](std::uint64_t claimedFrames, std::uint64_t bytes) -> Refusal {
+    if (claimedFrames * first->samples > longest) return "the frame count claims longer than a voice note";
     if (bytes > file.size()) return "the byte count claims more than the file holds";
     return std::nullopt;
   };
-  // The index a VBR file carries: a Xing or Info header in the side information's place, or a VBRI header.
-  const std::size_t xing = at + 4 + (mpeg1 ? (channelMode == 3 ? 17 : 32) : (channelMode == 3 ? 9 : 17));
+  // The index a VBR file carries in its first frame: a Xing or Info header in the side information's place, or a
+  // VBRI header.
+  const bool mpeg1 = first->version == 3;
+  const std::size_t xing = firstAt + 4 + (mpeg1 ? (first->mono ? 17 : 32) : (first->mono ? 9 : 17));
   if ((startsWith(file, xing, "Xing") || startsWith(file, xing, "Info")) && file.size() - xing >= 8) {
     const auto flags = bigEndian(file, xing + 4, 4);
     std::size_t field = xing + 8;
-    std::uint64_t frames = 0, bytes = 0;
+    std::uint64_t claimedFrames = 0, bytes = 0;
     if (flags & 1) {
       if (file.size() - field < 4) return "the Xing header is cut short";
-      frames = bigEndian(file, field, 4);
+      claimedFrames = bigEndian(file, field, 4);
       field += 4;
     }
     if (flags & 2) {
       if (file.size() - field < 4) return "the Xing header is cut short";
       bytes = bigEndian(file, field, 4);
     }
-    return withinCaps(frames, bytes);
+    return withinCaps(claimedFrames, bytes);
   }
-  const std::size_t vbri = at + 4 + 32;
+  const std::size_t vbri = firstAt + 4 + 32;
   if (startsWith(file, vbri, "VBRI")) {
     if (file.size() - vbri < 26) return "the VBRI header is cut short";
     const auto entries = bigEndian(file, vbri + 18, 2), entryBytes = bigEndian(file, vbri + 22, 2);

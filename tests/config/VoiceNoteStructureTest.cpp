@@ -70,7 +70,8 @@ TEST(VoiceNoteStructure, WhatARecorderWritesPassesAndEveryClaimPastTheFileOrTheC
   // The seed's movie and media time scales.
   const auto movieScale = mpeg4::readBigEndian32(mpeg4::boxAt(note, {"moov", "mvhd"}), 20);
   const auto mediaScale = mpeg4::readBigEndian32(mpeg4::boxAt(note, {"moov", "trak", "mdia", "mdhd"}), 20);
-  const std::string frames(20 * 417, '\0');
+  std::string frames;
+  for (int i = 0; i < 20; ++i) frames += mp3Frame();
   struct Case {
     const char* name;
     std::string bytes;
@@ -83,6 +84,7 @@ TEST(VoiceNoteStructure, WhatARecorderWritesPassesAndEveryClaimPastTheFileOrTheC
       {"an MP3 after two ID3 tags", id3Tag(64, 64) + id3Tag(8, 8) + mp3Frame() + frames, SoundContainer::mp3},
       {"an MP3 whose Xing header counts its frames", mp3Frame(xing(21, 21 * 417)) + frames, SoundContainer::mp3},
       {"an MP3 whose VBRI index fits", mp3Frame(vbri(21, 21 * 417, 20, 2)) + frames, SoundContainer::mp3},
+      {"an MP3 that ends in an ID3v1 tag", mp3Frame() + frames + "TAG" + std::string(125, ' '), SoundContainer::mp3},
       {"a WAV file", wav("fmt " + littleEndian32(16) + std::string(16, '\0') + "data" + littleEndian32(8) + "12345678"),
        SoundContainer::wav},
       {"a WAV file whose sound runs past its end", wav("data" + littleEndian32(0x7ffffff0) + "1234"), SoundContainer::wav},
@@ -131,6 +133,10 @@ TEST(VoiceNoteStructure, WhatARecorderWritesPassesAndEveryClaimPastTheFileOrTheC
        }(),
        std::nullopt},
       {"garbage after an ID3 tag", id3Tag(64, 64) + std::string(417, 'x'), std::nullopt},
+      {"an MP3 frame before an MPEG-4 file", mp3Frame() + note, std::nullopt},
+      {"MP3 frames of two rates", mp3Frame() + frames + std::string("\xff\xfb\x94\x00", 4) + std::string(413, '\0'),
+       std::nullopt},
+      {"an MP3 whose last frame is cut short", mp3Frame() + frames.substr(0, frames.size() - 1), std::nullopt},
       {"an MP3 whose Xing header claims twelve days", mp3Frame(xing(0xffffffff, 417)) + frames, std::nullopt},
       {"an MP3 whose Xing header claims more bytes than the file", mp3Frame(xing(21, 1 << 30)) + frames, std::nullopt},
       {"an MP3 whose VBRI index is longer than the file", mp3Frame(vbri(21, 417, 0xffff, 4)) + frames, std::nullopt},
