@@ -101,18 +101,14 @@ TEST(InputCapsAgreement, EveryNoteTheStandInKeepsTheAppPlaysAndANotePastTheCapsN
   ASSERT_FALSE(seed.empty());
   ASSERT_FALSE(recorded.empty());
   struct Case {
-    const char* name;
+    std::string name;
     std::string note;
     bool played;
     bool kept;
   };
-  const std::vector<Case> cases{
-      {"the seed's note", seed, true, true},
-      {"a note the app recorded", recorded, true, true},
-      {"85 million one-byte samples",
-       mpeg4::withBox(recorded, mpeg4::inSampleTable("stsz"), mpeg4::constantSampleSizes(1, 85'000'000)), false, false},
-      {"a 74,000-entry edit list", mpeg4::withBox(recorded, mpeg4::kEditList, mpeg4::editList(74'000)), false, false},
-  };
+  std::vector<Case> cases{{"the seed's note", seed, true, true}, {"a note the app recorded", recorded, true, true}};
+  for (auto& hostile : mpeg4::notesClaimingMoreThanTheyHold(recorded, 74'000))
+    cases.push_back({hostile.name, std::move(hostile.bytes), false, false});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.note.empty());

@@ -53,10 +53,16 @@ struct Answering {
   bool finished = false;
 };
 
-// Asks the program a cheap question again and again until `finished` says so (or `bound` seconds pass): how long
-// its slowest answer took.
-Answering answeringUntil(AppProcess& app, const std::function<bool()>& finished, double bound = 120) {
+// Taps the element named by `key` and `value` (the program settled already), then asks the program a cheap question
+// again and again until `finished` says so (or `bound` seconds pass): how long its slowest answer, the tap's
+// among them, took.
+Answering answeringAfterTap(AppProcess& app, const char* key, const std::string& value,
+                            const std::function<bool()>& finished, double bound = 120) {
   Answering answering;
+  const auto tapped = std::chrono::steady_clock::now();
+  const auto tap = app.command(Json{{"command", "tap"}, {key, value}});
+  answering.slowest = std::chrono::duration<double>(std::chrono::steady_clock::now() - tapped).count();
+  if (!answeredOk(tap) || (*tap)["handled"] != true) return answering;
   const auto started = std::chrono::steady_clock::now();
   while (std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() < bound) {
     if (finished()) {
@@ -108,16 +114,9 @@ private:
 TEST(HostileMediaProgram, AVoiceNoteWhoseTablesClaimGigabytesIsRefusedWhileTheAppAnswers) {
   const std::string seed = fileBytes(fs::path(__FILE__).parent_path() / "../../service/seed/chat/seed-voice-note.m4a");
   ASSERT_FALSE(seed.empty());
-  struct Note {
-    const char* name;
-    std::string bytes;
-  };
-  const std::vector<Note> notes{
-      {"samples", mpeg4::withBox(seed, mpeg4::inSampleTable("stsz"), mpeg4::constantSampleSizes(1, 85'000'000))},
-      {"edits", mpeg4::withBox(seed, mpeg4::kEditList, mpeg4::editList(166'000))},
-  };
+  const auto notes = mpeg4::notesClaimingMoreThanTheyHold(seed, 166'000);
   std::map<std::string, std::string> served;
-  for (const auto& note : notes) served[note.name] = note.bytes;
+  for (std::size_t i = 0; i < notes.size(); ++i) served["note-" + std::string(1, char('a' + i))] = notes[i].bytes;
   NoteServer server(served);
 
   testing::ProgramFolder folder("yumbora-hostile-note-");
@@ -135,7 +134,7 @@ TEST(HostileMediaProgram, AVoiceNoteWhoseTablesClaimGigabytesIsRefusedWhileTheAp
                             {"admin", 1},
                             {"created", "2026-12-16T19:24:00.000000Z"},
                             {"is_attach", 2},
-                            {"image_url", server.address(notes[i].name)},
+                            {"image_url", server.address("note-" + std::string(1, char('a' + i)))},
                             {"order_id", 5046}});
   ASSERT_EQ(postJsonToStandIn(*serviceUrl, "/test-mode/script",
                               Json{{"endpoint", "order-help"}, {"status", 200}, {"body", messages}}),
@@ -158,13 +157,13 @@ TEST(HostileMediaProgram, AVoiceNoteWhoseTablesClaimGigabytesIsRefusedWhileTheAp
     const int before = refusals();
     PeakFromNow peak(*app);
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(tap(*app, "chat.play." + std::to_string(i)));
-    const auto answering = answeringUntil(*app, [&] { return refusals() > before; });
+    const auto answering =
+        answeringAfterTap(*app, "identifier", "chat.play." + std::to_string(i), [&] { return refusals() > before; });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_TRUE(answering.finished) << "the note was not refused\n" << app->errorTail();
     EXPECT_LT(answering.slowest, 1.0) << "the app's slowest answer while the note was fetched and refused";
     EXPECT_LT(peak.growth(), 100 << 20) << "what the note cost the app";
-    std::cout << "[ cost ] the " << notes[i].name << " note (" << notes[i].bytes.size() / 1024 << " KB): refused in "
+    std::cout << "[ cost ] a note of " << notes[i].name << " (" << notes[i].bytes.size() / 1024 << " KB): refused in "
               << static_cast<long long>(seconds * 1000) << " ms, peak +" << peak.growth() / (1024 * 1024)
               << " MB; slowest of " << answering.answers << " answers "
               << static_cast<long long>(answering.slowest * 1000) << " ms" << std::endl;
@@ -192,8 +191,7 @@ TEST(HostileMediaProgram, APhotoLibraryPictureThatGrowsWhileItIsReadIsRefusedWhi
 
   PeakFromNow peak(*app);
   const auto started = std::chrono::steady_clock::now();
-  ASSERT_TRUE(tapText(*app, "Photo Library"));
-  const auto answering = answeringUntil(*app, [&] { return growing.readerClosed(); });
+  const auto answering = answeringAfterTap(*app, "text", "Photo Library", [&] { return growing.readerClosed(); });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EXPECT_TRUE(answering.finished) << "the picture's read did not end";
   EXPECT_LT(answering.slowest, 1.0) << "the app's slowest answer while the picture was read";

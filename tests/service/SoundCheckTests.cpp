@@ -84,18 +84,13 @@ namespace mpeg4 = yumbora::testing::mpeg4;
 TEST(SoundCheck, ANoteWhoseTablesClaimMoreThanItHoldsIsRefusedInBounds) {
   const std::string note = seedVoiceNote();
   struct Case {
-    const char* name;
+    std::string name;
     std::string bytes;
     bool passes;
-  } cases[] = {
-      {"the seed's voice note", note, true},
-      {"85 million one-byte samples",
-       mpeg4::withBox(note, mpeg4::inSampleTable("stsz"), mpeg4::constantSampleSizes(1, 85'000'000)), false},
-      {"a 74,000-entry edit list", mpeg4::withBox(note, mpeg4::kEditList, mpeg4::editList(74'000)), false},
-      {"100 million chunk offsets",
-       mpeg4::withBox(note, mpeg4::inSampleTable("stco"), mpeg4::fullBox("stco", mpeg4::bigEndian32(100'000'000))),
-       false},
   };
+  std::vector<Case> cases{{"the seed's voice note", note, true}};
+  for (auto& hostile : mpeg4::notesClaimingMoreThanTheyHold(note, 74'000))
+    cases.push_back({hostile.name, std::move(hostile.bytes), false});
   for (const auto& c : cases) {
     ASSERT_FALSE(c.bytes.empty()) << c.name;
     ASSERT_LE(c.bytes.size(), kMaxChatAttachmentBytes) << c.name << ": an upload the service takes";
@@ -126,12 +121,8 @@ TEST_F(ManifestUploadTest, AManifestUploadFetchesNothingAndKeepsNoOtherClientWai
   yumbora::testing::CountingListener listener(std::chrono::seconds(1));
   ASSERT_NE(listener.port(), 0);
   yumbora::testing::WatchedFile bait(data.path() / "bait.mp4");
-  const std::vector<std::pair<const char*, std::string>> manifests{
-      {"a DASH manifest naming an address", yumbora::testing::dashManifest(listener.address())},
-      {"a DASH manifest naming a file", yumbora::testing::dashManifest("file://" + bait.path().string())},
-      {"an HLS playlist naming an address", yumbora::testing::hlsPlaylist(listener.address("/a.m3u8"))},
-      {"an HLS playlist naming a file", yumbora::testing::hlsPlaylist(bait.path().string())},
-  };
+  const auto manifests = yumbora::testing::manifestsNaming(listener, bait);
+
   struct Route {
     const char* path;
     httplib::Params fields;

@@ -131,4 +131,15 @@ inline std::string hlsPlaylist(const std::string& address) {
          "\n#EXT-X-STREAM-INF:BANDWIDTH=32000\n" + address + "?low\n";
 }
 
+// Each manifest naming the listener's address and the bait file, by name.
+inline std::vector<std::pair<std::string, std::string>> manifestsNaming(const CountingListener& listener,
+                                                                        const WatchedFile& bait) {
+  return {
+      {"a DASH manifest naming an address", dashManifest(listener.address())},
+      {"a DASH manifest naming a file", dashManifest("file://" + bait.path().string())},
+      {"an HLS playlist naming an address", hlsPlaylist(listener.address("/a.m3u8"))},
+      {"an HLS playlist naming a file", hlsPlaylist(bait.path().string())},
+  };
+}
+
 }  // namespace yumbora::testing

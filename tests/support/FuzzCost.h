@@ -80,7 +80,7 @@ public:
   }
 
   void check(std::size_t bytes, const Run& input) const {
-    const auto cost = measure(input);
+    auto cost = measure(input);
     const double scale =
         std::max({1.0, double(bytes) / double(normalBytes_), double(cost.made) / double(normal_.made)});
     const double heapBudget =
@@ -88,7 +88,10 @@ public:
     const double timeBudget = std::max(multiple_ * normal_.seconds * scale, kLeastSeconds);
     const bool overHeap = fuzz_heap::counting() && double(cost.heap) > heapBudget;
 #ifdef YUMBORA_LIBFUZZER
-    const bool overTime = cost.seconds > timeBudget;
+    // A moment the scheduler took comes once; a slow input is slow each time it runs, so it is timed again.
+    bool overTime = cost.seconds > timeBudget;
+    for (int again = 0; overTime && !overHeap && again < kTimings; ++again)
+      overTime = (cost.seconds = std::min(cost.seconds, measure(input).seconds)) > timeBudget;
 #else
     const bool overTime = false;
 #endif
@@ -105,6 +108,7 @@ private:
   // Below these a measure is noise: a page of the allocator's own, a moment of the scheduler's.
   static constexpr double kLeastHeap = 256 * 1024;
   static constexpr double kLeastSeconds = 0.05;
+  static constexpr int kTimings = 2;
 
   struct Cost {
     double seconds = 0;

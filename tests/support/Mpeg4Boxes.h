@@ -111,4 +111,19 @@ inline std::string editList(std::uint32_t entries) {
 
 inline const std::vector<std::string> kEditList{"moov", "trak", "edts", "elst"};
 
+struct HostileNote {
+  std::string name;
+  std::string bytes;
+};
+
+// Notes made from the real `note` whose tables claim far more than the file holds, as FFmpeg allocated for what they
+// claimed before it read a frame: 85 million one-byte samples, an edit list of `edits` entries, 100 million chunks.
+inline std::vector<HostileNote> notesClaimingMoreThanTheyHold(const std::string& note, std::uint32_t edits) {
+  return {
+      {"85 million one-byte samples", withBox(note, inSampleTable("stsz"), constantSampleSizes(1, 85'000'000))},
+      {"a " + std::to_string(edits / 1000) + ",000-entry edit list", withBox(note, kEditList, editList(edits))},
+      {"100 million chunk offsets", withBox(note, inSampleTable("stco"), fullBox("stco", bigEndian32(100'000'000)))},
+  };
+}
+
 }  // namespace yumbora::testing::mpeg4

@@ -223,19 +223,13 @@ TEST_F(AudioTest, ANoteWhoseTablesClaimMoreThanItHoldsIsRefusedBeforeFFmpegReads
   const auto recorded = readBytes(record(2s));
   const std::string note(recorded.begin(), recorded.end());
   struct Case {
-    const char* name;
+    std::string name;
     std::string bytes;
     bool decodes;
   };
-  const std::vector<Case> cases{
-      {"the recorded note", note, true},
-      {"85 million one-byte samples",
-       mpeg4::withBox(note, mpeg4::inSampleTable("stsz"), mpeg4::constantSampleSizes(1, 85'000'000)), false},
-      {"a 166,000-entry edit list", mpeg4::withBox(note, mpeg4::kEditList, mpeg4::editList(166'000)), false},
-      {"100 million chunk offsets",
-       mpeg4::withBox(note, mpeg4::inSampleTable("stco"), mpeg4::fullBox("stco", mpeg4::bigEndian32(100'000'000))),
-       false},
-  };
+  std::vector<Case> cases{{"the recorded note", note, true}};
+  for (auto& hostile : mpeg4::notesClaimingMoreThanTheyHold(note, 166'000))
+    cases.push_back({hostile.name, std::move(hostile.bytes), false});
   for (const auto& c : cases) {
     ASSERT_FALSE(c.bytes.empty()) << c.name;
     ASSERT_LE(c.bytes.size(), yumbora::config::kVoiceNoteCaps.maximumDownloadBytes)
@@ -254,13 +248,7 @@ TEST_F(AudioTest, AManifestPlayedAsANoteFetchesNothing) {
   yumbora::testing::CountingListener listener(100ms);
   ASSERT_NE(listener.port(), 0);
   yumbora::testing::WatchedFile bait(folder / "bait.mp4");
-  const std::vector<std::pair<const char*, std::string>> manifests{
-      {"a DASH manifest naming an address", yumbora::testing::dashManifest(listener.address())},
-      {"a DASH manifest naming a file", yumbora::testing::dashManifest("file://" + bait.path().string())},
-      {"an HLS playlist naming an address", yumbora::testing::hlsPlaylist(listener.address("/a.m3u8"))},
-      {"an HLS playlist naming a file", yumbora::testing::hlsPlaylist(bait.path().string())},
-  };
-  for (const auto& [name, manifest] : manifests) {
+  for (const auto& [name, manifest] : yumbora::testing::manifestsNaming(listener, bait)) {
     std::string error;
     EXPECT_FALSE(decodeSound(bytesOf(manifest), 24'000, &error)) << name;
     EXPECT_FALSE(error.empty()) << name;
