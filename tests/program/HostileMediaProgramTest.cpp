@@ -145,8 +145,8 @@ TEST(HostileMediaProgram, AVoiceNoteWhoseTablesClaimGigabytesIsRefusedWhileTheAp
   auto refusals = [&] {
     const auto tail = app->errorTail(4000);
     int count = 0;
-    for (auto at = tail.find("Error while playing audio"); at != std::string::npos;
-         at = tail.find("Error while playing audio", at + 1))
+    for (auto at = tail.find("AVAudioPlayer error: "); at != std::string::npos;
+         at = tail.find("AVAudioPlayer error: ", at + 1))
       ++count;
     return count;
   };
