@@ -272,7 +272,7 @@ private:
   }
 
   // The text and the attachment of a diner's message; the author is the diner whatever "admin" says.
-  std::optional<Answer> fillMessage(const Call& call, Json& record) {
+  std::optional<Answer> fillMessage(Call& call, Json& record) {
     const auto* message = call.param("message");
     std::string text = message ? *message : std::string();
     if (text.size() > kMaxChatMessageBytes) return Answer::failure(422, "The message is too long.");
@@ -292,10 +292,16 @@ private:
     } else {
       if (!file || file->content.empty()) return Answer::failure(422, "The attachment is missing.");
       if (file->content.size() > kMaxChatAttachmentBytes) return Answer::failure(422, "The attachment is too large.");
-      auto type = chatFileType(file->content);
-      auto expected = kind == 1 ? ChatAttachmentKind::Image : ChatAttachmentKind::Audio;
-      if (!type || type->kind != expected) return Answer::failure(422, "The attachment kind does not match the file.");
-      attachment = uploads_.keep(file->content, *type);
+      // The file's check (FFmpeg's, for a sound) and its durable write touch no stored data: they run with the
+      // data lock released, so no other diner waits on them.
+      const auto expected = kind == 1 ? ChatAttachmentKind::Image : ChatAttachmentKind::Audio;
+      bool matches = false;
+      call.outsideDataLock([&] {
+        auto type = chatFileType(file->content);
+        matches = type && type->kind == expected;
+        if (matches) attachment = uploads_.keep(file->content, *type);
+      });
+      if (!matches) return Answer::failure(422, "The attachment kind does not match the file.");
     }
     record["message"] = text;
     record["admin"] = 0;
