@@ -1,0 +1,66 @@
+#pragma once
+
+// What one fuzz input costs this process, and the budget it is held to: a small multiple of what normal inputs
+// cost, measured when the target starts, so an input whose cost inside a library grows out of proportion to its
+// size is a finding like a crash is.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace yumbora::testing::fuzz {
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
+inline double processStatusBytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line))
+    if (line.rfind(prefix, 0) == 0) return std::strtod(line.c_str() + prefix.size(), nullptr) * 1024;
+  return 0;
+}
+
+struct UnitCost {
+  double seconds = 0;
+  // How far the resident memory rose above where it stood when the unit began.
+  double growthBytes = 0;
+};
+
+class UnitCostMeter {
+public:
+  UnitCostMeter() {
+    // The kernel's peak is set back to what is resident now, so the unit's own peak is read at the end.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    startBytes_ = processStatusBytes("VmRSS");
+    started_ = std::chrono::steady_clock::now();
+  }
+  UnitCost stop() const {
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count(),
+            std::max(0.0, processStatusBytes("VmHWM") - startBytes_)};
+  }
+
+private:
+  double startBytes_ = 0;
+  std::chrono::steady_clock::time_point started_;
+};
+
+struct CostBudget {
+  double seconds = 0;
+  double growthBytes = 0;
+
+  // `multiple` times the costliest of the normal inputs, with room for the allocator and the machine's noise.
+  static CostBudget over(const UnitCost& normal, double multiple) {
+    return {multiple * normal.seconds + 0.25, multiple * normal.growthBytes + 32.0 * (1 << 20)};
+  }
+  // Ends the run with a finding when `cost` is past the budget.
+  void check(const UnitCost& cost, const char* what) const {
+    if (cost.seconds <= seconds && cost.growthBytes <= growthBytes) return;
+    std::fprintf(stderr, "==%s== cost past the budget: %.3f s (budget %.3f s), %.1f MB grown (budget %.1f MB)\n", what,
+                 cost.seconds, seconds, cost.growthBytes / (1 << 20), growthBytes / (1 << 20));
+    std::abort();
+  }
+};
+
+}  // namespace yumbora::testing::fuzz
