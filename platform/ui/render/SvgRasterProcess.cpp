@@ -40,12 +40,14 @@ int millisecondsLeft(Clock::time_point deadline) {
   return left <= 0 ? 0 : int(std::min<long long>(left, 1 << 30));
 }
 
-// Moves `length` bytes through the socket in the direction `events` says before `deadline`.
-bool transfer(int socket, short events, char* at, std::size_t length, Clock::time_point deadline) {
+// Moves `length` bytes through the socket in the direction `events` says before `deadline`; `late` tells
+// whether it failed for the time.
+bool transfer(int socket, short events, char* at, std::size_t length, Clock::time_point deadline, bool& late) {
   while (length > 0) {
     pollfd wanted{socket, events, 0};
     const int ready = ::poll(&wanted, 1, millisecondsLeft(deadline));
     if (ready < 0 && errno == EINTR) continue;
+    late = ready == 0;
     if (ready <= 0) return false;
     const ssize_t moved = events == POLLOUT ? ::send(socket, at, length, MSG_NOSIGNAL | MSG_DONTWAIT)
                                             : ::recv(socket, at, length, MSG_DONTWAIT);
@@ -149,11 +151,12 @@ bool SvgRasterProcess::exchangeLocked(Exchange& exchange) {
   resetResidentPeakOf(child_);
   exchange.request.byteCount = exchange.bytes.size();
   auto& answer = exchange.answer;
+  bool late = false;
   bool answered =
-      transfer(socket_, POLLOUT, reinterpret_cast<char*>(&exchange.request), sizeof exchange.request, deadline) &&
+      transfer(socket_, POLLOUT, reinterpret_cast<char*>(&exchange.request), sizeof exchange.request, deadline, late) &&
       transfer(socket_, POLLOUT, reinterpret_cast<char*>(const_cast<std::uint8_t*>(exchange.bytes.data())),
-               exchange.bytes.size(), deadline) &&
-      transfer(socket_, POLLIN, reinterpret_cast<char*>(&answer), sizeof answer, deadline) &&
+               exchange.bytes.size(), deadline, late) &&
+      transfer(socket_, POLLIN, reinterpret_cast<char*>(&answer), sizeof answer, deadline, late) &&
       answer.magic == svgwire::kAnswerMagic;
   if (answered && answer.status == svgwire::Status::Done && exchange.request.kind == svgwire::Kind::Raster) {
     const std::uint64_t expected = std::uint64_t(exchange.request.surfaceWidth) * 4 * exchange.request.surfaceHeight;
@@ -161,7 +164,7 @@ bool SvgRasterProcess::exchangeLocked(Exchange& exchange) {
                answer.surfaceHeight == exchange.request.surfaceHeight && answer.pixelBytes == expected;
     if (answered) {
       exchange.pixels.resize(expected);
-      answered = transfer(socket_, POLLIN, reinterpret_cast<char*>(exchange.pixels.data()), expected, deadline);
+      answered = transfer(socket_, POLLIN, reinterpret_cast<char*>(exchange.pixels.data()), expected, deadline, late);
     }
   }
   last_.peakResidentBytes = residentPeakOf(child_);
@@ -172,10 +175,7 @@ bool SvgRasterProcess::exchangeLocked(Exchange& exchange) {
   totals_.peakResidentBytes = std::max(totals_.peakResidentBytes, last_.peakResidentBytes);
   if (!answered) {
     // Whatever it is doing now, the process has had its time, or has ended.
-    int status = 0;
-    const bool ended = ::waitpid(child_, &status, WNOHANG) == child_;
-    if (ended) child_ = -1;
-    last_.ending = ended || Clock::now() < deadline ? Ending::ProcessEnded : Ending::OverDeadline;
+    last_.ending = late ? Ending::OverDeadline : Ending::ProcessEnded;
     stopLocked();
     return false;
   }
