@@ -27,8 +27,8 @@ struct SvgCaps {
   // Each octave is a pass of noise over every pixel; past ten they add nothing a screen shows.
   int maximumTurbulenceOctaves = 10;
   // Filter work: each primitive a filtered element runs counts one, a convolution one per nine kernel cells,
-  // turbulence one per octave, morphology one per nine cells of its window. A document's rasters are made
-  // smaller so their pixels times its filter work stay within `filterPixelBudget`.
+  // turbulence one per octave. A document's rasters are made smaller so their pixels times its filter work stay
+  // within `filterPixelBudget`.
   double maximumFilterWork = 256;
   std::int64_t filterPixelBudget = 512 * 1024;
   std::int64_t maximumRasterPixels = 4096 * 4096;
@@ -52,10 +52,11 @@ struct PageCaps {
   std::size_t maximumSelectorParts = 32;
   int maximumSelectorNesting = 2;  // :not() inside :not()
   std::size_t maximumSelectors = 10'000;
-  // Matching work for the whole page, counted before litehtml sees it: for each selector, the elements its last
-  // part may match times the ways its other parts may be tried on each, plus a step for every element it is
-  // checked against. About a fifth of a microsecond a step where nothing matches, a few where a rule applies.
-  double maximumStyleWork = 4'000'000;
+  // Matching work for the whole page, counted before litehtml sees it (PageShape::styleWork): for each selector,
+  // a step for every element it is checked against, and for each element its last part may match, the ways its
+  // other parts may be tried on it and the rule's applying. A step takes litehtml about 60 ns in a release build,
+  // so a page at the cap is built in about a second.
+  double maximumStyleWork = 16'000'000;
   // Building the document (parsing and matching its styles) runs off the main thread; a page not built by then
   // is shown as one that could not be loaded.
   std::chrono::milliseconds buildDeadline{10'000};

@@ -61,6 +61,12 @@ struct Writer {
   PageShape shape;
   // The elements kept under each open element so far.
   std::vector<double> children{0};
+  // Each open element kept: its tag, classes and id, and the elements kept before it.
+  struct Open {
+    std::string tag, classes, id;
+    std::size_t elementsBefore;
+  };
+  std::vector<Open> open;
   std::vector<SelectorShape> selectors;
   // The text of the style element being read, written once it ends.
   std::optional<std::string> styleText;
@@ -84,6 +90,7 @@ struct Writer {
       if (textOf(attribute[0]) == "id") id = textOf(attribute[1]);
     }
     writer.shape.addElement(textOf(name), writer.depth, classes, id);
+    writer.open.push_back({std::string(textOf(name)), std::string(classes), std::string(id), writer.elements});
     writer.shape.addSiblings(++writer.children.back());
     writer.children.push_back(0);
     if (textOf(name) == "style") writer.styleText.emplace();
@@ -99,7 +106,13 @@ struct Writer {
 
   static void end(void* context, const xmlChar* name) {
     auto& writer = *static_cast<Writer*>(context);
-    if (!writer.dropping()) writer.children.pop_back();
+    if (!writer.dropping() && !writer.open.empty()) {
+      writer.children.pop_back();
+      const auto& element = writer.open.back();
+      writer.shape.closeElement(element.tag, element.classes, element.id,
+                                double(writer.elements - element.elementsBefore));
+      writer.open.pop_back();
+    }
     if (!writer.dropping() && writer.styleText && textOf(name) == "style") {
       auto sheet = boundStyleSheet(*writer.styleText, writer.bounds);
       writer.out += sheet.text;

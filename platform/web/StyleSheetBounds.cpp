@@ -77,13 +77,29 @@ std::size_t occurrences(const std::string& text, std::string_view piece) {
   return count;
 }
 
+// A compound's tag (empty for any) and the class or id it names first, if it begins with one.
+void readCompound(std::string_view compound, std::string& tag, std::string& className, std::string& id) {
+  std::size_t at = 0;
+  if (!compound.empty() && compound[0] == '*') {
+    at = 1;
+  } else {
+    while (at < compound.size() && isNameCharacter(compound[at])) ++at;
+    tag = asciiLowercase(compound.substr(0, at));
+  }
+  if (at < compound.size() && (compound[at] == '.' || compound[at] == '#')) {
+    std::size_t end = at + 1;
+    while (end < compound.size() && isNameCharacter(compound[end])) ++end;
+    (compound[at] == '.' ? className : id) = asciiLowercase(compound.substr(at + 1, end - at - 1));
+  }
+}
+
 // The shape of one selector of a list, or nothing when it is past the caps or empty.
 std::optional<SelectorShape> shapeOf(std::string_view selector, const yumbora::config::PageCaps& caps) {
   selector = trimmed(selector);
   if (selector.empty() || selector.size() > caps.maximumSelectorBytes) return std::nullopt;
   SelectorShape shape;
   int parentheses = 0, brackets = 0, deepest = 0;
-  std::size_t subjectStart = 0;
+  std::size_t subjectStart = 0, firstEnd = selector.size();
   bool pendingSpace = false, sawCompound = false;
   char pendingCombinator = 0;
   for (std::size_t i = 0; i < selector.size(); ++i) {
@@ -99,6 +115,10 @@ std::optional<SelectorShape> shapeOf(std::string_view selector, const yumbora::c
         continue;
       }
       if (sawCompound && (pendingCombinator || pendingSpace)) {
+        if (shape.parts == 1) {
+          firstEnd = i;
+          shape.subjectInsideFirst = pendingCombinator == 0 || pendingCombinator == '>';
+        }
         ++shape.parts;
         if (pendingCombinator == '~') ++shape.siblingCombinators;
         if (!pendingCombinator) ++shape.descendantCombinators;
@@ -130,19 +150,9 @@ std::optional<SelectorShape> shapeOf(std::string_view selector, const yumbora::c
   const std::string lower = asciiLowercase(selector);
   for (std::string_view counting : {"nth-", "last-child", "only-child", "of-type"})
     shape.siblingCounts += occurrences(lower, counting);
-  const std::string_view subject = selector.substr(subjectStart);
-  std::size_t at = 0;
-  if (!subject.empty() && subject[0] == '*') {
-    at = 1;
-  } else {
-    while (at < subject.size() && isNameCharacter(subject[at])) ++at;
-    shape.subjectTag = asciiLowercase(subject.substr(0, at));
-  }
-  if (at < subject.size() && (subject[at] == '.' || subject[at] == '#')) {
-    std::size_t end = at + 1;
-    while (end < subject.size() && isNameCharacter(subject[end])) ++end;
-    (subject[at] == '.' ? shape.subjectClass : shape.subjectId) = asciiLowercase(subject.substr(at + 1, end - at - 1));
-  }
+  readCompound(trimmed(selector.substr(subjectStart)), shape.subjectTag, shape.subjectClass, shape.subjectId);
+  if (shape.parts > 1)
+    readCompound(trimmed(selector.substr(0, firstEnd)), shape.firstTag, shape.firstClass, shape.firstId);
   return shape;
 }
 

@@ -23,6 +23,12 @@ struct SelectorShape {
   std::string subjectTag;  // lower case; empty for any
   std::string subjectClass;
   std::string subjectId;
+  // Where the first combinator is a descendant or child one, the subject lies inside an element the first part
+  // matches: its tag and the class or id it names first.
+  bool subjectInsideFirst = false;
+  std::string firstTag;
+  std::string firstClass;
+  std::string firstId;
 };
 
 // A page's style sheet written again with only what the layout engine can read within the caps: comments and

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 
 namespace platform::web {
 
@@ -25,6 +26,20 @@ double choosingAtMost(double n, std::size_t k) {
   return sum;
 }
 
+// The class names of an element, or nothing for one with more than are counted one by one.
+std::optional<std::vector<std::string_view>> classNames(std::string_view classes) {
+  std::vector<std::string_view> names;
+  for (std::size_t at = 0; at < classes.size();) {
+    while (at < classes.size() && std::isspace(static_cast<unsigned char>(classes[at]))) ++at;
+    std::size_t end = at;
+    while (end < classes.size() && !std::isspace(static_cast<unsigned char>(classes[end]))) ++end;
+    if (end > at) names.push_back(classes.substr(at, end - at));
+    at = end;
+    if (names.size() > kCountedClasses) return std::nullopt;
+  }
+  return names;
+}
+
 }  // namespace
 
 void PageShape::addElement(std::string_view tag, int depth, std::string_view classes, std::string_view id) {
@@ -37,25 +52,29 @@ void PageShape::addElement(std::string_view tag, int depth, std::string_view cla
     names.count += 1;
     names.deepest = std::max(names.deepest, depth);
   }
-  std::vector<std::string_view> names;
-  for (std::size_t at = 0; at < classes.size();) {
-    while (at < classes.size() && std::isspace(static_cast<unsigned char>(classes[at]))) ++at;
-    std::size_t end = at;
-    while (end < classes.size() && !std::isspace(static_cast<unsigned char>(classes[end]))) ++end;
-    if (end > at) names.push_back(classes.substr(at, end - at));
-    at = end;
-    if (names.size() > kCountedClasses) break;
-  }
-  if (names.size() > kCountedClasses) {
+  auto names = classNames(classes);
+  if (!names) {
     manyClasses_.count += 1;
     manyClasses_.deepest = std::max(manyClasses_.deepest, depth);
     return;
   }
-  for (auto name : names) {
+  for (auto name : *names) {
     auto& counted = classes_[asciiLowercase(name)];
     counted.count += 1;
     counted.deepest = std::max(counted.deepest, depth);
   }
+}
+
+void PageShape::closeElement(std::string_view tag, std::string_view classes, std::string_view id, double inside) {
+  insideAll_ += inside;
+  insideTags_[asciiLowercase(tag)] += inside;
+  if (!id.empty()) ids_[asciiLowercase(id)].inside += inside;
+  auto names = classNames(classes);
+  if (!names) {
+    manyClasses_.inside += inside;
+    return;
+  }
+  for (auto name : *names) classes_[asciiLowercase(name)].inside += inside;
 }
 
 void PageShape::addSiblings(double count) { mostSiblings_ = std::max(mostSiblings_, count); }
@@ -84,6 +103,21 @@ double PageShape::sumOverCandidates(const SelectorShape& selector, Each each) co
   return std::min(byTag, named.count * each(named.deepest));
 }
 
+double PageShape::insideFirstPart(const SelectorShape& selector) const {
+  double byTag = insideAll_;
+  if (!selector.firstTag.empty()) {
+    auto found = insideTags_.find(selector.firstTag);
+    byTag = found == insideTags_.end() ? 0 : found->second;
+  }
+  if (selector.firstClass.empty() && selector.firstId.empty()) return byTag;
+  double byName = selector.firstClass.empty() ? 0 : manyClasses_.inside;
+  const auto& table = selector.firstClass.empty() ? ids_ : classes_;
+  if (auto found = table.find(selector.firstClass.empty() ? selector.firstId : selector.firstClass);
+      found != table.end())
+    byName += found->second.inside;
+  return std::min(byTag, byName);
+}
+
 double PageShape::styleWork(const std::vector<SelectorShape>& selectors) const {
   // The chains of ancestors by depth and number of descendant combinators, worked out once.
   const int deepest = depths_.empty() ? 0 : depths_.rbegin()->first;
@@ -99,7 +133,9 @@ double PageShape::styleWork(const std::vector<SelectorShape>& selectors) const {
     const double tries = sumOverCandidates(selector, [&](int depth) {
       return chains[std::size_t(depth) * (mostCombinators + 1) + selector.descendantCombinators] * siblings;
     });
-    const double applied = sumOverCandidates(selector, [](int) { return 1.0; }) * kAppliedRule;
+    double applied = sumOverCandidates(selector, [](int) { return 1.0; });
+    if (selector.parts > 1 && selector.subjectInsideFirst) applied = std::min(applied, insideFirstPart(selector));
+    applied *= kAppliedRule;
     const double counting = double(selector.siblingCounts) * mostSiblings_ * tries;
     work += elements_ + (tries + applied + counting) * (selector.pseudoClass ? 2 : 1);
   }

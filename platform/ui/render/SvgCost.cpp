@@ -132,7 +132,7 @@ struct Reader {
   bool tooMany = false;
   xmlParserCtxtPtr context = nullptr;
 
-  void primitive(std::string_view name, std::string_view order, std::string_view octaves, std::string_view radius) {
+  void primitive(std::string_view name, std::string_view order, std::string_view octaves) {
     ++cost.filterPrimitives;
     double weight = 1;
     if (name == "feConvolveMatrix") {
@@ -145,10 +145,6 @@ struct Reader {
       const double count = numbers.empty() ? 1 : numbers[0];
       cost.mostTurbulenceOctaves = std::max(cost.mostTurbulenceOctaves, int(std::min(count, 1e6)));
       weight = std::max(1.0, count);
-    } else if (name == "feMorphology") {
-      auto numbers = numbersIn(radius, 2);
-      const double x = numbers.empty() ? 0 : std::abs(numbers[0]), y = numbers.size() < 2 ? x : std::abs(numbers[1]);
-      weight = std::ceil((2 * x + 1) * (2 * y + 1) / 9);
     }
     if (!openFilters.empty() && openFilters.back() >= 0)
       elements[std::size_t(openFilters.back())].filterWeight += weight;
@@ -190,7 +186,7 @@ struct Reader {
     if (name == "style") ++inStyle;
     openFilters.push_back(name == "filter" ? std::int64_t(index) : (openFilters.empty() ? -1 : openFilters.back()));
 
-    std::string_view order, octaves, radius, outline;
+    std::string_view order, octaves, outline;
     std::vector<std::string> referred, markers;
     for (int i = 0; i < attributeCount; ++i) {
       const xmlChar** a = attributes + 5 * i;
@@ -199,7 +195,6 @@ struct Reader {
       if (attribute == "id") ids.emplace(std::string(value), index);
       if (attribute == "order") order = value;
       if (attribute == "numOctaves") octaves = value;
-      if (attribute == "radius") radius = value;
       if (attribute == "d" || attribute == "points") outline = value;
       if (attribute == "href") {
         if (value.starts_with("#")) referred.emplace_back(value.substr(1));
@@ -218,7 +213,7 @@ struct Reader {
       }
       property(index, attribute, value, referred, markers);
     }
-    if (isOneOf(name, kFilterPrimitives)) primitive(name, order, octaves, radius);
+    if (isOneOf(name, kFilterPrimitives)) primitive(name, order, octaves);
     for (auto& id : referred) references.push_back({index, std::move(id), 1, false});
     const double vertices = name == "line" ? 2 : verticesOf(outline);
     for (auto& id : markers) references.push_back({index, std::move(id), vertices, false});
