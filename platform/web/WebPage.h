@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/InputCaps.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/state/ObservableObject.h"
 #include "platform/web/HtmlDocument.h"
@@ -49,7 +50,7 @@ public:
   const WebNavigationPolicy& policy() const { return policy_; }
 
   // The most a page or a picture may weigh.
-  static constexpr std::size_t kLargestPage = 4 * 1024 * 1024;
+  static constexpr std::size_t kLargestPage = yumbora::config::kPageCaps.maximumBytes;
 
   explicit WebPage(WebNavigationPolicy policy, OutsideOpener openOutside);
 
