@@ -24,26 +24,13 @@
 #include "platform/ui/render/SvgRasterProcess.h"
 #include "platform/web/WebView.h"
 #include "service/Service.h"
+#include "tests/support/HostileWeb.h"
 
 namespace {
 
 using namespace platform::ui;
 
-std::string repeated(const std::string& piece, std::size_t count) {
-  std::string out;
-  out.reserve(piece.size() * count);
-  for (std::size_t i = 0; i < count; ++i) out += piece;
-  return out;
-}
-
-std::string svgDocument(const std::string& body, int side = 120) {
-  return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width=")" +
-         std::to_string(side) + R"(" height=")" + std::to_string(side) + R"(">)" + body + "</svg>";
-}
-
-std::string styled(const std::string& css, const std::string& body) {
-  return "<html><head><title>About Yumbora</title><style>" + css + "</style></head><body>" + body + "</body></html>";
-}
+namespace hostile = yumbora::testing::hostile;
 
 struct Case {
   const char* name;
@@ -52,38 +39,21 @@ struct Case {
 };
 
 const std::vector<Case>& cases() {
-  static const std::vector<Case> all = [] {
-    std::string fanOut = R"(<defs><g id="g0"><rect width="4" height="4"/></g>)";
-    for (int i = 1; i <= 24; ++i)
-      fanOut += "<g id=\"g" + std::to_string(i) + "\">" +
-                repeated("<use xlink:href=\"#g" + std::to_string(i - 1) + "\"/>", 2) + "</g>";
-    std::string rules, elements;
-    for (int i = 0; i < 25'000; ++i) rules += "div.c" + std::to_string(i) + " span { margin: 1px }\n";
-    for (int i = 0; i < 3'500; ++i) elements += "<div class=\"c" + std::to_string(i) + "\"><span>item</span></div>";
-    return std::vector<Case>{
-        {"the site's own page and logo", "", ""},
-        {"M1 a 23 x 23 convolution", "",
-         svgDocument(R"(<filter id="f"><feConvolveMatrix order="23" kernelMatrix=")" + repeated("1 ", 23 * 23) +
-                     R"svg("/></filter><rect width="120" height="120" filter="url(#f)"/>)svg")},
-        {"M2 turbulence of 1,000 octaves", "",
-         svgDocument(R"svg(<filter id="f"><feTurbulence baseFrequency="0.05" numOctaves="1000"/></filter>)svg"
-                     R"svg(<rect width="120" height="120" filter="url(#f)"/>)svg")},
-        {"M2 uses fanning out 24 deep", "", svgDocument(fanOut + R"(</defs><use xlink:href="#g24"/>)")},
-        {"M2 2,000 masks, stopped at the deadline", "",
-         svgDocument(R"(<mask id="m"><rect width="4000" height="4000" fill="#FFFFFF"/></mask>)" +
-                         repeated(R"svg(<rect width="4000" height="4000" mask="url(#m)"/>)svg", 2'000),
-                     4000)},
-        {"M3 a text of 1,000,000 characters", "",
-         svgDocument("<text y=\"20\">" + repeated("ab ", 333'334) + "</text>")},
-        {"M4 a selector of 5,000 combinators",
-         styled("p" + repeated(" + p", 5'000) + " { color: red }", repeated("<p>x</p>", 5'001)), ""},
-        {"M4 a selector of 50,000 combinators", styled("p" + repeated(" + p", 50'000) + " { color: red }", "<p>x</p>"),
-         ""},
-        {"M4 :not() 20,000 deep",
-         styled("p" + repeated(":not(", 20'000) + ".x" + repeated(")", 20'000) + " { color: red }", "<p>x</p>"), ""},
-        {"M5 25,000 rules over 7,000 elements", styled(rules, elements), ""},
-    };
-  }();
+  static const std::vector<Case> all{
+      {"the site's own page and logo", "", ""},
+      {"M1 a 23 x 23 convolution", "", hostile::svgDocument(hostile::convolution(23))},
+      {"M2 turbulence of 1,000 octaves", "", hostile::svgDocument(hostile::turbulence(1000))},
+      {"M2 uses fanning out 24 deep", "", hostile::svgDocument(hostile::fanOut(24))},
+      {"M2 2,000 masks, stopped at the deadline", "", hostile::svgDocument(hostile::masks(2'000, 4'000), 4'000)},
+      {"M3 a text of 1,000,000 characters", "", hostile::svgDocument(hostile::longText(1'000'000))},
+      {"M4 a selector of 5,000 combinators",
+       hostile::page(hostile::longSelector(5'000) + " { color: red }", hostile::repeated("<p>x</p>", 5'001)), ""},
+      {"M4 a selector of 50,000 combinators",
+       hostile::page(hostile::longSelector(50'000) + " { color: red }", "<p>x</p>"), ""},
+      {"M4 :not() 20,000 deep", hostile::page("p" + hostile::nestedNot(20'000, ".x") + " { color: red }", "<p>x</p>"),
+       ""},
+      {"M5 25,000 rules over 7,000 elements", hostile::manyRulesPage(), ""},
+  };
   return all;
 }
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/ui/render/SvgDocumentSize.h"
 #include "platform/ui/render/SvgRasterWire.h"
 
 namespace {
@@ -67,18 +68,13 @@ struct Document {
 
 Answer measure(RsvgHandle* handle) {
   Answer answer;
-  double width = 0, height = 0;
-  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
-    RsvgRectangle viewport{0, 0, 100, 100}, ink{}, logical{};
-    if (rsvg_handle_get_geometry_for_layer(handle, nullptr, &viewport, &ink, &logical, nullptr))
-      width = logical.width, height = logical.height;
-  }
-  if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height))) {
+  const auto size = platform::ui::svgDocumentSize(handle);
+  if (size.empty()) {
     answer.status = Status::NoSize;
     return answer;
   }
-  answer.width = width;
-  answer.height = height;
+  answer.width = size.width;
+  answer.height = size.height;
   return answer;
 }
 

@@ -35,6 +35,23 @@ std::optional<std::size_t> endOfString(std::string_view text, std::size_t at) {
   return std::nullopt;
 }
 
+// Hands each character of `text` from `at` on to `stop`, passing over escapes and strings, until `stop` says so;
+// where it stopped, or the end of the text.
+template <class Stop>
+std::size_t walkOutsideStrings(std::string_view text, std::size_t at, Stop stop) {
+  for (std::size_t i = at; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '"' || c == '\'') {
+      i = endOfString(text, i).value_or(text.size()) - 1;
+    } else if (stop(c)) {
+      return i;
+    }
+  }
+  return text.size();
+}
+
 std::string withoutComments(std::string_view css) {
   std::string out;
   out.reserve(css.size());
@@ -193,39 +210,22 @@ struct Reader {
   // Where the prelude starting at `at` ends: on the '{' or ';' that ends it outside strings and brackets.
   std::size_t endOfPrelude(std::string_view text, std::size_t at) {
     int depth = 0;
-    for (std::size_t i = at; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"' || c == '\'') {
-        i = endOfString(text, i).value_or(text.size()) - 1;
-      } else if (c == '(' || c == '[') {
-        ++depth;
-      } else if ((c == ')' || c == ']') && depth > 0) {
-        --depth;
-      } else if ((c == '{' || c == ';') && depth == 0) {
-        return i;
-      }
-    }
-    return text.size();
+    return walkOutsideStrings(text, at, [&](char c) {
+      if (c == '(' || c == '[') ++depth;
+      if ((c == ')' || c == ']') && depth > 0) --depth;
+      return (c == '{' || c == ';') && depth == 0;
+    });
   }
 
   // Where the block opened at `at` (on its '{') ends, past its '}'; nothing when it never closes.
   std::optional<std::size_t> endOfBlock(std::string_view text, std::size_t at) {
     int depth = 0;
-    for (std::size_t i = at; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"' || c == '\'') {
-        i = endOfString(text, i).value_or(text.size()) - 1;
-      } else if (c == '{') {
-        ++depth;
-      } else if (c == '}' && --depth == 0) {
-        return i + 1;
-      }
-    }
-    return std::nullopt;
+    const std::size_t end = walkOutsideStrings(text, at, [&](char c) {
+      if (c == '{') ++depth;
+      return c == '}' && --depth == 0;
+    });
+    if (end >= text.size()) return std::nullopt;
+    return end + 1;
   }
 
   // Reads the rules of `text`; @media blocks only where `inMedia` is false (one level, as the engine reads).

@@ -11,6 +11,7 @@
 #include "tests/program/AccountSteps.h"
 #include "tests/program/AppProcess.h"
 #include "tests/program/ProgramSteps.h"
+#include "tests/support/HostileWeb.h"
 
 namespace yumbora {
 namespace web_budget_program_test {
@@ -19,17 +20,7 @@ using platform::foundation::Json;
 using testing::AppProcess;
 using namespace testing::steps;
 
-std::string repeated(const std::string& piece, std::size_t count) {
-  std::string out;
-  out.reserve(piece.size() * count);
-  for (std::size_t i = 0; i < count; ++i) out += piece;
-  return out;
-}
-
-std::string svgDocument(const std::string& body, int side = 120) {
-  return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width=")" +
-         std::to_string(side) + R"(" height=")" + std::to_string(side) + R"(">)" + body + "</svg>";
-}
+namespace hostile = testing::hostile;
 
 // The site's home page with its picture at `picture` and a link named `name`, by which the test sees it shown.
 std::string homeWithPicture(const std::string& picture, const std::string& name) {
@@ -37,9 +28,9 @@ std::string homeWithPicture(const std::string& picture, const std::string& name)
          "\" width=\"120\" height=\"120\"></p><p><a href=\"/site/privacy-policy\">" + name + "</a></p></body></html>";
 }
 
+// The site's home page styled by `css`, with a link named `name` after `body`.
 std::string styledHome(const std::string& css, const std::string& body, const std::string& name) {
-  return "<html><head><title>About Yumbora</title><style>" + css + "</style></head><body>" + body +
-         "<p><a href=\"/site/privacy-policy\">" + name + "</a></p></body></html>";
+  return hostile::page(css, body + "<p><a href=\"/site/privacy-policy\">" + name + "</a></p>");
 }
 
 class WebBudgetProgram : public ::testing::Test {
@@ -72,14 +63,6 @@ protected:
 };
 
 TEST_F(WebBudgetProgram, HostilePagesAndPicturesLeaveTheAppAnsweringAndShowWhatTheyCan) {
-  const std::string kernel = repeated("1 ", 23 * 23);
-  std::string fanOut = R"(<defs><g id="g0"><rect width="4" height="4"/></g>)";
-  for (int i = 1; i <= 24; ++i)
-    fanOut += "<g id=\"g" + std::to_string(i) + "\">" +
-              repeated("<use xlink:href=\"#g" + std::to_string(i - 1) + "\"/>", 2) + "</g>";
-  std::string rules, elements;
-  for (int i = 0; i < 25'000; ++i) rules += "div.c" + std::to_string(i) + " span { margin: 1px }\n";
-  for (int i = 0; i < 3'500; ++i) elements += "<div class=\"c" + std::to_string(i) + "\"><span>item</span></div>";
   struct Case {
     const char* name;
     std::string home;
@@ -87,30 +70,19 @@ TEST_F(WebBudgetProgram, HostilePagesAndPicturesLeaveTheAppAnsweringAndShowWhatT
     const char* shown;    // what the diner sees: the page's link, or the failure
   };
   const std::vector<Case> cases{
-      {"a picture with a 23 x 23 convolution", "",
-       svgDocument(R"(<filter id="f"><feConvolveMatrix order="23" kernelMatrix=")" + kernel +
-                   R"svg("/></filter><rect width="120" height="120" filter="url(#f)"/>)svg"),
-       "Convolution"},
-      {"a picture with turbulence of a thousand octaves", "",
-       svgDocument(R"svg(<filter id="f"><feTurbulence baseFrequency="0.05" numOctaves="1000"/></filter>)svg"
-                   R"svg(<rect width="120" height="120" filter="url(#f)"/>)svg"),
+      {"a picture with a 23 x 23 convolution", "", hostile::svgDocument(hostile::convolution(23)), "Convolution"},
+      {"a picture with turbulence of a thousand octaves", "", hostile::svgDocument(hostile::turbulence(1000)),
        "Turbulence"},
-      {"a picture whose uses fan out 24 deep", "", svgDocument(fanOut + R"(</defs><use xlink:href="#g24"/>)"),
-       "Fan-out"},
+      {"a picture whose uses fan out 24 deep", "", hostile::svgDocument(hostile::fanOut(24)), "Fan-out"},
       {"a picture of two thousand masks, which its drawing process takes past its deadline", "",
-       svgDocument(R"(<mask id="m"><rect width="4000" height="4000" fill="#FFFFFF"/></mask>)" +
-                       repeated(R"svg(<rect width="4000" height="4000" mask="url(#m)"/>)svg", 2'000),
-                   4000),
-       "Masks"},
-      {"a picture of a text of a million characters", "",
-       svgDocument("<text y=\"20\">" + repeated("ab ", 333'334) + "</text>"), "Text"},
+       hostile::svgDocument(hostile::masks(2'000, 4'000), 4'000), "Masks"},
+      {"a picture of a text of a million characters", "", hostile::svgDocument(hostile::longText(1'000'000)), "Text"},
       {"a page with a selector of 5,000 combinators",
-       styledHome("p" + repeated(" + p", 5'000) + " { color: red }", repeated("<p>x</p>", 100), "Combinators"), "",
-       "Combinators"},
+       styledHome(hostile::longSelector(5'000) + " { color: red }", hostile::repeated("<p>x</p>", 100), "Combinators"),
+       "", "Combinators"},
       {"a page with :not() 20,000 deep",
-       styledHome("p" + repeated(":not(", 20'000) + ".x" + repeated(")", 20'000) + " { color: red }", "", "Not"), "",
-       "Not"},
-      {"a page of 25,000 rules over 7,000 elements", styledHome(rules, elements, "Rules"), "", "web.failure"},
+       styledHome("p" + hostile::nestedNot(20'000, ".x") + " { color: red }", "", "Not"), "", "Not"},
+      {"a page of 25,000 rules over 7,000 elements", hostile::manyRulesPage(), "", "web.failure"},
   };
   auto app = startApp(folder.path, "web-budget.log");
   ASSERT_TRUE(waitFor(*app, "identifier", "home.all"));

@@ -3,6 +3,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/render/RasterDecoder.h"
 #include "platform/ui/render/SvgCost.h"
+#include "platform/ui/render/SvgDocumentSize.h"
 #include "platform/ui/render/SvgRasterProcess.h"
 
 #include <algorithm>
@@ -52,18 +53,13 @@ std::shared_ptr<const ImageData> ImageData::decode(std::span<const std::uint8_t>
       g_clear_error(&error);
       return nullptr;
     }
-    double width = 0, height = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
-      RsvgRectangle viewport{0, 0, 100, 100}, ink{}, logical{};
-      if (rsvg_handle_get_geometry_for_layer(handle, nullptr, &viewport, &ink, &logical, nullptr))
-        width = logical.width, height = logical.height;
-    }
-    if (!(width > 0 && height > 0)) {
+    const auto size = svgDocumentSize(handle);
+    if (size.empty()) {
       g_object_unref(handle);
       return nullptr;
     }
     image->svg_ = handle;
-    image->size_ = {width, height};
+    image->size_ = {size.width, size.height};
     return image;
   }
   auto raster = decodeRaster(bytes);

@@ -11,6 +11,7 @@
 #include "platform/ui/render/ImageData.h"
 #include "platform/ui/render/SvgCost.h"
 #include "tests/platform/ui/RenderSupport.h"
+#include "tests/support/HostileWeb.h"
 
 namespace platform::ui {
 namespace render_image_tests {
@@ -109,17 +110,7 @@ std::vector<std::uint8_t> svgText(const std::string& body, int width = 100, int 
   return {text.begin(), text.end()};
 }
 
-std::string repeated(const std::string& piece, std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) out += piece;
-  return out;
-}
-
-std::string numbers(std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) out += (i ? " " : "") + std::to_string(i % 7);
-  return out;
-}
+using yumbora::testing::hostile::repeated;
 
 // A document that asks more of the SVG library than a picture needs is no picture; what it asks is counted with
 // its references followed, as librsvg draws them.
@@ -127,22 +118,7 @@ TEST(ImageDecoding, AnSvgPastItsCostLimitsIsRefused) {
   const SvgLimits limits;
   const std::string blur = R"(<feGaussianBlur stdDeviation="1"/>)";
   const std::string square = R"(<rect width="9" height="9"/>)";
-  // `use` elements that each draw the group before them twice: 2^depth squares.
-  auto fanOut = [&](int depth) {
-    std::string groups = R"(<defs><g id="g0">)" + square + "</g>";
-    for (int i = 1; i <= depth; ++i)
-      groups += "<g id=\"g" + std::to_string(i) + "\">" +
-                repeated("<use xlink:href=\"#g" + std::to_string(i - 1) + "\"/>", 2) + "</g>";
-    return groups + "</defs><use xlink:href=\"#g" + std::to_string(depth) + "\"/>";
-  };
-  auto convolution = [](int order) {
-    return R"(<filter id="f"><feConvolveMatrix order=")" + std::to_string(order) + R"(" kernelMatrix=")" +
-           numbers(std::size_t(order * order)) + R"svg("/></filter><rect width="99" height="99" filter="url(#f)"/>)svg";
-  };
-  auto turbulence = [](int octaves) {
-    return R"(<filter id="f"><feTurbulence baseFrequency="0.05" numOctaves=")" + std::to_string(octaves) +
-           R"svg("/></filter><rect width="99" height="99" filter="url(#f)"/>)svg";
-  };
+  namespace hostile = yumbora::testing::hostile;
   const std::string pattern = R"(<pattern id="p" width="4" height="4" patternUnits="userSpaceOnUse">)" +
                               repeated(R"(<circle r="1"/>)", 100) + "</pattern>";
   struct Case {
@@ -168,12 +144,12 @@ TEST(ImageDecoding, AnSvgPastItsCostLimitsIsRefused) {
        false},
       {"an element too many", svgText(repeated("<g/>", limits.maximumElements)), false},
       {"no well-formed document", svgText("<g>"), false},
-      {"a 3 x 3 convolution", svgText(convolution(3)), true},
-      {"a 23 x 23 convolution, which librsvg panics on", svgText(convolution(23)), false},
-      {"turbulence of four octaves", svgText(turbulence(4)), true},
-      {"turbulence of a thousand octaves", svgText(turbulence(1000)), false},
-      {"uses fanning out ten deep", svgText(fanOut(10)), true},
-      {"uses fanning out twenty deep, a million squares from 41 uses", svgText(fanOut(20)), false},
+      {"a 3 x 3 convolution", svgText(hostile::convolution(3, 99)), true},
+      {"a 23 x 23 convolution, which librsvg panics on", svgText(hostile::convolution(23, 99)), false},
+      {"turbulence of four octaves", svgText(hostile::turbulence(4, 99)), true},
+      {"turbulence of a thousand octaves", svgText(hostile::turbulence(1000, 99)), false},
+      {"uses fanning out ten deep", svgText(hostile::fanOut(10)), true},
+      {"uses fanning out twenty deep, a million squares from 41 uses", svgText(hostile::fanOut(20)), false},
       {"a pattern of a hundred circles filling ten shapes",
        svgText(pattern + repeated(R"svg(<rect width="9" height="9" fill="url(#p)"/>)svg", 10)), true},
       {"the same pattern filling a thousand shapes",
@@ -185,7 +161,7 @@ TEST(ImageDecoding, AnSvgPastItsCostLimitsIsRefused) {
                repeated(" L1 1", 1'000) + R"svg(" marker-mid="url(#m)"/>)svg"),
        false},
       {"a caption", svgText("<text y=\"20\">Fresh every day</text>"), true},
-      {"a text of a million characters", svgText("<text y=\"20\">" + repeated("ab ", 333'334) + "</text>"), false},
+      {"a text of a million characters", svgText(hostile::longText(1'000'000)), false},
       {"a text whose spans hold more than a text may",
        svgText("<text y=\"20\">" + repeated("<tspan>" + repeated("ab ", 100) + "</tspan>", 4) + "</text>"), false},
       {"short texts drawn by so many uses they are long",

@@ -17,20 +17,14 @@
 #include "platform/web/HtmlBounds.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/WebPage.h"
+#include "tests/support/HostileWeb.h"
 
 namespace platform::web {
 namespace web_page_budget_test {
 
-std::string repeated(const std::string& piece, std::size_t count) {
-  std::string out;
-  out.reserve(piece.size() * count);
-  for (std::size_t i = 0; i < count; ++i) out += piece;
-  return out;
-}
-
-std::string page(const std::string& css, const std::string& body) {
-  return "<html><head><style>" + css + "</style></head><body>" + body + "</body></html>";
-}
+using yumbora::testing::hostile::page;
+using yumbora::testing::hostile::repeated;
+namespace hostile = yumbora::testing::hostile;
 
 // The colour the laid-out page draws `text` in, or nothing when it draws no such word.
 std::optional<ui::Color> colourOf(const HtmlDocument& document, const std::string& text) {
@@ -47,10 +41,6 @@ std::optional<ui::Color> colourOf(const HtmlDocument& document, const std::strin
 TEST(PageBudget, HostileStyleSheetsAreDroppedOrThePageRefusedBeforeTheEngineMatchesThem) {
   const std::string red = " { color: #FF0000 }\n";
   const std::string last = "<p class=\"menu\">Last</p>";
-  // 25,000 rules of a class and a descendant over 7,000 elements: 881 KB, within the page's byte cap.
-  std::string rules, elements;
-  for (int i = 0; i < 25'000; ++i) rules += "div.c" + std::to_string(i) + " span { margin: 1px }\n";
-  for (int i = 0; i < 3'500; ++i) elements += "<div class=\"c" + std::to_string(i) + "\"><span>item</span></div>";
   struct Case {
     const char* name;
     std::string html;
@@ -58,13 +48,13 @@ TEST(PageBudget, HostileStyleSheetsAreDroppedOrThePageRefusedBeforeTheEngineMatc
   };
   const std::vector<Case> cases{
       {"a selector of 5,000 sibling combinators (20 KB) that matches the last of 5,001 paragraphs",
-       page("p" + repeated(" + p", 5'000) + red, repeated("<p>x</p>", 5'000) + last), false},
-      {"a selector of 50,000 combinators (200 KB)", page("p" + repeated(" + p", 50'000) + red, last), false},
+       page(hostile::longSelector(5'000) + red, repeated("<p>x</p>", 5'000) + last), false},
+      {"a selector of 50,000 combinators (200 KB)", page(hostile::longSelector(50'000) + red, last), false},
       {":not() 20,000 deep (120 KB), which matches as its innermost class does",
-       page("p" + repeated(":not(", 20'000) + ".menu" + repeated(")", 20'000) + red, last), false},
+       page("p" + hostile::nestedNot(20'000, ".menu") + red, last), false},
       {"a brace inside a string, which another parser would take for the end of its rule",
        page("p.menu { content: \"}\" } p" + repeated(" p", 40) + red, last), false},
-      {"25,000 rules over 7,000 elements (881 KB)", page(rules + "p.menu" + red, elements + last), true},
+      {"25,000 rules over 7,000 elements (881 KB)", hostile::manyRulesPage("p.menu" + red, last), true},
       {"a four-part descendant selector over a page 250 deep, each element trying every chain of its ancestors",
        page("section div div div p" + red, repeated("<div>", 250) + last + repeated("</div>", 250)), true},
   };

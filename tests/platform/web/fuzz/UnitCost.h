@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace yumbora::testing::fuzz {
 
@@ -62,5 +63,19 @@ struct CostBudget {
     std::abort();
   }
 };
+
+// The budget over `normal` inputs: each shown once to start what a first input starts (fonts, a process), then
+// measured, the costliest setting the budget.
+template <class Input, class Cost>
+CostBudget budgetOver(const std::vector<Input>& normal, Cost costOf, double multiple) {
+  UnitCost costliest;
+  for (const auto& input : normal) {
+    costOf(input);
+    const UnitCost cost = costOf(input);
+    costliest.seconds = std::max(costliest.seconds, cost.seconds);
+    costliest.growthBytes = std::max(costliest.growthBytes, cost.growthBytes);
+  }
+  return CostBudget::over(costliest, multiple);
+}
 
 }  // namespace yumbora::testing::fuzz

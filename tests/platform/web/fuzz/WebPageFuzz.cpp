@@ -88,19 +88,21 @@ const CostBudget& budget() {
         R"(<body><h1>About Yumbora</h1><p>Yumbora brings the restaurants of your town to your door.</p>)"
         R"(<ul class="links"><li><a href="/site/privacy-policy">Privacy Policy</a></li></ul></body></html>)",
         longStyledPage()};
-    UnitCost costliest;
-    for (const auto& page : normal) {
-      showPage(page, 390);  // once to load the fonts a first page loads
-      const UnitCost cost = costOf(page, 390);
-      costliest.seconds = std::max(costliest.seconds, cost.seconds);
-      costliest.growthBytes = std::max(costliest.growthBytes, cost.growthBytes);
-    }
-    return CostBudget::over(costliest, 4);
+    return budgetOver(
+        normal, [](const std::string& page) { return costOf(page, 390); }, 4);
   }();
   return budget;
 }
 
 }  // namespace web_page_fuzz
+
+#ifdef YUMBORA_LIBFUZZER
+// The budget is measured before the first input, so that input's time is its own.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  (void)web_page_fuzz::budget();
+  return 0;
+}
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -109,19 +109,21 @@ const CostBudget& budget() {
         R"svg(<use xlink:href="#g" x="100"/><text x="10" y="200" font-size="20">Fresh from the oven</text></svg>)svg";
     const std::vector<std::vector<std::uint8_t>> normal{pngOf(4096),
                                                         std::vector<std::uint8_t>(drawing.begin(), drawing.end())};
-    UnitCost costliest;
-    for (const auto& input : normal) {
-      showPicture(input);  // once to start what a first picture starts
-      const UnitCost cost = costOf(input);
-      costliest.seconds = std::max(costliest.seconds, cost.seconds);
-      costliest.growthBytes = std::max(costliest.growthBytes, cost.growthBytes);
-    }
-    return CostBudget::over(costliest, 4);
+    return budgetOver(
+        normal, [](const std::vector<std::uint8_t>& input) { return costOf(input); }, 4);
   }();
   return budget;
 }
 
 }  // namespace web_picture_fuzz
+
+#ifdef YUMBORA_LIBFUZZER
+// The budget is measured before the first input, so that input's time is its own.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  (void)web_picture_fuzz::budget();
+  return 0;
+}
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto& budget = web_picture_fuzz::budget();
