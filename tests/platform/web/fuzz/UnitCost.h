@@ -3,8 +3,9 @@
 // What one fuzz input costs this process, and the budget it is held to: a small multiple of what normal inputs
 // cost, measured when the target starts, so an input whose cost inside a library grows out of proportion to its
 // size is a finding like a crash is.
+#include <sys/resource.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +25,8 @@ inline double processStatusBytes(const char* field) {
 }
 
 struct UnitCost {
+  // The process's CPU time, its threads' together: what the input cost this process however busy the machine is
+  // with others (a process the unit waits for counts nothing here).
   double seconds = 0;
   // How far the resident memory rose above where it stood when the unit began.
   double growthBytes = 0;
@@ -35,16 +38,22 @@ public:
     // The kernel's peak is set back to what is resident now, so the unit's own peak is read at the end.
     std::ofstream("/proc/self/clear_refs") << "5";
     startBytes_ = processStatusBytes("VmRSS");
-    started_ = std::chrono::steady_clock::now();
+    startSeconds_ = processSeconds();
   }
   UnitCost stop() const {
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count(),
-            std::max(0.0, processStatusBytes("VmHWM") - startBytes_)};
+    return {processSeconds() - startSeconds_, std::max(0.0, processStatusBytes("VmHWM") - startBytes_)};
   }
 
 private:
+  static double processSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  }
+
   double startBytes_ = 0;
-  std::chrono::steady_clock::time_point started_;
+  double startSeconds_ = 0;
 };
 
 struct CostBudget {

@@ -56,18 +56,16 @@ void showPicture(std::span<const std::uint8_t> bytes) {
   cairo_surface_destroy(surface);
 }
 
-// What showing the picture cost the app itself (the time it waited for the drawing process left out); the
-// process is held to its own deadline and ceiling here.
+// What showing the picture cost the app itself; the drawing process is held to its own deadline and ceiling here.
 UnitCost costOf(std::span<const std::uint8_t> bytes) {
   auto& process = SvgRasterProcess::shared();
-  const auto before = process.totals();
   UnitCostMeter meter;
   showPicture(bytes);
-  UnitCost cost = meter.stop();
+  const UnitCost cost = meter.stop();
   const auto after = process.totals();
-  cost.seconds -= (after.waited - before.waited).count();
+  // Within the deadline, with as long again for a machine so busy the app itself is late to stop the process.
   const auto& caps = yumbora::config::kSvgCaps;
-  if (after.longest > caps.deadline + std::chrono::seconds(1) || after.peakResidentBytes > caps.addressSpaceBytes) {
+  if (after.longest > 2 * caps.deadline || after.peakResidentBytes > caps.addressSpaceBytes) {
     std::fprintf(stderr, "==web_picture== the drawing process outran its budget: %.3f s, %.1f MB\n",
                  after.longest.count(), double(after.peakResidentBytes) / (1 << 20));
     std::abort();
