@@ -16,6 +16,7 @@
 #include "platform/ui/text/TextLayout.h"
 #include "platform/web/HtmlBounds.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/StyleSheetBounds.h"
 #include "platform/web/WebPage.h"
 #include "tests/support/HostileWeb.h"
 
@@ -71,6 +72,33 @@ TEST(PageBudget, HostileStyleSheetsAreDroppedOrThePageRefusedBeforeTheEngineMatc
     ASSERT_TRUE(colour) << c.name;
     EXPECT_EQ(*colour, ui::Color::rgb(0, 0, 0)) << c.name;
   }
+}
+
+// What the layout engine reads of a style sheet: its rules as a browser keeps them, each brace one of a rule's, so
+// no parser can split the text into rules other than those counted.
+TEST(StyleSheetBounds, AStyleSheetKeepsTheRulesTheEngineCanReadWithinTheCaps) {
+  struct Case {
+    const char* name;
+    std::string css;
+    std::string kept;
+  };
+  const std::vector<Case> cases{
+      {"rules as they were", "a > b { color: red }  p.x, q { margin: 0 }",
+       "a > b { color: red }\np.x, q { margin: 0 }\n"},
+      {"comments left out", "/* x { } */ p { margin: 0 } /* y", "p { margin: 0 }\n"},
+      {"a brace in a string drops its rule", "p { content: \"}\" } q { color: red }", "q { color: red }\n"},
+      {"a rule that never closes", "q { x: 1 } p { color: red", "q { x: 1 }\n"},
+      {"a block inside a block", "p { a { color: red } } q { x: 1 }", "q { x: 1 }\n"},
+      {"@media kept one level deep", "@media screen { p { x: 1 } @media print { q { y: 2 } } }",
+       "@media screen {\np { x: 1 }\n}\n"},
+      {"other at-rules left out", "@import url(a.css); @font-face { font-family: x } p { x: 1 }", "p { x: 1 }\n"},
+      {"a selector past the caps drops its whole list", "a, " + repeated("div ", 40) + "p { x: 1 } b { y: 2 }",
+       "b { y: 2 }\n"},
+      {":not() two deep kept, three deep dropped", "p:not(:not(.a)) { x: 1 } p:not(:not(:not(.a))) { y: 2 }",
+       "p:not(:not(.a)) { x: 1 }\n"},
+      {"an unfinished string ends the sheet", "q { y: 2 }\np[title=\"a] { x: 1 }\nb { z: 3 }", "q { y: 2 }\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(boundStyleSheet(c.css).text, c.kept) << c.name;
 }
 
 // Real pages' style sheets are kept as they were: their cost is far within the caps.
