@@ -19,6 +19,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/URLSession.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/render/CairoPainter.h"
 #include "platform/ui/render/SvgRasterProcess.h"
@@ -128,6 +129,7 @@ void BM_WebPageOrPicture(benchmark::State& state) {
       logo.body = c.picture;
       if (!c.picture.empty()) world.service->testScript().set(picture, logo);
     }
+    const int requestsBefore = SvgRasterProcess::shared().totals().requests;
     std::ofstream("/proc/self/clear_refs") << "5";
     const double before = processStatusMB("VmRSS");
     const double cpuBefore = threadSeconds();
@@ -153,7 +155,9 @@ void BM_WebPageOrPicture(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     mainSeconds += threadSeconds() - cpuBefore;
     growthMB += processStatusMB("VmHWM") - before;
-    drawingPeakMB += double(SvgRasterProcess::shared().lastOutcome().peakResidentBytes) / (1 << 20);
+    // The drawing process's peak over its last request, when the case made any.
+    if (SvgRasterProcess::shared().totals().requests != requestsBefore)
+      drawingPeakMB += double(SvgRasterProcess::shared().lastOutcome().peakResidentBytes) / (1 << 20);
   }
   state.counters["main_cpu_s"] = benchmark::Counter(mainSeconds, benchmark::Counter::kAvgIterations);
   state.counters["app_peak_growth_MB"] = benchmark::Counter(growthMB, benchmark::Counter::kAvgIterations);

@@ -70,7 +70,11 @@ inline std::string manyRulesPage(const std::string& extraCss = "", const std::st
 }
 
 // A selector of `combinators` sibling combinators ("p + p + ..."), 4 bytes each.
-inline std::string longSelector(int combinators) { return "p" + repeated(" + p", std::size_t(combinators)); }
+inline std::string longSelector(int combinators) {
+  std::string selector = "p";
+  selector += repeated(" + p", std::size_t(combinators));
+  return selector;
+}
 
 // :not() `depth` deep around `inner`, which it matches as `inner` does when `depth` is even.
 inline std::string nestedNot(int depth, const std::string& inner) {
