@@ -22,6 +22,7 @@
 #include "platform/ui/render/ImageData.h"
 #include "platform/ui/render/SvgRasterProcess.h"
 #include "platform/web/HtmlDocument.h"
+#include "tests/platform/ui/RenderSupport.h"
 #include "tests/platform/web/fuzz/UnitCost.h"
 
 namespace web_picture_fuzz {
@@ -83,15 +84,7 @@ std::vector<std::uint8_t> pngOf(int side) {
   cairo_paint(cr);
   cairo_pattern_destroy(gradient);
   cairo_destroy(cr);
-  std::vector<std::uint8_t> bytes;
-  cairo_surface_write_to_png_stream(
-      surface,
-      [](void* closure, const unsigned char* data, unsigned int length) {
-        auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-        out->insert(out->end(), data, data + length);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &bytes);
+  auto bytes = platform::ui::testing::pngBytes(surface);
   cairo_surface_destroy(surface);
   return bytes;
 }
