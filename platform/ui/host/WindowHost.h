@@ -33,7 +33,8 @@ struct WindowOptions {
 // button), Escape presses the cancel button in front or closes the top sheet or alert where it may be closed.
 // A click on a control ends the editing of the field that has the focus first. In a field: typed text, arrows, Home and
 // End (with Shift to select), Backspace and Delete, and Ctrl+A, Ctrl+C, Ctrl+X and Ctrl+V through the desktop's
-// clipboard. The window is redrawn whenever the tree drew a new frame. It also runs under SDL_VIDEODRIVER=dummy or
+// clipboard. The window's title carries the app icon's badge number. The window is redrawn whenever the tree drew
+// a new frame. It also runs under SDL_VIDEODRIVER=dummy or
 // offscreen, with no display.
 //
 // Touches and typing go through the same element lookup and gesture rules as the headless host; the main
@@ -75,6 +76,8 @@ private:
 
   Point toPoints(int x, int y) const;
   void present();
+  // The app icon's badge number, in the window's title.
+  void showBadge();
   void wheel(const SDL_MouseWheelEvent& wheel);
   // Scrolls what is under `at` by `delta` points of content; true when something moved.
   bool scrollAt(Point at, Point delta, std::optional<Axis> only = std::nullopt);
@@ -115,6 +118,7 @@ private:
   // The window's pixels, kept across frames so each frame paints only what changed.
   FrameSurface frame_;
   int framesPresented_ = 0;
+  int shownBadge_ = 0;
   std::uint64_t lastTicks_ = 0;
   std::string error_;
 };
