@@ -36,6 +36,8 @@ AnyView FQAExplandebleButtonView::body() const {
 AnyView FQAView::body() const {
   auto vm = viewModel.object();
   std::vector<AnyView> cards;
+  // Each card is inset 10 on either side and the list none, so the cards stand 10 in (the help question pages
+  // inset their list as well, and stand 20 in).
   for (const auto& entry : vm->arrQuestionData.get())
     cards.push_back(CardShadowBackground(AnyView(FQAExplandebleButtonView(entry, false)))
                         .padding(Horizontal, 10)
