@@ -132,9 +132,8 @@ std::optional<std::pair<int, Json>> succeed(ServiceContext& context, PaymentCall
 std::int64_t ownerOfMethod(ServiceContext& context, const Json& method) {
   if (auto owner = method.value("customer_id", std::int64_t{0})) return owner;
   auto token = method.value("stripe_id", "");
-  for (const auto& card : context.store.recordsWith("card", Store::Lookup::StripeTokenId, token))
-    return card.value("customer_id", std::int64_t{0});
-  return 0;
+  auto card = context.store.recordWith("card", Store::Lookup::StripeTokenId, token);
+  return card ? card->value("customer_id", std::int64_t{0}) : 0;
 }
 
 std::pair<int, Json> confirmIntent(ServiceContext& context, PaymentCall& call) {
