@@ -7,7 +7,6 @@
 
 #include "platform/foundation/Text.h"
 #include "platform/ui/host/SDLLibrary.h"
-#include "platform/ui/host/ScrollRouting.h"
 #include "platform/ui/presentation/Presentations.h"
 #include "platform/ui/render/CairoPainter.h"
 #include "platform/ui/text/TextLayout.h"
@@ -138,21 +137,8 @@ void WindowHost::wheel(const SDL_MouseWheelEvent& wheel) {
 }
 
 bool WindowHost::scrollAt(Point at, Point delta, std::optional<Axis> only) {
-  Node* root = host_->tree().root();
-  if (!root) return false;
   if (only) (*only == Axis::Vertical ? delta.x : delta.y) = 0;
-  // An imperative scroll view under the pointer scrolls first; else the declarative ones around it.
-  if (Node* under = root->hitTest(at);
-      under && uikit::showsImperativeView(*under) && uikit::scrollImperative(*under, at, delta)) {
-    host_->tree().setNeedsLayout();
-    host_->settle();
-    return true;
-  }
-  const auto views = scrollViewsAt(root, at);
-  const bool movedDown = scrollAlong(views, Axis::Vertical, delta.y);
-  const bool movedAcross = scrollAlong(views, Axis::Horizontal, delta.x);
-  if (movedDown || movedAcross) host_->settle();
-  return movedDown || movedAcross;
+  return host_->scrollAt(at, delta);
 }
 
 void WindowHost::pressMoved(Point to) {
