@@ -101,13 +101,12 @@ void APIManager::sendUpload(const Json& parameters, const std::optional<Json>& m
   request.setTimeoutInterval(0);
 
   // Restored and parsed where it arrives, on the URL session's callback queue, away from the main one.
-  auto task = platform::net::URLSession::shared().dataTask(
-      std::move(request), [answered = std::move(answered)](std::optional<platform::net::Bytes> body,
-                                                           std::optional<platform::net::HTTPURLResponse> response,
-                                                           std::optional<platform::net::URLError> error) {
-        answered(readUploadAnswer(std::move(body), response, error));
-      });
-  task->resume();
+  InFlightReads::shared().send(std::move(request),
+                               [answered = std::move(answered)](std::optional<platform::net::Bytes> body,
+                                                                std::optional<platform::net::HTTPURLResponse> response,
+                                                                std::optional<platform::net::URLError> error) {
+                                 answered(readUploadAnswer(std::move(body), response, error));
+                               });
 }
 
 void APIManager::uploadMultipart(const Json& parameters, const std::optional<Json>& multipart, std::string_view url,

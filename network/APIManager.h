@@ -15,6 +15,7 @@
 #include "network/DecodeModel.h"
 #include "network/FailureMessages.h"
 #include "network/HTTPMethod.h"
+#include "network/InFlightReads.h"
 #include "network/Multipart.h"
 #include "network/NetworkManager.h"
 #include "network/RequestBuilding.h"
@@ -46,7 +47,8 @@ public:
   // "No Internet" while the path is not satisfied and with "Invalid URL" when
   // no URL can be made; both complete before this returns. Every other outcome
   // completes on the URL session's callback queue, except an HTTP 401 and
-  // other error statuses, which complete on the main queue.
+  // other error statuses, which complete on the main queue. A read identical
+  // to one in flight joins it (InFlightReads) and completes with its answer.
   template <class T>
   void requestBuilder(const platform::foundation::Json& parameters,
                       const std::optional<std::vector<platform::foundation::Json>>& files,
@@ -142,14 +144,13 @@ void APIManager::requestBuilder(const platform::foundation::Json& parameters,
     return;
   }
   auto cell = std::make_shared<std::optional<platform::net::URLRequest>>(std::get<platform::net::URLRequest>(built));
-  auto task = platform::net::URLSession::shared().dataTask(
+  InFlightReads::shared().send(
       **cell, [parameters, cell, completion = std::move(completion), decodeFromData](
                   std::optional<platform::net::Bytes> body, std::optional<platform::net::HTTPURLResponse> response,
                   std::optional<platform::net::URLError> error) mutable {
         responseHandler<T>(std::move(body), std::move(response), std::move(error), parameters, cell,
                            std::move(completion), decodeFromData);
       });
-  task->resume();
 }
 
 template <class T>
