@@ -3,10 +3,12 @@
 #include "account/AccountDetilsView.h"
 #include "account/ProfileScreenParts.h"
 #include "account/SessionEnding.h"
+#include "app/UserViewModel.h"
 #include "models/MoneyText.h"
 #include "network/NotificationNames.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/remote/RemoteImage.h"
 #include "ui/NotificationPublisher.h"
@@ -155,11 +157,25 @@ AnyView ProfileViewNew::body() const {
   content = profile_parts::confirmationCover(
       content, "Alert", presentPopupView.binding(), logoutIMG.binding(), "Yes,Logout", [self] { self.logout(); },
       "Are you sure you want to logout?");
+  // The tab shows the stored record at once, and asks the service for it again: what changed there meanwhile
+  // (the points a delivered order earned, credit) shows when it arrives.
+  auto showDiner = [vm] {
+    vm->loadUserData();
+    auto holder = UserViewModel::shared();
+    if (!holder) return;
+    holder->refreshProfileInBackground(
+        [vm] { platform::foundation::DispatchQueue::main().async([vm] { vm->loadUserData(); }); });
+  };
   // The tab comes on screen again when the pages pushed over it leave, which an appearance does not tell here.
   const std::size_t pagesAbove = coordinator->path.get().size();
   return content.navigationBarBackButtonHidden(true)
-      .onAppear([vm] { vm->loadUserData(); })
-      .onChange(pagesAbove, std::function<void(const std::size_t&)>([vm](const std::size_t&) { vm->loadUserData(); }))
+      .onAppear(showDiner)
+      .onChange(pagesAbove, std::function<void(const std::size_t&)>([vm, showDiner](const std::size_t& pages) {
+                  if (pages == 0)
+                    showDiner();
+                  else
+                    vm->loadUserData();
+                }))
       .onReceive(NotificationPublisher(NotificationName::fetchUserProfileData),
                  [vm](const platform::foundation::Notification&) { vm->loadUserData(); })
       .accessibilityIdentifier("ProfileViewNew");

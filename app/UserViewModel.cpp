@@ -92,20 +92,22 @@ void UserViewModel::fetchReferrals() {
       });
 }
 
-void UserViewModel::refreshProfileInBackground() {
-  DispatchQueue::global().async([self = shared_from_this()] { self->fetchProfile(); });
+void UserViewModel::refreshProfileInBackground(std::function<void()> stored) {
+  DispatchQueue::global().async(
+      [self = shared_from_this(), stored = std::move(stored)]() mutable { self->fetchProfile(std::move(stored)); });
 }
 
-void UserViewModel::fetchProfile() {
+void UserViewModel::fetchProfile(std::function<void()> stored) {
   // A save answered while this read was on its way stored a newer record than the one this read brings.
   const std::uint64_t writesBefore = StoredValues::userDataWrites();
-  APIManager().requestBuilder<UserModel>(
-      Json{{"role_id", kCustomerRoleId}}, std::nullopt, {}, AppConstants::userMeURL(), HTTPMethod::GET,
-      BodyType::formURLEncoded, false,
-      [self = shared_from_this(), writesBefore](std::string, std::optional<UserModel> record, std::optional<Json>) {
-        if (StoredValues::userDataWrites() != writesBefore) return;
-        self->onProfileResponse(record);
-      });
+  APIManager().requestBuilder<UserModel>(Json{{"role_id", kCustomerRoleId}}, std::nullopt, {},
+                                         AppConstants::userMeURL(), HTTPMethod::GET, BodyType::formURLEncoded, false,
+                                         [self = shared_from_this(), writesBefore, stored = std::move(stored)](
+                                             std::string, std::optional<UserModel> record, std::optional<Json>) {
+                                           if (StoredValues::userDataWrites() != writesBefore || !record) return;
+                                           self->onProfileResponse(record);
+                                           if (stored) stored();
+                                         });
 }
 
 void UserViewModel::updateUserIfDeviceTokenChanged() {

@@ -33,8 +33,10 @@ public:
 
   std::optional<UserModel> userData() const;
 
-  void refreshProfileInBackground();
-  void fetchProfile();
+  // Fetches the diner's record in the background and stores it; `stored` (optional) runs on the background
+  // queue once a received record is stored.
+  void refreshProfileInBackground(std::function<void()> stored = {});
+  void fetchProfile(std::function<void()> stored = {});
   // Sends the user update when the stored push token differs from the held record's `deviceId`.
   void updateUserIfDeviceTokenChanged();
   void updateUser(const UserModel& user);

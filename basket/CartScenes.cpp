@@ -63,6 +63,13 @@ std::shared_ptr<uikit::View> sceneBox(uikit::View& parent, Rect frame, const std
   return box;
 }
 
+// The line under a total saying what it is made of: up to two lines, at the row's full width.
+std::shared_ptr<uikit::Label> totalMakeUpLabel(uikit::View& parent, Rect frame) {
+  auto label = sceneLabel(parent, frame, "", theme::regular(12), theme::textColor(), "lblTotalMakeUp");
+  label->setNumberOfLines(2);
+  return label;
+}
+
 const Font kTitleFont = theme::bold(20);
 const Font kBodyFont = theme::medium(15);
 const Font kSmallFont = theme::regular(13);
@@ -126,8 +133,9 @@ void buildBasketScene(CartViewController& screen, uikit::View& root) {
   minimumAmount->setTextAlignment(TextAlignment::Trailing);
   screen.lblMinOrder = minimumAmount;
 
-  // The checkout area under the list: the item count and total, "Add more items", then the checkout button.
-  const double bottomHeight = 124;
+  // The checkout area under the list: the item count and total with what the total is made of, "Add more
+  // items", then the checkout button.
+  const double bottomHeight = 152;
   auto table = std::make_shared<uikit::TableView>(Rect{{0, 204}, {width, height - 204 - bottomHeight}});
   table->setAccessibilityIdentifier("tblCart");
   table->setRowHeight(80);
@@ -159,10 +167,11 @@ void buildBasketScene(CartViewController& screen, uikit::View& root) {
   auto grandTotal = sceneLabel(*bottom, {{width - 136, 8}, {120, 18}}, "", kBodyFont, ink, "lblGrandTotal");
   grandTotal->setTextAlignment(TextAlignment::Trailing);
   screen.lblGrandTotal = grandTotal;
-  auto more = sceneButton(*bottom, {{16, 32}, {160, 24}}, "Add more items", "btnLoadMore", screen,
+  screen.lblTotalMakeUp = totalMakeUpLabel(*bottom, {{16, 28}, {width - 32, 32}});
+  auto more = sceneButton(*bottom, {{16, 60}, {160, 24}}, "Add more items", "btnLoadMore", screen,
                           &CartViewController::btnLoadMoreAction, "btnLoadMoreAction:");
   more->titleLabel().setTextAlignment(TextAlignment::Leading);
-  auto checkout = sceneBox(*bottom, {{16, 68}, {width - 32, 46}}, "viewForCheckoutButton");
+  auto checkout = sceneBox(*bottom, {{16, 96}, {width - 32, 46}}, "viewForCheckoutButton");
   checkout->setBackgroundColor(theme::mainColor());
   checkout->layer().cornerRadius = 23;
   screen.lblCheckout =
@@ -201,7 +210,7 @@ void buildCheckoutScene(CheckOutVC& screen, uikit::View& root) {
   root.setBackgroundColor(theme::backgroundColor());
   screen.btnBack = sceneBackButton(root, screen, &CheckOutVC::btnBackAction);
   sceneLabel(root, {{60, 13}, {width - 120, 26}}, "Checkout", kTitleFont, ink);
-  auto scroll = std::make_shared<uikit::ScrollView>(Rect{{0, 54}, {width, height - 54 - 90}});
+  auto scroll = std::make_shared<uikit::ScrollView>(Rect{{0, 54}, {width, height - 54 - 122}});
   scroll->setAccessibilityIdentifier("checkoutScroll");
   root.addSubview(scroll);
   screen.scrollContent = scroll;
@@ -326,14 +335,15 @@ void buildCheckoutScene(CheckOutVC& screen, uikit::View& root) {
   pricingBox->addSubview(pricing);
   screen.tblPricing = pricing;
 
-  auto bottom = sceneBox(root, {{0, height - 90}, {width, 90}}, "viewForPlaceOrder");
+  auto bottom = sceneBox(root, {{0, height - 122}, {width, 122}}, "viewForPlaceOrder");
   bottom->setBackgroundColor(colors::white);
   sceneLabel(*bottom, {{16, 8}, {120, 20}}, "Total", kBodyFont, ink);
   auto grandTotal = sceneLabel(*bottom, {{width - 136, 8}, {120, 20}}, "", theme::bold(17), ink, "lblGrandTotal");
   // The amount ends at the row's edge, as the Place Order button below it does.
   grandTotal->setTextAlignment(TextAlignment::Trailing);
   screen.lblGrandTotal = grandTotal;
-  auto pay = sceneBox(*bottom, {{16, 34}, {width - 32, 48}}, "viewForPayment");
+  screen.lblTotalMakeUp = totalMakeUpLabel(*bottom, {{16, 30}, {width - 32, 32}});
+  auto pay = sceneBox(*bottom, {{16, 66}, {width - 32, 48}}, "viewForPayment");
   pay->setBackgroundColor(theme::mainColor());
   pay->layer().cornerRadius = 24;
   screen.viewForPayment = pay;

@@ -161,6 +161,8 @@ void CartViewController::refreshCart() {
     const std::string total = viewModel->grandTotalText();
     lblGrandTotal->setText(total);
     lblCheckoutTotal->setText(total);
+    // The basket knows no delivery address yet: the checkout adds its fee.
+    lblTotalMakeUp->setText(viewModel->totalMakeUpText(viewModel->isDeliverySelected));
     lblCartCount->setText(std::to_string(viewModel->totalCartCount.get()));
     lblDeliveryAddress->setText(viewModel->orderTimeText());
     return;

@@ -31,6 +31,7 @@ public:
   platform::ui::uikit::Outlet<platform::ui::uikit::View> viewForCartHeader;
   platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblGrandTotal;
   platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblCheckoutTotal;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblTotalMakeUp;
   platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblCheckout;
   platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblCartCount;
   platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblDelivery;

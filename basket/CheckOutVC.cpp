@@ -61,11 +61,14 @@ void CheckOutVC::viewDidLoad() {
     lblAddress->setTextColor(blank ? basketLightGray() : theme::textColor());
     viewForDelivery->setHidden(false);
     viewForDriverTip->setHidden(false);
-    viewModel->fetchDeliverableAddress(std::shared_ptr<CheckoutScreen>(shared_from_this(), this));
+    viewModel->fetchDeliverableAddress(std::weak_ptr<CheckoutScreen>(self()));
   }
   if (auto card = StoredValues::selectedCard()) viewModel->selectedCard = card;
-  auto screen = self();
-  viewModel->checkoutAction = [screen] { screen->refreshCheckoutUI(); };
+  // The engine outlives every checkout: it tells this one while it is there, and keeps none alive.
+  std::weak_ptr<CheckOutVC> screen = self();
+  viewModel->checkoutAction = [screen] {
+    if (auto shown = screen.lock()) shown->refreshCheckoutUI();
+  };
   refreshCheckoutUI();
   const auto holder = UserViewModel::shared();
   const auto user = holder ? holder->userData() : std::nullopt;
@@ -82,6 +85,7 @@ void CheckOutVC::refreshCheckoutUI() {
   lblOrderNote->setTextColor(empty ? basketLightGray() : theme::textColor());
   tblPricing->reloadData();
   lblGrandTotal->setText(viewModel->grandTotalText());
+  lblTotalMakeUp->setText(viewModel->totalMakeUpText(false));
   constPricingHeight = 30.0 * double(viewModel->arrPrices.size());
   Rect frame = tblPricing->frame();
   tblPricing->setFrame({frame.origin, {frame.width(), constPricingHeight}});

@@ -54,6 +54,7 @@ public:
   platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblPaymentMethod;
   platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblCardNumber;
   platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblGrandTotal;
+  platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblTotalMakeUp;
   platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblPaymentTitle;
   platform::ui::uikit::Outlet<platform::ui::uikit::Label> lblEarnPoint;
   platform::ui::uikit::Outlet<platform::ui::uikit::TextField> txtVoucherCode;

@@ -47,9 +47,12 @@ void CheckOutVC::btnPlaceOrderAction(uikit::Control&) {
   }
   AppLoaderView::showLoader(view(), false, false, std::nullopt);
   paying_ = true;
-  auto screen = self();
+  // The engine keeps the answer's handler after the answer: it holds this screen only weakly.
+  std::weak_ptr<CheckOutVC> screen = self();
   placedOrder_.reset();
-  viewModel->placeOrder([screen](const CartManager::OrderOutcome& outcome) { screen->processOrderOutcome(outcome); });
+  viewModel->placeOrder([screen](const CartManager::OrderOutcome& outcome) {
+    if (auto shown = screen.lock()) shown->processOrderOutcome(outcome);
+  });
 }
 
 void CheckOutVC::processOrderOutcome(const CartManager::OrderOutcome& outcome) {

@@ -26,12 +26,12 @@ void CartManager::filterCheckoutExtras() {
     if (extra.type == mode || extra.type == "both") arrCheckout.push_back(extra);
 }
 
-void CartManager::fetchDeliverableAddress(std::shared_ptr<CheckoutScreen> screen) {
+void CartManager::fetchDeliverableAddress(std::weak_ptr<CheckoutScreen> screen) {
   address.reset();
   platform::foundation::logLine("Address Nil");
   auto chosen = StoredValues::selectedAddress();
   if (!chosen || chosen->id == 0) {
-    if (screen) screen->showDeliveryAddress();
+    if (auto shown = screen.lock()) shown->showDeliveryAddress();
     buildPriceBreakdown();
     return;
   }
@@ -56,11 +56,11 @@ void CartManager::fetchDeliverableAddress(std::shared_ptr<CheckoutScreen> screen
           address = match;
           buildPriceBreakdown();
           platform::foundation::logLine("Address Found");
-          if (screen) screen->showDeliveryAddress();
+          if (auto shown = screen.lock()) shown->showDeliveryAddress();
           return;
         }
         buildPriceBreakdown();
-        if (screen) screen->showDeliveryAddress();
+        if (auto shown = screen.lock()) shown->showDeliveryAddress();
       });
 }
 

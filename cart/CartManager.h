@@ -144,6 +144,10 @@ public:
   std::string earnPointsText() const;
   std::string redeemPointsText() const;
   std::string grandTotalText() const;
+  // What the grand total is made of, beside it, so a total above the items' price says why: "Items £ 14.25 +
+  // fees £ 2.00 + delivery £ 2.00". Where no delivery fee is known yet (`deliveryFeeToCome`, the basket in
+  // delivery mode) it adds that any fee comes at checkout. Empty for a total of the items alone.
+  std::string totalMakeUpText(bool deliveryFeeToCome) const;
   std::string orderTimeText() const;
   std::string charityText() const;
   std::int64_t numberOfRows(int section) const;
@@ -172,7 +176,7 @@ public:
   void buildTimeSlots();
   void fetchCheckoutList();
   void filterCheckoutExtras();
-  void fetchDeliverableAddress(std::shared_ptr<CheckoutScreen> screen);
+  void fetchDeliverableAddress(std::weak_ptr<CheckoutScreen> screen);
 
   // --- vouchers and offers ---
   void fetchOfferList(std::function<void()> completion);

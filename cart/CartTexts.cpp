@@ -39,6 +39,38 @@ std::string CartManager::grandTotalText() const {
   return moneyText(isCharityApplied ? grandTotalWithCharity : grandTotal, {.spaced = true});
 }
 
+std::string CartManager::totalMakeUpText(bool deliveryFeeToCome) const {
+  if (arrPrices.empty()) return "";
+  // The breakdown's rows by what they are to a diner: its first row is the items, the charity row is its last.
+  double fees = 0, delivery = 0, tip = 0, discount = 0, charity = 0;
+  for (std::size_t row = 1; row < arrPrices.size(); ++row) {
+    const auto& price = arrPrices[row];
+    if (price.isDiscount)
+      discount += price.price;
+    else if (isCharityApplied && row + 1 == arrPrices.size())
+      charity += price.price;
+    else if (price.name == "Delivery fee")
+      delivery += price.price;
+    else if (price.name == "Driver Tip")
+      tip += price.price;
+    else
+      fees += price.price;
+  }
+  std::string text = "Items " + moneyText(arrPrices.front().price, {.spaced = true});
+  const std::size_t itemsOnly = text.size();
+  auto add = [&text](const char* sign, const char* what, double amount) {
+    if (amount != 0) text += std::string(sign) + what + " " + moneyText(amount, {.spaced = true});
+  };
+  add(" + ", "fees", fees);
+  add(" + ", "delivery", delivery);
+  add(" + ", "tip", tip);
+  add(" \u2212 ", "discount", discount);
+  add(" + ", "charity", charity);
+  const bool feeToCome = deliveryFeeToCome && delivery == 0;
+  if (feeToCome) text += ", any delivery fee at checkout";
+  return text.size() == itemsOnly && !feeToCome ? std::string() : text;
+}
+
 std::string CartManager::orderTimeText() const {
   return std::string(isDeliverySelected ? "Delivery: " : "Collection: ") + (time_ ? time_->title : "");
 }

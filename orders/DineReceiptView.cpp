@@ -28,6 +28,7 @@ namespace history = order_history;
 namespace {
 
 constexpr const char* kSignInToSeeReceipt = "Sign in to see the receipt of this order.";
+constexpr const char* kNotCharged = "You have not been charged for this order.";
 
 AnyView receiptText(std::string text, const char* color, const char* face, double size) {
   return TextX{.text = std::move(text), .textColor = namedColor(color), .font = Font::custom(face, size)};
@@ -236,17 +237,22 @@ AnyView DineReceiptView::restaurantMapBlock() const {
                       .frame(std::nullopt, 244)
                       .accessibilityIdentifier("receipt.map"));
   }
-  AnyView capsule =
-      HStack({.alignment = Center},
-             {AnyView(receiptWhiteText(history::distanceText(order))).accessibilityIdentifier("receipt.distance"),
-              Image("ic_darkdot").renderingMode(RenderingMode::Template).foregroundColor(colors::white),
-              receiptWhiteText("Open in maps")})
-          .padding(Vertical, 5)
-          .padding(Horizontal, 10)
-          .background(AnyView(colors::black.opacity(0.4)))
-          .clipShape(Capsule())
-          .onTapGesture([self] { self.openDirections(); })
-          .accessibilityIdentifier("receipt.openInMaps");
+  std::vector<AnyView> capsuleTexts;
+  // Measured from where the diner is: the current location's address, else the address the app delivers to.
+  auto diner = StoredValues::currentAddress();
+  if (!diner) diner = StoredValues::selectedAddress();
+  if (auto distance = history::distanceText(order, diner)) {
+    capsuleTexts.push_back(AnyView(receiptWhiteText(*distance)).accessibilityIdentifier("receipt.distance"));
+    capsuleTexts.push_back(Image("ic_darkdot").renderingMode(RenderingMode::Template).foregroundColor(colors::white));
+  }
+  capsuleTexts.push_back(receiptWhiteText("Open in maps"));
+  AnyView capsule = HStack({.alignment = Center}, capsuleTexts)
+                        .padding(Vertical, 5)
+                        .padding(Horizontal, 10)
+                        .background(AnyView(colors::black.opacity(0.4)))
+                        .clipShape(Capsule())
+                        .onTapGesture([self] { self.openDirections(); })
+                        .accessibilityIdentifier("receipt.openInMaps");
   return VStack({.alignment = Center}, map).padding(-10).overlay(capsule, alignment::bottom);
 }
 
@@ -271,7 +277,10 @@ AnyView DineReceiptView::addressDetailsView() const {
 
 AnyView DineReceiptView::paymentCardView() const {
   auto vm = profileVM.object();
-  std::vector<AnyView> row{Image(vm->imgPaymentType.get()), Spacer(0)};
+  // Before the order arrives, and for a method without a picture, there is no icon to draw.
+  std::vector<AnyView> row;
+  if (!vm->imgPaymentType.get().empty()) row.push_back(Image(vm->imgPaymentType.get()));
+  row.push_back(Spacer(0));
   if (vm->isShowWalletView.get())
     row.push_back(AnyView(receiptText(vm->lblWalletAmt.get(), "TextColor", "Gilroy-SemiBold", 14))
                       .accessibilityIdentifier("receipt.wallet"));
@@ -293,15 +302,19 @@ AnyView DineReceiptView::billSectionView() const {
   children.push_back(Divider().foregroundColor(namedColor("DarkTextColor")));
   children.push_back(billRowView(history::totalBillRow(order)));
   children.push_back(paymentCardView());
-  if (history::showsFailure(order))
-    children.push_back(AnyView(VStack({.alignment = Leading, .spacing = 10},
-                                      {receiptText("Failed reason", "TextColor", "Gilroy-Medium", 16),
-                                       receiptText(order.failedReason, "TextColor", "Gilroy-Regular", 14)}))
-                           .accessibilityIdentifier("receipt.failure"));
   if (auto points = history::earnedPointsLine(order))
     children.push_back(
         AnyView(receiptText(*points, "TextColor", "Gilroy-Medium", 16)).accessibilityIdentifier("receipt.points"));
   return VStack({.alignment = Leading, .spacing = 16}, children);
+}
+
+AnyView DineReceiptView::failedReasonView() const {
+  const auto& order = profileVM.object()->orderDetailModel.get();
+  std::vector<AnyView> texts{receiptText("Failed reason", "TextColor", "Gilroy-Medium", 16)};
+  if (!order.failedReason.empty()) texts.push_back(receiptText(order.failedReason, "TextColor", "Gilroy-Regular", 14));
+  texts.push_back(AnyView(receiptText(kNotCharged, "AppGreenColor", "Gilroy-SemiBold", 15))
+                      .accessibilityIdentifier("receipt.notCharged"));
+  return AnyView(VStack({.alignment = Leading, .spacing = 10}, texts)).accessibilityIdentifier("receipt.failure");
 }
 
 AnyView DineReceiptView::actionRow() const {
@@ -369,6 +382,8 @@ AnyView DineReceiptView::body() const {
   if (!loaded() && vm->showError.get()) {
     sections.push_back(loadFailure());
   } else {
+    // What went wrong comes first: a diner reads why, and that nothing was paid, before the order.
+    if (history::showsFailure(order)) sections.push_back(receiptCard(failedReasonView()));
     sections.push_back(CardShadowBackground(orderSummaryView()).padding(1));
     if (!order.orderDesription.empty()) sections.push_back(receiptCard(orderInstructionsView()));
     sections.push_back(receiptCard(addressDetailsView()));

@@ -58,6 +58,7 @@ private:
   platform::ui::AnyView addressDetailsView() const;
   platform::ui::AnyView restaurantMapBlock() const;
   platform::ui::AnyView billSectionView() const;
+  platform::ui::AnyView failedReasonView() const;
   platform::ui::AnyView paymentCardView() const;
   platform::ui::AnyView actionRow() const;
   platform::ui::AnyView loadFailure() const;

@@ -1,18 +1,28 @@
 #include "orders/OrderHistoryRules.h"
 
+#include <cmath>
+
 #include "network/DateTextHelpers.h"
 #include "orders/OrderTrackingRules.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/Number.h"
 #include "platform/foundation/Text.h"
+#include "platform/maps/OfflineDirectionsBackend.h"
 
 namespace yumbora::order_history {
+
+using platform::maps::LocationCoordinate;
 
 namespace {
 
 std::string lowerHistoryText(std::string_view text) { return platform::foundation::text::lowercased(text); }
 
 std::string historyMoney(double amount) { return order_tracking::moneyText(amount); }
+
+// A discount's amount with its minus sign: a word joiner holds the sign to the amount, so a line never breaks
+// between them.
+std::string takenOffText(double amount) { return "-" + std::string(kWordJoiner) + historyMoney(amount); }
 
 // "2024-03-05 18:30:00" reads as "2024-03-05T18:30:00": the service writes some time stamps with a blank.
 std::string withDateTimeSeparator(std::string text) {
@@ -143,16 +153,18 @@ std::vector<BillRow> billRows(const OrderModel& order) {
   add("Delivery fee", order.DeliveryFee);
   add("Driver tip", order.driverTip);
   if (order.voucherAmount != 0) {
-    rows.push_back({"Discount", order.voucherCode.empty()
-                                    ? platform::foundation::format("-%@%.2f", "£", order.voucherAmount)
-                                    : platform::foundation::format("Voucher Applied (%@): -%@%.2f", order.voucherCode,
-                                                                   "£", order.voucherAmount)});
+    const std::string taken = takenOffText(order.voucherAmount);
+    rows.push_back(
+        {"Discount", order.voucherCode.empty()
+                         ? taken
+                         : platform::foundation::format("Voucher Applied (%@): ", order.voucherCode) + taken});
   }
   if (order.OfferPrice != 0) {
-    rows.push_back({"Offer", order.offerPercentage != 0
-                                 ? platform::foundation::format("Offer Applied (%.0f%% Off): -%@%.2f",
-                                                                order.offerPercentage, "£", order.OfferPrice)
-                                 : platform::foundation::format("-%@%.2f", "£", order.OfferPrice)});
+    const std::string taken = takenOffText(order.OfferPrice);
+    rows.push_back(
+        {"Offer", order.offerPercentage != 0
+                      ? platform::foundation::format("Offer Applied (%.0f%% Off): ", order.offerPercentage) + taken
+                      : taken});
   }
   for (const auto& surcharge : order.surcharges)
     if (surcharge && surcharge->surchargeAmount != 0)
@@ -164,15 +176,32 @@ std::vector<BillRow> billRows(const OrderModel& order) {
 
 BillRow totalBillRow(const OrderModel& order) { return {"Total", historyMoney(chargedTotal(order))}; }
 
-bool showsFailure(const OrderModel& order) { return orderEndOf(order.status) == OrderEnd::failed; }
+bool showsFailure(const OrderModel& order) {
+  const auto end = orderEndOf(order.status);
+  return end == OrderEnd::failed || end == OrderEnd::rejected;
+}
 
 std::optional<std::string> earnedPointsLine(const OrderModel& order) {
   if (order.orderpoint.empty()) return std::nullopt;
   return "You've earned " + order.orderpoint + " points";
 }
 
-std::string distanceText(const OrderModel& order) {
-  return platform::foundation::format("%.2f km", receiptRestaurant(order).distance);
+std::optional<std::string> distanceText(const OrderModel& order, const std::shared_ptr<AddressModel>& diner) {
+  const auto restaurant = receiptRestaurant(order);
+  double kilometres = restaurant.distance;
+  if (kilometres == 0) {
+    auto place = [](std::string_view latitude, std::string_view longitude) -> std::optional<LocationCoordinate> {
+      const auto lat = platform::foundation::parseDouble(latitude);
+      const auto lng = platform::foundation::parseDouble(longitude);
+      if (!lat || !lng || !std::isfinite(*lat) || !std::isfinite(*lng)) return std::nullopt;
+      return LocationCoordinate{*lat, *lng};
+    };
+    const auto from = diner ? place(diner->latitude, diner->longitude) : std::nullopt;
+    const auto to = place(restaurant.latitude, restaurant.longlitude);
+    if (!from || !to) return std::nullopt;
+    kilometres = platform::maps::OfflineDirectionsBackend::greatCircleDistance(*from, *to) / 1000;
+  }
+  return platform::foundation::format("%.2f km", kilometres);
 }
 
 bool showsReceiptMap(const OrderModel& order) { return receiptRestaurant(order).id != 0; }

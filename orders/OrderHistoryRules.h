@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "models/AddressRecords.h"
 #include "models/DineInRecords.h"
 #include "models/OrderHistoryType.h"
 #include "models/OrderRecords.h"
@@ -75,6 +77,9 @@ bool isCollection(const OrderModel& order);
 // What was charged: the grand total and the charity, as the payment card says.
 double chargedTotal(const OrderModel& order);
 
+// U+2060: no line break on either side of it, and nothing drawn.
+inline constexpr const char* kWordJoiner = "\u2060";
+
 struct BillRow {
   std::string label;
   std::string amount;
@@ -84,11 +89,12 @@ struct BillRow {
 std::vector<BillRow> billRows(const OrderModel& order);
 BillRow totalBillRow(const OrderModel& order);
 
-// The failure block shows for a failed order in any letter case.
+// The failure block shows for a failed or rejected order, in any letter case.
 bool showsFailure(const OrderModel& order);
 std::optional<std::string> earnedPointsLine(const OrderModel& order);
-// The capsule's distance ("1.50 km").
-std::string distanceText(const OrderModel& order);
+// The capsule's distance ("1.50 km"): the service's, or where it sends none (0), the straight line from where
+// the diner is to the restaurant; nothing when either place is unknown.
+std::optional<std::string> distanceText(const OrderModel& order, const std::shared_ptr<AddressModel>& diner);
 // The receipt draws its map only for a restaurant it knows the place of.
 bool showsReceiptMap(const OrderModel& order);
 

@@ -21,13 +21,18 @@ const char* const kCodeSent = "OTP has sent successfully.";
 const char* const kWrongCredentials = "These credentials do not match our records.";
 const char* const kWrongCode = "The code is not valid or has expired.";
 
-// Wrong passwords, code requests and wrong codes are limited per account and
-// client address together, so a stranger elsewhere cannot lock the owner out,
-// and per client. Wrong passwords and wrong codes also have a slower limit per
-// account, whatever the address: a device that signed in before (or a session
-// of the account) is not held by it, and a password reset through a code sent
-// to the owner's mailbox clears it. Code requests have none, so the owner can
-// always ask for that code.
+// Wrong passwords, code requests and wrong codes are limited per account and client address together, so a
+// stranger elsewhere cannot lock the owner out, and per client.
+//
+// Wrong passwords also have a slower limit per account, whatever the address. Past it a right password is
+// answered as a wrong one is, and nothing a client may write lifts that (a device id is no secret): only what
+// the service itself gave the owner does, a session of the account, or the pass for the next sign-in that a
+// password reset answers with. The way to that reset stays the owner's: a code is sent with a ticket, a
+// random token answered in the token headers to whoever asked for the code (the app keeps them and sends
+// them with its next requests), and the code is taken only with its ticket. Wrong codes end the codes of the
+// ticket they came with, never another's, so a stranger's guesses neither spend the owner's code nor reach a
+// limit of the account's; each guess needs a code mailed to the owner, and each address gets few. Code
+// requests have no limit of the account's either, so the owner can always ask for a code.
 constexpr AttemptRule kWrongPasswordsPerName{5, 15 * 60};
 constexpr AttemptRule kWrongPasswordsPerClient{20, 15 * 60};
 constexpr AttemptRule kWrongPasswordsPerAccount{50, 60 * 60};
@@ -35,9 +40,8 @@ constexpr AttemptRule kCodeRequests{5, 15 * 60};
 constexpr AttemptRule kCodeRequestsPerClient{30, 15 * 60};
 constexpr AttemptRule kWrongCodes{10, 60 * 60};
 constexpr AttemptRule kWrongCodesPerClient{50, 60 * 60};
-constexpr AttemptRule kWrongCodesPerAccount{100, 60 * 60};
 constexpr AttemptRule kSignUpsPerClient{30, 60 * 60};
-constexpr std::size_t kKnownDevices = 10;
+constexpr std::int64_t kSignInPassLifetime = 10 * 60;
 
 Answer tooMany(std::int64_t waitSeconds) {
   auto minutes = std::max<std::int64_t>(1, (waitSeconds + 59) / 60);
@@ -118,10 +122,9 @@ public:
             context_.attempts.waitFor({{nameKey, kWrongPasswordsPerName}, {clientKey, kWrongPasswordsPerClient}}))
       return tooMany(wait);
     auto customer = context_.store.customerByEmail(username);
-    // Past the account's own limit, a device the account does not know is answered the same whether the
-    // password is right or wrong; a known one goes on as if there were no such limit.
     auto accountWait = context_.attempts.waitFor(accountKey, kWrongPasswordsPerAccount);
-    if (accountWait && customer && knownDevice(call, customer->id)) accountWait = 0;
+    if (accountWait && customer && (call.caller == customer->id || holdsSignInPass(call, customer->id)))
+      accountWait = 0;
     bool matches = false;
     hashOutsideLock(call, [&] {
       matches = PasswordHash::verify(text(call, "password"), customer ? customer->passwordHash : standInHash_);
@@ -137,34 +140,16 @@ public:
     context_.attempts.clear(nameKey);
     customer = context_.store.customer(customer->id);  // as it is now, after the wait
     if (!customer) return Answer::failure(422, kWrongCredentials);
-    rememberDevice(call, customer->id);
+    for (const auto& sent : call.sentTokens)
+      context_.store.takeResetToken(customer->id, passHash(sent), context_.clock());
     return signedIn(call, *customer);
   }
 
-  // A device that signed in to the account before, or a session of the account.
-  bool knownDevice(const Call& call, std::int64_t customerId) {
-    if (call.caller == customerId) return true;
-    auto device = text(call, "device_id");
-    if (device.empty()) return false;
-    auto known = context_.store.setting("known-devices:" + std::to_string(customerId));
-    auto hashed = context_.keyedHash("device:" + device);
-    if (known && known->is_array())
-      for (const auto& entry : *known)
-        if (entry == hashed) return true;
-    return false;
-  }
-
-  void rememberDevice(const Call& call, std::int64_t customerId) {
-    auto device = text(call, "device_id");
-    if (device.empty()) return;
-    auto key = "known-devices:" + std::to_string(customerId);
-    auto hashed = context_.keyedHash("device:" + device);
-    auto known = context_.store.setting(key).value_or(Json::array());
-    if (!known.is_array()) known = Json::array();
-    Json kept = Json::array({hashed});
-    for (const auto& entry : known)
-      if (entry != hashed && kept.size() < kKnownDevices) kept.push_back(entry);
-    if (kept != known) context_.store.putSetting(key, kept);
+  // The pass a password reset gave for the account's next sign-in, sent back in the token headers.
+  bool holdsSignInPass(const Call& call, std::int64_t customerId) {
+    return std::any_of(call.sentTokens.begin(), call.sentTokens.end(), [&](const std::string& sent) {
+      return context_.store.hasResetToken(customerId, passHash(sent), context_.clock());
+    });
   }
 
   Answer logout(Call& call) {
@@ -208,7 +193,7 @@ public:
     auto customer = context_.store.customerByEmail(email);
     auto id = customer ? customer->id : standInAccountId(email);
     if (auto wait = codeRequestWait(call, id)) return tooMany(wait);
-    sendCode(call, id, "email", customer.has_value());
+    sendCode(call, id, "email", codeTicket(call, id), customer.has_value());
     return Answer::ok(Json{{"id", id}, {"username", email}, {"message", kCodeSent}});
   }
 
@@ -224,14 +209,15 @@ public:
       return Answer::failure(422, "The verify type must be email, phone or both.");
     auto id = standIn ? *pathId : customer->id;
     if (auto wait = codeRequestWait(call, id)) return tooMany(wait);
-    if (type != "phone") sendCode(call, id, "email", !standIn);
-    if (type != "email") sendCode(call, id, "phone", !standIn);
+    auto ticket = codeTicket(call, id);
+    if (type != "phone") sendCode(call, id, "email", ticket, !standIn);
+    if (type != "email") sendCode(call, id, "phone", ticket, !standIn);
     return Answer::ok(Json{{"message", kCodeSent}});
   }
 
-  // Both codes are checked before either is used up. Someone who is not
-  // signed in gets, for a right code, a single-use reset token in the token
-  // headers: the proof change-password asks for.
+  // Both codes are checked before either is used up, each with the tickets the caller holds. Someone who
+  // is not signed in gets, for a right code, a single-use reset token in the token headers: the proof
+  // change-password asks for.
   Answer verifyCodes(Call& call) {
     auto id = parseId(call.pathValues.at(0));
     if (call.caller && (!id || *id != *call.caller)) return Answer::failure(403, "This account is not yours.");
@@ -239,17 +225,16 @@ public:
     auto type = text(call, "verify_type");
     if (type != "email" && type != "phone" && type != "both")
       return Answer::failure(422, "The verify type must be email, phone or both.");
-    auto wideKey = "code-wrong:" + std::to_string(*id);
-    auto accountKey = wideKey + "|" + call.client;
+    auto accountKey = "code-wrong:" + std::to_string(*id) + "|" + call.client;
     auto clientKey = "code-wrong-client:" + call.client;
     if (auto wait = context_.attempts.waitFor({{accountKey, kWrongCodes}, {clientKey, kWrongCodesPerClient}}))
       return tooMany(wait);
-    // The owner, signed in, verifies whatever strangers tried.
-    if (call.caller != *id)
-      if (auto wait = context_.attempts.waitFor(wideKey, kWrongCodesPerAccount)) return tooMany(wait);
     auto now = context_.clock();
+    auto tickets = ticketsHeld(call, *id);
     auto matches = [&](const char* channel, const char* param) {
-      return context_.store.hasCode(*id, channel, codeHash(*id, channel, text(call, param)), now);
+      auto code = codeHash(*id, channel, text(call, param));
+      return std::any_of(tickets.begin(), tickets.end(),
+                         [&](const auto& ticket) { return context_.store.hasCode(*id, channel, ticket, code, now); });
     };
     bool emailOk = type == "phone" || matches("email", "email_otp");
     bool phoneOk = type == "email" || matches("phone", "otp");
@@ -257,9 +242,10 @@ public:
     if (!emailOk || !phoneOk || !customer) {
       context_.attempts.count(accountKey, kWrongCodes);
       context_.attempts.count(clientKey, kWrongCodesPerClient);
-      context_.attempts.count(wideKey, kWrongCodesPerAccount);
-      if (!emailOk) context_.store.countWrongCode(*id, "email");
-      if (!phoneOk) context_.store.countWrongCode(*id, "phone");
+      for (const auto& ticket : tickets) {
+        if (!emailOk) context_.store.countWrongCode(*id, "email", ticket);
+        if (!phoneOk) context_.store.countWrongCode(*id, "phone", ticket);
+      }
       return Answer::failure(422, kWrongCode);
     }
     if (type != "phone") context_.store.dropCodes(*id, "email");
@@ -317,7 +303,14 @@ public:
     // The owner proved the account through its mailbox: the wrong passwords others tried hold it no more.
     context_.attempts.clear("password-name:" + lowerCase(customer->record.value("username", "")));
     context_.sessions.closeAll(customer->id);
-    if (call.caller) call.issuedTokens = context_.sessions.open(customer->id);
+    if (call.caller) {
+      call.issuedTokens = context_.sessions.open(customer->id);
+    } else {
+      // The owner proved the account through its mailbox: the next sign-in goes past the account's limit.
+      auto pass = randomHex(32);
+      context_.store.putResetToken(customer->id, passHash(pass), now + kSignInPassLifetime);
+      call.issuedTokens = TokenPair{pass, pass};
+    }
     Json answer = call.caller ? customer->record : accountSummary(customer->record);
     answer["message"] = "Your password has been changed.";
     return Answer::ok(answer);
@@ -373,13 +366,48 @@ private:
   }
 
   // The same steps whether or not the account exists; only a real one is sent the code.
-  void sendCode(const Call& call, std::int64_t customerId, const std::string& channel, bool exists) {
+  void sendCode(const Call& call, std::int64_t customerId, const std::string& channel, const std::string& ticket,
+                bool exists) {
     auto code = sixDigitCode();
     context_.attempts.count(codeRequestKey(call, customerId), kCodeRequests);
     context_.attempts.count("code-client:" + call.client, kCodeRequestsPerClient);
-    context_.store.putCode(customerId, channel, codeHash(customerId, channel, code), context_.clock() + kCodeLifetime);
+    auto now = context_.clock();
+    context_.store.putCode(customerId, channel, ticket, codeHash(customerId, channel, code), now + kCodeLifetime, now);
     if (exists) context_.outbox.send({customerId, channel, "Your Yumbora code is " + code});
   }
+
+  // The ticket a code request's codes are taken with, hashed. Signed in, the codes go with the session.
+  // Otherwise a ticket the caller sent and still live for the account is kept, so a code asked for again does
+  // not spoil the one on its way, or a new one is made; either is answered in the token headers.
+  std::string codeTicket(Call& call, std::int64_t accountId) {
+    if (call.caller) return sessionTicket(*call.caller);
+    auto now = context_.clock();
+    auto kept = std::find_if(call.sentTokens.begin(), call.sentTokens.end(), [&](const std::string& sent) {
+      return context_.store.hasTicket(accountId, ticketHash(sent), now);
+    });
+    auto ticket = kept != call.sentTokens.end() ? *kept : randomHex(16);
+    call.issuedTokens = TokenPair{ticket, ticket};
+    return ticketHash(ticket);
+  }
+
+  // The tickets whose codes a caller's guess is taken with: the session's when signed in as the account,
+  // else those it sent.
+  std::vector<std::string> ticketsHeld(const Call& call, std::int64_t accountId) const {
+    if (call.caller == accountId) return {sessionTicket(accountId)};
+    std::vector<std::string> tickets;
+    for (const auto& sent : call.sentTokens)
+      if (auto hash = ticketHash(sent); std::find(tickets.begin(), tickets.end(), hash) == tickets.end())
+        tickets.push_back(hash);
+    return tickets;
+  }
+
+  std::string ticketHash(std::string_view ticket) const {
+    return context_.keyedHash("code-ticket:" + std::string(ticket));
+  }
+  std::string sessionTicket(std::int64_t customerId) const {
+    return context_.keyedHash("code-ticket-session:" + std::to_string(customerId));
+  }
+  std::string passHash(std::string_view pass) const { return context_.keyedHash("sign-in-pass:" + std::string(pass)); }
 
   // A stable id in the range of real ones for an address without an account.
   std::int64_t standInAccountId(const std::string& email) const {
@@ -395,6 +423,8 @@ private:
     if (const auto* device = call.param("device_id")) {
       customer.record["device_id"] = *device;
       context_.store.saveCustomerRecord(customer.id, customer.record);
+      // The diner's device keeps its place among the push registrations while the session may last.
+      context_.pushes.holdForSession(*device, std::chrono::seconds(context_.sessions.lifetimes().refreshToken));
     }
     call.issuedTokens = context_.sessions.open(customer.id);
     return Answer::ok(customer.record);

@@ -54,13 +54,22 @@ const AnswerCipher& AnswerCipher::configured() {
   return cipher;
 }
 
+std::size_t AnswerCipher::encodedLength(std::size_t length) {
+  constexpr std::size_t kBlock = 16;
+  return ((length / kBlock + 1) * kBlock + 2) / 3 * 4;
+}
+
+std::string AnswerCipher::encrypt(std::string_view plain) const {
+  std::string out(encodedLength(plain.size()), '\0');
+  encryptInto(plain, out.data());
+  return out;
+}
+
 // Encrypted and encoded a piece at a time, so the cipher text is Base64 text while it is still in the cache,
 // rather than written out whole and read back.
-std::string AnswerCipher::encrypt(std::string_view plain) const {
+void AnswerCipher::encryptInto(std::string_view plain, char* out) const {
   constexpr std::size_t kPiece = 16 * 3 * 512;  // whole cipher blocks and whole Base64 groups
   constexpr std::size_t kBlock = 16;
-  const std::size_t sealedSize = (plain.size() / kBlock + 1) * kBlock;
-  std::string out((sealedSize + 2) / 3 * 4, '\0');
   CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
   auto fail = [] { return std::runtime_error("AES encryption failed"); };
   if (!ctx ||
@@ -69,10 +78,9 @@ std::string AnswerCipher::encrypt(std::string_view plain) const {
     throw fail();
   unsigned char piece[kPiece + 2 * kBlock];
   std::size_t pending = 0;  // cipher bytes not yet encoded: fewer than 3 between pieces
-  std::size_t written = 0;
-  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  auto* o = reinterpret_cast<unsigned char*>(out);
   auto encode = [&](std::size_t bytes) {
-    written += static_cast<std::size_t>(EVP_EncodeBlock(o + written, piece, static_cast<int>(bytes)));
+    o += EVP_EncodeBlock(o, piece, static_cast<int>(bytes));
     std::memmove(piece, piece + bytes, pending - bytes);
     pending -= bytes;
   };
@@ -89,8 +97,6 @@ std::string AnswerCipher::encrypt(std::string_view plain) const {
   if (EVP_EncryptFinal_ex(ctx.get(), piece + pending, &tail) != 1) throw fail();
   pending += static_cast<std::size_t>(tail);
   encode(pending);
-  out.resize(written);
-  return out;
 }
 
 std::optional<std::string> AnswerCipher::decrypt(std::string_view base64) const {

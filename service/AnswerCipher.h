@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ public:
 
   // The Base64 text of the cipher text of `plain`.
   std::string encrypt(std::string_view plain) const;
+  // The same text written at `out`, which has room for encodedLength(plain.size()) characters and one more
+  // (the encoder ends each piece it writes with a NUL).
+  void encryptInto(std::string_view plain, char* out) const;
+  // How long the Base64 text of a plain text of `length` bytes is.
+  static std::size_t encodedLength(std::size_t length);
   // Nothing when `base64` is not padded Base64 or does not decrypt.
   std::optional<std::string> decrypt(std::string_view base64) const;
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,17 @@ public:
   // is one character.
   std::string scramble(std::string_view text) const;
 
+  // Where, in its scrambled form, a text of `length` characters that scrambles is written so that it can
+  // be scrambled where it stands (scrambleInPlace): nothing when the runs would not leave it whole enough
+  // for that, and scramble() must copy it instead.
+  std::optional<std::size_t> placeOf(std::size_t length) const;
+  // `out` holds the text of `length` characters at placeOf(length), and is `fillerLength()` longer: the
+  // runs are put in around and into the text, which becomes what scramble() would give for it.
+  void scrambleInPlace(std::string& out, std::size_t length) const;
+
 private:
+  std::size_t headLength(std::size_t length) const;
+  void fill(char* at, int length) const;
   void insertRun(std::string& text, std::size_t at, int length) const;
 
   yumbora::config::AnswerFillerTable table_;

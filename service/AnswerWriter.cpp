@@ -7,11 +7,21 @@
 
 namespace standin {
 
+// The cipher's Base64 text is written where the scrambled answer holds it, and the runs go in around it: the
+// answer is written once, not encoded and then copied into its scrambled form.
 std::string AnswerWriter::sealed(std::string_view plain) {
-  std::string text = AnswerCipher::configured().encrypt(plain);
+  const auto& cipher = AnswerCipher::configured();
   const auto& scrambler = AnswerScrambler::configured();
-  if (scrambler.scrambles(text.size())) return scrambler.scramble(text);
-  return text;
+  const auto length = AnswerCipher::encodedLength(plain.size());
+  auto place = scrambler.placeOf(length);
+  if (!place) {
+    auto text = cipher.encrypt(plain);
+    return scrambler.scrambles(text.size()) ? scrambler.scramble(text) : text;
+  }
+  std::string out(length + scrambler.fillerLength(), '\0');
+  cipher.encryptInto(plain, out.data() + *place);
+  scrambler.scrambleInPlace(out, length);
+  return out;
 }
 
 void AnswerWriter::writeTokens(const TokenPair& tokens, httplib::Response& response) {
@@ -23,6 +33,10 @@ void AnswerWriter::writeSealed(std::string sealed, httplib::Response& response) 
   response.status = 200;
   response.body = std::move(sealed);
   response.set_header("Content-Type", "text/plain");
+}
+
+void AnswerWriter::writeSealed(const std::shared_ptr<const std::string>& sealed, httplib::Response& response) {
+  writeSealed(std::string(*sealed), response);
 }
 
 void AnswerWriter::write(const Answer& answer, const std::optional<TokenPair>& tokens, httplib::Response& response) {

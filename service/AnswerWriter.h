@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ public:
   static void writeTokens(const TokenPair& tokens, httplib::Response& response);
   // A 200 with the sealed body, moved in rather than copied.
   static void writeSealed(std::string sealed, httplib::Response& response);
+  // A 200 with a sealed body that is kept (and may be sent to several at once): the HTTP layer's answer holds
+  // its own copy, as the layer writes an answer only from its own body.
+  static void writeSealed(const std::shared_ptr<const std::string>& sealed, httplib::Response& response);
 };
 
 }  // namespace standin

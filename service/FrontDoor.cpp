@@ -1,7 +1,6 @@
 #include "service/FrontDoor.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -14,7 +13,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <stdexcept>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,16 @@ namespace {
 
 constexpr std::size_t kReadChunk = 16 * 1024;
 constexpr auto kDrainTime = std::chrono::seconds(2);
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+
+// What a system call that failed was for, and the system's reason.
+void logFailure(const std::string& what, int error = errno) {
+  std::cerr << "yumbora-service: " << what << ": " << std::strerror(error) << std::endl;
+}
+
+std::runtime_error failure(const std::string& what, int error = errno) {
+  return std::runtime_error(what + ": " + std::strerror(error));
+}
 
 std::string addressText(const sockaddr_storage& address, int* port) {
   char text[INET6_ADDRSTRLEN] = {};
@@ -65,8 +76,15 @@ std::string plainAnswer(int status, const std::string& message) {
          "\r\n\r\n" + body;
 }
 
-// Best effort for the short answers the front door writes itself.
-void sendNow(int fd, const std::string& bytes) { (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+// For the short answers the front door writes itself, which fit a fresh socket's buffer: whether they went
+// whole.
+bool sendNow(int fd, const std::string& bytes) {
+  auto sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  return sent == static_cast<ssize_t>(bytes.size());
+}
+
+// The address without its query, which may carry a token: what a log line may name.
+std::string_view pathOf(std::string_view target) { return target.substr(0, target.find('?')); }
 
 // One complete request, already read, on its connection: the HTTP layer reads
 // it from memory and writes the answer to the socket.
@@ -98,14 +116,14 @@ public:
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && left.count() > 0) {
         pollfd waiting{fd_, POLLOUT, 0};
-        ::poll(&waiting, 1, static_cast<int>(left.count()));
-        continue;
+        if (::poll(&waiting, 1, static_cast<int>(left.count())) >= 0 || errno == EINTR) continue;
       }
       failed_ = true;
     }
     return failed_ ? -1 : static_cast<ssize_t>(size);
   }
 
+  // Empty when the socket cannot say (the client is gone).
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
@@ -136,7 +154,7 @@ struct FrontDoor::Connection {
     Waiting,   // a long poll, held until what it waits for happens or its wait is over
     Draining,  // refused: what the client still sends is read and dropped
   };
-  int fd;
+  FileDescriptor socket;
   std::string client;
   std::string in;
   Phase phase = Phase::Idle;
@@ -147,6 +165,8 @@ struct FrontDoor::Connection {
   std::size_t reservedBody = 0;  // body bytes counted against the buffer budgets
   std::string waitingRequest;    // while Waiting
   std::function<bool()> ready;   // while Waiting
+
+  int fd() const { return socket.get(); }
 };
 
 FrontDoor::FrontDoor(FrontDoorOptions options, Process process, LongPolls longPolls)
@@ -154,57 +174,62 @@ FrontDoor::FrontDoor(FrontDoorOptions options, Process process, LongPolls longPo
 
 FrontDoor::~FrontDoor() {
   stop();
+  // The workers end before the connections they write to are closed.
   if (workers_) workers_->shutdown();
-  for (auto& [fd, connection] : connections_) ::close(fd);
-  for (int fd : {listenFd_, epollFd_, wakeFd_})
-    if (fd >= 0) ::close(fd);
 }
 
 int FrontDoor::bind(int port) {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (listenFd_ < 0) throw std::runtime_error("cannot open a socket");
+  listen_.reset(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!listen_) throw failure("cannot open a socket");
   int on = 1;
-  ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  if (::setsockopt(listen_.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
+    throw failure("cannot reuse the address of a socket");
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listenFd_, 512) != 0)
-    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+  if (::bind(listen_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(listen_.get(), 512) != 0)
+    throw failure("cannot listen on 127.0.0.1:" + std::to_string(port));
   socklen_t length = sizeof address;
-  ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
+  if (::getsockname(listen_.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    throw failure("cannot tell the port listened on");
 
-  epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
-  wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (epollFd_ < 0 || wakeFd_ < 0) throw std::runtime_error("cannot watch the connections");
-  for (int fd : {listenFd_, wakeFd_}) {
+  epoll_.reset(::epoll_create1(EPOLL_CLOEXEC));
+  if (!epoll_) throw failure("cannot watch the connections");
+  wake_.reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+  if (!wake_) throw failure("cannot make the front door's wake-up");
+  for (int fd : {listen_.get(), wake_.get()}) {
     epoll_event event{};
     event.events = EPOLLIN;
     event.data.fd = fd;
-    ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &event);
+    if (::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, fd, &event) != 0) throw failure("cannot watch the connections");
   }
+  listening_ = true;
   workers_ = std::make_unique<WorkerPool>(options_.minWorkers, options_.maxWorkers);
   return ntohs(address.sin_port);
 }
 
+void FrontDoor::signal() {
+  if (!wake_) return;
+  std::uint64_t one = 1;
+  // A full counter (EAGAIN) wakes the loop as well as one more would.
+  if (::write(wake_.get(), &one, sizeof one) < 0 && errno != EAGAIN) logFailure("cannot wake the front door");
+}
+
 void FrontDoor::stop() {
   stopping_ = true;
-  if (wakeFd_ >= 0) {
-    std::uint64_t one = 1;
-    (void)::write(wakeFd_, &one, sizeof one);
-  }
+  signal();
 }
 
 void FrontDoor::wake() {
   wakeWaiting_ = true;
-  if (wakeFd_ >= 0) {
-    std::uint64_t one = 1;
-    (void)::write(wakeFd_, &one, sizeof one);
-  }
+  signal();
 }
 
 int FrontDoor::nextTimeoutMs(Clock::time_point now) const {
   auto nearest = now + std::chrono::seconds(1);
+  if (acceptPausedUntil_) nearest = std::min(nearest, *acceptPausedUntil_);
   for (const auto& [fd, connection] : connections_)
     if (connection->phase != Connection::Phase::Busy) nearest = std::min(nearest, connection->deadline);
   auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nearest - now).count();
@@ -213,11 +238,14 @@ int FrontDoor::nextTimeoutMs(Clock::time_point now) const {
 
 void FrontDoor::run() {
   std::vector<epoll_event> events(256);
-  bool listening = true;
+  bool closing = false;
   while (true) {
-    if (stopping_ && listening) {
-      ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, listenFd_, nullptr);
-      listening = false;
+    if (stopping_ && !closing) {
+      closing = true;
+      acceptPausedUntil_.reset();
+      if (listening_ && ::epoll_ctl(epoll_.get(), EPOLL_CTL_DEL, listen_.get(), nullptr) != 0)
+        logFailure("cannot stop watching the listening socket");
+      listening_ = false;
       std::vector<int> idle;
       std::vector<Connection*> waiting;
       for (const auto& [fd, connection] : connections_) {
@@ -231,60 +259,113 @@ void FrontDoor::run() {
       for (auto* connection : waiting) post(*connection, std::move(connection->waitingRequest));
     }
     if (stopping_ && busy_ == 0) break;
-    int count = ::epoll_wait(epollFd_, events.data(), static_cast<int>(events.size()), nextTimeoutMs(Clock::now()));
+    int count = ::epoll_wait(epoll_.get(), events.data(), static_cast<int>(events.size()), nextTimeoutMs(Clock::now()));
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      // Nothing more can be watched: the requests under way are answered, then the door closes.
+      logFailure("cannot wait for the connections");
+      stopping_ = true;
+      workers_->shutdown();
+      break;
+    }
     for (int i = 0; i < count; ++i) {
       int fd = events[i].data.fd;
-      if (fd == listenFd_) {
+      if (fd == listen_.get()) {
         acceptAll();
-      } else if (fd == wakeFd_) {
+      } else if (fd == wake_.get()) {
         std::uint64_t value;
-        (void)::read(wakeFd_, &value, sizeof value);
+        if (::read(wake_.get(), &value, sizeof value) < 0 && errno != EAGAIN) logFailure("cannot read the wake-up");
         finishReturned();
         if (wakeWaiting_.exchange(false)) recheckWaiting();
       } else if (auto found = connections_.find(fd); found != connections_.end()) {
         onReadable(*found->second);
       }
     }
-    expire(Clock::now());
+    auto now = Clock::now();
+    resumeAccepting(now);
+    expire(now);
   }
-  std::vector<int> left;
-  for (const auto& [fd, connection] : connections_) left.push_back(fd);
-  for (int fd : left) close(fd);
+  connections_.clear();
+  perClient_.clear();
+  bufferedPerClient_.clear();
+  buffered_ = 0;
 }
 
 void FrontDoor::acceptAll() {
   while (true) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;
+    FileDescriptor socket(
+        ::accept4(listen_.get(), reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (!socket) {
+      int error = errno;
+      if (error == EAGAIN || error == EWOULDBLOCK) return;
+      // A connection that went before it was taken, or a signal: the next one is taken.
+      if (error == EINTR || error == ECONNABORTED || error == EPROTO) continue;
+      logFailure("cannot take a connection", error);
+      // Out of descriptors or memory the socket stays readable: watched, it would wake the loop at once.
+      if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) pauseAccepting();
+      return;
+    }
     auto client = addressText(address, nullptr);
     if (stopping_ || !makeRoom(client)) {
-      sendNow(fd, plainAnswer(503, "Too many connections; please try again shortly."));
-      ::close(fd);
+      sendNow(socket.get(), plainAnswer(503, "Too many connections; please try again shortly."));
       continue;
     }
     int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    if (::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0) {
+      logFailure("cannot set a connection to send at once");
+      continue;
+    }
+    if (!watch(socket.get())) continue;
     auto connection = std::make_unique<Connection>();
-    connection->fd = fd;
     connection->client = client;
     connection->opened = Clock::now();
     connection->deadline = connection->opened + options_.idleTimeout;
+    connection->socket = std::move(socket);
     ++perClient_[client];
-    epoll_event event{};
-    event.events = EPOLLIN | EPOLLRDHUP;
-    event.data.fd = fd;
-    ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &event);
-    connections_.emplace(fd, std::move(connection));
+    connections_.emplace(connection->fd(), std::move(connection));
   }
+}
+
+bool FrontDoor::watch(int fd) {
+  epoll_event event{};
+  event.events = EPOLLIN | EPOLLRDHUP;
+  event.data.fd = fd;
+  if (::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, fd, &event) == 0) return true;
+  logFailure("cannot watch a connection");
+  return false;
+}
+
+void FrontDoor::pauseAccepting() {
+  if (!listening_) return;
+  if (::epoll_ctl(epoll_.get(), EPOLL_CTL_DEL, listen_.get(), nullptr) != 0) {
+    logFailure("cannot stop watching the listening socket");
+    return;
+  }
+  listening_ = false;
+  acceptPausedUntil_ = Clock::now() + kAcceptPause;
+}
+
+void FrontDoor::resumeAccepting(Clock::time_point now) {
+  if (!acceptPausedUntil_ || now < *acceptPausedUntil_ || stopping_) return;
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.fd = listen_.get();
+  if (::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, listen_.get(), &event) != 0) {
+    logFailure("cannot watch the listening socket again");
+    acceptPausedUntil_ = now + kAcceptPause;
+    return;
+  }
+  acceptPausedUntil_.reset();
+  listening_ = true;
 }
 
 void FrontDoor::onReadable(Connection& connection) {
   char buffer[kReadChunk];
-  auto n = ::recv(connection.fd, buffer, sizeof buffer, 0);
+  auto n = ::recv(connection.fd(), buffer, sizeof buffer, 0);
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
-  if (n <= 0) return close(connection.fd);
+  if (n <= 0) return close(connection.fd());
   if (connection.phase == Connection::Phase::Draining) return;
   connection.in.append(buffer, static_cast<std::size_t>(n));
   advance(connection);
@@ -314,7 +395,7 @@ bool FrontDoor::makeRoom(const std::string& client) {
     if (!oldest || connection->opened < oldest->opened) oldest = connection.get();
   }
   if (!oldest) return false;
-  close(oldest->fd);
+  close(oldest->fd());
   return true;
 }
 
@@ -363,7 +444,7 @@ void FrontDoor::advance(Connection& connection) {
     if (!reserveBody(connection))
       return refuse(connection, 503, "The service is taking in too much at once; please try again shortly.");
     if (head.expectsContinue && !connection.continueSent) {
-      sendNow(connection.fd, "HTTP/1.1 100 Continue\r\n\r\n");
+      if (!sendNow(connection.fd(), "HTTP/1.1 100 Continue\r\n\r\n")) return close(connection.fd());
       connection.continueSent = true;
     }
     return;
@@ -371,32 +452,22 @@ void FrontDoor::advance(Connection& connection) {
   dispatch(connection);
 }
 
+// The HTTP layer is handed the head as the front door read it, written out again, and the body: it can find
+// in it no line, header or end the front door did not.
 void FrontDoor::dispatch(Connection& connection) {
   const auto& head = connection.head;
-  std::size_t total = head.headBytes + head.bodyBytes;
-  std::string request = connection.in.substr(0, total);
-  connection.in.erase(0, total);
+  std::string request = head.rebuilt();
+  request.append(connection.in, head.headBytes, head.bodyBytes);
+  connection.in.erase(0, head.headBytes + head.bodyBytes);
   releaseBody(connection);
-  // The front door has answered the expectation already, and the answer goes in no coding: the lines go, the
-  // last first so the places of the others hold.
-  auto dropped = head.answerCodingLines;
-  if (head.expectsContinue) dropped.emplace_back(head.expectLine, head.expectLineBytes);
-  std::sort(dropped.begin(), dropped.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (const auto& [at, bytes] : dropped) request.erase(at, bytes);
-  joinQueryMarks(request);
   if (longPolls_ && !stopping_) {
-    std::string_view line(request.data(), std::min(request.find('\r'), request.size()));
-    auto space = line.find(' ');
-    auto end = line.rfind(' ');
-    if (space != std::string_view::npos && end > space) {
-      if (auto poll = longPolls_(line.substr(0, space), line.substr(space + 1, end - space - 1));
-          poll && poll->wait.count() > 0 && poll->ready && !poll->ready()) {
-        connection.phase = Connection::Phase::Waiting;
-        connection.deadline = Clock::now() + poll->wait;
-        connection.waitingRequest = std::move(request);
-        connection.ready = std::move(poll->ready);
-        return;
-      }
+    if (auto poll = longPolls_(head.method, head.target);
+        poll && poll->wait.count() > 0 && poll->ready && !poll->ready()) {
+      connection.phase = Connection::Phase::Waiting;
+      connection.deadline = Clock::now() + poll->wait;
+      connection.waitingRequest = std::move(request);
+      connection.ready = std::move(poll->ready);
+      return;
     }
   }
   post(connection, std::move(request));
@@ -412,21 +483,35 @@ void FrontDoor::recheckWaiting() {
 void FrontDoor::post(Connection& connection, std::string request) {
   connection.ready = nullptr;
   connection.waitingRequest.clear();
+  int fd = connection.fd();
+  // A socket still watched would be read here while a worker answers on it.
+  if (::epoll_ctl(epoll_.get(), EPOLL_CTL_DEL, fd, nullptr) != 0) {
+    logFailure("cannot stop watching a connection");
+    return close(fd);
+  }
   connection.phase = Connection::Phase::Busy;
-  ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, connection.fd, nullptr);
   ++busy_;
-  int fd = connection.fd;
-  workers_->post([this, fd, request = std::move(request)]() mutable {
+  std::string what = connection.head.method + " " + std::string(pathOf(connection.head.target));
+  auto answer = [this, fd, what = std::move(what), request = std::move(request)]() mutable {
     BufferedSocketStream stream(fd, std::move(request), options_.writeTimeout);
     bool closed = false;
     bool keep = false;
     try {
       keep = process_(stream, stopping_, closed) && !closed;
+    } catch (const std::exception& error) {
+      std::cerr << "yumbora-service: " << what << ": " << error.what() << "; the connection is closed" << std::endl;
     } catch (...) {
-      keep = false;
+      std::cerr << "yumbora-service: " << what << ": an unknown exception; the connection is closed" << std::endl;
     }
     returned(fd, keep);
-  });
+  };
+  try {
+    workers_->post(std::move(answer));
+  } catch (const std::system_error& error) {
+    logFailure("cannot start a worker", error.code().value());
+    --busy_;
+    close(fd);
+  }
 }
 
 void FrontDoor::returned(int fd, bool keep) {
@@ -434,8 +519,7 @@ void FrontDoor::returned(int fd, bool keep) {
     std::lock_guard lock(returnedMutex_);
     returned_.emplace_back(fd, keep);
   }
-  std::uint64_t one = 1;
-  (void)::write(wakeFd_, &one, sizeof one);
+  signal();
 }
 
 void FrontDoor::finishReturned() {
@@ -449,26 +533,22 @@ void FrontDoor::finishReturned() {
     auto found = connections_.find(fd);
     if (found == connections_.end()) continue;
     auto& connection = *found->second;
-    if (!keep || stopping_) {
+    connection.phase = Connection::Phase::Idle;
+    if (!keep || stopping_ || !watch(fd)) {
       close(fd);
       continue;
     }
-    connection.phase = Connection::Phase::Idle;
     connection.deadline = Clock::now() + options_.idleTimeout;
-    epoll_event event{};
-    event.events = EPOLLIN | EPOLLRDHUP;
-    event.data.fd = fd;
-    ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &event);
     advance(connection);  // a request sent right behind the last one
   }
 }
 
 void FrontDoor::refuse(Connection& connection, int status, const std::string& message) {
   releaseBody(connection);
-  sendNow(connection.fd, plainAnswer(status, message));
-  ::shutdown(connection.fd, SHUT_WR);
+  sendNow(connection.fd(), plainAnswer(status, message));
   // Closing with unread bytes would reset the connection before the client
   // reads the answer, so what it still sends is read and dropped for a while.
+  if (::shutdown(connection.fd(), SHUT_WR) != 0) return close(connection.fd());
   connection.phase = Connection::Phase::Draining;
   connection.in.clear();
   connection.deadline = Clock::now() + kDrainTime;
@@ -492,15 +572,14 @@ void FrontDoor::expire(Clock::time_point now) {
   for (int fd : ended) close(fd);
 }
 
+// Closing a socket also takes it out of the watched set.
 void FrontDoor::close(int fd) {
   auto found = connections_.find(fd);
   if (found == connections_.end()) return;
-  if (found->second->phase != Connection::Phase::Busy) ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
   releaseBody(*found->second);
   auto client = perClient_.find(found->second->client);
   if (client != perClient_.end() && --client->second == 0) perClient_.erase(client);
   connections_.erase(found);
-  ::close(fd);
 }
 
 }  // namespace standin

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "service/FileDescriptor.h"
 #include "service/RequestHead.h"
 #include "service/WorkerPool.h"
 
@@ -80,6 +81,8 @@ private:
   using Clock = std::chrono::steady_clock;
 
   void acceptAll();
+  void pauseAccepting();
+  void resumeAccepting(Clock::time_point now);
   void onReadable(Connection& connection);
   void advance(Connection& connection);
   void dispatch(Connection& connection);
@@ -90,6 +93,8 @@ private:
   void close(int fd);
   int nextTimeoutMs(Clock::time_point now) const;
   void returned(int fd, bool keep);
+  void signal();
+  bool watch(int fd);
   bool makeRoom(const std::string& client);
   bool reserveBody(Connection& connection);
   void releaseBody(Connection& connection);
@@ -98,10 +103,13 @@ private:
   FrontDoorOptions options_;
   Process process_;
   LongPolls longPolls_;
-  int listenFd_ = -1;
-  int epollFd_ = -1;
-  int wakeFd_ = -1;
+  FileDescriptor listen_;
+  FileDescriptor epoll_;
+  FileDescriptor wake_;
   std::atomic<bool> stopping_{false};
+  bool listening_ = false;
+  // Out of descriptors: the listening socket is left alone until then, rather than waking the loop at once.
+  std::optional<Clock::time_point> acceptPausedUntil_;
   std::unordered_map<int, std::unique_ptr<Connection>> connections_;
   std::unordered_map<std::string, std::size_t> perClient_;
   std::unordered_map<std::string, std::size_t> bufferedPerClient_;

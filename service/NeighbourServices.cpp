@@ -79,12 +79,12 @@ void NeighbourServices::install(httplib::Server& server, bool testMode, const st
     auto installation = body ? textMember(*body, "installation_id") : std::nullopt;
     if (!installation || installation->empty() || installation->size() > kLongestInstallationId)
       return refuse(response, 400, "A registration needs an \"installation_id\" text.");
-    auto token = pushes.registerDevice(*installation, request.remote_addr);
-    if (token.empty()) {
-      response.set_header("Retry-After", std::to_string(PushChannel::kNewDevicesWindow.count()));
+    auto registration = pushes.tryRegister(*installation, request.remote_addr, signedIn && signedIn(request));
+    if (registration.token.empty()) {
+      response.set_header("Retry-After", std::to_string(registration.retryAfter.count()));
       return refuse(response, 429, "Too many new registrations; please try again shortly.");
     }
-    writeJson(response, 200, Json{{"token", token}});
+    writeJson(response, 200, Json{{"token", registration.token}});
   });
   server.Get("/push/v1/poll", [this](const httplib::Request& request, httplib::Response& response) {
     auto after = numberParam(request, "after", 0);

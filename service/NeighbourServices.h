@@ -12,7 +12,8 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+}  // namespace httplib
 
 namespace standin {
 
@@ -36,6 +37,9 @@ struct NeighbourServices {
   PushChannel pushes;
   RemoteConfigService remoteConfig;
   StoreLookupService storeLookup;
+  // Whether a request comes with a live session of a diner, whose device then always registers; empty: none
+  // does.
+  std::function<bool(const httplib::Request&)> signedIn;
 
   // Registers the routes; call before the server's catch-all routes. The polls answer at once with what
   // there is: the waiting is the front door's (`longPoll`).

@@ -129,7 +129,8 @@ std::variant<std::pair<double, std::string>, std::string> unitPrice(const Json& 
             }
     if (!known) return "\"" + piece + "\" is not on the menu of " + text(item, "menu_name") + ".";
   }
-  return std::make_pair(base + addOns, variant ? text(*variant, "sub_name") : std::string());
+  // The line names its variant only where the dish offered a choice of them.
+  return std::make_pair(base + addOns, variant && variants.size() > 1 ? text(*variant, "sub_name") : std::string());
 }
 
 bool accepts(const Json& restaurant, const std::string& method) {

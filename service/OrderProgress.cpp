@@ -6,6 +6,7 @@
 
 #include "service/AccountDataEndpoints.h"
 #include "service/Endpoints.h"
+#include "service/OrderPoints.h"
 #include "service/StatusPushes.h"
 #include "service/SystemNotifications.h"
 
@@ -18,6 +19,10 @@ constexpr const char* kKitchenEstimate = "30 - 40 mins";
 constexpr std::array<std::string_view, 5> kDeliveryRoad{"Pending", "Accepted", "Waiting", "Driver Accepted",
                                                         "Delivered"};
 constexpr std::array<std::string_view, 4> kCollectionRoad{"Pending", "Accepted", "Waiting", "Delivered"};
+
+// Every order placed here carries the ledger's "paid" flag; the demo town's seeded orders do not. Those stay as
+// seeded, so a diner finds the active ones still under way however long they take to look.
+bool placedByADiner(const Json& order) { return order.contains("paid"); }
 
 template <std::size_t N>
 std::optional<std::string> statusAfter(const std::array<std::string_view, N>& road, std::string_view status) {
@@ -42,6 +47,7 @@ std::optional<Json> setOrderStatus(ServiceContext& context, std::int64_t orderId
     (*order)["preparation"] = kKitchenEstimate;
   const auto customer = order->value("customer_id", std::int64_t{0});
   context.store.putRecord("order", orderId, customer, *order);
+  creditOrderPoints(context, *order);
   noteOrderStatus(context, *order, status);
   pushOrderStatus(context, customer, orderId, status);
   return order;
@@ -58,7 +64,7 @@ int OrderKitchen::advanceDue() {
     const auto id = order.value("id", std::int64_t{0});
     const auto status = order.value("status", std::string());
     auto next = nextOrderStatus(order.value("order_type", std::string()), status);
-    if (!next) {
+    if (!next || !placedByADiner(order)) {
       seen_.erase(id);
       continue;
     }

@@ -24,8 +24,9 @@ std::optional<Json> setOrderStatus(ServiceContext& context, std::int64_t orderId
 // The status after `status`, or nothing when the order has arrived or left the road (failed, unknown).
 std::optional<std::string> nextOrderStatus(std::string_view orderType, std::string_view status);
 
-// The demo restaurant's kitchen: every placed order is accepted, prepared, sent out and delivered on its own,
-// one step each `pace` seconds of the service's clock. `advanceDue` takes the steps that are due; the caller
+// The demo restaurant's kitchen: every order a diner placed is accepted, prepared, sent out and delivered on its
+// own, one step each `pace` seconds of the service's clock; the orders the service was seeded with stay as they
+// are. `advanceDue` takes the steps that are due; the caller
 // holds the data lock alone.
 class OrderKitchen {
 public:

@@ -31,77 +31,144 @@ std::string PushChannel::tokenFor(const std::string& installationId, int generat
   return hex(digest, sizeof digest);
 }
 
-std::string PushChannel::registerDevice(const std::string& installationId, const std::string& client) {
+namespace {
+
+// A wait as Retry-After says it: whole seconds, rounded up, at least one.
+std::chrono::seconds wholeSeconds(std::chrono::steady_clock::duration wait) {
+  return std::max(std::chrono::seconds(1), std::chrono::ceil<std::chrono::seconds>(wait));
+}
+
+}  // namespace
+
+PushChannel::Registration PushChannel::tryRegister(const std::string& installationId, const std::string& client,
+                                                   bool signedIn) {
   std::lock_guard lock(mutex_);
-  auto now = std::chrono::steady_clock::now();
+  auto now = now_();
   if (auto known = installations_.find(installationId); known != installations_.end()) {
-    if (auto device = devices_.find(known->second); device != devices_.end()) device->second.seen = now;
-    return known->second;
+    if (auto device = devices_.find(known->second); device != devices_.end()) {
+      see(device, now);
+      if (signedIn)
+        device->second.heldUntil = std::max(device->second.heldUntil.value_or(now), now + kRegistrationLifetime);
+    }
+    return {known->second};
   }
-  if (!mayRegisterAnother(client, now)) return {};
+  if (!signedIn)
+    if (auto wait = windowWait(client, now)) return {{}, *wait};
+  std::chrono::seconds retryAfter{0};
+  if (!makeRoom(client, signedIn, now, retryAfter)) return {{}, retryAfter};
+  if (!signedIn && !client.empty()) ++newPerClient_[client].count;
   auto token = tokenFor(installationId, generations_[installationId]);
-  auto& device = devices_[token];
+  Device device;
   device.installationId = installationId;
   device.client = client;
   device.seen = now;
-  ++perClient_[client];
+  if (signedIn) device.heldUntil = now + kRegistrationLifetime;
+  device.generation = generations_[installationId];
+  add(token, std::move(device));
   installations_[installationId] = token;
-  // Room is made by the devices seen least lately, which may be the new one itself.
-  bool roomMade = keepWithinLimits(client);
-  auto kept = devices_.find(token);
-  if (kept == devices_.end()) return {};
-  if (!roomMade) {
-    forget(kept);
-    return {};
-  }
-  return token;
+  return {token};
 }
 
-bool PushChannel::mayRegisterAnother(const std::string& client, std::chrono::steady_clock::time_point now) {
-  if (client.empty()) return true;
-  // Windows that are over are dropped as they are met, so the map holds only the addresses of a minute.
-  if (newPerClient_.size() > 4 * kMaxDevices / kMaxDevicesPerClient)
+void PushChannel::holdForSession(const std::string& token, std::chrono::seconds hold) {
+  std::lock_guard lock(mutex_);
+  auto found = devices_.find(token);
+  if (found == devices_.end()) return;
+  auto until = now_() + hold;
+  auto& held = found->second.heldUntil;
+  if (!held || *held < until) held = until;
+}
+
+// Nothing when `client` may register another new installation now; else how long until it may.
+std::optional<std::chrono::seconds> PushChannel::windowWait(const std::string& client, TimePoint now) {
+  if (client.empty()) return std::nullopt;
+  // Windows that are over are dropped once a window, so the map holds only the addresses of two minutes.
+  if (now - windowsPruned_ >= kNewDevicesWindow) {
     std::erase_if(newPerClient_, [now](const auto& entry) { return now - entry.second.start >= kNewDevicesWindow; });
+    windowsPruned_ = now;
+  }
   auto& window = newPerClient_[client];
   if (window.count == 0 || now - window.start >= kNewDevicesWindow) window = {now, 0};
-  if (window.count >= kNewDevicesPerClient) return false;
-  ++window.count;
-  return true;
+  if (window.count < limits_.newDevicesPerClient) return std::nullopt;
+  return wholeSeconds(window.start + kNewDevicesWindow - now);
 }
 
-void PushChannel::forget(std::map<std::string, Device>::iterator device) {
-  if (auto count = perClient_.find(device->second.client); count != perClient_.end() && --count->second == 0)
-    perClient_.erase(count);
-  installations_.erase(device->second.installationId);
-  generations_.erase(device->second.installationId);
+bool PushChannel::makeRoom(const std::string& client, bool signedIn, TimePoint now, std::chrono::seconds& retryAfter) {
+  while (!bySeen_.empty() && now - bySeen_.begin()->first > kRegistrationLifetime)
+    forget(devices_.find(bySeen_.begin()->second));
+  if (auto mine = byClient_.find(client); mine != byClient_.end() && mine->second.size() >= limits_.devicesPerClient) {
+    auto device = oldestOf(client, signedIn, now);
+    if (device == devices_.end()) {
+      retryAfter = untilRoomFor(&client, now);
+      return false;
+    }
+    forget(device);
+  }
+  if (devices_.size() < limits_.devices) return true;
+  for (auto holder = clientsBySize_.rbegin(); holder != clientsBySize_.rend(); ++holder)
+    if (auto device = oldestOf(holder->second, false, now); device != devices_.end()) {
+      forget(device);
+      return true;
+    }
+  if (signedIn && !clientsBySize_.empty()) {
+    forget(oldestOf(clientsBySize_.rbegin()->second, true, now));
+    return true;
+  }
+  retryAfter = untilRoomFor(nullptr, now);
+  return false;
+}
+
+PushChannel::Devices::iterator PushChannel::oldestOf(const std::string& client, bool evenHeld, TimePoint now) {
+  auto mine = byClient_.find(client);
+  if (mine == byClient_.end()) return devices_.end();
+  for (const auto& [seen, token] : mine->second) {
+    auto device = devices_.find(token);
+    if (evenHeld || !device->second.heldUntil || *device->second.heldUntil <= now) return device;
+  }
+  return devices_.end();
+}
+
+// Every device is held: room comes when the first hold ends or the first registration goes unseen too long.
+std::chrono::seconds PushChannel::untilRoomFor(const std::string* client, TimePoint now) const {
+  auto first = TimePoint::max();
+  for (const auto& [token, device] : devices_)
+    if (!client || device.client == *client)
+      first = std::min({first, device.heldUntil.value_or(now), device.seen + kRegistrationLifetime});
+  return wholeSeconds(first == TimePoint::max() ? TimePoint::duration::zero() : first - now);
+}
+
+void PushChannel::add(const std::string& token, Device device) {
+  auto& mine = byClient_[device.client];
+  clientsBySize_.erase({mine.size(), device.client});
+  mine.emplace(device.seen, token);
+  clientsBySize_.emplace(mine.size(), device.client);
+  bySeen_.emplace(device.seen, token);
+  devices_[token] = std::move(device);
+}
+
+void PushChannel::forget(Devices::iterator device) {
+  const auto& [token, held] = *device;
+  bySeen_.erase({held.seen, token});
+  auto mine = byClient_.find(held.client);
+  clientsBySize_.erase({mine->second.size(), held.client});
+  mine->second.erase({held.seen, token});
+  if (mine->second.empty())
+    byClient_.erase(mine);
+  else
+    clientsBySize_.emplace(mine->second.size(), held.client);
+  installations_.erase(held.installationId);
+  generations_.erase(held.installationId);
   devices_.erase(device);
 }
 
-bool PushChannel::keepWithinLimits(const std::string& client) {
-  auto now = std::chrono::steady_clock::now();
-  auto overClient = [&] {
-    auto count = perClient_.find(client);
-    return count != perClient_.end() && count->second > kMaxDevicesPerClient;
-  };
-  auto polls = [&](const Device& device) { return device.polled && now - *device.polled <= kRegistrationLifetime; };
-  if (devices_.size() <= kMaxDevices && !overClient()) return true;
-  // The expired go first, then the least lately seen (of this client, when it is over its own share).
-  for (auto device = devices_.begin(); device != devices_.end();) {
-    auto next = std::next(device);
-    if (now - device->second.seen > kRegistrationLifetime) forget(device);
-    device = next;
-  }
-  while (devices_.size() > kMaxDevices || overClient()) {
-    bool ownShare = overClient();
-    auto oldest = devices_.end();
-    for (auto device = devices_.begin(); device != devices_.end(); ++device)
-      if ((!ownShare || device->second.client == client) && !polls(device->second) &&
-          (oldest == devices_.end() || device->second.seen < oldest->second.seen))
-        oldest = device;
-    if (oldest == devices_.end()) return false;
-    forget(oldest);
-  }
-  return true;
+void PushChannel::see(Devices::iterator device, TimePoint now) {
+  const auto& token = device->first;
+  auto& seen = device->second.seen;
+  auto& mine = byClient_[device->second.client];
+  bySeen_.erase({seen, token});
+  mine.erase({seen, token});
+  seen = now;
+  bySeen_.emplace(seen, token);
+  mine.emplace(seen, token);
 }
 
 std::size_t PushChannel::deviceCount() const {
@@ -139,11 +206,15 @@ bool PushChannel::rotate(const std::string& token) {
   std::unique_lock lock(mutex_);
   auto found = devices_.find(token);
   if (found == devices_.end()) return false;
-  Device device = std::move(found->second);
-  devices_.erase(found);
-  auto fresh = tokenFor(device.installationId, ++generations_[device.installationId]);
-  installations_[device.installationId] = fresh;
-  devices_[fresh] = std::move(device);
+  Device device = found->second;
+  auto installation = device.installationId;
+  auto generation = generations_[installation] + 1;
+  forget(found);
+  auto fresh = tokenFor(installation, generation);
+  device.generation = generation;
+  add(fresh, std::move(device));
+  installations_[installation] = fresh;
+  generations_[installation] = generation;
   arrived_.notify_all();
   lock.unlock();
   notifyListener();
@@ -188,11 +259,7 @@ std::optional<std::vector<PushChannel::Push>> PushChannel::poll(const std::strin
   };
   auto* queue = deviceQueue();
   if (!queue) return std::nullopt;
-  {
-    auto& device = devices_.find(token)->second;
-    device.seen = std::chrono::steady_clock::now();
-    device.polled = device.seen;
-  }
+  see(devices_.find(token), now_());
   while (!queue->empty() && queue->front().id <= after) queue->pop_front();
   wait = std::clamp(wait, std::chrono::milliseconds(0), std::chrono::milliseconds(kLongestWait));
   arrived_.wait_for(lock, wait, [&] {

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,13 @@
 #include "service/Answer.h"
 
 namespace standin {
+
+// The push table's sizes, as PushChannel's constants say them unless a test makes a small table.
+struct PushTableLimits {
+  std::size_t devices = 20'000;
+  std::size_t devicesPerClient = 2'000;
+  std::size_t newDevicesPerClient = 60;
+};
 
 // Stands in for the push service: devices register for a token, and the pushes sent to a token wait in
 // its queue until the device's long poll takes them. A poll acknowledges what it has seen, so a push
@@ -26,23 +34,45 @@ public:
     Json payload;
   };
 
+  using TimePoint = std::chrono::steady_clock::time_point;
+  using Now = std::function<TimePoint()>;
+
   static constexpr std::chrono::seconds kLongestWait{25};
   static constexpr std::size_t kQueueLimit = 50;  // per token; the oldest go first
-  // Registrations kept, in all and per client address: beyond them the one seen least lately goes, of
-  // those that have not polled within a day; a device that polls is never made room for. A registration
-  // not polled for a day goes too (the device registers again when it comes back).
-  static constexpr std::size_t kMaxDevices = 20'000;
-  static constexpr std::size_t kMaxDevicesPerClient = 2'000;
+  // Registrations kept, in all and per client address. A registration not seen (registered again or polled)
+  // for a day goes (the device registers again when it comes back). Beyond the limits, room is made by the
+  // device seen least lately that no diner's session holds, of the address that holds the most: so the
+  // addresses that fill the table empty it first, and a household's devices stay.
+  static constexpr std::size_t kMaxDevices = PushTableLimits{}.devices;
+  static constexpr std::size_t kMaxDevicesPerClient = PushTableLimits{}.devicesPerClient;
   static constexpr std::chrono::hours kRegistrationLifetime{24};
   // New installations one client address registers in a window: a household's or an office's devices.
-  static constexpr std::size_t kNewDevicesPerClient = 60;
+  // A signed-in diner's device is not counted.
+  static constexpr std::size_t kNewDevicesPerClient = PushTableLimits{}.newDevicesPerClient;
   static constexpr std::chrono::seconds kNewDevicesWindow{60};
 
+  using Limits = PushTableLimits;
+
+  explicit PushChannel(Now now = std::chrono::steady_clock::now, Limits limits = {})
+      : now_(std::move(now)), limits_(limits) {}
+
+  struct Registration {
+    std::string token;                   // empty: refused for now
+    std::chrono::seconds retryAfter{0};  // when refused: how long until a registration can be taken
+  };
   // The token of an installation: the same one every time (also after a restart) until it is rotated.
-  // `client` is the address it registers from (empty: the service itself, which no window holds). Empty
-  // when a new installation must wait: its address registered its share of the window, or no room is left
-  // but that of devices that poll.
-  std::string registerDevice(const std::string& installationId, const std::string& client = {});
+  // `client` is the address it registers from (empty: the service itself, which no window holds);
+  // `signedIn`: a diner's session sent it, so it is held as the diner's device sent at a sign-in is, and
+  // registers whatever its address did (making room, when none is left, with the device seen least lately
+  // of the address that holds the most). Any other new installation is refused while its address has used
+  // its window, or while every device of the table (or of its address, at the address's limit) is held.
+  Registration tryRegister(const std::string& installationId, const std::string& client = {}, bool signedIn = false);
+  // The token, or empty when refused for now.
+  std::string registerDevice(const std::string& installationId, const std::string& client = {}) {
+    return tryRegister(installationId, client).token;
+  }
+  // A diner signed in naming `token` as their device: no registration makes room with it for `hold`.
+  void holdForSession(const std::string& token, std::chrono::seconds hold);
   std::size_t deviceCount() const;
   // Whether a poll after `after` would find a push now (or the token is unknown or the channel closed).
   bool pollIsReady(const std::string& token, std::int64_t after) const;
@@ -80,29 +110,42 @@ private:
   struct Device {
     std::string installationId;
     std::string client;
-    std::chrono::steady_clock::time_point seen;
-    std::optional<std::chrono::steady_clock::time_point> polled;
+    TimePoint seen;
+    std::optional<TimePoint> heldUntil;  // while a diner's session names it
     int generation = 0;
     std::deque<Push> queue;
   };
+  using Devices = std::map<std::string, Device>;   // by token
+  using Seen = std::pair<TimePoint, std::string>;  // when a device was seen, and its token
+
   static std::string tokenFor(const std::string& installationId, int generation);
-  void forget(std::map<std::string, Device>::iterator device);
-  // False when no room could be made but by removing a device that polls.
-  bool keepWithinLimits(const std::string& client);
-  bool mayRegisterAnother(const std::string& client, std::chrono::steady_clock::time_point now);
+  void add(const std::string& token, Device device);
+  void forget(Devices::iterator device);
+  void see(Devices::iterator device, TimePoint now);
+  // Whether a room for one more device from `client` could be made; `retryAfter` says when one could be.
+  bool makeRoom(const std::string& client, bool signedIn, TimePoint now, std::chrono::seconds& retryAfter);
+  // The device seen least lately of `client` that no session holds (any, with `evenHeld`); end() when none.
+  Devices::iterator oldestOf(const std::string& client, bool evenHeld, TimePoint now);
+  std::chrono::seconds untilRoomFor(const std::string* client, TimePoint now) const;
+  std::optional<std::chrono::seconds> windowWait(const std::string& client, TimePoint now);
   void notifyListener();
 
+  Now now_;
+  Limits limits_;
   mutable std::mutex mutex_;
   std::condition_variable arrived_;
-  std::map<std::string, Device> devices_;             // by token
-  std::map<std::string, std::string> installations_;  // installation id -> token
-  std::map<std::string, int> generations_;            // installation id -> rotations
-  std::map<std::string, std::size_t> perClient_;
+  Devices devices_;
+  std::map<std::string, std::string> installations_;             // installation id -> token
+  std::map<std::string, int> generations_;                       // installation id -> rotations
+  std::set<Seen> bySeen_;                                        // every device, seen least lately first
+  std::map<std::string, std::set<Seen>> byClient_;               // each address's devices, seen least lately first
+  std::set<std::pair<std::size_t, std::string>> clientsBySize_;  // addresses by the devices they hold
   struct Window {
-    std::chrono::steady_clock::time_point start;
+    TimePoint start;
     std::size_t count = 0;
   };
   std::map<std::string, Window> newPerClient_;
+  TimePoint windowsPruned_{};
   std::int64_t nextId_ = 1;
   bool closed_ = false;
   std::string mediaRoot_;

@@ -23,11 +23,16 @@ struct RequestLimits {
   BodyLimit routeLimit;                     // empty: the limits above by the body's type
 };
 
-// What the first bytes of a request say about it, read before its body:
-// whether the head is complete, whether it keeps the limits and how long the
-// body is. Anything that would let two readers disagree on where the request
-// ends (two Content-Length headers, a chunked body) is refused, and so is a
-// body with a content coding, which would grow past its limit when inflated.
+// What the first bytes of a request say about it, read before its body: whether the head is complete,
+// whether it keeps the limits and how long the body is. The head is read strictly, so that no other reader
+// can find in the same bytes a line, a header or an end this one did not: every line ends in CR LF, a CR
+// stands nowhere else, no line is folded onto the one before, names are tokens and values hold no control
+// characters. Anything that would let two readers disagree on where the request ends (two Content-Length
+// headers, a chunked body) is refused, and so is a body with a content coding, which would grow past its
+// limit when inflated.
+//
+// What reaches the HTTP layer is the head as read here, written out again (`rebuilt`): the header fields
+// kept, in their order, and never a line the front door read past.
 struct RequestHead {
   enum class State { Incomplete, Complete, Refused };
 
@@ -37,18 +42,27 @@ struct RequestHead {
   std::size_t headBytes = 0;  // for Complete: up to and including the blank line
   std::size_t bodyBytes = 0;  // for Complete: the Content-Length
   bool expectsContinue = false;
-  std::size_t expectLine = 0;       // offset of the "Expect" line when expectsContinue
-  std::size_t expectLineBytes = 0;  // its length with the line end
-  // Where each "Accept-Encoding" line is and its length with the line end: answers are sent as they are, since
-  // coding one (brotli at its best quality) costs a client nothing and the service far more than the answer.
-  std::vector<std::pair<std::size_t, std::size_t>> answerCodingLines;
+
+  // For Complete: the request line's parts, the query marks of the address joined (joinQueryMarks).
+  std::string method;
+  std::string target;
+  std::string version;
+  // For Complete: the header fields handed on, as read (the value without the white space around it). Left
+  // out are the ones the front door deals with itself: "Expect" (it answers 100-continue), "Accept-Encoding"
+  // (answers are sent as they are, since coding one at brotli's best quality costs a client nothing and the
+  // service far more than the answer), "Content-Encoding: identity" (no other coding is taken) and a "Range"
+  // of several ranges (the file is sent whole instead).
+  std::vector<std::pair<std::string, std::string>> fields;
 
   static RequestHead inspect(std::string_view bytes, const RequestLimits& limits);
+
+  // For Complete: the request line and the fields handed on, each line ending in CR LF, and the blank line.
+  std::string rebuilt() const;
 };
 
 // Some requests add their parameters after an address that already holds a query, behind a second "?"
-// ("faqs/home?page=yumbora?status=1"). In the request line of `request`, every "?" after the first becomes
-// "&", so those parameters read as the rest of one query.
-void joinQueryMarks(std::string& request);
+// ("faqs/home?page=yumbora?status=1"). In `target`, every "?" after the first becomes "&", so those
+// parameters read as the rest of one query.
+void joinQueryMarks(std::string& target);
 
 }  // namespace standin

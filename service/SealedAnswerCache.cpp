@@ -7,32 +7,41 @@
 
 namespace standin {
 
-std::optional<std::string> SealedAnswerCache::find(const std::string& key, std::uint64_t version) {
-  std::shared_ptr<const std::string> sealed;
-  {
-    std::lock_guard lock(mutex_);
-    auto found = kept_.find(key);
-    if (found == kept_.end()) return std::nullopt;
-    if (found->second.version != version) {
-      forget(found);
-      return std::nullopt;
-    }
-    sealed = found->second.sealed;
+SealedAnswerCache::Sealed SealedAnswerCache::find(const std::string& key, std::uint64_t version) {
+  Sealed stale;  // freed once the lock is released
+  std::lock_guard lock(mutex_);
+  auto found = kept_.find(key);
+  if (found == kept_.end()) return nullptr;
+  if (found->second.version != version) {
+    stale = forget(found);
+    return nullptr;
   }
-  return *sealed;
+  return found->second.sealed;
 }
 
-void SealedAnswerCache::keep(const std::string& key, std::uint64_t version, const std::string& sealed) {
-  const auto cost = costOf(key, sealed);
+void SealedAnswerCache::keep(const std::string& key, std::uint64_t version, Sealed sealed) {
+  const auto cost = costOf(key, *sealed);
   if (cost > mostBytes_ / 8) return;
-  auto copy = std::make_shared<const std::string>(sealed);
-  std::vector<std::shared_ptr<const std::string>> dropped;  // freed once the lock is released
+  std::vector<Sealed> dropped;  // freed once the lock is released
   std::lock_guard lock(mutex_);
   if (auto found = kept_.find(key); found != kept_.end()) dropped.push_back(forget(found));
   while (bytes_ + cost > mostBytes_ && !order_.empty()) dropped.push_back(forget(kept_.find(order_.front())));
   order_.push_back(key);
-  kept_[key] = {version, std::move(copy), std::prev(order_.end())};
+  kept_[key] = {version, std::move(sealed), std::prev(order_.end())};
   bytes_ += cost;
+}
+
+bool SealedAnswerCache::repeats(const std::string& key) {
+  const auto hash = std::hash<std::string>{}(key);
+  std::lock_guard lock(mutex_);
+  if (builtOnce_.erase(hash) > 0) return true;
+  if (builtOnceOrder_.size() >= kRememberedKeys) {
+    builtOnce_.erase(builtOnceOrder_.front());
+    builtOnceOrder_.pop_front();
+  }
+  builtOnce_.insert(hash);
+  builtOnceOrder_.push_back(hash);
+  return false;
 }
 
 std::size_t SealedAnswerCache::bytes() {
@@ -45,7 +54,7 @@ std::size_t SealedAnswerCache::costOf(const std::string& key, const std::string&
   return 2 * key.size() + sealed.size() + 128;
 }
 
-std::shared_ptr<const std::string> SealedAnswerCache::forget(std::unordered_map<std::string, Kept>::iterator found) {
+SealedAnswerCache::Sealed SealedAnswerCache::forget(std::unordered_map<std::string, Kept>::iterator found) {
   auto sealed = std::move(found->second.sealed);
   bytes_ -= costOf(found->first, *sealed);
   order_.erase(found->second.place);

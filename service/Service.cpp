@@ -22,6 +22,7 @@
 #include "service/Database.h"
 #include "service/Endpoints.h"
 #include "service/GeocodingService.h"
+#include "service/HttpLayer.h"
 #include "service/JsonBody.h"
 #include "service/NeighbourServices.h"
 #include "service/OrderLedger.h"
@@ -107,20 +108,6 @@ std::optional<Params> readParams(const httplib::Request& request, std::map<std::
 }
 
 std::string cutOff(const std::string& text) { return text.substr(0, text.size() / 2) + "{\"broken"; }
-
-}  // namespace
-
-// The HTTP layer: reads a request the front door has taken in whole, routes
-// it and writes the answer. Outside the anonymous namespace, as Service::Impl
-// (named in the header) holds one.
-class HttpLayer : public httplib::Server {
-public:
-  bool answer(httplib::Stream& stream, bool closeConnection, bool& connectionClosed) {
-    return process_request(stream, closeConnection, connectionClosed, {});
-  }
-};
-
-namespace {
 
 std::vector<std::string> sentTokens(const httplib::Request& request) {
   std::vector<std::string> tokens;
@@ -229,6 +216,12 @@ struct Service::Impl {
         scriptFromHttp(request, response);
       });
     }
+    neighbours.signedIn = [this](const httplib::Request& request) {
+      auto token = header(request, "x-token");
+      if (!token) return false;
+      std::shared_lock lock(dataLock);
+      return sessions->isLive(*token);
+    };
     neighbours.install(server, options.testMode, options.outside.pushServerKey);
     installPushPictureServices(
         server, neighbours.pushes, [this] { return baseUrl(); }, options.mediaDir, options.testMode);
@@ -374,7 +367,7 @@ struct Service::Impl {
     call.sentTokens = sentTokens(request);
     std::optional<TokenPair> tokens;
     Answer answer;
-    std::optional<std::string> sealed;  // a kept answer
+    SealedAnswerCache::Sealed sealed;  // a kept answer
     std::string cacheKey;
     std::uint64_t version = 0;
     if (match->route->effect != Effect::Changes) {
@@ -387,7 +380,7 @@ struct Service::Impl {
           call.beforeHandler = [&] {
             cacheKey = SealedAnswerCache::keyOf(method, request.path, call.caller, call.params);
             sealed = answers.find(cacheKey, version);
-            return sealed.has_value();
+            return sealed != nullptr;
           };
         }
         answer = run(*match->route, request, call, tokens);
@@ -419,14 +412,15 @@ struct Service::Impl {
     if (call.sessionEnded) tokens.reset();
     if (!sealed && answer.status == 200) {
       if (!answer.text) resolveMediaLinks(answer.body, call.baseUrl);
-      if (!cacheKey.empty()) {
-        sealed = answer.text ? AnswerWriter::sealed(*answer.text) : AnswerWriter::sealed(answer.body.dump());
-        answers.keep(cacheKey, version, *sealed);
+      if (!cacheKey.empty() && answers.repeats(cacheKey)) {
+        sealed = std::make_shared<const std::string>(answer.text ? AnswerWriter::sealed(*answer.text)
+                                                                 : AnswerWriter::sealed(answer.body.dump()));
+        answers.keep(cacheKey, version, sealed);
       }
     }
     if (!sealed) return AnswerWriter::write(answer, tokens, response);
     if (tokens) AnswerWriter::writeTokens(*tokens, response);
-    AnswerWriter::writeSealed(std::move(*sealed), response);
+    AnswerWriter::writeSealed(sealed, response);
   }
 
   // The change a read asked for, on its own: when it fails, the read's answer still stands.

@@ -44,6 +44,14 @@ TokenPair Sessions::open(std::int64_t customerId) {
   return pair;
 }
 
+bool Sessions::isLive(const std::string& token) {
+  if (token.empty()) return false;
+  std::lock_guard lock(mutex_);
+  auto found = db_.prepare("SELECT 1 FROM sessions WHERE token_hash = ? AND token_expires > ?");
+  found.bind(1, hash_(token)).bind(2, clock_());
+  return found.step();
+}
+
 std::optional<Sessions::Caller> Sessions::resolve(const std::optional<std::string>& token,
                                                   const std::optional<std::string>& refreshToken) {
   std::lock_guard lock(mutex_);

@@ -41,6 +41,9 @@ public:
   // accepted, so requests in flight during a rotation do not end the session.
   std::optional<Caller> resolve(const std::optional<std::string>& token,
                                 const std::optional<std::string>& refreshToken);
+  // Whether `token` is the live session token of a session, as resolve() would find it; nothing rotates.
+  bool isLive(const std::string& token);
+  const SessionLifetimes& lifetimes() const { return lifetimes_; }
   void closeAll(std::int64_t customerId);
   // Ends the one session that `token` (its session or refresh token) names.
   void close(const std::string& token);

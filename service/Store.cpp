@@ -47,7 +47,8 @@ void Store::createTables(Database& db) {
       channel TEXT NOT NULL,
       code_hash TEXT NOT NULL,
       expires INTEGER NOT NULL,
-      tries INTEGER NOT NULL DEFAULT 0);
+      tries INTEGER NOT NULL DEFAULT 0,
+      ticket TEXT NOT NULL DEFAULT '');
     CREATE INDEX IF NOT EXISTS one_time_codes_by_customer ON one_time_codes (customer_id, channel);
     CREATE TABLE IF NOT EXISTS reset_tokens (
       token_hash TEXT PRIMARY KEY,
@@ -59,6 +60,10 @@ void Store::createTables(Database& db) {
       customer_id INTEGER NOT NULL,
       PRIMARY KEY (provider, social_id));
   )");
+  // A data file from before codes had tickets: its codes (at most minutes old) are dropped with the column's
+  // coming, as none of them could be tried.
+  if (!db.prepare("SELECT 1 FROM pragma_table_info('one_time_codes') WHERE name = 'ticket'").step())
+    db.exec("DELETE FROM one_time_codes; ALTER TABLE one_time_codes ADD COLUMN ticket TEXT NOT NULL DEFAULT ''");
   for (auto [name, member] : {std::pair{"records_by_stripe_id", Lookup::StripeId},
                               std::pair{"records_by_client_secret", Lookup::ClientSecret},
                               std::pair{"records_by_stripe_token", Lookup::StripeTokenId}})
@@ -296,27 +301,42 @@ void Store::addSocialAccount(std::string_view provider, std::string_view socialI
   ++version_;
 }
 
-void Store::putCode(std::int64_t customerId, std::string_view channel, std::string_view codeHash,
-                    std::int64_t expires) {
-  db_.prepare("INSERT INTO one_time_codes (customer_id, channel, code_hash, expires) VALUES (?, ?, ?, ?)")
+void Store::putCode(std::int64_t customerId, std::string_view channel, std::string_view ticketHash,
+                    std::string_view codeHash, std::int64_t expires, std::int64_t now) {
+  db_.prepare("DELETE FROM one_time_codes WHERE customer_id = ? AND expires <= ?")
+      .bind(1, customerId)
+      .bind(2, now)
+      .run();
+  db_.prepare("INSERT INTO one_time_codes (customer_id, channel, code_hash, expires, ticket) VALUES (?, ?, ?, ?, ?)")
       .bind(1, customerId)
       .bind(2, channel)
       .bind(3, codeHash)
       .bind(4, expires)
+      .bind(5, ticketHash)
       .run();
   db_.prepare(
-         "DELETE FROM one_time_codes WHERE customer_id = ?1 AND channel = ?2 AND id NOT IN "
-         "(SELECT id FROM one_time_codes WHERE customer_id = ?1 AND channel = ?2 ORDER BY id DESC LIMIT ?3)")
+         "DELETE FROM one_time_codes WHERE customer_id = ?1 AND channel = ?2 AND ticket = ?4 AND id NOT IN "
+         "(SELECT id FROM one_time_codes WHERE customer_id = ?1 AND channel = ?2 AND ticket = ?4 "
+         "ORDER BY id DESC LIMIT ?3)")
       .bind(1, customerId)
       .bind(2, channel)
       .bind(3, std::int64_t{kLiveCodes})
+      .bind(4, ticketHash)
       .run();
 }
 
-bool Store::hasCode(std::int64_t customerId, std::string_view channel, std::string_view codeHash, std::int64_t now) {
+bool Store::hasCode(std::int64_t customerId, std::string_view channel, std::string_view ticketHash,
+                    std::string_view codeHash, std::int64_t now) {
   auto found = db_.prepare(
-      "SELECT 1 FROM one_time_codes WHERE customer_id = ? AND channel = ? AND code_hash = ? AND expires > ?");
-  found.bind(1, customerId).bind(2, channel).bind(3, codeHash).bind(4, now);
+      "SELECT 1 FROM one_time_codes WHERE customer_id = ? AND channel = ? AND ticket = ? AND code_hash = ? AND "
+      "expires > ?");
+  found.bind(1, customerId).bind(2, channel).bind(3, ticketHash).bind(4, codeHash).bind(5, now);
+  return found.step();
+}
+
+bool Store::hasTicket(std::int64_t customerId, std::string_view ticketHash, std::int64_t now) {
+  auto found = db_.prepare("SELECT 1 FROM one_time_codes WHERE customer_id = ? AND ticket = ? AND expires > ?");
+  found.bind(1, customerId).bind(2, ticketHash).bind(3, now);
   return found.step();
 }
 
@@ -327,15 +347,17 @@ void Store::dropCodes(std::int64_t customerId, std::string_view channel) {
       .run();
 }
 
-void Store::countWrongCode(std::int64_t customerId, std::string_view channel) {
-  db_.prepare("UPDATE one_time_codes SET tries = tries + 1 WHERE customer_id = ? AND channel = ?")
+void Store::countWrongCode(std::int64_t customerId, std::string_view channel, std::string_view ticketHash) {
+  db_.prepare("UPDATE one_time_codes SET tries = tries + 1 WHERE customer_id = ? AND channel = ? AND ticket = ?")
       .bind(1, customerId)
       .bind(2, channel)
+      .bind(3, ticketHash)
       .run();
-  db_.prepare("DELETE FROM one_time_codes WHERE customer_id = ? AND channel = ? AND tries >= ?")
+  db_.prepare("DELETE FROM one_time_codes WHERE customer_id = ? AND channel = ? AND ticket = ? AND tries >= ?")
       .bind(1, customerId)
       .bind(2, channel)
-      .bind(3, std::int64_t{kCodeTries})
+      .bind(3, ticketHash)
+      .bind(4, std::int64_t{kCodeTries})
       .run();
 }
 
@@ -347,10 +369,14 @@ void Store::putResetToken(std::int64_t customerId, std::string_view tokenHash, s
       .run();
 }
 
-bool Store::takeResetToken(std::int64_t customerId, std::string_view tokenHash, std::int64_t now) {
+bool Store::hasResetToken(std::int64_t customerId, std::string_view tokenHash, std::int64_t now) {
   auto found = db_.prepare("SELECT 1 FROM reset_tokens WHERE token_hash = ? AND customer_id = ? AND expires > ?");
   found.bind(1, tokenHash).bind(2, customerId).bind(3, now);
-  if (!found.step()) return false;
+  return found.step();
+}
+
+bool Store::takeResetToken(std::int64_t customerId, std::string_view tokenHash, std::int64_t now) {
+  if (!hasResetToken(customerId, tokenHash, now)) return false;
   // One reset per verified code: every reset token of the account is spent.
   db_.prepare("DELETE FROM reset_tokens WHERE customer_id = ? OR expires <= ?").bind(1, customerId).bind(2, now).run();
   return true;

@@ -88,19 +88,25 @@ public:
   std::optional<std::int64_t> socialAccount(std::string_view provider, std::string_view socialId);
   void addSocialAccount(std::string_view provider, std::string_view socialId, std::int64_t customerId);
 
-  // One-time codes, kept hashed. A few live codes per channel are kept, so a
-  // new request does not spoil the one the customer is typing; a code dies
-  // after `kCodeTries` wrong tries.
+  // One-time codes, kept hashed, each with the ticket (hashed too) of the request it was sent for: a code is
+  // tried only with its ticket. A few live codes per channel and ticket are kept, so a new request does not
+  // spoil the one the customer is typing; a ticket's codes die after `kCodeTries` wrong tries with it.
   static constexpr int kLiveCodes = 3;
   static constexpr int kCodeTries = 3;
-  void putCode(std::int64_t customerId, std::string_view channel, std::string_view codeHash, std::int64_t expires);
-  bool hasCode(std::int64_t customerId, std::string_view channel, std::string_view codeHash, std::int64_t now);
+  void putCode(std::int64_t customerId, std::string_view channel, std::string_view ticketHash,
+               std::string_view codeHash, std::int64_t expires, std::int64_t now);
+  bool hasCode(std::int64_t customerId, std::string_view channel, std::string_view ticketHash,
+               std::string_view codeHash, std::int64_t now);
+  // Whether a ticket has a live code of the customer's.
+  bool hasTicket(std::int64_t customerId, std::string_view ticketHash, std::int64_t now);
   void dropCodes(std::int64_t customerId, std::string_view channel);
-  void countWrongCode(std::int64_t customerId, std::string_view channel);
+  void countWrongCode(std::int64_t customerId, std::string_view channel, std::string_view ticketHash);
 
   // Single-use reset tokens, kept hashed.
   void putResetToken(std::int64_t customerId, std::string_view tokenHash, std::int64_t expires);
   bool takeResetToken(std::int64_t customerId, std::string_view tokenHash, std::int64_t now);
+  // Whether the token is live, without spending it.
+  bool hasResetToken(std::int64_t customerId, std::string_view tokenHash, std::int64_t now);
 
   // One transaction on the calling thread: what it writes is kept together
   // or not at all. Rolled back unless committed.

@@ -1,5 +1,8 @@
 #include "service/WorkerPool.h"
 
+#include <iostream>
+#include <system_error>
+
 namespace standin {
 
 WorkerPool::WorkerPool(std::size_t minThreads, std::size_t maxThreads)
@@ -18,7 +21,18 @@ void WorkerPool::post(std::function<void()> job) {
   std::lock_guard lock(mutex_);
   if (stopping_) return;
   jobs_.push_back(std::move(job));
-  if (idle_ < jobs_.size() && threads_.size() < maxThreads_) addThread();
+  if (idle_ < jobs_.size() && threads_.size() < maxThreads_) {
+    try {
+      addThread();
+    } catch (const std::system_error& error) {
+      if (threads_.empty()) {
+        jobs_.pop_back();
+        throw;
+      }
+      // No thread to be had now: the job waits for one of those there are.
+      std::cerr << "yumbora-service: cannot start another worker: " << error.what() << std::endl;
+    }
+  }
   wake_.notify_one();
 }
 

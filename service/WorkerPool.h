@@ -20,6 +20,7 @@ public:
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
+  // Throws std::system_error when there is no thread to run it and none can be started.
   void post(std::function<void()> job);
   // Runs the jobs already posted, then ends the threads.
   void shutdown();

@@ -67,7 +67,8 @@ FacePlacement facePlacement(const GeometryProxy& geometry, int index, int curren
   return placement;
 }
 
-// The face's frame with its background picture and, centred, the capsule.
+// The face's frame with its background picture and, centred, the capsule. The holder's name stands over the
+// number at the foot of the face, as on a card, clear of the capsule.
 AnyView placedFace(const FacePlacement& placement, const std::string& layer, AnyView content,
                    std::optional<AnyView> capsule, const std::string& identifier) {
   AnyView face = ZStack({Image(layer).resizable(), std::move(content).padding()})
@@ -89,8 +90,8 @@ AnyView CarsolCardView::body() const {
       Image(card.brandIconName(true)).resizable().aspectRatio(std::nullopt, ContentModeOption::Fit).frame(35, 35);
   AnyView content = VStack(
       {.alignment = Leading},
-      {HStack({text(isDemoCard ? "Debit" : "Credit", white, "Gilroy-Medium", 16), Spacer(), logo}),
-       text(isDemoCard ? "Your Name" : card.customerName, white, "Gilroy-Medium", 13), Spacer(),
+      {HStack({text(isDemoCard ? "Debit" : "Credit", white, "Gilroy-Medium", 16), Spacer(), logo}), Spacer(),
+       text(isDemoCard ? "Your Name" : card.customerName, white, "Gilroy-Medium", 13),
        HStack({.alignment = Center},
               {AnyView(text("••••", white, "Gilroy-SemiBold", 20)).offset(0, 5),
                AnyView(
@@ -144,7 +145,7 @@ AnyView CarsolCardViewForAddCard::body() const {
   AnyView content =
       VStack({.alignment = Leading},
              {HStack({text("Debit", white, "Gilroy-Medium", 14), Spacer(), logo, AnyView(colors::clear).frame(10, 1)}),
-              text(isAddcard ? "Your Name" : name.get(), white, "Gilroy-Medium", 13), Spacer(),
+              Spacer(), text(isAddcard ? "Your Name" : name.get(), white, "Gilroy-Medium", 13),
               HStack({.alignment = Center},
                      {numberRow, Spacer(), text(isAddcard ? "MM/YY" : date.get(), white, "Gilroy-Medium", 14)})});
   std::optional<AnyView> capsule;

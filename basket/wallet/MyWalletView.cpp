@@ -125,7 +125,8 @@ AnyView MyWalletView::emptyBlock() const {
                                   .renderingMode(RenderingMode::Template)
                                   .foregroundColor(colors::black)
                                   .frame(52, 40)}),
-                      text("Your Name", colors::black, "Gilroy-Medium", 16), Spacer(),
+                      // The name over the number, clear of the centred "Tap to add a card" and of the chip.
+                      Spacer(), text("Your Name", colors::black, "Gilroy-Medium", 16),
                       HStack({AnyView(text("•••• •••• •••• ••••", colors::black, "Gilroy-SemiBold", 20))
                                   .fixedSize()
                                   .padding(Edge::Top, 10),

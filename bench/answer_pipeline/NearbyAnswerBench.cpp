@@ -2,7 +2,7 @@
 // restored (unscrambled, Base64, AES), parsed and decoded into its records; and the same answer as the app
 // handles it, through the client's answer handler with its log lines. Beside them, the parse of the same
 // JSON bytes by our parser and by simdjson, so the share of parsing and the ratio to a fast parser show.
-// Goal for the app's handling: under 2 ms.
+// Goal for the app's handling: under 2 ms. Beside them, the same answer sealed by the stand-in, as it sends it.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -18,6 +18,7 @@
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 #include "platform/security/Base64.h"
+#include "service/AnswerWriter.h"
 
 #include <simdjson.h>
 
@@ -130,7 +131,15 @@ void NearbyAnswerSimdjsonParse(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.json.size()));
 }
+// The stand-in's side of the same answer, as it seals every nearby answer it builds (AES, Base64 and the
+// filler runs) before sending it.
+void NearbyAnswerSealedByTheStandIn(benchmark::State& state) {
+  const NearbyAnswer& answer = nearbyAnswer();
+  for (auto _ : state) benchmark::DoNotOptimize(standin::AnswerWriter::sealed(answer.json));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.json.size()));
+}
 BENCHMARK(NearbyAnswerSimdjsonParse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NearbyAnswerSealedByTheStandIn)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(NearbyAnswerRoad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NearbyAnswerAsTheAppHandlesIt)->Unit(benchmark::kMicrosecond);

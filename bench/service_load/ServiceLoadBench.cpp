@@ -8,14 +8,18 @@
 // then, browsing while 4 more clients sign in without pause, browsing beside
 // 64 connections that trickle their headers, and browsing beside 64 long
 // polls. The diners sign in before each run's clock starts. Prints requests
-// per second and the 50th and 99th percentile of each request kind.
-//   bench_service_load [--seconds N] [--diners N] [--only TEXT] [--port N]
+// per second and the 50th and 99th percentile of each request kind, and the
+// CPU time spent per diner request: the service's own when it runs apart and
+// its process is named, else this whole process's (service and diners).
+//   bench_service_load [--seconds N] [--diners N] [--only TEXT] [--port N [--service-pid PID]]
 //   (defaults: 4 s per run, 8 diners; --only: the runs whose name is TEXT; --port: load a yumbora-service
 //   already listening there, freshly seeded, rather than one in this process, so the service can be held to
-//   cores of its own: `taskset -c 0,1 yumbora-service ...` beside `taskset -c 2-9 bench_service_load --port N`)
+//   cores of its own: `taskset -c 0,1 yumbora-service ...` beside `taskset -c 2-9 bench_service_load --port N`;
+//   --service-pid: that service's process, whose CPU time is then measured)
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,10 +29,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +47,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int diners = 8;
+int servicePid = 0;  // the service apart, whose CPU time is measured; 0: this process's
 constexpr int kFloodClients = 4;
 
 struct Step {
@@ -218,12 +225,32 @@ void longPoll(int port, const std::atomic<bool>& running) {
   while (running) client.Get("/remote-config/v1/listen?after=999999&wait=2");
 }
 
-void report(const Run& run, Samples& samples, double seconds) {
+// CPU seconds spent so far: by the service's process when it is named, else by this one.
+double cpuSeconds() {
+  if (servicePid > 0) {
+    std::ifstream stat("/proc/" + std::to_string(servicePid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command's closing parenthesis: the 12th and 13th are user and system ticks.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i)
+      if (i >= 12) ticks += std::atof(field.c_str());
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  }
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void report(const Run& run, Samples& samples, double seconds, double cpu) {
   long diners = 0;
   for (const auto& [kind, values] : samples.byKind)
     if (kind != "flood sign-in") diners += static_cast<long>(values.size());
-  std::printf("\n%s: %.0f diner requests/s over %.1f s, %ld failed\n", run.name, diners / seconds, seconds,
-              samples.failures.load());
+  std::printf("\n%s: %.0f diner requests/s over %.1f s, %ld failed; CPU %.3f ms per diner request (%s)\n", run.name,
+              diners / seconds, seconds, samples.failures.load(), diners > 0 ? cpu * 1000 / diners : 0.0,
+              servicePid > 0 ? "the service's" : "this process's");
   std::printf("  %-16s %8s %9s %9s\n", "request", "count", "p50 ms", "p99 ms");
   std::vector<double> all;
   for (const auto& [kind, values] : samples.byKind) {
@@ -289,6 +316,7 @@ void runLoad(int port, const Run& run, double seconds) {
   if (run.longPolls)
     for (int t = 0; t < kTricklers; ++t) threads.emplace_back([&] { longPoll(port, running); });
   while (signedIn < diners) std::this_thread::yield();
+  const double cpuBefore = cpuSeconds();
   go = true;
   auto started = Clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -296,7 +324,7 @@ void runLoad(int port, const Run& run, double seconds) {
   // The diners stop at once; a long poll may take a moment longer to end, which is not the diners' time.
   auto elapsed = std::chrono::duration<double>(Clock::now() - started).count();
   for (auto& thread : threads) thread.join();
-  report(run, samples, elapsed);
+  report(run, samples, elapsed, cpuSeconds() - cpuBefore);
 }
 
 }  // namespace
@@ -314,6 +342,8 @@ int main(int argc, char** argv) {
       only.emplace_back(argv[i + 1]);
     else if (std::string(argv[i]) == "--port")
       servicePort = std::atoi(argv[i + 1]);
+    else if (std::string(argv[i]) == "--service-pid")
+      servicePid = std::atoi(argv[i + 1]);
 
   auto data =
       std::filesystem::temp_directory_path() / ("yumbora-service-load-" + std::to_string(std::random_device()()));

@@ -256,7 +256,14 @@ ICONS = {
     "ic_card": card(),
     "ic_fullcard": card(DARK, MAIN),
     "ic_cardpay": card(),
-    "ic_creditAdd": card() + circle(18.5, 17.5, 4.5, MAIN, filled=True) + path("M18.5 15.3 V19.7 M16.3 17.5 H20.7", "#FFFFFF", 1.6),
+    # Drawn on the black "Add Credits" button: a plus on a disc, in the middle of its box, so it sits on the
+    # text's middle line.
+    "ic_creditAdd": circle(12, 12, 8, MAIN, filled=True) + path("M12 8 V16 M8 12 H16", "#FFFFFF", 2),
+    # A ticket with its notches and a per-cent sign, in the green of an applied voucher.
+    "ic_voucher": path("M3 7 A2 2 0 0 1 5 5 H19 A2 2 0 0 1 21 7 V9.5 A2.5 2.5 0 0 0 21 14.5 V17 A2 2 0 0 1 19 19 H5"
+                       " A2 2 0 0 1 3 17 V14.5 A2.5 2.5 0 0 0 3 9.5 Z", GREEN)
+    + path("M9.5 14.5 L14.5 9.5", GREEN) + circle(9.5, 9.5, 1.25, GREEN, filled=True)
+    + circle(14.5, 14.5, 1.25, GREEN, filled=True),
     "ic_cash": rect(2, 6, 20, 12, 2) + circle(12, 12, 3) + path("M5.5 9.5 V9.6 M18.5 14.5 V14.6"),
     "ic_visa": brand_card(("#1A1F71", [path("M5 9 L7 15 L9 9 M11 9 V15 M16 9.5 C14 8.5 13 10 14.5 11.5 C16 13 15 15.5 13 14.5", "#FFFFFF", 1.4),
                                        rect(18, 9, 2.5, 6, 1, "#F7B600", filled=True)])),

@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include <httplib.h>
 #include "account/AccountDetilsView.h"
 #include "account/EditProfileView.h"
 #include "account/EditProfileViewModel.h"
@@ -17,6 +18,7 @@
 #include "app/RememberedSignIn.h"
 #include "app/UserViewModel.h"
 #include "chat/SettingViewModel.h"
+
 #include "config/BuildConfig.h"
 #include "network/KeychainAccess.h"
 #include "network/NotificationNames.h"
@@ -562,6 +564,21 @@ TEST_F(ProfileScreensTest, TheAccountTabShowsTheDinerAndEveryRowOpensItsScreen) 
       EXPECT_EQ(orders->orderhistryType, OrderHistoryType::orderhistory) << "the order history, not dine-in";
     }
   }
+}
+
+// The points the checkout promised are the service's to credit once the order is delivered; the tab shows the
+// diner's total as the service holds it when the diner comes back to it.
+TEST_F(ProfileScreensTest, TheTabShowsThePointsADeliveredOrderEarned) {
+  signInWithProfile();
+  show(platform::ui::AnyView(ProfileViewNew()).id(1LL));
+  ASSERT_TRUE(waitForText("120"));
+  httplib::Client door(service->baseUrl());
+  auto moved = door.Post("/test-mode/order-status", httplib::Params{{"order_id", "5046"}, {"status", "Delivered"}});
+  ASSERT_TRUE(moved);
+  ASSERT_EQ(moved->status, 200) << moved->body;
+  show(platform::ui::AnyView(ProfileViewNew()).id(2LL));
+  EXPECT_TRUE(waitForText("138")) << "120 and the 18 points of the order";
+  EXPECT_EQ(StoredValues::userData()->totalEarnPoint, 138);
 }
 
 TEST_F(ProfileScreensTest, TheTabHeaderFollowsTheStoredDiner) {

@@ -173,7 +173,8 @@ TEST_F(ProfileViewModelsTest, OneOrderLoadsWithItsPaymentTextsAndAnotherDinersOr
   }
   auto orders = *vm->arrPreviousOrder;
   auto cardOrder = std::find_if(orders.begin(), orders.end(), [](const OrderModel& order) {
-    return order.paymentMethod == "stripe" && order.cardDetails.id != 0 && order.walletAmount == 0;
+    return order.paymentMethod == "stripe" && order.cardDetails.id != 0 && order.walletAmount == 0 &&
+           order.status == "Delivered";
   });
   ASSERT_NE(cardOrder, orders.end());
 

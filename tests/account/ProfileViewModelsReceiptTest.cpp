@@ -20,6 +20,14 @@ OrderModel paidOrder(const std::string& method, std::int64_t cardId, const std::
   return order;
 }
 
+// The order at a stage of its road: a failed or rejected order names no charge and no credit used; a cash order
+// handed over was paid then.
+OrderModel orderAt(OrderModel order, const std::string& status, const std::string& type = "delivery") {
+  order.status = status;
+  order.orderType = type;
+  return order;
+}
+
 constexpr const char* kKept = "previous-image";
 
 TEST(ProfileViewModelsReceiptTest, PaymentSentenceImageAndCreditLineFollowTheOrdersPayment) {
@@ -52,6 +60,29 @@ TEST(ProfileViewModelsReceiptTest, PaymentSentenceImageAndCreditLineFollowTheOrd
        "yumobraicon", ""},
       {"half pennies round as printf does", paidOrder("wallet", 0, "", 0, 10.125, 0),
        "£10.12 was paid via Yumbora Credit", "yumobraicon", ""},
+      {"failed card order", orderAt(paidOrder("stripe", 9, "Mastercard", 0), "Failed"),
+       "Card No: **** **** **** 4242 was not charged", "mastericon", ""},
+      {"rejected card order with credit", orderAt(paidOrder("Stripe", 9, "Visa", 5), "rejected"),
+       "Card No: **** **** **** 4242 was not charged", "visa-card-icon", ""},
+      {"failed card order without a card record", orderAt(paidOrder("stripe", 0, "", 0), "FAILED"),
+       "Your card was not charged", kKept, ""},
+      {"failed wallet order", orderAt(paidOrder("wallet", 0, "", 25), "Failed"), "Your Yumbora Credit was not charged",
+       "yumobraicon", ""},
+      {"failed cash order", orderAt(paidOrder("cod", 0, "", 0), "Failed"), "Nothing to pay", "ic_cash", ""},
+      {"failed order of another method", orderAt(paidOrder("paypal", 0, "", 0), "Failed"), "Nothing was charged", kKept,
+       ""},
+      {"delivered cash order", orderAt(paidOrder("cod", 0, "", 0), "Delivered"), "Cash Payment Paid on Delivery",
+       "ic_cash", ""},
+      {"collected cash order", orderAt(paidOrder("COD", 0, "", 0), "Delivered", "pickup"),
+       "Cash Payment Paid on Collection", "ic_cash", ""},
+      {"delivered cash order with credit", orderAt(paidOrder("cod", 0, "", 3), "delivered"),
+       "Cash Payment + Credit Paid on Delivery", "ic_cash", "Yumbora Credit Amount: £3.00"},
+      {"cash order on its way", orderAt(paidOrder("cod", 0, "", 0), "Driver Accepted"), "Cash Payment Unpaid",
+       "ic_cash", ""},
+      {"delivered card order", orderAt(paidOrder("stripe", 9, "Visa", 0), "Delivered"),
+       "Card No: **** **** **** 4242 was charged £25.00", "visa-card-icon", ""},
+      {"cancelled card order keeps its sentence", orderAt(paidOrder("stripe", 9, "Visa", 0), "Cancelled"),
+       "Card No: **** **** **** 4242 was charged £25.00", "visa-card-icon", ""},
   };
   for (const auto& c : cases) {
     auto vm = std::make_shared<ProfileViewModels>();
@@ -65,6 +96,15 @@ TEST(ProfileViewModelsReceiptTest, PaymentSentenceImageAndCreditLineFollowTheOrd
     EXPECT_EQ(*vm->lblWalletAmt, *c.walletLine ? c.walletLine : "earlier line")
         << "no credit writes no line: " << c.name;
   }
+
+  // A reload that finds the order failed takes back the credit line the first answer showed.
+  auto vm = std::make_shared<ProfileViewModels>();
+  vm->orderDetailModel = orderAt(paidOrder("stripe", 9, "Visa", 5), "Pending");
+  vm->buildReceipt();
+  ASSERT_TRUE(*vm->isShowWalletView);
+  vm->orderDetailModel = orderAt(paidOrder("stripe", 9, "Visa", 5), "Failed");
+  vm->buildReceipt();
+  EXPECT_FALSE(*vm->isShowWalletView);
 }
 
 TEST(ProfileViewModelsReceiptTest, CardBrandsChooseTheirImageWhateverTheLetterCase) {

@@ -16,6 +16,7 @@
 #include "platform/ui/host/TestHost.h"
 #include "platform/ui/presentation/ControllerWindow.h"
 #include "platform/ui/uikit/HostingController.h"
+#include "platform/ui/uikit/Label.h"
 #include "platform/ui/uikit/Storyboard.h"
 #include "platform/ui/views/Stacks.h"
 #include "restaurant/RestaurantScreens.h"
@@ -283,6 +284,48 @@ TEST_F(BasketSheetsTest, FreeSidesAreClaimedInTheSheetAndTheServiceChargesNothin
   EXPECT_EQ(*failure, "") << logText();
   ASSERT_TRUE(engine->orderData);
   EXPECT_NEAR(engine->orderData->GrandTotal, engine->grandTotal, 0.011) << "the sides cost nothing";
+}
+
+// Whether the view named `bar` of a screen shows labels of all these texts.
+::testing::AssertionResult barShows(const uikit::View& screen, const std::string& bar,
+                                    const std::vector<std::string>& wanted) {
+  std::vector<std::string> shown;
+  std::function<void(const uikit::View&, bool)> walk = [&](const uikit::View& view, bool inBar) {
+    if (view.isHidden()) return;
+    inBar = inBar || view.accessibilityIdentifier() == bar;
+    if (auto* label = dynamic_cast<const uikit::Label*>(&view); label && inBar) shown.push_back(label->text());
+    for (const auto& child : view.subviews()) walk(*child, inBar);
+  };
+  walk(screen, false);
+  for (const auto& text : wanted)
+    if (std::find(shown.begin(), shown.end(), text) == shown.end())
+      return ::testing::AssertionFailure() << "no \"" << text << "\" among " << ::testing::PrintToString(shown);
+  return ::testing::AssertionSuccess();
+}
+
+// The menu's bar shows the items' price; the basket's total adds the fees and the checkout's the delivery fee.
+// Each says so beside its total, where the diner reads it, rather than only in the rows far below.
+TEST_F(BasketSheetsTest, TheBasketAndTheCheckoutSayBesideTheirTotalWhatItAddsToTheItems) {
+  startService();
+  auto garlicBread = item(1, 4.75);
+  ASSERT_NO_FATAL_FAILURE(fillBasket(1, {{garlicBread, 3}}));  // £14.25; £2.00 of fees at Trattoria Lumo
+  auto basket = load<CartViewController>("CartViewController");
+  basket->refreshCart();
+  show();
+  // The total and its line, in the bar at the foot of the screen that the list scrolls under.
+  EXPECT_TRUE(barShows(basket->view(), "viewForCheckout",
+                       {"\u00A3 16.25", "Items \u00A3 14.25 + fees \u00A3 2.00, any delivery fee at checkout"}));
+  basket->removeFromParent();
+  basket.reset();
+
+  auto checkout = load<CheckOutVC>("CheckOutVC");
+  engine->address = std::make_shared<AddressModel>();
+  engine->address->id = 4;
+  engine->address->deliveryCharge = 2;
+  engine->buildPriceBreakdown();
+  show();
+  EXPECT_TRUE(barShows(checkout->view(), "viewForPlaceOrder",
+                       {"\u00A3 18.25", "Items \u00A3 14.25 + fees \u00A3 2.00 + delivery \u00A3 2.00"}));
 }
 
 TEST_F(BasketSheetsTest, TheGateCountsTheFreeQuantityTakenAsTheSheetDoes) {

@@ -57,6 +57,48 @@ TEST_F(CartBreakdownTest, TheWorkedExample) {
   EXPECT_EQ(reloads, 1);
   EXPECT_EQ(checkouts, 1);
   EXPECT_EQ(cart.grandTotalText(), "\u00A3 25.10");
+  EXPECT_EQ(
+      cart.totalMakeUpText(false),
+      "Items \u00A3 20.00 + fees \u00A3 3.10 + delivery \u00A3 3.50 + tip \u00A3 2.00 \u2212 discount \u00A3 4.00 + "
+      "charity \u00A3 0.50");
+}
+
+// The line beside a total: what the basket's total adds to the menu's items, and what the checkout's adds to it.
+TEST_F(CartBreakdownTest, TheLineUnderATotalSaysWhatItAddsToTheItems) {
+  struct Case {
+    const char* name;
+    bool delivery;
+    double serviceCharge;
+    std::optional<double> deliveryCharge;  // the checkout's chosen address
+    bool feeToCome;
+    const char* text;
+  } cases[] = {
+      {"items alone, for collection", false, 0, std::nullopt, false, ""},
+      {"the basket for delivery", true, 0, std::nullopt, true, "Items \u00A3 10.00, any delivery fee at checkout"},
+      {"the basket with a service fee", true, 1.5, std::nullopt, true,
+       "Items \u00A3 10.00 + fees \u00A3 1.50, any delivery fee at checkout"},
+      {"the basket for collection", false, 1.5, std::nullopt, false, "Items \u00A3 10.00 + fees \u00A3 1.50"},
+      {"the checkout's delivery fee", true, 1.5, 2.5, false,
+       "Items \u00A3 10.00 + fees \u00A3 1.50 + delivery \u00A3 2.50"},
+      {"a known delivery fee comes no later", true, 0, 2.5, true, "Items \u00A3 10.00 + delivery \u00A3 2.50"},
+      {"free delivery at checkout", true, 0, 0.0, false, ""},
+  };
+  for (const auto& c : cases) {
+    auto& cart = basketOf(10);
+    auto r = cart.restaurant.get();
+    r.serviceChargeDelivery = r.serviceChargePickup = 1;
+    r.serviceChargeType = 1;
+    r.serviceCharge = c.serviceCharge;
+    cart.restaurant.set(r);
+    cart.isDeliverySelected = c.delivery;
+    cart.address.reset();
+    if (c.deliveryCharge) {
+      cart.address = std::make_shared<AddressModel>();
+      cart.address->deliveryCharge = *c.deliveryCharge;
+    }
+    cart.buildPriceBreakdown();
+    EXPECT_EQ(cart.totalMakeUpText(c.feeToCome), c.text) << c.name;
+  }
 }
 
 TEST_F(CartBreakdownTest, FeesTipsAndDiscountsCase) {

@@ -8,9 +8,11 @@
 #include "basket/CartScenes.h"
 #include "basket/CartViewController.h"
 #include "basket/CheckOutVC.h"
+#include "platform/ui/assets/ResourceCatalog.h"
 #include "platform/ui/render/AssetCatalog.h"
 #include "platform/ui/uikit/AlertController.h"
 #include "platform/ui/uikit/HostingController.h"
+#include "platform/ui/uikit/ImageView.h"
 #include "platform/ui/uikit/Storyboard.h"
 #include "platform/ui/uikit/Window.h"
 
@@ -253,6 +255,69 @@ TEST_F(CheckoutScreen, BackResetsTheCheckoutChoicesButKeepsMethodAndLines) {
   EXPECT_FALSE(customTipAmount.has_value());
   EXPECT_FALSE(bool(engine->checkoutAction));
   EXPECT_EQ(engine->selectedPaymentMethod, "COD");
+}
+
+// The asset names of the pictures a view and everything in it show, buttons' pictures of every state included.
+void namedPictures(const uikit::View& view, std::vector<std::string>& names) {
+  auto note = [&names](const std::optional<uikit::Image>& image) {
+    if (image && image->source.kind == platform::ui::ImageSource::Kind::Asset) names.push_back(image->source.name);
+  };
+  if (auto* picture = dynamic_cast<const uikit::ImageView*>(&view)) note(picture->image());
+  if (auto* button = dynamic_cast<const uikit::Button*>(&view))
+    for (auto state : {uikit::ControlState::Normal, uikit::ControlState::Selected}) note(button->image(state));
+  for (const auto& child : view.subviews()) namedPictures(*child, names);
+}
+
+TEST_F(CheckoutScreen, EveryPictureTheBasketAndTheCheckoutNameIsAmongTheResources) {
+  auto catalog = platform::ui::ResourceCatalog::install();
+  std::vector<std::string> names;
+  namedPictures(loadCheckout()->view(), names);
+  auto basket = uikit::Storyboard::named("Cart")->instantiate<CartViewController>("CartViewController");
+  basket->viewModel = engine.get();
+  root->addChild(basket);
+  basket->loadViewIfNeeded();
+  namedPictures(basket->view(), names);
+  std::vector<std::string> missing;
+  for (const auto& name : names)
+    if (!catalog->imageSize(platform::ui::ImageSource{.name = name})) missing.push_back(name);
+  platform::ui::AssetCatalog::install(nullptr);
+  EXPECT_GT(names.size(), 5u);
+  EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
+// A checkout taken off the screen any way but its Back (a push over it, a new root) goes when its owners let it
+// go: the engine that outlives it holds none of it, and a later price change draws nothing for it.
+TEST_F(CheckoutScreen, TheEngineKeepsNoCheckoutAliveOnceItIsOffTheScreen) {
+  auto menu = item(6, 15);
+  engine->addToCart(menu, restaurantRecord(1), false);
+  auto screen = loadCheckout();
+  ASSERT_TRUE(bool(engine->checkoutAction));
+  engine->tipAmount = TipAmount::Amount2;
+  engine->buildPriceBreakdown();
+  EXPECT_EQ(screen->lblGrandTotal.lock()->text(), engine->grandTotalText()) << "the shown checkout follows";
+  std::weak_ptr<CheckOutVC> left = screen;
+  screen->removeFromParent();
+  screen.reset();
+  settle();
+  EXPECT_TRUE(left.expired()) << "the engine still holds the checkout";
+  engine->tipAmount = TipAmount::Amount5;
+  engine->buildPriceBreakdown();
+  EXPECT_EQ(engine->driverTip, 5) << "the basket's totals still follow";
+
+  // An order placed from a checkout leaves the handler of its answer with the engine.
+  auto placing = loadCheckout();
+  engine->isDeliverySelected = false;
+  engine->selectedPaymentMethod = "COD";
+  uikit::Button sender;
+  placing->btnPlaceOrderAction(sender);
+  ASSERT_TRUE(runUntil([&] { return alertOver(*placing) != nullptr; })) << "no service: the order fails";
+  alertOver(*placing)->chooseAction("OK");
+  settle();
+  left = placing;
+  placing->removeFromParent();
+  placing.reset();
+  settle();
+  EXPECT_TRUE(left.expired()) << "the engine still holds the checkout that placed an order";
 }
 
 TEST_F(CheckoutScreen, EmptyBasketShowsTheEmptyCoverAndAsksSignedOutDinersToLogIn) {

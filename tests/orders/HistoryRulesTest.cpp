@@ -114,17 +114,17 @@ TEST(HistoryRules, TheBillsRowsAndItsOneTotalAgree) {
         {"Service charge", "£0.50"},
         {"Delivery fee", "£2.50"},
         {"Driver tip", "£1.00"},
-        {"Discount", "Voucher Applied (SAVE3): -£3.00"},
+        {"Discount", "Voucher Applied (SAVE3): -\u2060£3.00"},
         {"Gratuity", "£0.25"},
         {"Restaurant Tax", "£1.20"}},
        "£22.45"},
       {"a voucher without its code",
        [](OrderModel& o) { o.SubTotal = 10, o.voucherAmount = 3, o.GrandTotal = 7; },
-       {{"Subtotal", "£10.00"}, {"Discount", "-£3.00"}},
+       {{"Subtotal", "£10.00"}, {"Discount", "-\u2060£3.00"}},
        "£7.00"},
       {"an offer",
        [](OrderModel& o) { o.SubTotal = 30, o.OfferPrice = 3, o.offerPercentage = 10, o.GrandTotal = 27; },
-       {{"Subtotal", "£30.00"}, {"Offer", "Offer Applied (10% Off): -£3.00"}},
+       {{"Subtotal", "£30.00"}, {"Offer", "Offer Applied (10% Off): -\u2060£3.00"}},
        "£27.00"},
       {"surcharges",
        [](OrderModel& o) {
@@ -155,6 +155,43 @@ TEST(HistoryRules, TheBillsRowsAndItsOneTotalAgree) {
     EXPECT_EQ(rows, c.rows) << c.name;
     EXPECT_EQ(totalBillRow(order).amount, c.total) << c.name;
   }
+}
+
+// The collection capsule's distance: the service's when it sends one, else the straight line from where the diner
+// is to the restaurant, else none at all rather than a restaurant at no distance.
+TEST(HistoryRules, TheCollectionDistanceIsTheServicesOrMeasuredFromTheDiner) {
+  auto orderAt = [](double distance, std::string latitude, std::string longitude) {
+    auto line = std::make_shared<UserCartModel>();
+    line->restaurant.id = 3;
+    line->restaurant.distance = distance;
+    line->restaurant.latitude = std::move(latitude);
+    line->restaurant.longlitude = std::move(longitude);
+    OrderModel order;
+    order.arrCarts.push_back(line);
+    return order;
+  };
+  auto at = [](std::string latitude, std::string longitude) {
+    auto address = std::make_shared<AddressModel>();
+    address->latitude = std::move(latitude);
+    address->longitude = std::move(longitude);
+    return address;
+  };
+  struct Case {
+    const char* name;
+    OrderModel order;
+    std::shared_ptr<AddressModel> current;
+    std::optional<std::string> text;
+  } cases[] = {
+      {"the service's", orderAt(1.5, "53.8", "-1.55"), nullptr, "1.50 km"},
+      {"the service's before a measured one", orderAt(12.345678, "53.8", "-1.55"), at("53.9", "-1.55"), "12.35 km"},
+      {"a tenth of a degree north", orderAt(0, "53.8", "-1.55"), at("53.9", "-1.55"), "11.12 km"},
+      {"the diner at the door", orderAt(0, "53.8", "-1.55"), at("53.8", "-1.55"), "0.00 km"},
+      {"no current address", orderAt(0, "53.8", "-1.55"), nullptr, std::nullopt},
+      {"a current address without a place", orderAt(0, "53.8", "-1.55"), at("", ""), std::nullopt},
+      {"a restaurant without a place", orderAt(0, "53.8N", "-1.55"), at("53.9", "-1.55"), std::nullopt},
+      {"an order without lines", OrderModel{}, at("53.9", "-1.55"), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(distanceText(c.order, c.current), c.text) << c.name;
 }
 
 TEST(HistoryRules, DatesReadFromTheServicesTimeStamps) {

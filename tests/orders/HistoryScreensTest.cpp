@@ -30,6 +30,12 @@ bool holds(const platform::ui::Node& node, const std::function<bool(const platfo
   return false;
 }
 
+// The text of the first Text under an element.
+std::string firstText(const platform::ui::Node* node) {
+  while (node && node->typeName() != "Text") node = node->children().empty() ? nullptr : node->children().front().get();
+  return node ? node->primitive()->describe(*node) : std::string();
+}
+
 class HistoryScreens : public ScreenTest {
 protected:
   HistoryScreens() : ScreenTest("yumbora-history") {}
@@ -284,15 +290,47 @@ TEST_F(HistoryScreens, TheReceiptShowsEachKindOfOrder) {
 
 TEST_F(HistoryScreens, TheReceiptsPaymentSentenceTakesTheLinesItNeeds) {
   openReceipt(5002);
-  auto* payment = host->findIdentifier("receipt.payment");
-  ASSERT_NE(payment, nullptr);
-  const platform::ui::Node* text = payment;
-  while (text && text->typeName() != "Text") text = text->children().empty() ? nullptr : text->children().front().get();
-  ASSERT_NE(text, nullptr);
-  const std::string shown = text->primitive()->describe(*text);
+  const std::string shown = firstText(host->findIdentifier("receipt.payment"));
+  ASSERT_FALSE(shown.empty());
   EXPECT_NE(shown.find("was charged"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("truncated"), std::string::npos) << shown;
   EXPECT_NE(shown.find("lines=2"), std::string::npos) << shown;
+}
+
+// A failed order's receipt opens with why it failed and that nothing was paid; a cash order handed over was paid.
+TEST_F(HistoryScreens, TheReceiptSaysWhetherTheOrderWasPaidAndWhyAFailedOneFailedFirst) {
+  struct Case {
+    std::int64_t id;
+    const char* payment;  // held by the payment card's sentence
+    const char* reason;   // empty: no failure block
+    bool creditLine;
+  } cases[] = {
+      {5024, "4444 was not charged", "The restaurant was too busy to take the order.", false},
+      {5036, "Nothing to pay", "Some of the dishes were sold out.", false},
+      {5037, "Your Yumbora Credit was not charged", "The restaurant was too busy to take the order.", false},
+      {5004, "Cash Payment Paid on Delivery", "", false},
+      {5028, "Cash Payment + Credit Paid on Collection", "", true},
+      {5002, "was charged \u00a3", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    openReceipt(c.id);
+    const std::string payment = firstText(host->findIdentifier("receipt.payment"));
+    EXPECT_NE(payment.find(c.payment), std::string::npos) << payment;
+    EXPECT_EQ(payment.find(" charged \u00a3") != std::string::npos, std::string(c.payment).ends_with("\u00a3"))
+        << "only a paid order names what was charged: " << payment;
+    EXPECT_EQ(shows("receipt.wallet"), c.creditLine) << "a failed order names no credit as used";
+    const bool failed = *c.reason != '\0';
+    ASSERT_EQ(shows("receipt.failure"), failed);
+    if (!failed) continue;
+    EXPECT_TRUE(showsText(c.reason));
+    EXPECT_TRUE(shows("receipt.notCharged"));
+    auto* failure = host->findIdentifier("receipt.failure");
+    auto* summary = host->findIdentifier("receipt.summaryTotal");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_LT(failure->drawnFrame().maxY(), summary->drawnFrame().minY()) << "the reason stands above the order";
+    EXPECT_TRUE(shownWholeInList("receipt.failure")) << "and shows without scrolling";
+  }
 }
 
 TEST_F(HistoryScreens, AReceiptThatCannotLoadSaysSoAndKeepsBack) {

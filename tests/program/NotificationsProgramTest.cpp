@@ -74,11 +74,11 @@ TEST(NotificationsProgram, AnOrderPushShowsItsPictureAndTheCentreOpensItsReceipt
   ASSERT_TRUE(waitGone(*app, "identifier", "DineReceiptView"));
   ASSERT_TRUE(tap(*app, "header.back"));
   ASSERT_TRUE(waitGone(*app, "identifier", "NotificationView"));
-  // The page shows the diner's record as the device keeps it, and this start keeps none yet: every switch is off.
-  // Its visit stores the stand-in's record, which the next visit shows.
+  // The page shows the diner's record as the device keeps it: the account tab on the way asked the stand-in for
+  // it, so the seed's push only.
   ASSERT_NO_FATAL_FAILURE(testing::account_steps::openSettingsRow(*app, "notification", "NotificationSettingView"));
   ASSERT_TRUE(testing::settle(*app));
-  EXPECT_EQ(switchStatesIn(screenDump(*app)), (std::vector<std::string>{"off", "off", "off"})) << "push, SMS, e-mail";
+  EXPECT_EQ(switchStatesIn(screenDump(*app)), (std::vector<std::string>{"on", "off", "off"})) << "push, SMS, e-mail";
   ASSERT_TRUE(tap(*app, "header.back"));
   ASSERT_TRUE(waitGone(*app, "identifier", "NotificationSettingView"));
   ASSERT_TRUE(tap(*app, "settings.notification"));

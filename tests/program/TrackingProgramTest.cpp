@@ -185,7 +185,7 @@ TEST(TrackingProgram, ACashOrderFromTheMenuIsStoredAsShownAndFollowedToDelivered
   EXPECT_EQ(lines[0]["menu_name"], "Onion Bhaji");
   EXPECT_EQ(lines[0]["quantity"], 3);
   EXPECT_EQ(lines[1]["menu_name"], "Chicken Pakora");
-  EXPECT_EQ(lines[1]["varaint"], "Regular");
+  EXPECT_EQ(lines[1]["varaint"], "") << "the pakora comes in one size: no variant to name";
   EXPECT_NE(lines[1]["subaddons_name"].get<std::string>().find("BBQ"), std::string::npos) << lines[1].dump();
   EXPECT_NEAR(lines[1]["total_price"].get<double>(), 5.0, 0.001);
 
@@ -195,9 +195,8 @@ TEST(TrackingProgram, ACashOrderFromTheMenuIsStoredAsShownAndFollowedToDelivered
   EXPECT_TRUE(waitFor(*app, "text", "\u00a321.85")) << "the amount the checkout showed";
   EXPECT_TRUE(waitFor(*app, "text", "4 Items"));
   ASSERT_TRUE(tapToOpen(*app, "tracking.toggleItems", "tracking.details"));
-  for (const std::string& shown :
-       {std::string("Chicken Pakora"), lines[1]["subaddons_name"].get<std::string>(), std::string("Regular"),
-        std::string("\u00a35.00"), std::string("Cash Payment Unpaid")})
+  for (const std::string& shown : {std::string("Chicken Pakora"), lines[1]["subaddons_name"].get<std::string>(),
+                                   std::string("\u00a35.00"), std::string("Cash Payment Unpaid")})
     EXPECT_TRUE(waitFor(*app, "text", shown)) << shown;
   order_steps::followToDelivered(*app, *serviceUrl, std::to_string((*placed)["id"].get<std::int64_t>()));
   ASSERT_TRUE(quit(*app));

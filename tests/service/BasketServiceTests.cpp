@@ -82,6 +82,27 @@ TEST_F(BasketServiceTest, AnOrderCostsWhatTheServiceWorksOut) {
   EXPECT_EQ(postForm(api("orders/"), delivery).message(), "Restaurant minimum order for delivery is \u00A312.50");
 }
 
+// The receipt shows a line's variant: the size or style the diner chose, none for a dish that offers one only.
+TEST_F(BasketServiceTest, APlacedLineNamesTheVariantChosenAndNoneWhereTheDishOffersOne) {
+  ASSERT_EQ(signIn().status, 200);
+  const auto basket =
+      Json::array({Json{{"menu_id", 6}, {"restaurant_id", 1}, {"subaddons_name", ""}, {"quantity", 2}},
+                   Json{{"menu_id", 1}, {"restaurant_id", 1}, {"subaddons_name", "Large"}, {"quantity", 1}},
+                   Json{{"menu_id", 1}, {"restaurant_id", 1}, {"subaddons_name", ""}, {"quantity", 1}}})
+          .dump();
+  auto check = postForm(api("order/offer-check/"), order("", "0", basket));
+  ASSERT_EQ(check.status, 200) << check.raw;
+  // Two Lasagne, a large and a regular Garlic Bread, the surcharges, less the offer.
+  const double total = 30 + 7.25 + 4.75 + 1.5 - check.json["offer_amount"].get<double>();
+  char sent[32];
+  std::snprintf(sent, sizeof sent, "%.2f", total);
+  auto placed = postForm(api("orders/"), order("cod", sent, basket));
+  ASSERT_EQ(placed.status, 200) << placed.raw;
+  std::vector<std::string> variants;
+  for (const auto& line : placed.json["cart_view"]) variants.push_back(line.value("varaint", "?"));
+  EXPECT_EQ(variants, (std::vector<std::string>{"", "Large", "Regular"}));
+}
+
 TEST_F(BasketServiceTest, ChoicesAreReadAsTheAppWritesThemVariantFirstThenGroupByGroup) {
   ASSERT_EQ(signIn().status, 200);
   // Ten chicken pakoras (4.50, sauces BBQ 0.50 and Mayo 0.30) of the showcase restaurant, for collection.

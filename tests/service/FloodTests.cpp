@@ -1,8 +1,5 @@
 // What one client may do to the others by flooding the service: bodies that inflate, long reads that keep
 // others waiting, answers kept for every variation of a request.
-#include <brotli/encode.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "Codings.h"
 #include "RawConnection.h"
 #include "ServiceFixture.h"
 #include "service/AnswerCipher.h"
@@ -24,30 +22,6 @@ namespace flood_tests {
 // A whole picture of one pixel.
 const std::string kPng =
     *base64Decode("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==");
-
-std::string gzipped(const std::string& plain, int windowBits) {
-  z_stream stream{};
-  deflateInit2(&stream, 9, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, plain.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-  stream.avail_in = static_cast<uInt>(plain.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
-
-std::string brotli(const std::string& plain) {
-  std::size_t size = BrotliEncoderMaxCompressedSize(plain.size());
-  std::string out(size, '\0');
-  BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, plain.size(),
-                        reinterpret_cast<const std::uint8_t*>(plain.data()), &size,
-                        reinterpret_cast<std::uint8_t*>(out.data()));
-  out.resize(size);
-  return out;
-}
 
 class FloodTest : public ServiceTest {};
 
@@ -214,6 +188,17 @@ TEST(SealedAnswerCacheTest, KeptAnswersStayWithinTheirBytes) {
   EXPECT_FALSE(cache.find("GET /big", 1));
 }
 
+// An answer is kept when its key is built a second time while it is remembered: answers for keys that never
+// come back (a new position each time) are not copied in, and the keys remembered stay within their number.
+TEST(SealedAnswerCacheTest, OnlyAnswersWhoseKeysComeBackAreKept) {
+  SealedAnswerCache cache;
+  const auto key = [](std::size_t i) { return "POST /nearby|latitude=" + std::to_string(i); };
+  for (std::size_t i = 0; i < 2 * SealedAnswerCache::kRememberedKeys; ++i) EXPECT_FALSE(cache.repeats(key(i)));
+  EXPECT_TRUE(cache.repeats(key(2 * SealedAnswerCache::kRememberedKeys - 1))) << "built again soon after";
+  EXPECT_FALSE(cache.repeats(key(0))) << "built again long after: remembered no more";
+  EXPECT_TRUE(cache.repeats(key(0))) << "and the time after";
+}
+
 // Parameters a read does not know, and the slashes a client adds, key no other copy of its answer.
 TEST(SealedAnswerCacheTest, UnknownParametersAndExtraSlashesShareOneKey) {
   const std::vector<std::string> known{"latitude", "longitude"};
@@ -311,8 +296,9 @@ TEST_F(FloodTest, NewWritesPastADinersLimitWaitTheirTurn) {
   }
 }
 
-// Registrations from many addresses, or more than the channel keeps, never take a device that polls: its
-// token still reaches it. An address registering device after device waits for its turn.
+// Registrations from many addresses, or more than the channel keeps, make room with the devices of the
+// addresses that hold the most, never the diner's phone of an address that holds one: its token still reaches
+// it. An address registering device after device waits for its turn.
 TEST_F(FloodTest, ADeviceThatPollsOutlastsARegistrationFlood) {
   startService();
   auto& pushes = service->neighbours().pushes;

@@ -1,6 +1,7 @@
 // The money ledger survives the service being killed at any moment: a child process serves and writes
 // (wallet orders, wallet top-ups, card payments, each retried) until it is killed with SIGKILL; after
 // every kill the books are read straight from the file and must balance.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -4,6 +4,7 @@
 #include "service/NeighbourServices.h"
 #include "service/OrderProgress.h"
 #include "service/PushChannel.h"
+#include "service/Seeder.h"
 
 namespace standin::testing {
 namespace order_progress_tests {
@@ -38,11 +39,14 @@ struct OrderKitchenTest : ::testing::Test {
     context = std::make_unique<ServiceContext>(ServiceContext{
         *store, *sessions, outbox, [this] { return now; }, 1000, *attempts, keyedHash, {}, pushes, false});
     token = pushes.registerDevice("ann's phone");
-    customer = store->addCustomer("ann@yumbora.test", "hash", Json{{"device_id", token}});
+    addCustomer();
   }
+  virtual void addCustomer() { customer = store->addCustomer("ann@yumbora.test", "hash", Json{{"device_id", token}}); }
+  // An order as a diner places it: the ledger's flag says whether it is paid yet.
   void placeOrder(std::int64_t id, const std::string& type, const std::string& status = "Pending") {
-    store->putRecord("order", id, customer,
-                     Json{{"id", id}, {"customer_id", customer}, {"order_type", type}, {"status", status}});
+    store->putRecord(
+        "order", id, customer,
+        Json{{"id", id}, {"customer_id", customer}, {"order_type", type}, {"status", status}, {"paid", false}});
   }
   std::string statusOf(std::int64_t id) { return store->record("order", id)->value("status", std::string()); }
   // The statuses pushed since the last call, as "order id:status".
@@ -117,6 +121,59 @@ TEST_F(OrderKitchenTest, AStatusSetMeanwhileStartsItsOwnWaitAndAFailedOrderStays
   EXPECT_EQ(store->record("order", 82)->value("failed_reason", std::string()), "Closed early");
 }
 
+// What the diner's account holds of loyalty points.
+std::int64_t earnedTotal(Store& store, std::int64_t customer) {
+  return store.customer(customer)->record.value("total_earn_point", std::int64_t{0});
+}
+
+TEST_F(OrderKitchenTest, AnOrderHandedOverAddsThePointsItEarnedOnceAndAFailedOneNone) {
+  auto record = store->customer(customer)->record;
+  record["total_earn_point"] = 120;
+  store->saveCustomerRecord(customer, record);
+  struct Case {
+    std::int64_t id;
+    Json points;
+    const char* status;
+    std::int64_t total;  // the account's total after the status
+  } cases[] = {
+      {91, "27", "Driver Accepted", 120}, {91, "27", "Delivered", 147}, {91, "27", "Delivered", 147},
+      {92, 5, "Collected", 152},          {93, "10", "failed", 152},    {94, "0", "Delivered", 152},
+      {95, "lots", "Delivered", 152},     {96, "-4", "delivered", 152}, {97, "12", "delivered", 164},
+  };
+  for (const auto& c : cases) {
+    if (!store->record("order", c.id)) {
+      placeOrder(c.id, "delivery", "Waiting");
+      auto order = *store->record("order", c.id);
+      order["order_point"] = c.points;
+      store->putRecord("order", c.id, customer, order);
+    }
+    setOrderStatus(*context, c.id, c.status);
+    EXPECT_EQ(earnedTotal(*store, customer), c.total) << c.id << " " << c.status;
+  }
+}
+
+// The demo town as the service seeds it, whose diner has orders under way.
+struct SeededKitchenTest : OrderKitchenTest {
+  void addCustomer() override {
+    Seeder(*store, Service::defaultSeedDir(), 1).seed();
+    customer = 1;
+  }
+};
+
+TEST_F(SeededKitchenTest, TheSeededOrdersUnderWayStayWhileAPlacedOneIsDelivered) {
+  OrderKitchen kitchen(*context, 8);
+  const std::pair<std::int64_t, const char*> seeded[] = {
+      {5046, "Pending"}, {5047, "Accepted"}, {5048, "Driver Accepted"}};
+  for (const auto& [id, status] : seeded) ASSERT_EQ(statusOf(id), status) << id;
+  placeOrder(90001, "delivery");
+  for (int minute = 0; minute < 60; ++minute) {
+    kitchen.advanceDue();
+    now += 60;
+  }
+  EXPECT_EQ(statusOf(90001), "Delivered");
+  for (const auto& [id, status] : seeded) EXPECT_EQ(statusOf(id), status) << id << " after an hour";
+}
+
 struct OrderStatusEndpointTest : ServiceTest {};
 
 TEST_F(OrderStatusEndpointTest, MovesAnOrderToAnyStatusWithThePushTheAppReads) {
@@ -131,6 +188,13 @@ TEST_F(OrderStatusEndpointTest, MovesAnOrderToAnyStatusWithThePushTheAppReads) {
                httplib::Params{{"order_id", "5047"}, {"status", "failed"}, {"failed_reason", "Out of dough & cheese"}});
   EXPECT_EQ(failed.status, 200);
 
+  auto delivered = postForm("/test-mode/order-status", httplib::Params{{"order_id", "5046"}, {"status", "Delivered"}});
+  EXPECT_EQ(delivered.status, 200);
+  auto me = get(api("users/me"));
+  ASSERT_EQ(me.status, 200) << me.raw;
+  const auto& user = me.json.contains("data") && me.json["data"].is_object() ? me.json["data"] : me.json;
+  EXPECT_EQ(user["total_earn_point"], 120 + 18) << "the delivered order's points are on the account";
+
   auto order = get(api("orders/5047"));
   ASSERT_EQ(order.status, 200);
   auto& record = order.json.contains("data") && order.json["data"].is_object() ? order.json["data"] : order.json;
@@ -140,12 +204,13 @@ TEST_F(OrderStatusEndpointTest, MovesAnOrderToAnyStatusWithThePushTheAppReads) {
 
   auto received = channel.poll(device, 0, std::chrono::milliseconds(0));
   ASSERT_TRUE(received);
-  ASSERT_EQ(received->size(), 2u);
+  ASSERT_EQ(received->size(), 3u);
   const auto first = pushData((*received)[0]);
   EXPECT_EQ(first["type"], "order");
   EXPECT_EQ(first["order_id"], "5046");
   EXPECT_EQ(first["order_status"], "Accepted");
   EXPECT_EQ(pushData((*received)[1])["order_status"], "failed");
+  EXPECT_EQ(pushData((*received)[2])["order_status"], "Delivered");
 
   struct Refusal {
     httplib::Params params;

@@ -1,6 +1,7 @@
 // The ordering service with its payment service and push channel at another address: intents are made
 // there, what becomes of them is told back and read there, and status pushes go through the channel.
 #include "ServiceFixture.h"
+#include "service/NeighbourServices.h"
 #include "config/BuildConfig.h"
 
 namespace standin::testing {

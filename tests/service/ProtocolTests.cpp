@@ -115,10 +115,40 @@ TEST(AnswerScrambler, RefusesTextsTheAppWouldNotUnscramble) {
   EXPECT_THROW(scrambler.scramble(std::string(70, 'A')), std::invalid_argument);
 }
 
+// Scrambled where it stands, a text comes out as scramble() gives it, filler and all, at every length that
+// leaves the text whole enough for it; a text the runs would cut up too much is left to scramble().
+TEST(AnswerScrambler, ScramblingInPlaceGivesWhatScramblingGives) {
+  const yumbora::config::AnswerFillerTable late{{60, 3}, 4, {{6, 2}, {15, 3}, {27, 2}, {40, 3}}};
+  for (const auto* table : {&yumbora::config::answerFillerTable(), &late}) {
+    int next = 0;
+    auto counting = [&next] { return "0123456789"[next++ % 10]; };
+    AnswerScrambler copying(*table, counting);
+    AnswerScrambler inPlace(*table, counting);
+    std::mt19937 engine(3);
+    for (std::size_t length : {71u, 72u, 88u, 99u, 100u, 101u, 150u, 4096u, 200'001u}) {
+      std::string text = randomText(engine, length);
+      auto place = inPlace.placeOf(length);
+      if (table == &late && length < 99) {
+        EXPECT_FALSE(place) << "the run from the end would fall within the head, at " << length;
+        continue;
+      }
+      ASSERT_TRUE(place) << length;
+      next = 0;
+      auto expected = copying.scramble(text);
+      std::string out(length + inPlace.fillerLength(), '?');
+      out.replace(*place, length, text);
+      next = 0;
+      inPlace.scrambleInPlace(out, length);
+      EXPECT_EQ(out, expected) << "length " << length;
+    }
+  }
+}
+
 TEST(AnswerWriter, SealedAnswersRestoreAtEveryLength) {
   // Base64 lengths 24, 44 and 64 stay below 88 and go unscrambled; 88 and up
-  // carry the filler.
-  for (std::size_t plainLength : {0u, 15u, 16u, 31u, 32u, 47u, 48u, 63u, 64u, 200u, 5000u}) {
+  // carry the filler. The cipher works in pieces of 24 KiB.
+  for (std::size_t plainLength :
+       {0u, 15u, 16u, 31u, 32u, 47u, 48u, 63u, 64u, 200u, 5000u, 24'575u, 24'576u, 24'577u, 330'000u}) {
     std::string plain(plainLength, 'j');
     auto body = AnswerWriter::sealed(plain);
     bool scrambled = body.size() >= AnswerScrambler::kScrambledMinimum;

@@ -133,7 +133,7 @@ Faults totalsAddUpAsTheServiceWorksThemOut(SeededTown& town) {
   return faults;
 }
 
-Faults linesNameTheDishAndOneOfItsVariants(SeededTown& town) {
+Faults linesNameTheDishAndTheVariantChosen(SeededTown& town) {
   Faults faults;
   for (const auto& order : town.records("order"))
     for (const auto& line : order["cart_view"]) {
@@ -144,10 +144,12 @@ Faults linesNameTheDishAndOneOfItsVariants(SeededTown& town) {
       }
       if (text(line, "menu_name") != text(*dish, "menu_name"))
         faults.push_back(nameOf(order) + " calls " + text(*dish, "menu_name") + " " + text(line, "menu_name"));
+      // A line names the variant chosen, and a dish of one variant offered no choice to name.
+      const auto& variants = (*dish)["variants"];
+      const std::string named = text(line, "varaint");
       bool known = false;
-      for (const auto& variant : (*dish)["variants"])
-        known = known || text(variant, "sub_name") == text(line, "varaint");
-      if (!known) faults.push_back(nameOf(order) + " variant " + text(line, "varaint"));
+      for (const auto& variant : variants) known = known || text(variant, "sub_name") == named;
+      if (variants.size() < 2 ? !named.empty() : !known) faults.push_back(nameOf(order) + " variant " + named);
     }
   return faults;
 }
@@ -363,7 +365,7 @@ TEST(SeedData, TheDemoTownKeepsTheRulesOfTheRealService) {
       {"statuses are the service's own", statusesAreTheServicesOwn},
       {"a failed order earns nothing and says why; others earn their whole pounds", failedOrdersEarnNothingAndSayWhy},
       {"totals add up as the service works them out", totalsAddUpAsTheServiceWorksThemOut},
-      {"lines name their dish and one of its variants", linesNameTheDishAndOneOfItsVariants},
+      {"lines name their dish and the variant chosen", linesNameTheDishAndTheVariantChosen},
       {"variants are sizes or styles, not the dish", variantsAreSizesOrStylesNotTheDish},
       {"dishes on a menu carry no line total", dishesCarryNoLineTotal},
       {"orders are of a type the restaurant takes; collections have no doorstep", ordersAreOfATypeTheRestaurantTakes},

@@ -38,15 +38,6 @@ TEST_F(StrangerTest, WrongPasswordsFromElsewhereDoNotLockTheOwnerOut) {
   EXPECT_EQ(ownerSignsIn().status, 200) << "the owner, elsewhere, does not";
 }
 
-TEST_F(StrangerTest, TheAccountsOwnLimitLetsTheOwnersKnownDeviceIn) {
-  ASSERT_EQ(ownerSignsIn("owners-phone").status, 200);
-  // Strangers on many addresses together reach the account's own, slower limit.
-  for (int address = 2; address < 13; ++address)
-    for (int i = 0; i < 5; ++i) wrongPasswordFrom(address);
-  EXPECT_EQ(ownerSignsIn().status, 429) << "a device never seen waits";
-  EXPECT_EQ(ownerSignsIn("owners-phone").status, 200) << "the owner's own device does not";
-}
-
 TEST_F(StrangerTest, CodeRequestsFromElsewhereDoNotBlockTheOwnersReset) {
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(postFrom(2, api("users/forgot-password-direct"), "email=diner%40yumbora.test"), 200);
@@ -55,37 +46,44 @@ TEST_F(StrangerTest, CodeRequestsFromElsewhereDoNotBlockTheOwnersReset) {
   EXPECT_EQ(owners.status, 200) << owners.raw;
 }
 
-// Strangers on five addresses ask for the owner's codes until each address waits, and guess passwords until
-// the account's own limit holds: the owner, signed out and on a device never seen, still resets through the
-// code sent to their mailbox and signs in.
+// Strangers on eleven addresses ask for the owner's codes until each address waits, guess 110 codes and
+// guess passwords until the account's own limit holds, and go on guessing once the owner has reset: the
+// owner, signed out and on a device never seen, still resets through the code sent to their mailbox and
+// signs in with the new password.
 TEST_F(StrangerTest, StrangersOnManyAddressesDoNotLockTheSignedOutOwnerOut) {
-  for (int address = 2; address < 7; ++address) {
+  ASSERT_EQ(postForm(api("users/forgot-password-direct"), httplib::Params{{"email", "diner@yumbora.test"}}).status,
+            200);
+  const auto ownersCode = lastCode(1, "email");
+  for (int address = 2; address < 13; ++address) {
     for (int i = 0; i < 5; ++i)
       EXPECT_EQ(postFrom(address, api("users/forgot-password-direct"), "email=diner%40yumbora.test"), 200);
     EXPECT_EQ(postFrom(address, api("users/forgot-password-direct"), "email=diner%40yumbora.test"), 429);
-  }
-  for (int address = 2; address < 13; ++address)
+    for (int i = 0; i < 10; ++i)
+      EXPECT_EQ(postFrom(address, api("users/1/verify-otp-both"),
+                         "verify_type=email&email_otp=" + std::to_string(100000 + address * 100 + i)),
+                422);
     for (int i = 0; i < 5; ++i) wrongPasswordFrom(address);
-  ASSERT_EQ(ownerSignsIn().status, 429) << "a device never seen waits";
+  }
+  ASSERT_NE(lastCode(1, "email"), ownersCode);
+  const httplib::Params ownersSignIn{{"username", "diner@yumbora.test"}, {"password", "demo-diner-1"}};
+  ASSERT_EQ(postForm(api("users/login/"), ownersSignIn).status, 429) << "the account's own limit holds";
 
-  auto asked = postForm(api("users/forgot-password-direct"), httplib::Params{{"email", "diner@yumbora.test"}});
-  ASSERT_EQ(asked.status, 200) << asked.raw;
-  auto verified = postForm(api("users/1/verify-otp-both"),
-                           httplib::Params{{"verify_type", "email"}, {"email_otp", lastCode(1, "email")}});
+  auto verified =
+      postForm(api("users/1/verify-otp-both"), httplib::Params{{"verify_type", "email"}, {"email_otp", ownersCode}});
   ASSERT_EQ(verified.status, 200) << verified.raw;
   auto reset = postForm(api("users/1/change-password"), httplib::Params{{"password", "owners-new-pass"}});
   ASSERT_EQ(reset.status, 200) << reset.raw;
-  token.clear();
-  refreshToken.clear();
+  for (int address = 13; address < 24; ++address)
+    for (int i = 0; i < 5; ++i) wrongPasswordFrom(address);
   auto signedIn = postForm(api("users/login/"), httplib::Params{{"username", "diner@yumbora.test"},
                                                                 {"password", "owners-new-pass"},
                                                                 {"device_id", "owners-new-phone"}});
   EXPECT_EQ(signedIn.status, 200) << signedIn.raw;
 }
 
-// Past the account's own limit, whoever sends the owner's device id learns no more than anyone: a wrong
-// password is answered as it would be with no such limit, never as the right one is.
-TEST_F(StrangerTest, PastTheAccountsLimitAKnownDeviceIdTellsNothingMore) {
+// Past the account's own limit a right password is answered as a wrong one is, whatever device id the
+// client sends: an id the owner signed in with before is no secret.
+TEST_F(StrangerTest, PastTheAccountsLimitNoDeviceIdTellsARightPasswordFromAWrongOne) {
   ASSERT_EQ(ownerSignsIn("owners-phone").status, 200);
   for (int address = 2; address < 13; ++address)
     for (int i = 0; i < 5; ++i) wrongPasswordFrom(address);
@@ -95,8 +93,8 @@ TEST_F(StrangerTest, PastTheAccountsLimitAKnownDeviceIdTellsNothingMore) {
     const char* password;
     int status;
   } cases[] = {
-      {"a wrong password with the device id", "owners-phone", "guess", 422},
-      {"the right password with the device id", "owners-phone", "demo-diner-1", 200},
+      {"a wrong password with the owner's device id", "owners-phone", "guess", 429},
+      {"the right password with the owner's device id", "owners-phone", "demo-diner-1", 429},
       {"a wrong password without it", "", "guess", 429},
       {"the right password without it", "", "demo-diner-1", 429},
   };
