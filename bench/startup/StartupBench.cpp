@@ -68,11 +68,6 @@ void BM_HeadlessEmbeddedFirstFrameOnAnExistingDataFolder(benchmark::State& state
 // The window's first frame is painted into its surface and shown before the first automation line is read.
 void BM_WindowEmbeddedFirstPaintedFrameOnAnExistingDataFolder(benchmark::State& state) { measure(state, false, true); }
 
-struct Stage {
-  const char* name;
-  std::function<bool(const Child&)> run;
-};
-
 // The whole session on a data folder whose stand-in was seeded for a diner with a 300-message chat: each stage's
 // resident memory as it ends and the peak of the whole session.
 constexpr int kSessionChatMessages = 300;
@@ -101,19 +96,7 @@ const char* labelFor(StandIn where) {
 }
 
 void BM_HeadlessWholeSessionMemory(benchmark::State& state, StandIn where) {
-  const std::vector<Stage> stages = {
-      {"home", signInToHome},
-      {"menu_end", menuScrolledToItsEnd},
-      {"add_ons", itemWithAddOns},
-      {"basket", basket},
-      {"checkout", checkoutInCash},
-      {"cash_order", cashOrder},
-      {"tracking", tracking},
-      {"my_orders", myOrders},
-      {"receipt", receipt},
-      {"chat_300", [](const Child& child) { return longChat(child, kSessionChatMessages); }},
-      {"notifications", notificationsCentre},
-  };
+  const auto stages = wholeSession(kSessionChatMessages);
   const fs::path seed = yumbora::bench::writeSeed(freshFolder(), {.chatMessages = kSessionChatMessages});
   std::map<std::string, double> atStage;
   double peak = 0;
@@ -127,10 +110,10 @@ void BM_HeadlessWholeSessionMemory(benchmark::State& state, StandIn where) {
       yumbora::bench::seedProgramData(folder, seed);
     state.ResumeTiming();
     Child child = startApp({.dataFolder = folder, .service = service ? service->baseUrl() : std::string()});
-    const char* stoppedAt = nullptr;
+    const std::string* stoppedAt = nullptr;
     for (const auto& stage : stages) {
       if (child.pid < 0 || !stage.run(child)) {
-        stoppedAt = stage.name;
+        stoppedAt = &stage.name;
         break;
       }
       const Resident resident = residentOf(child.pid);
@@ -140,7 +123,7 @@ void BM_HeadlessWholeSessionMemory(benchmark::State& state, StandIn where) {
     service.reset();
     fs::remove_all(folder);
     if (stoppedAt) {
-      state.SkipWithError((std::string("the session stopped at ") + stoppedAt).c_str());
+      state.SkipWithError(("the session stopped at " + *stoppedAt).c_str());
       break;
     }
   }

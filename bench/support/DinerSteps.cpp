@@ -85,6 +85,23 @@ bool trackingOfTheChatsOrder(const Child& child) {
          reveal(child, "tracking.help", "tracking.restaurantName") && settle(child);
 }
 
+std::vector<SessionStage> wholeSession(int chatMessages, std::function<bool(const Child&)> menu) {
+  return {
+      {"home", signInToHome},
+      {"menu_end", std::move(menu)},
+      {"add_ons", itemWithAddOns},
+      {"basket", basket},
+      {"checkout", checkoutInCash},
+      {"cash_order", cashOrder},
+      {"tracking", tracking},
+      {"my_orders", myOrders},
+      {"receipt", receipt},
+      {"chat_" + std::to_string(chatMessages),
+       [chatMessages](const Child& child) { return longChat(child, chatMessages); }},
+      {"notifications", notificationsCentre},
+  };
+}
+
 bool paintedAndSettled(const Child& child, const std::filesystem::path& folder) {
   return ask(child, R"({"command":"png","path":")" + (folder / "reading.png").string() + R"("})") && settle(child);
 }

@@ -4,7 +4,9 @@
 // leads to shows.
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "bench/support/DrivenApp.h"
 
@@ -33,6 +35,16 @@ bool notificationsCentre(const Child& child);
 bool trackingOfTheChatsOrder(const Child& child);
 // The newest message of the restaurant's in a chat lengthened by `messages`.
 std::string newestChatMessage(int messages);
+
+// One stage of a diner's whole session, by the name the benches report it under.
+struct SessionStage {
+  std::string name;
+  std::function<bool(const Child&)> run;
+};
+// The whole session: sign-in and home, the showcase menu down to its end (by `menu`), a dish with add-ons, the
+// basket, checkout, a cash order, tracking, my orders, a receipt, the chat lengthened by `chatMessages` and the
+// notifications centre.
+std::vector<SessionStage> wholeSession(int chatMessages, std::function<bool(const Child&)> menu = menuScrolledToItsEnd);
 
 // The screen painted as a window paints it, once its pictures are in (a shot at the window's scale into `folder`),
 // and the app settled after.

@@ -99,42 +99,24 @@ void oneRunEach(benchmark::internal::Benchmark* bench, int repetitions) {
 
 constexpr int kSessionChatMessages = 300;
 
-struct Stage {
-  const char* name;
-  std::function<bool(const Child&)> run;
-};
-
 void BM_WindowEmbeddedWholeSession(benchmark::State& state) {
   if (!hasDisplay(state)) return;
   StepSpread menuSteps;
-  const std::vector<Stage> stages = {
-      {"home", signInToHome},
-      {"menu_end",
-       [&menuSteps](const Child& child) {
-         return openShowcaseMenu(child) && scrollThrough(child, kNotch, menuSteps) && settle(child);
-       }},
-      {"add_ons", itemWithAddOns},
-      {"basket", basket},
-      {"checkout", checkoutInCash},
-      {"cash_order", cashOrder},
-      {"tracking", tracking},
-      {"my_orders", myOrders},
-      {"receipt", receipt},
-      {"chat_300", [](const Child& child) { return longChat(child, kSessionChatMessages); }},
-      {"notifications", notificationsCentre},
-  };
+  const auto stages = wholeSession(kSessionChatMessages, [&menuSteps](const Child& child) {
+    return openShowcaseMenu(child) && scrollThrough(child, kNotch, menuSteps) && settle(child);
+  });
   const fs::path seed = writeSeed(freshFolder("yumbora-window-seed-"), {.chatMessages = kSessionChatMessages});
   std::map<std::string, double> residentAt, cpuIn;
   double peak = 0;
   Cost session;
   for (auto _ : state) {
     WindowedApp app(seed);
-    const char* stoppedAt = nullptr;
+    const std::string* stoppedAt = nullptr;
     const CostMeter whole(app.child.pid);
     for (const auto& stage : stages) {
       const CostMeter meter(app.child.pid);
       if (app.child.pid < 0 || !stage.run(app.child)) {
-        stoppedAt = stage.name;
+        stoppedAt = &stage.name;
         break;
       }
       cpuIn[stage.name] = meter.cost().cpuSeconds;
@@ -144,7 +126,7 @@ void BM_WindowEmbeddedWholeSession(benchmark::State& state) {
     state.counters["process_cpu_s"] = processCpuSeconds(app.child.pid);
     peak = app.quit();
     if (stoppedAt) {
-      state.SkipWithError((std::string("the session stopped at ") + stoppedAt).c_str());
+      state.SkipWithError(("the session stopped at " + *stoppedAt).c_str());
       break;
     }
   }
