@@ -198,6 +198,19 @@ std::optional<std::string> AppAutomation::answer(const std::string& line, Clock:
     host_.settle();
     return reply(request, true, Json{{"handled", handled}});
   }
+  if (name == "push-banners") {
+    auto shown = request.find("shown");
+    if (shown == request.end() || !shown->is_boolean()) return failure(request, "\"shown\" must be true or false.");
+    double seconds = 5;
+    if (auto asked = request.find("seconds"); asked != request.end()) {
+      if (!asked->is_number() || *asked < 1 || *asked > 600)
+        return failure(request, "\"seconds\" must be from 1 to 600.");
+      seconds = asked->get<double>();
+    }
+    if (setPushBanners) setPushBanners(shown->get<bool>(), seconds);
+    host_.settle();
+    return reply(request, true);
+  }
   if (name == "network") {
     auto online = request.find("online");
     if (online == request.end() || !online->is_boolean()) return failure(request, "\"online\" must be true or false.");

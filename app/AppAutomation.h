@@ -35,6 +35,8 @@ namespace yumbora {
 //   camera             {"picture": path}: the camera films that PNG or JPEG picture from now on
 //   network            {"online": bool}: the device's network path comes or goes, where the program was started
 //                      with a path to drive (test mode with $YUMBORA_NETWORK)
+//   push-banners       {"shown": bool, "seconds"?: 1 to 600 (5)}: whether a push that comes while the app is in
+//                      front shows its banner, and for how long (a test run starts without them)
 //   quit               ends the run after answering
 //
 // Lines are answered in order, one answer line each; while a wait is under way later lines queue behind it.
@@ -48,6 +50,8 @@ public:
   std::function<bool(const std::string&)> openURL;
   // Brings the device's network path up or down; false where the path is the machine's own.
   std::function<bool(bool online)> setNetworkOnline;
+  // Shows the banners of pushes that come while the app is in front, each for `seconds`, or none.
+  std::function<void(bool shown, double seconds)> setPushBanners;
 
   void submit(std::string line);
   // Answers what can be answered now (a wait that is met or timed out, then the lines queued behind it).

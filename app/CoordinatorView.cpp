@@ -6,6 +6,7 @@
 #include "app/AppGlobals.h"
 #include "app/AutomationPages.h"
 #include "app/GateScreens.h"
+#include "app/PushSignInGate.h"
 #include "app/PushTapObservers.h"
 #include "app/RootPageChoice.h"
 #include "app/ScreenDirectory.h"
@@ -173,11 +174,17 @@ AnyView CoordinatorView::withCovers(AnyView stack) const {
   // A cover's screen opens pages as the pages under it do; a page pushed from a cover closes the cover, so the
   // diner sees the page, and Back leads where the cover was opened.
   auto covered = [model](AnyView screen) { return screen.environmentObject(model); };
+  // A tapped push's order or chat is the signed-in diner's own: signed out, its cover asks for a sign-in first.
+  auto gated = [](std::string title, std::string message, std::function<AnyView()> screen) {
+    return AnyView(PushSignInGate(std::move(title), std::move(message), std::move(screen)));
+  };
   return stack
       .fullScreenCover(isOrderTrack.binding(),
-                       [id, covered] {
-                         return covered(ScreenDirectory::shared().make(Page::orderTrackVview(id.get(), {}, false),
-                                                                       "order " + std::to_string(id.get())));
+                       [id, covered, gated] {
+                         return covered(gated("Track Order", "Sign in to follow this order.", [id] {
+                           return ScreenDirectory::shared().make(Page::orderTrackVview(id.get(), {}, false),
+                                                                 "order " + std::to_string(id.get()));
+                         }));
                        })
       .fullScreenCover(isOrderReceipt.binding(),
                        [id, covered] {
@@ -185,15 +192,21 @@ AnyView CoordinatorView::withCovers(AnyView stack) const {
                                                                        "order " + std::to_string(id.get())));
                        })
       .fullScreenCover(isAdminChat.binding(),
-                       [covered] { return covered(ScreenDirectory::shared().make(Page::contactyumbora(true))); })
+                       [covered, gated] {
+                         return covered(gated("Contact Yumbora", "Sign in to read your messages from support.", [] {
+                           return ScreenDirectory::shared().make(Page::contactyumbora(true));
+                         }));
+                       })
       .fullScreenCover(
           isRestaurantChat.binding(),
-          [id, restaurant, covered] {
-            page::ChatView chat;
-            chat.restaurantId = restaurant.get();
-            chat.orderId = id.get();
-            return covered(ScreenDirectory::shared().make(
-                Page::chatView(chat), "order " + std::to_string(id.get()) + ", restaurant " + restaurant.get()));
+          [id, restaurant, covered, gated] {
+            return covered(gated("Chat", "Sign in to read this chat with the restaurant.", [id, restaurant] {
+              page::ChatView chat;
+              chat.restaurantId = restaurant.get();
+              chat.orderId = id.get();
+              return ScreenDirectory::shared().make(
+                  Page::chatView(chat), "order " + std::to_string(id.get()) + ", restaurant " + restaurant.get());
+            }));
           })
       .onChange(model->path.get().size(), std::function<void(const std::size_t&)>(
                                               [track, receipt, restaurantChat, adminChat](const std::size_t&) {

@@ -29,7 +29,7 @@ std::shared_ptr<const std::vector<std::uint8_t>> attachedBytes(const std::string
 
 }  // namespace
 
-AnyView notificationBanner(const platform::notifications::NotificationContent& content) {
+AnyView notificationBannerCard(const platform::notifications::NotificationContent& content) {
   std::vector<AnyView> column{
       AnyView(Text("YUMBORA").font(Font::system(12, FontWeight::Semibold))).foregroundColor(colors::secondary),
       AnyView(Text(content.title).font(Font::system(16, FontWeight::Semibold))).foregroundColor(colors::black),
@@ -42,13 +42,18 @@ AnyView notificationBanner(const platform::notifications::NotificationContent& c
                            .accessibilityIdentifier("notification.picture"));
       break;
     }
-  AnyView card = VStack({.alignment = Leading, .spacing = 4}, column)
-                     .frame({.maxWidth = kInfinity, .alignment = alignment::leading})
-                     .padding(14)
-                     .background(colors::white)
-                     .clipShape(RoundedRectangle(18, CornerStyle::Continuous))
-                     .padding(EdgeInsets{55, 10, 0, 10});
-  return ZStack({.alignment = alignment::top}, {AnyView(Color::rgb(0.78, 0.80, 0.84)).ignoresSafeArea(), card})
+  return VStack({.alignment = Leading, .spacing = 4}, column)
+      .frame({.maxWidth = kInfinity, .alignment = alignment::leading})
+      .padding(14)
+      .background(colors::white)
+      .clipShape(RoundedRectangle(18, CornerStyle::Continuous))
+      .shadow(Color::rgb(0, 0, 0, 0.25), 10, 0, 3)
+      .padding(EdgeInsets{55, 10, 0, 10});
+}
+
+AnyView notificationBanner(const platform::notifications::NotificationContent& content) {
+  return ZStack({.alignment = alignment::top},
+                {AnyView(Color::rgb(0.78, 0.80, 0.84)).ignoresSafeArea(), notificationBannerCard(content)})
       .accessibilityIdentifier("notification.banner");
 }
 

@@ -9,7 +9,9 @@
 namespace yumbora {
 
 // A shown notification as the device draws it over the screen: the app's name, the title, the body and,
-// when one is attached, its picture.
+// when one is attached, its picture, on a rounded card below the status bar.
+platform::ui::AnyView notificationBannerCard(const platform::notifications::NotificationContent& content);
+// The card alone over a plain backdrop, as a picture of the notification shows it.
 platform::ui::AnyView notificationBanner(const platform::notifications::NotificationContent& content);
 
 // What automation tells of a shown notification: {"title", "body", "attachments": [{"identifier", "url",

@@ -12,6 +12,7 @@ YumboraApp::YumboraApp(LaunchTasks tasks)
       exploreManager_(std::make_shared<ExploreEnvermentObject>()),
       viewModel_(std::make_shared<RootPopupViewModel>()) {
   HeldPushTaps::shared().start();
+  pushBanners_->listen(platform::notifications::UserNotificationCenter::current());
   AppDelegate::startNetworkMonitor();
   if (UserViewModel::shared()) UserViewModel::refreshSiteSettingsInBackground([] {});
 }
@@ -29,5 +30,7 @@ platform::ui::AnyView YumboraApp::body() const {
             [](const std::string& url) { platform::ui::uikit::Application::shared().openURL(url); }};
       });
 }
+
+platform::ui::AnyView YumboraApp::windowOverlay() const { return pushBannerLayer(pushBanners_); }
 
 }  // namespace yumbora

@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/ExploreEnvermentObject.h"
 #include "app/LaunchTasks.h"
+#include "app/PushBanners.h"
 #include "app/RootPopupViewModel.h"
 #include "platform/ui/core/AnyView.h"
 
@@ -22,11 +23,16 @@ public:
 
   // The window's content: the root view with both objects in its environment.
   platform::ui::AnyView body() const;
+  // What the window draws over the content and everything presented on it: the banners of pushes that arrive
+  // while the app is in front.
+  platform::ui::AnyView windowOverlay() const;
+  const std::shared_ptr<PushBanners>& pushBanners() const { return pushBanners_; }
 
 private:
   std::unique_ptr<AppDelegate> appDelegate_;
   std::shared_ptr<ExploreEnvermentObject> exploreManager_;
   std::shared_ptr<RootPopupViewModel> viewModel_;
+  std::shared_ptr<PushBanners> pushBanners_ = std::make_shared<PushBanners>();
 };
 
 }  // namespace yumbora

@@ -4,6 +4,7 @@
 #include "chat/ChatDates.h"
 #include "chat/NoMessageAnimation.h"
 #include "network/NotificationNames.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/navigation/ScrollViewReader.h"
@@ -49,7 +50,14 @@ AnyView voiceNoteCell(const std::shared_ptr<ChatScreenModel>& model, const Messa
                      [model, row] { model->player().toggle(row); }))
           .frame(kButton, kButton)
           .accessibilityIdentifier("chat.play." + std::to_string(index));
-  SliderOptions track{.minimum = 0, .maximum = 100, .thumbImage = "slider_dot"};
+  // Moving the slider does not seek.
+  SliderOptions track{.minimum = 0,
+                      .maximum = 100,
+                      .onEditingChanged =
+                          [](bool editing) {
+                            if (editing) platform::foundation::logLine("Clicked");
+                          },
+                      .thumbImage = "slider_dot"};
   track.minimumTrackTint = mine ? colors::white : theme::mainColor();
   track.maximumTrackTint = mine ? Color::rgb(1, 1, 1, 0.4) : theme::mainColor().opacity(0.2);
   AnyView slider = AnyView(Slider(Binding<double>([progress] { return progress; }, [](double) {}), track))

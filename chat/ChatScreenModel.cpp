@@ -6,7 +6,9 @@
 #include "network/NotificationNames.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Number.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/ImageSquareScaling.h"
 #include "platform/ui/uikit/Application.h"
@@ -28,6 +30,13 @@ ChatScreenModel::ChatScreenModel(ChatEngine& engine)
     if (alive) isRecordingAllowed = allowed;
   });
   engine_.holdFetchesWhile([this, alive = anchor_.ref()] { return alive && player_.isDownloading(); });
+  // A media item that played to its end ends the progress display; the voice note's own player is left as it is.
+  playedToEnd_ = platform::foundation::NotificationCenter::defaultCenter().observe(
+      kPlayerItemDidPlayToEndTime, [this](const platform::foundation::Notification&) {
+        platform::foundation::logLine("Video Finished");
+        player_.stopProgress();
+        changed();
+      });
 }
 
 ChatScreenModel::~ChatScreenModel() {
@@ -119,6 +128,9 @@ void ChatScreenModel::didSelect(std::optional<platform::ui::uikit::Image> image,
 void ChatScreenModel::holdChanged(double dx) {
   if (!holding_) {
     holding_ = true;
+    holdCancelled_ = false;
+    holdStarted_ = RunLoop::main().now();
+    platform::foundation::logLine("onStart");
     if (isRecordingAllowed.get()) startRecording();
     return;
   }
@@ -126,7 +138,11 @@ void ChatScreenModel::holdChanged(double dx) {
 }
 
 void ChatScreenModel::holdEnded() {
+  if (!holding_) return;
   holding_ = false;
+  if (holdCancelled_) return;
+  const double held = std::chrono::duration<double>(RunLoop::main().now() - holdStarted_).count();
+  platform::foundation::logLine("onFinished " + platform::foundation::doubleText(held));
   if (isRecording.get()) finishRecording();
 }
 
@@ -152,6 +168,8 @@ void ChatScreenModel::tickRecording() {
 }
 
 void ChatScreenModel::cancelRecording() {
+  platform::foundation::logLine("onCancel");
+  holdCancelled_ = true;
   RunLoop::main().cancelDelayed(this);
   recorder_.cancel();
   isRecording = false;
@@ -159,7 +177,9 @@ void ChatScreenModel::cancelRecording() {
   RunLoop::main().postDelayed(
       kCancelAnimation,
       [this, alive = anchor_.ref()] {
-        if (alive) isCancellingRecording = false;
+        if (!alive) return;
+        platform::foundation::logLine("onAnimationEnd");
+        isCancellingRecording = false;
       },
       &isCancellingRecording);
 }

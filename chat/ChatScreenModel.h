@@ -11,11 +11,16 @@
 #include "chat/ChatEngine.h"
 #include "chat/ImagePicker1.h"
 #include "chat/VoiceNotes.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/WeakReference.h"
 #include "platform/ui/state/ObservableObject.h"
 #include "platform/ui/uikit/Image.h"
 
 namespace yumbora {
+
+// What the platform posts when a media item has played to its end; a chat observes it while shown.
+inline constexpr const char* kPlayerItemDidPlayToEndTime = "AVPlayerItemDidPlayToEndTimeNotification";
 
 class ChatScreenModel : public platform::ui::ObservableObject, public ImagePickerDelegate {
 public:
@@ -110,6 +115,9 @@ private:
   MessageRow resendRow_;
   std::unique_ptr<ImagePicker1> imagePicker_;
   bool holding_ = false;
+  bool holdCancelled_ = false;
+  platform::foundation::TimePoint holdStarted_{};
+  platform::foundation::NotificationObservation playedToEnd_;
   double distanceFromEnd_ = 0;
   platform::foundation::WeakAnchor<ChatScreenModel> anchor_{this};
 };

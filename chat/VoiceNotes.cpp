@@ -100,6 +100,8 @@ void VoiceNotePlayer::stop() {
   if (changed_) changed_();
 }
 
+void VoiceNotePlayer::stopProgress() { RunLoop::main().cancelDelayed(this); }
+
 void VoiceNotePlayer::toggle(const MessageRow& row) {
   if (!row || downloading_) return;
   if (row == row_ && player_) {
@@ -155,7 +157,7 @@ void VoiceNotePlayer::startPlaying(const MessageRow& row, const std::vector<std:
         downloading_ = false;
         player_ = std::move(player);
         if (!player_) {
-          platform::foundation::logLine("Error while playing audio " + error);
+          platform::foundation::logLine("AVAudioPlayer error: " + error);
           if (changed_) changed_();
           return;
         }

@@ -68,6 +68,8 @@ public:
   // Plays the row (its own bytes, or fetched from its address); the row playing pauses; a paused row resumes.
   void toggle(const MessageRow& row);
   void stop();
+  // The progress display stops moving; what plays goes on.
+  void stopProgress();
   // A note is being fetched or decoded: taps wait for it.
   bool isDownloading() const { return downloading_; }
   const MessageRow& playingRow() const { return row_; }

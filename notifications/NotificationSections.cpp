@@ -1,5 +1,7 @@
 #include "notifications/NotificationSections.h"
 
+#include <algorithm>
+
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Text.h"
 
@@ -16,11 +18,16 @@ bool titleHolds(const std::string& title, const std::string& word) {
 std::optional<std::vector<NotificationModel>> notificationsInSection(const std::vector<NotificationModel>& list,
                                                                      const std::string& section) {
   if (section == "All") return list;
-  if (section == "Chat") return std::vector<NotificationModel>{};
-  if (section != "Order" && section != "Reservation") return std::nullopt;
+  std::vector<std::string> words{section};
+  // A chat's notifications are titled "New Chat Message" by a restaurant and "New Message from Support".
+  if (section == "Chat")
+    words.push_back("Message");
+  else if (section != "Order" && section != "Reservation")
+    return std::nullopt;
   std::vector<NotificationModel> shown;
   for (const auto& notification : list)
-    if (titleHolds(notification.title, section)) shown.push_back(notification);
+    if (std::ranges::any_of(words, [&](const std::string& word) { return titleHolds(notification.title, word); }))
+      shown.push_back(notification);
   return shown;
 }
 

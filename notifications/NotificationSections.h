@@ -15,8 +15,8 @@ inline const std::vector<std::string>& notificationSections() {
 }
 
 // The notifications a section lists, in the list's order: "All" every one, "Order" and "Reservation" those
-// whose title holds the word in any letter case, "Chat" none. Any other section: nothing (the caller keeps
-// what it shows).
+// whose title holds the word in any letter case, "Chat" those whose title holds "Chat" or "Message". Any other
+// section: nothing (the caller keeps what it shows).
 std::optional<std::vector<NotificationModel>> notificationsInSection(const std::vector<NotificationModel>& list,
                                                                      const std::string& section);
 

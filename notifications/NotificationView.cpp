@@ -15,6 +15,8 @@ namespace {
 // How far the section strip reaches past its tabs above and below: a 35-point tab (and its 1-point margin)
 // answers taps over 44 points.
 constexpr double kTabTapRoom = 4;
+// The content's margin on either side.
+constexpr double kContentMargin = 10;
 }  // namespace
 
 void NotificationView::handleAppear() const {
@@ -54,6 +56,22 @@ AnyView NotificationView::sectionTab(const std::string& section) const {
       .accessibilityIdentifier("notifications.section." + section);
 }
 
+// A list that never loaded is not an empty one: the screen says it could not load and offers another try.
+AnyView NotificationView::loadFailure() const {
+  auto vm = notificationVM.object();
+  AnyView retry = Button(AnyView(TextX{.text = "Try Again", .textColor = colors::white, .font = theme::medium(16)})
+                             .frame(160, 45)
+                             .background(theme::mainColor())
+                             .clipShape(Capsule()),
+                         [vm] { vm->fetchNotifications(); })
+                      .accessibilityIdentifier("notifications.retry");
+  return AnyView(VStack({.alignment = Center, .spacing = 16},
+                        {AnyView(NotFoundView({"ic_foundblank"}, kLoadFailedText, theme::regular(16), "")), retry}))
+      .frame({.maxWidth = kInfinity})
+      .padding(EdgeInsets{50, 30, 50, 30})
+      .accessibilityIdentifier("notifications.loadFailed");
+}
+
 AnyView NotificationView::list() const {
   auto vm = notificationVM.object();
   const auto& shown = vm->filterNotification.get();
@@ -62,6 +80,8 @@ AnyView NotificationView::list() const {
     column.push_back(TextX{.text = "Recent", .textColor = theme::textColor(), .font = theme::medium(20)});
     for (const auto& notification : shown)
       column.push_back(AnyView(NotificationPushRowView(notification)).id(notification.id));
+  } else if (!vm->inProgress.get() && vm->loadFailed.get() && vm->notificationList.get().empty()) {
+    column.push_back(loadFailure());
   } else if (!vm->inProgress.get()) {
     column.push_back(AnyView(NotFoundView({"ic_foundblank"}, kEmptyText, theme::regular(16), ""))
                          .padding(EdgeInsets{50, 30, 50, 30})
@@ -76,17 +96,24 @@ AnyView NotificationView::body() const {
   const NotificationView self = *this;
   auto vm = notificationVM.object();
   std::vector<AnyView> tabs;
-  for (const auto& section : arrNotificationSection.get()) tabs.push_back(AnyView(sectionTab(section)).id(section));
-  // The chosen chip is scrolled fully into view, however far along the strip it sits.
+  const auto& sections = arrNotificationSection.get();
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    AnyView tab = sectionTab(sections[i]);
+    // The strip's leading margin is the first chip's, so choosing that chip brings the strip back to its start.
+    if (i == 0) tab = tab.padding(Leading, kContentMargin);
+    tabs.push_back(tab.id(sections[i]));
+  }
+  // The strip spans the window, its chips kept off its edges by the content's margin while it rests: the chosen
+  // chip is scrolled just far enough to show whole, which leaves every other chip's middle inside the strip.
   AnyView strip = ScrollViewReader(
       [tabs = std::move(tabs), chosen = selectionNotificationSection.get()](const ScrollViewProxy& proxy) {
         // The room is taken back outside the strip, which keeps its place.
         return AnyView(ScrollView({.axes = ScrollAxes::Horizontal, .showsIndicators = false},
-                                  HStack(tabs).padding(Vertical, kTabTapRoom)))
+                                  HStack(tabs).padding(Trailing, kContentMargin).padding(Vertical, kTabTapRoom)))
             .padding(Vertical, -kTabTapRoom)
             .onChange<std::string>(chosen, [proxy](const std::string& section) { proxy.scrollTo(section); });
       });
-  AnyView content = VStack({strip, list()}).padding(Top).padding(Horizontal, 10);
+  AnyView content = VStack({strip, AnyView(list()).padding(Horizontal, kContentMargin)}).padding(Top);
   std::vector<AnyView> layers{content};
   if (vm->inProgress.get())
     layers.push_back(ZStack({AnyView(colors::white.opacity(0.5)).ignoresSafeArea(),

@@ -21,6 +21,7 @@ struct NotificationView : platform::ui::View<NotificationView> {
 
   static constexpr const char* kEmptyText =
       "You have no new notifications. Your notifications will appear here once you receive them.";
+  static constexpr const char* kLoadFailedText = "Your notifications could not be loaded.";
 
   platform::ui::AnyView body() const;
   void handleAppear() const;
@@ -30,6 +31,7 @@ struct NotificationView : platform::ui::View<NotificationView> {
 private:
   platform::ui::AnyView sectionTab(const std::string& section) const;
   platform::ui::AnyView list() const;
+  platform::ui::AnyView loadFailure() const;
 };
 
 }  // namespace yumbora

@@ -24,6 +24,7 @@ void NotificationViewModel::fetchNotifications() {
             [self = std::move(self), message = std::move(message), list = std::move(list)]() mutable {
               self->inProgress = false;
               if (list) {
+                if (self->loadFailed.get()) self->loadFailed = false;
                 self->notificationList = *list;
                 self->filterNotification = std::move(*list);
                 return;
@@ -31,6 +32,7 @@ void NotificationViewModel::fetchNotifications() {
               // Every failure the transport reports comes with its text; only an answer of the wrong shape
               // comes without one.
               self->errorMessage = message.empty() ? std::string(kUnreadableList) : std::move(message);
+              self->loadFailed = true;
               self->showError = true;
             });
       });

@@ -20,6 +20,8 @@ public:
   platform::ui::Published<bool> inProgress{this, false};
   platform::ui::Published<bool> showError{this, false};
   platform::ui::Published<std::string> errorMessage{this, ""};
+  // The last load failed (it stays so after its alert is read, until a load succeeds).
+  platform::ui::Published<bool> loadFailed{this, false};
   platform::ui::Published<std::vector<NotificationModel>> notificationList{this};
   platform::ui::Published<std::vector<NotificationModel>> filterNotification{this};
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -261,6 +262,13 @@ int main(int argc, char** argv) {
   yumbora::YumboraApp app(yumbora::launchTasks());
   app.appDelegate().didFinishLaunching();
   app.appDelegate().configurationForConnectingScene();
+  // Pushes that arrive while the app is in front show their banners over all the window shows; a test run asks
+  // for them.
+  (window ? window->controllers() : *headlessControllers)
+      .presentationHost()
+      ->presentations()
+      ->setOverlay(app.windowOverlay());
+  if (options.testMode) app.pushBanners()->setBannersShown(false);
   if (window)
     window->show(app.body());
   else
@@ -269,6 +277,9 @@ int main(int argc, char** argv) {
   InputLines input;
   yumbora::AppAutomation automation(*host);
   automation.openURL = [&app](const std::string& url) { return app.appDelegate().openURL(url); };
+  automation.setPushBanners = [banners = app.pushBanners()](bool shown, double seconds) {
+    banners->setBannersShown(shown, std::chrono::milliseconds(std::lround(seconds * 1000)));
+  };
   automation.setNetworkOnline = [networkPath](bool online) {
     if (!networkPath) return false;
     networkPath->deliver(online ? platform::net::PathStatus::satisfied : platform::net::PathStatus::unsatisfied);

@@ -28,10 +28,15 @@ std::optional<Permission> permissionFromRawValue(std::string_view text) {
 
 QRScannerDelegate::QRScannerDelegate() : preview(std::make_shared<CameraPreviewModel>(sesstion)) {
   // The reader outlives no camera: it holds the model weakly through the session's lifetime.
-  qrOutPut->setDelegate([this](const std::vector<MachineReadableCode>& codes) {
-    if (codes.empty() || codes.front().stringValue.empty()) return;
-    scannerCode = codes.front().stringValue;
-  });
+  qrOutPut->setDelegate([this](const std::vector<MachineReadableCode>& codes) { read(codes); });
+}
+
+void QRScannerDelegate::read(const std::vector<MachineReadableCode>& codes) {
+  const std::string seen = codes.empty() ? std::string() : codes.front().stringValue;
+  if (setAside_ && seen == *setAside_) return;
+  setAside_.reset();
+  if (seen.empty()) return;
+  scannerCode = seen;
 }
 
 QRScannerDelegate::~QRScannerDelegate() {

@@ -19,7 +19,7 @@ std::optional<Permission> permissionFromRawValue(std::string_view text);
 
 // The delegate of the scanner's QR reader, with the camera it reads: a capture session reading QR codes, its
 // preview, and the last code seen (published on the main run loop, again for every frame that shows it, until the
-// scanner clears it).
+// scanner clears it). A code set aside is not published again while the camera keeps seeing it.
 class QRScannerDelegate : public platform::ui::ObservableObject {
 public:
   QRScannerDelegate();
@@ -36,6 +36,16 @@ public:
   void stopRunning() { sesstion->stopRunning(); }
   // The torch of the default camera; true when it changed, else one of the log lines is written.
   bool setTorch(bool on);
+
+  // `code` is being read or was refused: frames that show it again publish nothing, until a frame shows no code
+  // or another one (the diner moved the camera), or it is forgotten.
+  void setAside(const std::string& code) { setAside_ = code; }
+  void forgetSetAside() { setAside_.reset(); }
+
+private:
+  void read(const std::vector<platform::media::MachineReadableCode>& codes);
+
+  std::optional<std::string> setAside_;
 };
 
 }  // namespace yumbora

@@ -71,12 +71,16 @@ struct ScannerState {
     if (!code) return;
     scannedCode.set(*code);
     camera->stopRunning();
+    // Frames already on their way show the same code: it is read once, and once refused it stays refused until
+    // the camera has seen something else.
+    camera->setAside(*code);
     platform::foundation::logLine(*code);
     // Cleared once this announcement is over, so the clearing is not overwritten by the code being announced.
     platform::foundation::RunLoop::main().post([camera = camera] { camera->scannerCode = std::nullopt; });
     auto self = *this;
     dineIn->useCode(*code, [self](bool found) {
       if (found) {
+        self.camera->forgetSetAside();
         self.tableSheet.set(true);
         self.dineInSheet.set(false);
       } else {

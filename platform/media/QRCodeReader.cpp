@@ -59,7 +59,6 @@ std::vector<std::string> readQRCodes(const CameraFrame& frame) {
 void MetadataOutput::captureSessionDidOutput(const CameraFrame& frame) {
   if (!delegate_) return;
   auto texts = readQRCodes(frame);
-  if (texts.empty()) return;
   std::vector<MachineReadableCode> codes;
   for (auto& text : texts) codes.push_back({.stringValue = std::move(text)});
   delegate_(codes);

@@ -17,8 +17,8 @@ struct MachineReadableCode {
   std::string stringValue;
 };
 
-// Reads the QR codes of every frame of its session and tells its delegate of each batch that holds one, on
-// the main run loop, the same code again in every frame that shows it.
+// Reads the QR codes of every frame of its session and tells its delegate of each frame's batch on the main run
+// loop: the same code again in every frame that shows it, and an empty batch for a frame that shows none.
 class MetadataOutput final : public CaptureOutput {
 public:
   using Delegate = std::function<void(const std::vector<MachineReadableCode>&)>;

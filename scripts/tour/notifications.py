@@ -1,5 +1,5 @@
-# The notifications centre (each section, empty, and when it cannot load), the notification preferences, and a
-# push shown with its picture. Runs inside scripts/screens.
+# The notifications centre (each section, empty, and when it cannot load), the notification preferences, a
+# push shown with its picture, and a push's banner over the app. Runs inside scripts/screens.
 
 
 def notifications_centre(app):
@@ -57,8 +57,27 @@ def push_with_picture(app):
         print("  " + os.path.relpath(path, ROOT))
 
 
+def push_banner(app):
+    """A status push that comes while the app is in front: its banner over home, then the order its tap opens."""
+    if not app.wait(identifier="home.notifications", timeout=60):
+        return
+    # A test run shows banners when asked, here for long enough to be pictured on a loaded machine.
+    app.send(command="push-banners", shown=True, seconds=120)
+    app.settle()
+    app.service_post("/test-mode/order-status", {"order_id": "5046", "status": "Accepted"})
+    if not app.wait(identifier="push.banner", timeout=40):
+        return
+    # A banner shows for a moment over whatever page is there, so what it covers is not audited.
+    app.shot("push-banner", audit=False)
+    app.tap(identifier="push.banner")
+    if app.wait(identifier="OrderTrakingView"):
+        app.wait(identifier="tracking.loading", gone=True)
+        app.shot("push-banner-tapped")
+
+
 TOUR.extend([("notifications centre", NEAR_YB1, notifications_centre),
              ("notifications empty", NEAR_YB1, notifications_empty),
              ("notifications failed", NEAR_YB1, notifications_failed),
              ("notification preferences", NEAR_YB1, notification_preferences),
-             ("notification push with picture", NEAR_YB1, push_with_picture)])
+             ("notification push with picture", NEAR_YB1, push_with_picture),
+             ("push banner", NEAR_YB1, push_banner)])

@@ -125,21 +125,27 @@ struct ObserverRow {
   // The cover expected, its detail text, or "" for none.
   std::string cover;
   std::string detail;
+  // No diner is signed in: a cover that needs one asks for a sign-in instead of showing its screen.
+  bool signedOut = false;
 };
 
 class RootObservers : public AppShell, public ::testing::WithParamInterface<ObserverRow> {};
 
 TEST_P(RootObservers, OpenTheCoverOfATappedPushUnlessThatScreenIsOnTop) {
   const ObserverRow& row = GetParam();
+  setFlag("is_login", !row.signedOut);
   launch();
   activeScreenName = row.screenOnTop;
   post(row.notification, row.object, row.userInfo);
   host->settle();
+  // The receipt asks for a sign-in itself.
+  const bool gated = row.signedOut && !row.cover.empty() && row.cover != "DineReceiptView";
   for (const char* cover : {"OrderTrakingView", "DineReceiptView", "ChatViewController", "SupportChatViewController"}) {
-    const bool expected = row.cover == cover;
+    const bool expected = row.cover == cover && !gated;
     EXPECT_EQ(shows(std::string("unavailable.") + cover), expected) << cover;
   }
-  if (!row.detail.empty()) {
+  EXPECT_EQ(shows("push.signInNeeded"), gated);
+  if (!row.detail.empty() && !gated) {
     EXPECT_TRUE(showsText(row.detail)) << row.detail;
   }
 }
@@ -170,10 +176,17 @@ INSTANTIATE_TEST_SUITE_P(
         ObserverRow{"restaurantChatWhileOnTop", "RestaurantChatClicked", kNone,
                     Json{{"order_id", "7"}, {"restaurant_id", "3"}}, "RestaurantChat", "", ""},
         ObserverRow{"supportChat", "AdminChatClicked", kNone, kNone, "", "SupportChatViewController", ""},
-        ObserverRow{"supportChatWhileOnTop", "AdminChatClicked", kNone, kNone, "AdminChat", "", ""}),
+        ObserverRow{"supportChatWhileOnTop", "AdminChatClicked", kNone, kNone, "AdminChat", "", ""},
+        ObserverRow{"trackOrderSignedOut", "TrackOrderClicked", "42", kNone, "", "OrderTrakingView", "", true},
+        ObserverRow{"receiptSignedOut", "OrderReceiptClicked", "15", kNone, "", "DineReceiptView", "order 15", true},
+        ObserverRow{"restaurantChatSignedOut", "RestaurantChatClicked", kNone,
+                    Json{{"order_id", "7"}, {"restaurant_id", "3"}}, "", "ChatViewController", "", true},
+        ObserverRow{"supportChatSignedOut", "AdminChatClicked", kNone, kNone, "", "SupportChatViewController", "",
+                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppShell, ATapWhileTrackingIsOnTopStillStoresTheNewOrderForTheNextCover) {
+  setFlag("is_login", true);
   launch();
   activeScreenName = "TrackOrder";
   post(NotificationName::trackOrderClicked, "9");
@@ -186,6 +199,7 @@ TEST_F(AppShell, ATapWhileTrackingIsOnTopStillStoresTheNewOrderForTheNextCover) 
 }
 
 TEST_F(AppShell, ARestaurantChatWithoutRestaurantChangesNotEvenTheOrder) {
+  setFlag("is_login", true);
   launch();
   post(NotificationName::trackOrderClicked, "5");
   host->settle();
@@ -198,6 +212,7 @@ TEST_F(AppShell, ARestaurantChatWithoutRestaurantChangesNotEvenTheOrder) {
 }
 
 TEST_F(AppShell, APushTappedDuringTheSplashOpensOnceTheNavigationStackIsUp) {
+  setFlag("is_login", true);
   launch(false);
   post(NotificationName::trackOrderClicked, "31");
   host->advance(std::chrono::milliseconds(2000));
@@ -206,6 +221,7 @@ TEST_F(AppShell, APushTappedDuringTheSplashOpensOnceTheNavigationStackIsUp) {
 }
 
 TEST_F(AppShell, APushTappedWhileAGateShowsOpensWhenTheGateGoes) {
+  setFlag("is_login", true);
   launch();
   reportPath(platform::net::PathStatus::unsatisfied);
   post(NotificationName::adminChatClicked);

@@ -10,11 +10,13 @@
 #include "ScriptedChatTransport.h"
 #include "app/PushRouting.h"
 #include "chat/ChatRestaurantViewController.h"
+#include "chat/ChatScreenModel.h"
 #include "chat/ChatView.h"
 #include "chat/ChatViewController.h"
 #include "chat/SupportChatViewController.h"
 #include "network/NotificationNames.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/media/ScriptedImagePickerBackend.h"
 #include "platform/media/audio/AudioSession.h"
@@ -109,6 +111,11 @@ TEST_F(ChatScreensTest, AVoiceRowsTrackIsLevelWithItsButtonAndShowsOnItsBubble) 
     const auto* bubble = host->findIdentifier("chat.voice." + std::to_string(index));
     ASSERT_TRUE(button && track && bubble);
     EXPECT_NEAR(track->drawnFrame().midY(), button->drawnFrame().midY(), 1);
+    // A touch on the track is told on the console; the note does not move.
+    platform::foundation::LogCapture console;
+    ASSERT_TRUE(host->pressDown(track->drawnFrame().center()));
+    ASSERT_TRUE(host->pressUp(track->drawnFrame().center()));
+    EXPECT_EQ(console.count("Clicked"), 1u);
     const auto ground = drawnColourAt(*host, {bubble->drawnFrame().minX() + 3, bubble->drawnFrame().midY()});
     const auto drawn = drawnColourAt(*host, {track->drawnFrame().maxX() - 6, track->drawnFrame().midY()});
     if (index == 1) {
@@ -117,6 +124,17 @@ TEST_F(ChatScreensTest, AVoiceRowsTrackIsLevelWithItsButtonAndShowsOnItsBubble) 
       EXPECT_GT(drawn.red, drawn.blue + 20) << "the app's warm colour, not the accent blue or a grey";
     }
   }
+}
+
+// A media item played to its end, as the platform announces it, is told on the console while a chat is shown.
+TEST_F(ChatScreensTest, AMediaItemPlayedToItsEndIsToldWhileAChatIsShown) {
+  platform::foundation::LogCapture console;
+  platform::foundation::NotificationCenter::defaultCenter().post(kPlayerItemDidPlayToEndTime);
+  EXPECT_EQ(console.count("Video Finished"), 0u) << "no chat listens";
+  openEmptyChat(true);
+  platform::foundation::NotificationCenter::defaultCenter().post(kPlayerItemDidPlayToEndTime);
+  EXPECT_EQ(console.count("Video Finished"), 1u);
+  platform::media::AudioSession::shared().reset();
 }
 
 // The order-help chat draws each author's picture by their rows; the support chat's rows carry none.
@@ -243,12 +261,17 @@ TEST_F(ChatScreensTest, HoldingTheRecordButtonRecordsAndLettingGoSendsWhatWasHel
     std::chrono::milliseconds held;
     double slide;
     bool sent;
+    // What the console tells of the hold.
+    std::vector<std::string> told;
   };
-  for (const Row& row :
-       {Row{"held and let go", 2500ms, 0, true}, Row{"held a second", 1000ms, 0, false}, Row{"a tap", 0ms, 0, false},
-        Row{"slid away", 2000ms, -80, false}, Row{"a small slide on the way", 2000ms, -20, true}}) {
+  for (const Row& row : {Row{"held and let go", 2500ms, 0, true, {"onStart", "onFinished 2.5"}},
+                         Row{"held a second", 1000ms, 0, false, {"onStart", "onFinished 1.0"}},
+                         Row{"a tap", 0ms, 0, false, {"onStart", "onFinished 0.0"}},
+                         Row{"slid away", 2000ms, -80, false, {"onStart", "onCancel"}},
+                         Row{"a small slide on the way", 2000ms, -20, true, {"onStart", "onFinished 2.0"}}}) {
     SCOPED_TRACE(row.name);
     auto transport = openEmptyChat(true, row.name);
+    platform::foundation::LogCapture console;
     const platform::ui::Node* mic = host->findIdentifier("chat.mic");
     ASSERT_NE(mic, nullptr);
     const platform::ui::Point at = mic->drawnFrame().center();
@@ -263,6 +286,10 @@ TEST_F(ChatScreensTest, HoldingTheRecordButtonRecordsAndLettingGoSendsWhatWasHel
     }
     ASSERT_TRUE(host->pressUp(lifted));
     EXPECT_FALSE(shows("chat.record"));
+    std::vector<std::string> told;
+    for (const auto& line : console.lines())
+      if (line.starts_with("on")) told.push_back(line);
+    EXPECT_EQ(told, row.told);
     EXPECT_EQ(transport->count("POST"), row.sent ? 1u : 0u);
     EXPECT_EQ(shows("chat.voice.0"), row.sent);
     if (row.sent) {
@@ -426,17 +453,22 @@ TEST_F(ChatScreensTest, ACancelledRecordingPlaysItsCancelAnimationThenTheInputRe
   const platform::ui::Node* mic = host->findIdentifier("chat.mic");
   ASSERT_NE(mic, nullptr);
   const platform::ui::Point at = mic->drawnFrame().center();
+  platform::foundation::LogCapture console;
   ASSERT_TRUE(host->pressDown(at));
   host->advance(2s);
   ASSERT_TRUE(host->pressMove({at.x - 100, at.y}));
+  EXPECT_EQ(console.count("onCancel"), 1u);
   EXPECT_FALSE(shows("chat.record"));
   EXPECT_TRUE(shows("chat.record.cancelled")) << "the cancel animation plays";
   EXPECT_FALSE(shows("chat.input"));
   host->advance(ChatScreenModel::kCancelAnimation / 2);
   EXPECT_TRUE(shows("chat.record.cancelled"));
   ASSERT_TRUE(host->pressUp({at.x - 100, at.y}));
+  EXPECT_EQ(console.count("onAnimationEnd"), 0u);
   host->advance(ChatScreenModel::kCancelAnimation);
   EXPECT_FALSE(shows("chat.record.cancelled")) << "the animation ended";
+  EXPECT_EQ(console.count("onAnimationEnd"), 1u);
+  EXPECT_EQ(console.count("onFinished 2.0"), 0u) << "a cancelled hold does not finish";
   EXPECT_TRUE(shows("chat.input"));
   EXPECT_EQ(transport->count("POST"), 0u);
   EXPECT_FALSE(std::filesystem::exists(VoiceNoteRecorder::defaultFile()));

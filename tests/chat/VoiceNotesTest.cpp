@@ -5,6 +5,7 @@
 #include <random>
 
 #include "chat/VoiceNotes.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/audio/AudioSession.h"
 
@@ -116,6 +117,23 @@ TEST_F(VoiceNotesTest, APlayingRowMovesOnAndStopsAtItsEnd) {
   EXPECT_FALSE(row->isPlaying) << "the end stops the row";
   EXPECT_FALSE(player.playingRow());
   EXPECT_GT(changes, 10) << "the progress is told as it moves";
+}
+
+// Bytes that are no sound leave no player: the console says why and nothing plays.
+TEST_F(VoiceNotesTest, BytesThatAreNoSoundPlayNothing) {
+  auto row = std::make_shared<MessagesCellData>();
+  row->isAttach = 2;
+  row->audioFile = std::vector<std::uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'u', 'n', 'd'};
+  VoiceNotePlayer player([] {}, std::make_shared<platform::media::ClockSink>());
+  platform::foundation::LogCapture console;
+  player.toggle(row);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !player.isDownloading(); }));
+  EXPECT_TRUE(console.contains("AVAudioPlayer error: "));
+  EXPECT_FALSE(row->isPlaying);
+  EXPECT_FALSE(player.playingRow());
+  player.toggle(row);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !player.isDownloading(); }));
+  EXPECT_FALSE(row->isPlaying) << "a second tap tries again and plays nothing either";
 }
 
 // A voice row shows its elapsed time and its length while it is loaded; other rows, and a row played to its end,

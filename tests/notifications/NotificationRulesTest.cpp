@@ -28,6 +28,7 @@ TEST(NotificationSections, ASectionListsTheTitlesThatHoldItsWordInAnyCase) {
                                             titled("REORDERED? reservation of an order"),
                                             titled(""),
                                             titled("New Chat Message"),
+                                            titled("new message from support"),
                                             titled("Ordnung")};
   struct Case {
     std::string section;
@@ -36,10 +37,10 @@ TEST(NotificationSections, ASectionListsTheTitlesThatHoldItsWordInAnyCase) {
   for (const auto& c : {
            Case{"All",
                 {"Order Delivered", "Your Reservation is Accepted", "REORDERED? reservation of an order", "",
-                 "New Chat Message", "Ordnung"}},
+                 "New Chat Message", "new message from support", "Ordnung"}},
            Case{"Order", {"Order Delivered", "REORDERED? reservation of an order"}},
            Case{"Reservation", {"Your Reservation is Accepted", "REORDERED? reservation of an order"}},
-           Case{"Chat", {}},
+           Case{"Chat", {"New Chat Message", "new message from support"}},
        })
     EXPECT_EQ(titlesIn(list, c.section), c.shown) << c.section;
   EXPECT_FALSE(notificationsInSection(list, "Promotions")) << "an unknown section changes nothing";

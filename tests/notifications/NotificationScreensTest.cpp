@@ -120,18 +120,21 @@ TEST_F(NotificationScreensTest, TheCentreListsTheDinersNotificationsUnderEachSec
     bool empty;
   };
   for (const auto& c : {Case{"All", 11, false}, Case{"Order", 4, false}, Case{"Reservation", 3, false},
-                        Case{"Chat", 0, true}, Case{"All", 11, false}}) {
-    // A chip left partly out of the strip is scrolled back into it first, as a diner would.
-    const std::string id = "notifications.section." + c.section;
-    const auto before = host->findIdentifier(id)->drawnFrame();
-    if (before.minX() < 0) host->scroll(host->findIdentifier(id), {before.minX() - 10, 0});
+                        Case{"Chat", 2, false}, Case{"All", 11, false}}) {
+    // Tapped in its middle, wherever the last choice left the strip.
+    ASSERT_TRUE(host->tapIdentifier("notifications.section." + c.section)) << c.section;
     settle();
-    ASSERT_TRUE(host->tapIdentifier(id)) << c.section;
-    settle();
-    // The chosen chip is scrolled whole into the strip, however far along it sits.
+    // The chosen chip is scrolled whole into the strip, however far along it sits, and no other chip's middle
+    // leaves it.
+    const double width = host->tree().root()->frame().maxX();
     const auto chip = host->findIdentifier("notifications.section." + c.section)->drawnFrame();
     EXPECT_GE(chip.minX(), -0.5) << c.section;
-    EXPECT_LE(chip.maxX(), host->tree().root()->frame().maxX() + 0.5) << c.section;
+    EXPECT_LE(chip.maxX(), width + 0.5) << c.section;
+    for (const auto& other : notificationSections()) {
+      const auto middle = host->findIdentifier("notifications.section." + other)->drawnFrame().center().x;
+      EXPECT_GT(middle, 0) << other << " after " << c.section;
+      EXPECT_LT(middle, width) << other << " after " << c.section;
+    }
     EXPECT_EQ(rowCount(), c.rows) << c.section;
     EXPECT_EQ(shows("notifications.empty"), c.empty) << c.section;
     EXPECT_EQ(showsText("Recent"), !c.empty) << c.section;
@@ -183,12 +186,20 @@ TEST_F(NotificationScreensTest, AFailedLoadEndsTheOverlayWithItsMessageAndLeaves
     showFresh(platform::ui::AnyView(NotificationView()));
     ASSERT_TRUE(waitForText(c.message)) << c.name;
     EXPECT_FALSE(shows("notifications.loading")) << c.name;
-    EXPECT_TRUE(shows("notifications.empty")) << c.name;
+    // Behind the alert the list says it could not load, never that the diner has no notifications.
+    EXPECT_TRUE(shows("notifications.loadFailed")) << c.name;
+    EXPECT_FALSE(shows("notifications.empty")) << c.name;
     ASSERT_TRUE(host->tapText("Ok")) << c.name;
     settle();
     EXPECT_FALSE(showsText(c.message)) << c.name;
+    EXPECT_TRUE(shows("notifications.loadFailed")) << c.name;
     service->testScript().clear("system-notifications");
     reportNetwork(platform::net::PathStatus::satisfied);
+    settle();
+    ASSERT_TRUE(tapShown("notifications.retry")) << c.name;
+    ASSERT_TRUE(waitForText("Recent")) << c.name;
+    EXPECT_EQ(rowCount(), 11u) << c.name;
+    EXPECT_FALSE(shows("notifications.loadFailed")) << c.name;
   }
 }
 

@@ -72,7 +72,8 @@ TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKee
     ASSERT_TRUE(still);
     EXPECT_EQ((*still)["found"], true);
 
-    // A push the stand-in sends for an order on its way, opened by the diner, covers the app with tracking.
+    // A push the stand-in sends for an order on its way, opened by the diner, covers the app with its tracking,
+    // which asks for a sign-in first.
     auto serviceUrl = serviceUrlOf(*app);
     ASSERT_TRUE(serviceUrl);
     auto token = app->awaitErrorLine("FCM registration token: ");
@@ -88,7 +89,7 @@ TEST(AppProgram, StartsOnItsFirstPageAnswersTheAutomationShowsAPushedCoverAndKee
     auto opened = app->command(Json{{"command", "open-notification"}});
     ASSERT_TRUE(opened);
     EXPECT_EQ((*opened)["ok"], true);
-    EXPECT_TRUE(waitFor(*app, "identifier", "OrderTrakingView"));
+    EXPECT_TRUE(waitFor(*app, "identifier", "push.signInNeeded"));
     EXPECT_TRUE(waitFor(*app, "text", "Track Order"));
 
     // A push handed over as it came, with a "data" text that is no JSON object, routes nowhere.

@@ -102,7 +102,8 @@ TEST(GatesFlowProgram, OfflineAtStartAndBackMaintenanceForcedAndInAppUpdatesAndA
     // The first line the program reads: the splash is still up when it is answered.
     ASSERT_TRUE(tapPush(*app, {{"order_id", "5046"}, {"type", "order"}, {"order_status", "Accepted"}}));
     EXPECT_TRUE(isShown(*app, "identifier", "splash")) << "the tap came while the app was starting";
-    ASSERT_TRUE(waitFor(*app, "identifier", "OrderTrakingView")) << "held until the app was up, then opened";
+    // Held until the app was up, then opened; no diner is signed in, so it asks for one.
+    ASSERT_TRUE(waitFor(*app, "identifier", "push.signInNeeded")) << "held until the app was up, then opened";
     EXPECT_TRUE(waitFor(*app, "text", "Track Order"));
     ASSERT_TRUE(testing::quitAndExit(*app));
   }

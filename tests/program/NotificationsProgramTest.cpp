@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/foundation/UserDefaults.h"
 #include "tests/program/AccountSteps.h"
 #include "tests/program/AppProcess.h"
 #include "tests/program/ProgramSteps.h"
@@ -94,6 +95,44 @@ TEST(NotificationsProgram, AnOrderPushShowsItsPictureAndTheCentreOpensItsReceipt
   EXPECT_EQ(switchStatesIn(screenDump(*again)), (std::vector<std::string>{"off", "off", "on"})) << "push, SMS, e-mail";
   EXPECT_EQ(storedPreferences(folder.path), std::vector<std::int64_t>(7, 4));
   ASSERT_TRUE(testing::quitAndExit(*again));
+}
+
+TEST(NotificationsProgram, APushTappedWhileSignedOutAsksForASignInAndThenOpensItsOrder) {
+  TempFolder folder;
+  {
+    // A guest past the onboarding, with an address chosen.
+    platform::foundation::UserDefaults defaults(folder.path / "defaults.sqlite");
+    defaults.set("is_welecome", true);
+    defaults.set("is_locationManage", true);
+    defaults.set("selected_address", testing::demoDinerHomeAddress());
+  }
+  auto app = startApp(folder.path, "signed-out.log");
+  ASSERT_TRUE(waitFor(*app, "identifier", "SignInView"));
+  ASSERT_TRUE(tap(*app, "signin.skip"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "tabbar"));
+  ASSERT_TRUE(testing::settle(*app));
+
+  // A restaurant's chat needs the diner: no empty conversation with an input.
+  ASSERT_TRUE(tapPush(*app, {{"order_id", "5046"}, {"type", "restaurantchat"}, {"restaurant_id", "13"}}));
+  ASSERT_TRUE(waitFor(*app, "text", "Sign in to read this chat with the restaurant.")) << screenDump(*app);
+  EXPECT_FALSE(isShown(*app, "identifier", "chat.input"));
+  ASSERT_TRUE(tap(*app, "header.back"));
+  ASSERT_TRUE(waitGone(*app, "identifier", "push.signInNeeded"));
+
+  // Nor an order's tracking of nothing: it asks for a sign-in, and once signed in it follows the order.
+  ASSERT_TRUE(tapPush(*app, {{"order_id", "5046"}, {"type", "order"}, {"order_status", "Accepted"}}));
+  ASSERT_TRUE(waitFor(*app, "text", "Sign in to follow this order.")) << screenDump(*app);
+  EXPECT_FALSE(isShown(*app, "identifier", "OrderTrakingView")) << "no tracking of an order it cannot read";
+  ASSERT_TRUE(tap(*app, "push.signIn"));
+  ASSERT_TRUE(waitFor(*app, "text", "Please sign in or create an account"));
+  ASSERT_TRUE(fillIn(*app, "signin.email", "diner@yumbora.test"));
+  ASSERT_TRUE(fillIn(*app, "signin.password", "demo-diner-1"));
+  ASSERT_TRUE(tap(*app, "signin.signIn"));
+  ASSERT_TRUE(waitFor(*app, "identifier", "OrderTrakingView")) << screenDump(*app);
+  const auto order = storedRecords(folder.path, "order", 1).at(5046);
+  EXPECT_TRUE(waitFor(*app, "text", "Order No: " + order.value("order_number", std::string()))) << screenDump(*app);
+  EXPECT_FALSE(isShown(*app, "identifier", "push.signInNeeded"));
+  ASSERT_TRUE(testing::quitAndExit(*app));
 }
 
 }  // namespace notifications_program_test

@@ -2,7 +2,8 @@
 // through the display (xdotool), as a diner at a desktop would: the wheel over a sideways row scrolls the home
 // page, a drag and the wheel over its upper half scroll the menu, Tab and Return move from the e-mail field to the
 // password and Return there signs in, "Sign In" stays in view while a field has the focus, Escape answers the
-// logout question with its cancel choice, and a click on "Save" stores the name being typed. The automation input only
+// logout question with its cancel choice, a click on "Save" stores the name being typed, and a push that comes while
+// the app is in front shows its banner, whose click opens what the push is about. The automation input only
 // looks (where things are drawn, what has the focus).
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -280,6 +281,31 @@ TEST_F(WindowProgram, TheWheelOverASidewaysRowScrollsHomeAndADragScrollsTheMenu)
     auto now = frameOf("menu.section.0");
     return now && now->y < section->y - 60;
   })) << "three notches down over the upper half move the menu";
+}
+
+TEST_F(WindowProgram, AStatusPushShowsItsBannerOverTheWindowAndAClickOnItOpensTheOrdersTracking) {
+  signInTheDemoDiner();
+  startWindow("push.log");
+  ASSERT_TRUE(waitFor("identifier", "home.notifications"));
+  auto url = testing::steps::serviceUrlOf(*app);
+  ASSERT_TRUE(url);
+  EXPECT_FALSE(frameOf("push.banner")) << "no banner before a push";
+  // A test run shows banners when asked; long enough here for a loaded machine to click on it.
+  ASSERT_TRUE(
+      testing::steps::answeredOk(app->command(Json{{"command", "push-banners"}, {"shown", true}, {"seconds", 120}})));
+
+  // The restaurant's till accepts the diner's order; its push comes while the app is in front.
+  ASSERT_EQ(testing::steps::moveOrder(*url, "5046", "Accepted"), 200);
+  ASSERT_TRUE(waitFor("identifier", "push.banner"));
+  auto banner = frameOf("push.banner");
+  ASSERT_TRUE(banner);
+  EXPECT_LT(banner->y + banner->height, 422) << "at the top of the window";
+  EXPECT_TRUE(shows("Order update"));
+  pointerTo(banner->centreX(), banner->centreY());
+  run("click 1");
+  ASSERT_TRUE(waitFor("identifier", "OrderTrakingView"));
+  EXPECT_TRUE(waitFor("text", "Track Order"));
+  EXPECT_FALSE(frameOf("push.banner")) << "the banner goes once tapped";
 }
 
 }  // namespace window_program_test

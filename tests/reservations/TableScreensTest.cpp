@@ -1,5 +1,6 @@
 // The table screens against the stand-in: the booking form through every step, the scanner reading a table's
 // code from a real QR picture into the dine-in sheets, and the reservations list with a cancellation.
+#include <cairo.h>
 #include <httplib.h>
 
 #include <memory>
@@ -141,6 +142,62 @@ TEST_F(TableScreensTest, TheScannerReadsATableCodeFromAPictureIntoTheDineInSheet
   ASSERT_TRUE(waitFor("ConfirmedReservationView"));
   EXPECT_TRUE(waitForText("Reservation Sent"));
   EXPECT_TRUE(showsText("Forno Rosso"));
+}
+
+// What the camera films when it looks away from every code.
+platform::media::CameraFrame codelessFrame() {
+  std::shared_ptr<cairo_surface_t> white(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 240, 240),
+                                         cairo_surface_destroy);
+  cairo_t* cr = cairo_create(white.get());
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(white.get());
+  return platform::media::CameraFrame(white);
+}
+
+TEST_F(TableScreensTest, ARefusedCodeIsReadOnceWhileTheCameraKeepsSeeingIt) {
+  signIn();
+  show(AnyView(ScanerViews()));
+  ASSERT_TRUE(waitFor("QRScannerBottomSheet"));
+  struct Case {
+    const char* name;
+    const char* code;
+    const char* refusal;
+    std::size_t lookups;
+  };
+  for (const auto& c :
+       {Case{"a code that names no table", "https://example.com/menu",
+             "This QR code is not a table code. Please scan the code on your table.", 0},
+        Case{"a table the service does not know", "nowhere-cafe,3", "We do not know that table code.", 1}}) {
+    SCOPED_TRACE(c.name);
+    service->heard().clear();
+    const auto refused = qrFrame(c.code);
+    // Frames come faster than a code is handled: two are on their way when the first is read.
+    camera->show(refused);
+    camera->show(refused);
+    ASSERT_TRUE(waitForText(c.refusal));
+    ASSERT_TRUE(host->tapText("Ok"));
+    settle();
+    EXPECT_FALSE(showsText(c.refusal)) << "the frame already on its way is not read again";
+    EXPECT_EQ(camera->runningStreams(), 1u);
+    // The code stays in view after "Ok": it is not read again.
+    for (int frame = 0; frame < 3; ++frame) camera->show(refused);
+    settle();
+    EXPECT_FALSE(showsText(c.refusal));
+    EXPECT_EQ(service->heard().under("dine-in/tables").size(), c.lookups);
+    // Once the camera has seen something else, the code is read again.
+    camera->show(codelessFrame());
+    camera->show(refused);
+    ASSERT_TRUE(waitForText(c.refusal));
+    ASSERT_TRUE(host->tapText("Ok"));
+    settle();
+    EXPECT_EQ(service->heard().under("dine-in/tables").size(), 2 * c.lookups);
+  }
+  // A table's code after a single "Ok" opens the table selection.
+  camera->show(qrFrame("forno-rosso,12", 5, 390));
+  ASSERT_TRUE(waitFor("RestaurantTableSelectionView"));
+  EXPECT_TRUE(waitForText("Forno Rosso"));
 }
 
 TEST_F(TableScreensTest, TheScannersButtonsStayOnTheScreenAndTheTorchFollowsItsButton) {

@@ -18,7 +18,7 @@ namespace platform::ui {
   X(GetWindowSurface) X(LockSurface) X(UnlockSurface) X(ConvertPixels) X(UpdateWindowSurface)                  \
   X(UpdateWindowSurfaceRects)                                                                                  \
   X(GetNumAudioDevices) X(OpenAudioDevice) X(CloseAudioDevice) X(PauseAudioDevice) X(QueueAudio)               \
-  X(ClearQueuedAudio)
+  X(ClearQueuedAudio) X(SetWindowTitle)
 // clang-format on
 
 // The SDL functions the window host and the sound devices call, by their names without "SDL_".

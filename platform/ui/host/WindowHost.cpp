@@ -12,6 +12,7 @@
 #include "platform/ui/render/CairoPainter.h"
 #include "platform/ui/render/PixelMove.h"
 #include "platform/ui/text/TextLayout.h"
+#include "platform/ui/uikit/Application.h"
 #include "platform/ui/uikit/FirstResponder.h"
 #include "platform/ui/uikit/HostedInput.h"
 #include "platform/ui/uikit/TextField.h"
@@ -83,8 +84,18 @@ bool WindowHost::step() {
   const std::uint64_t now = loadedSDL().GetTicks64();
   host_->advance(std::chrono::milliseconds(now - lastTicks_));
   lastTicks_ = now;
+  showBadge();
   present();
   return open_;
+}
+
+// A desktop window has no app icon to badge: its title carries the number.
+void WindowHost::showBadge() {
+  const int badge = uikit::Application::shared().applicationIconBadgeNumber();
+  if (!window_ || badge == shownBadge_) return;
+  shownBadge_ = badge;
+  const std::string title = badge > 0 ? options_.title + " (" + std::to_string(badge) + ")" : options_.title;
+  loadedSDL().SetWindowTitle(window_, title.c_str());
 }
 
 void WindowHost::run() {

@@ -34,7 +34,8 @@ struct WindowOptions {
 // button), Escape presses the cancel button in front or closes the top sheet or alert where it may be closed.
 // A click on a control ends the editing of the field that has the focus first. In a field: typed text, arrows, Home and
 // End (with Shift to select), Backspace and Delete, and Ctrl+A, Ctrl+C, Ctrl+X and Ctrl+V through the desktop's
-// clipboard. The window is redrawn whenever the tree drew a new frame. It also runs under SDL_VIDEODRIVER=dummy or
+// clipboard. The window's title carries the app icon's badge number. The window is redrawn whenever the tree drew
+// a new frame. It also runs under SDL_VIDEODRIVER=dummy or
 // offscreen, with no display.
 //
 // Touches and typing go through the same element lookup and gesture rules as the headless host; the main
@@ -76,6 +77,8 @@ private:
 
   Point toPoints(int x, int y) const;
   void present();
+  // The app icon's badge number, in the window's title.
+  void showBadge();
   void wheel(const SDL_MouseWheelEvent& wheel);
   // Scrolls what is under `at` by `delta` points of content; true when something moved.
   bool scrollAt(Point at, Point delta, std::optional<Axis> only = std::nullopt);
@@ -119,6 +122,7 @@ private:
   SDL_Surface* shownSurface_ = nullptr;
   std::pair<int, int> shownSize_{};
   int framesPresented_ = 0;
+  int shownBadge_ = 0;
   std::uint64_t lastTicks_ = 0;
   std::string error_;
 };

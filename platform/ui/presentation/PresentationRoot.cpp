@@ -137,6 +137,8 @@ public:
     }));
     for (const auto& entry : stack->entries())
       views.push_back(AnyView(std::make_shared<PresentedContent>(entry, stack)));
+    // Last, so it is drawn over every presentation and touched before them; laid out over the whole window.
+    if (const auto& overlay = stack->overlay()) views.push_back(AnyView(*overlay).id("window-overlay"));
     if (stack->entries().size() < state.presentationsShown || state.generation > state.generationShown)
       node.tree().trimMemoryAfterNextFrame();
     state.presentationsShown = stack->entries().size();

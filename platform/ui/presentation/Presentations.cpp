@@ -89,6 +89,11 @@ void Presentations::refresh(const PresentationEntry& entry) {
   if (entry.host) entry.host->markDirty();
 }
 
+void Presentations::setOverlay(std::optional<AnyView> overlay) {
+  overlay_ = std::move(overlay);
+  if (root_) root_->markDirty();
+}
+
 void Presentations::changed() {
   if (root_) root_->markDirty();
   if (onChange) onChange();

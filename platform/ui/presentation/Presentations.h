@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -86,10 +87,17 @@ public:
   // Notified after every change of the stack (the imperative layer's host listens).
   std::function<void()> onChange{};
 
+  // A layer drawn over the content and every presentation, as the device draws its own banners: it is on no
+  // stack and closes with nothing, and touches pass through wherever it draws nothing that takes them. It keeps
+  // itself up to date (it observes what it shows); nothing removes it.
+  void setOverlay(std::optional<AnyView> overlay);
+  const std::optional<AnyView>& overlay() const { return overlay_; }
+
 private:
   void changed();
 
   std::vector<std::shared_ptr<PresentationEntry>> entries_;
+  std::optional<AnyView> overlay_;
   Node* root_ = nullptr;
   std::uint64_t nextSerial_ = 1;
 };
