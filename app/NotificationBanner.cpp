@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "config/InputCaps.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/host/TestHost.h"
 
@@ -15,7 +16,7 @@ using namespace platform::ui;
 namespace {
 
 constexpr std::string_view kBannerFileScheme = "file://";
-constexpr std::size_t kMostBannerPictureBytes = 10 * 1024 * 1024;
+constexpr std::size_t kMostBannerPictureBytes = yumbora::config::kStillPictureCaps.maximumAttachmentBytes;
 
 std::shared_ptr<const std::vector<std::uint8_t>> attachedBytes(const std::string& url) {
   if (!url.starts_with(kBannerFileScheme)) return nullptr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chat/MessagesCellData.h"
+#include "config/InputCaps.h"
 #include "platform/foundation/WeakReference.h"
 #include "platform/media/audio/AudioPlayer.h"
 #include "platform/media/audio/AudioRecorder.h"
@@ -58,7 +59,7 @@ bool isFetchableVoiceNoteAddress(const std::string& address);
 // Plays the voice notes of one chat, one row at a time.
 class VoiceNotePlayer {
 public:
-  static constexpr std::size_t kMaxDownloadBytes = 2 * 1024 * 1024;
+  static constexpr std::size_t kMaxDownloadBytes = config::kVoiceNoteCaps.maximumDownloadBytes;
   static constexpr double kDownloadDeadlineSeconds = 20;
 
   // `changed` is told whenever a row starts, moves on, pauses or stops.

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/codecs/PictureCaps.h"
+
 namespace lumipush {
 
 struct DownloadLimits {
-  std::size_t maximumBytes = 10 * 1024 * 1024;
+  std::size_t maximumBytes = platform::codecs::kMaximumPushPictureBytes;
   std::chrono::milliseconds deadline{20'000};
 };
 

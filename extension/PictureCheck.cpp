@@ -16,27 +16,83 @@ namespace lumipush {
 
 namespace {
 
-bool withinLimits(std::int64_t width, std::int64_t height, const PictureLimits& limits) {
-  return width > 0 && height > 0 && width <= limits.maximumSide && height <= limits.maximumSide &&
-         width * height <= limits.maximumPixels;
+bool withinLimits(std::int64_t width, std::int64_t height, const PictureLimits& limits, std::size_t frames = 1) {
+  return limits.fits(width, height, frames);
+}
+
+// A PNG read by libpng one row at a time, with the frames an animated PNG says it holds (its acTL chunk, before
+// the image data) counted against the caps as the app counts them. A frame that lies outside the canvas marks
+// a picture no well-made encoder writes, which the app refuses too.
+struct PngRead {
+  std::span<const std::uint8_t> bytes;
+  png_infop info = nullptr;
+  std::size_t at = 0;
+  std::uint32_t frames = 1;
+  bool malformed = false;
+};
+
+std::uint32_t bigEndian32(const png_byte* p) {
+  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+void readPngBytes(png_structp png, png_bytep out, png_size_t length) {
+  auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
+  if (length > read->bytes.size() - read->at) png_error(png, "cut short");
+  std::memcpy(out, read->bytes.data() + read->at, length);
+  read->at += length;
+}
+
+int readAnimationChunk(png_structp png, png_unknown_chunkp chunk) {
+  auto* read = static_cast<PngRead*>(png_get_user_chunk_ptr(png));
+  const auto* data = chunk->data;
+  if (std::memcmp(chunk->name, "acTL", 4) == 0) {
+    read->malformed |= chunk->size < 8;
+    if (!read->malformed) read->frames = bigEndian32(data);
+  } else if (std::memcmp(chunk->name, "fcTL", 4) == 0) {
+    read->malformed |= chunk->size < 26;
+    if (read->malformed) return -1;
+    const std::uint64_t width = bigEndian32(data + 4), height = bigEndian32(data + 8);
+    const std::uint64_t x = bigEndian32(data + 12), y = bigEndian32(data + 16);
+    read->malformed |= width == 0 || height == 0 || x + width > png_get_image_width(png, read->info) ||
+                       y + height > png_get_image_height(png, read->info);
+  } else {
+    return 0;
+  }
+  return read->malformed ? -1 : 1;
+}
+
+void failPng(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietPng(png_structp, png_const_charp) {}
+
+// Everything after the jump point lives in `read` and `row`, outside this function.
+bool readPng(png_structp png, PngRead& read, std::vector<png_byte>& row, const PictureLimits& limits) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, &read, readPngBytes);
+  png_set_read_user_chunk_fn(png, &read, readAnimationChunk);
+  png_read_info(png, read.info);
+  const auto width = png_get_image_width(png, read.info), height = png_get_image_height(png, read.info);
+  if (read.malformed || !withinLimits(width, height, limits, read.frames)) return false;
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, read.info);
+  row.resize(png_get_rowbytes(png, read.info));
+  for (int pass = 0; pass < passes; ++pass)
+    for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, row.data(), nullptr);
+  png_read_end(png, nullptr);
+  return !read.malformed;
 }
 
 std::optional<CheckedPicture> checkPng(std::span<const std::uint8_t> bytes, const PictureLimits& limits) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-  if (!withinLimits(image.width, image.height, limits)) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  return CheckedPicture{"public.png", ".png", static_cast<int>(image.width), static_cast<int>(image.height)};
+  PngRead read{bytes};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failPng, quietPng);
+  if (!png) return std::nullopt;
+  read.info = png_create_info_struct(png);
+  std::vector<png_byte> row;
+  const bool whole = read.info && readPng(png, read, row, limits);
+  const int width = whole ? static_cast<int>(png_get_image_width(png, read.info)) : 0;
+  const int height = whole ? static_cast<int>(png_get_image_height(png, read.info)) : 0;
+  png_destroy_read_struct(&png, read.info ? &read.info : nullptr, nullptr);
+  if (!whole) return std::nullopt;
+  return CheckedPicture{"public.png", ".png", width, height};
 }
 
 struct JpegFailure {
@@ -104,7 +160,6 @@ bool insideCanvas(const GifImageDesc& frame, const GifFileType& file) {
 // Reads the frames one at a time into one row, each frame's rectangle and the whole animation checked
 // before its pixels are read, so a picture holds at most one row in memory whatever it claims.
 bool gifFramesFit(GifFileType* file, const PictureLimits& limits) {
-  const std::int64_t canvas = std::int64_t(file->SWidth) * file->SHeight;
   std::size_t frames = 0;
   std::vector<GifPixelType> row;
   while (true) {
@@ -122,9 +177,7 @@ bool gifFramesFit(GifFileType* file, const PictureLimits& limits) {
     if (record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(file) != GIF_OK) return false;
     ++frames;
     // Every frame is shown on the whole canvas, as the app's own decoder keeps them.
-    if (frames > limits.maximumFrames || !insideCanvas(file->Image, *file) ||
-        (frames > 1 && std::int64_t(frames) * canvas > limits.maximumAnimationPixels))
-      return false;
+    if (!insideCanvas(file->Image, *file) || !withinLimits(file->SWidth, file->SHeight, limits, frames)) return false;
     row.resize(static_cast<std::size_t>(file->Image.Width));
     for (int y = 0; y < file->Image.Height; ++y)
       if (DGifGetLine(file, row.data(), file->Image.Width) != GIF_OK) return false;

@@ -7,16 +7,13 @@
 #include <string>
 
 #include "platform/codecs/JpegCaps.h"
+#include "platform/codecs/PictureCaps.h"
 
 namespace lumipush {
 
-// The largest picture the app's UI layer draws (its RasterLimits): past these it would refuse the file.
-struct PictureLimits {
-  int maximumSide = 8192;
-  std::int64_t maximumPixels = 4096 * 4096;
-  // An animation's frames, each counted as the whole canvas.
-  std::int64_t maximumAnimationPixels = 8 * 1024 * 1024;
-  std::size_t maximumFrames = 300;
+// The largest picture the app's UI layer draws (the caps its decoders share): past these it would refuse the
+// file. An animated PNG counts its frames, as the app counts them.
+struct PictureLimits : platform::codecs::PictureCaps {
   // The decoder's working memory and scans, as the app's own JPEG decoder holds them.
   platform::codecs::JpegCaps jpeg;
 };

@@ -47,15 +47,23 @@ PageRequest pageRequest(const Call& call) {
   return request;
 }
 
+bool pageWithin(std::int64_t total, const PageRequest& page) { return page.page <= total / page.perPage + 1; }
+
 Json pageEnvelope(std::vector<Json> rows, const PageRequest& page) {
   const auto total = static_cast<std::int64_t>(rows.size());
-  Json data = Json::array();
-  // Far pages are empty; the multiplication cannot overflow for pages within the list.
-  if (page.page <= total / page.perPage + 1) {
+  std::vector<Json> pageRows;
+  // The multiplication cannot overflow for pages within the list.
+  if (pageWithin(total, page)) {
     const auto first = (page.page - 1) * page.perPage;
     for (auto index = first; index < total && index < first + page.perPage; ++index)
-      data.push_back(std::move(rows[static_cast<std::size_t>(index)]));
+      pageRows.push_back(std::move(rows[static_cast<std::size_t>(index)]));
   }
+  return pageEnvelopeOf(std::move(pageRows), total, page);
+}
+
+Json pageEnvelopeOf(std::vector<Json> pageRows, std::int64_t total, const PageRequest& page) {
+  Json data = Json::array();
+  for (auto& row : pageRows) data.push_back(std::move(row));
   const auto lastPage = std::max<std::int64_t>(1, (total + page.perPage - 1) / page.perPage);
   return Json{{"id", 0},
               {"data", std::move(data)},

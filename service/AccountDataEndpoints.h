@@ -32,6 +32,11 @@ PageRequest pageRequest(const Call& call);
 
 // {"id", "data": the page's rows, "total", "current_page", "per_page", "last_page"}.
 Json pageEnvelope(std::vector<Json> rows, const PageRequest& page);
+// The same for a page read on its own, of a list of `total` rows.
+Json pageEnvelopeOf(std::vector<Json> pageRows, std::int64_t total, const PageRequest& page);
+// Whether the page lies within a list of `total` rows (one past its end answers empty); a page far beyond it
+// is not read, nor its first row's place worked out.
+bool pageWithin(std::int64_t total, const PageRequest& page);
 
 // The next free id of a kind of record.
 std::int64_t nextRecordId(Store& store, std::string_view kind);

@@ -133,6 +133,10 @@ void registerAddressBookEndpoints(Router& router, ServiceContext& context) {
   router.add("POST", api("address-book"), Access::Customer, bind(&AddressBook::add));
   router.add("POST", api("address-book/{}"), Access::Customer, bind(&AddressBook::edit));
   router.add("DELETE", api("address-book/{}"), Access::Customer, bind(&AddressBook::remove));
+  // A home, a workplace and a friend's now and then: each new address is kept, so the book grows only as fast as
+  // a diner's places do.
+  router.limit("POST", api("address-book"),
+               {.perDiner = {{10, 10 * 60}, {30, 24 * 60 * 60}}, .perClient = {{100, 10 * 60}}});
 }
 
 }  // namespace standin

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <ctime>
-#include <map>
+#include <limits>
 
 #include "service/AccountDataEndpoints.h"
 #include "service/Endpoints.h"
+#include "service/OrderLookups.h"
+#include "service/ReadsAtOnce.h"
+#include "service/RecordIndexes.h"
 #include "service/SystemNotifications.h"
 
 namespace standin {
@@ -31,11 +34,18 @@ std::optional<std::int64_t> idParam(const Call& call, const char* name) {
 
 std::int64_t intOf(const Json& record, const char* key) { return record.value(key, std::int64_t{0}); }
 
-// How many messages after "last_id" one answer holds: a page, or the chat so far when asked unpaged.
-std::size_t messagesPerAnswer(const Call& call) {
+// Whether the chat is asked for unpaged: the chat so far rather than a page.
+bool asksWholeChat(const Call& call) {
   const auto* unpaged = call.param("nopaginate");
-  return unpaged && *unpaged == "1" ? kMessagesPerWholeAnswer : kMessagesPerAnswer;
+  return unpaged && *unpaged == "1";
 }
+
+// How many of one diner's unpaged reads run at once.
+constexpr int kWholeReadsPerDiner = 2;
+
+// The members of a restaurant's chat the reads name, as the data's indexes hold them.
+std::string restaurantOfMessage() { return record_indexes::member("$.restaurant_id"); }
+const std::string kRestaurantMessages = std::string("kind = '") + kOrderHelpMessageKind + "' AND parent = ?";
 
 // A message as the app reads it.
 Json answeredMessage(const Json& record, const std::string& baseUrl) {
@@ -49,11 +59,6 @@ Json answeredMessage(const Json& record, const std::string& baseUrl) {
               {"order_id", intOf(record, "order_id")}};
 }
 
-std::vector<Json> sortedById(std::vector<Json> rows) {
-  std::sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) { return intOf(a, "id") < intOf(b, "id"); });
-  return rows;
-}
-
 Json chatPush(const char* type, const std::string& title, const std::string& body, std::int64_t orderId,
               std::int64_t restaurantId) {
   Json data{{"order_id", std::to_string(orderId)}, {"type", type}};
@@ -63,7 +68,8 @@ Json chatPush(const char* type, const std::string& title, const std::string& bod
 
 class ChatService {
 public:
-  ChatService(ServiceContext& context, ChatUploads& uploads) : context_(context), uploads_(uploads) {}
+  ChatService(ServiceContext& context, ChatUploads& uploads)
+      : context_(context), uploads_(uploads), wholeReads_(kWholeReadsPerDiner) {}
 
   // GET order-help/: one restaurant's messages after "last_id", a page at a time unless asked unpaged, or
   // ("restaurant_group" 1) the thread list. The restaurant's unread messages are marked read after the answer is
@@ -74,19 +80,23 @@ public:
     if (group && *group == "1") return threadList(call);
     auto restaurantId = idParam(call, "restaurant_id");
     if (!restaurantId || !mayWriteTo(*call.caller, *restaurantId)) return Answer::failure(404, kChatMissing);
-    const auto after = idParam(call, "last_id").value_or(0);
-    const Store::MemberValues thread{{"restaurant_id", *restaurantId}};
-    Json answer = Json::array();
-    for (const auto& record :
-         context_.store.pageOf(kOrderHelpMessageKind, *call.caller, thread, after, messagesPerAnswer(call)))
-      answer.push_back(answeredMessage(record, call.baseUrl));
+    const auto customer = *call.caller;
+    auto answer = conversation(call, [&](std::int64_t after, std::size_t limit) {
+      return context_.store.selectRecords("SELECT body FROM records WHERE " + kRestaurantMessages + " AND " +
+                                              restaurantOfMessage() + " = ? AND id > ? ORDER BY id LIMIT ?",
+                                          {customer, *restaurantId, after, static_cast<std::int64_t>(limit)});
+    });
+    if (!answer) return Answer::tooMany("Your chat is still loading. Please try again in a moment.", 1);
+    // The messages the diner has now seen: this answer's and those before it.
+    const auto seenUpTo = answer->empty() ? idParam(call, "last_id").value_or(0) : intOf(answer->back(), "id");
     std::vector<std::int64_t> unread;
-    for (const auto& record :
-         context_.store.pageOf(kOrderHelpMessageKind, *call.caller,
-                               {{"restaurant_id", *restaurantId}, {"admin", 1}, {"read", 0}}, 0, kMessagesPerAnswer))
+    for (const auto& record : context_.store.selectRecords(
+             "SELECT body FROM records WHERE " + kRestaurantMessages + " AND " + restaurantOfMessage() + " = ? AND " +
+                 record_indexes::messageUnread() + " = 1 AND id <= ? ORDER BY id LIMIT ?",
+             {customer, *restaurantId, seenUpTo, static_cast<std::int64_t>(kMessagesPerAnswer)}))
       unread.push_back(intOf(record, "id"));
     if (!unread.empty())
-      call.changeAfterRead = [this, customer = *call.caller, unread = std::move(unread)] {
+      call.changeAfterRead = [this, customer, unread = std::move(unread)] {
         for (auto id : unread)
           if (auto record = context_.store.record(kOrderHelpMessageKind, id);
               record && intOf(*record, "customer_id") == customer) {
@@ -94,7 +104,7 @@ public:
             context_.store.putRecord(kOrderHelpMessageKind, id, customer, *record);
           }
       };
-    return Answer::ok(std::move(answer));
+    return Answer::ok(std::move(*answer));
   }
 
   // POST order-help/: one message of the diner to a restaurant about one of the diner's orders.
@@ -118,12 +128,11 @@ public:
   // GET chat/: the support conversation after "last_id", a page at a time unless unpaged.
   Answer supportMessages(Call& call) {
     if (auto refusal = refuseForeignUser(call)) return *refusal;
-    const auto after = idParam(call, "last_id").value_or(0);
-    Json answer = Json::array();
-    for (const auto& record :
-         context_.store.pageOf(kSupportMessageKind, *call.caller, {}, after, messagesPerAnswer(call)))
-      answer.push_back(answeredMessage(record, call.baseUrl));
-    return Answer::ok(std::move(answer));
+    auto answer = conversation(call, [&](std::int64_t after, std::size_t limit) {
+      return context_.store.pageOf(kSupportMessageKind, *call.caller, {}, after, limit);
+    });
+    if (!answer) return Answer::tooMany("Your chat is still loading. Please try again in a moment.", 1);
+    return Answer::ok(std::move(*answer));
   }
 
   // POST chat/: one message of the diner to support, about one of the diner's orders when "order_id" names one.
@@ -201,6 +210,36 @@ public:
   }
 
 private:
+  // The messages after "last_id", oldest first, as one answer holds them: a page, or (asked unpaged) the chat so
+  // far, each within a bound on its messages and on the bytes of their JSON; the rest come with the next
+  // "last_id", as the app asks. `page` reads the conversation's next messages after an id. Nothing while the
+  // diner's unpaged reads all run.
+  template <typename Page>
+  std::optional<Json> conversation(const Call& call, Page page) {
+    const bool whole = asksWholeChat(call);
+    const auto turn = whole ? wholeReads_.take(*call.caller) : std::nullopt;
+    if (whole && !turn) return std::nullopt;
+    const std::size_t most = whole ? kMessagesPerWholeAnswer : kMessagesPerAnswer;
+    auto after = idParam(call, "last_id").value_or(0);
+    Json answer = Json::array();
+    std::size_t bytes = 2;  // the brackets
+    while (answer.size() < most) {
+      const auto wanted = std::min(kMessagesPerAnswer, most - answer.size());
+      const auto records = page(after, wanted);
+      for (const auto& record : records) {
+        auto message = answeredMessage(record, call.baseUrl);
+        // With its comma; what the text costs in JSON, not what was sent.
+        const auto size = message.dump(-1, ' ', false, Json::error_handler_t::replace).size() + 1;
+        if (!answer.empty() && bytes + size > kWholeAnswerBytes) return answer;
+        bytes += size;
+        after = intOf(record, "id");
+        answer.push_back(std::move(message));
+      }
+      if (records.size() < wanted) break;
+    }
+    return answer;
+  }
+
   // "user_id" of the support chat names the caller, or nobody.
   std::optional<Answer> refuseForeignUser(const Call& call) {
     const auto* named = call.param("user_id");
@@ -218,21 +257,22 @@ private:
   }
 
   std::int64_t latestOrderWith(std::int64_t customer, std::int64_t restaurantId) {
-    auto orders = context_.store.recordsOf("order", customer);
-    account_data::sortNewestFirst(orders, "created");
-    for (const auto& order : orders)
-      if (intOf(order, "restaurant_id") == restaurantId) return intOf(order, "id");
-    return 0;
+    auto latest = order_lookups::newest(context_.store, customer, {.restaurant = restaurantId}, 0, 1);
+    return latest.empty() ? 0 : intOf(latest.front(), "id");
   }
 
   // A diner writes to a restaurant they ordered from or already talk with.
   bool mayWriteTo(std::int64_t customer, std::int64_t restaurantId) {
     if (latestOrderWith(customer, restaurantId) != 0) return true;
-    return context_.store.hasRecordOf(kOrderHelpMessageKind, customer, {{"restaurant_id", restaurantId}});
+    return context_.store
+        .selectNumber(
+            "SELECT 1 FROM records WHERE " + kRestaurantMessages + " AND " + restaurantOfMessage() + " = ? LIMIT 1",
+            {customer, restaurantId})
+        .has_value();
   }
 
   // The text and the attachment of a diner's message; the author is the diner whatever "admin" says.
-  std::optional<Answer> fillMessage(const Call& call, Json& record) {
+  std::optional<Answer> fillMessage(Call& call, Json& record) {
     const auto* message = call.param("message");
     std::string text = message ? *message : std::string();
     if (text.size() > kMaxChatMessageBytes) return Answer::failure(422, "The message is too long.");
@@ -252,10 +292,16 @@ private:
     } else {
       if (!file || file->content.empty()) return Answer::failure(422, "The attachment is missing.");
       if (file->content.size() > kMaxChatAttachmentBytes) return Answer::failure(422, "The attachment is too large.");
-      auto type = chatFileType(file->content);
-      auto expected = kind == 1 ? ChatAttachmentKind::Image : ChatAttachmentKind::Audio;
-      if (!type || type->kind != expected) return Answer::failure(422, "The attachment kind does not match the file.");
-      attachment = uploads_.keep(file->content, *type);
+      // The file's check (FFmpeg's, for a sound) and its durable write touch no stored data: they run with the
+      // data lock released, so no other diner waits on them.
+      const auto expected = kind == 1 ? ChatAttachmentKind::Image : ChatAttachmentKind::Audio;
+      bool matches = false;
+      call.outsideDataLock([&] {
+        auto type = chatFileType(file->content);
+        matches = type && type->kind == expected;
+        if (matches) attachment = uploads_.keep(file->content, *type);
+      });
+      if (!matches) return Answer::failure(422, "The attachment kind does not match the file.");
     }
     record["message"] = text;
     record["admin"] = 0;
@@ -274,26 +320,36 @@ private:
     return answeredMessage(record, baseUrl);
   }
 
+  // One row for each restaurant the diner talks with: its latest message and how many of the restaurant's are
+  // unread. Each restaurant is found by a step through the data's index, not by reading the messages.
   Answer threadList(const Call& call) {
-    std::map<std::int64_t, Json> threads;  // by restaurant
-    for (const auto& record : sortedById(context_.store.recordsOf(kOrderHelpMessageKind, *call.caller))) {
-      auto restaurantId = intOf(record, "restaurant_id");
-      auto& thread = threads[restaurantId];
-      auto unread = thread.is_null() ? 0 : intOf(thread, "unread_count_restaurant");
-      if (intOf(record, "admin") == 1 && intOf(record, "read") == 0) ++unread;
-      thread = Json{{"id", intOf(record, "id")},
-                    {"restaurant_id", std::to_string(restaurantId)},
-                    {"order_id", intOf(record, "order_id")},
-                    {"created", record.value("created", std::string())},
-                    {"unread_count_restaurant", unread}};
-    }
+    const auto customer = *call.caller;
     std::vector<Json> rows;
-    for (auto& [restaurantId, thread] : threads) {
+    for (auto restaurantId = std::numeric_limits<std::int64_t>::min();;) {
+      auto next = context_.store.selectNumber("SELECT " + restaurantOfMessage() + " FROM records WHERE " +
+                                                  kRestaurantMessages + " AND " + restaurantOfMessage() +
+                                                  " > ? ORDER BY " + restaurantOfMessage() + " LIMIT 1",
+                                              {customer, restaurantId});
+      if (!next || *next <= restaurantId) break;
+      restaurantId = *next;
       auto restaurant = context_.store.record("restaurant", restaurantId);
       if (!restaurant) continue;
+      const std::string thread = " AND " + restaurantOfMessage() + " = ?";
+      auto latest = context_.store.selectRecords(
+          "SELECT body FROM records WHERE " + kRestaurantMessages + thread + " ORDER BY id DESC LIMIT 1",
+          {customer, restaurantId});
+      if (latest.empty()) continue;
+      const auto unread = context_.store.selectNumber("SELECT COUNT(*) FROM records WHERE " + kRestaurantMessages +
+                                                          thread + " AND " + record_indexes::messageUnread() + " = 1",
+                                                      {customer, restaurantId});
+      const auto& record = latest.front();
       restaurant->erase("restaurant_timing");
-      thread["restaurant"] = std::move(*restaurant);
-      rows.push_back(std::move(thread));
+      rows.push_back(Json{{"id", intOf(record, "id")},
+                          {"restaurant_id", std::to_string(restaurantId)},
+                          {"order_id", intOf(record, "order_id")},
+                          {"created", record.value("created", std::string())},
+                          {"unread_count_restaurant", unread.value_or(0)},
+                          {"restaurant", std::move(*restaurant)}});
     }
     account_data::sortNewestFirst(rows, "created");
     Json answer = Json::array();
@@ -308,6 +364,7 @@ private:
 
   ServiceContext& context_;
   ChatUploads& uploads_;
+  ReadsAtOnce wholeReads_;
 };
 
 }  // namespace

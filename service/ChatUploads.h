@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "config/InputCaps.h"
+
 namespace httplib {
 class Server;
 }
@@ -27,7 +29,7 @@ struct ChatFileType {
 std::optional<ChatFileType> chatFileType(std::string_view bytes);
 
 // The largest attachment kept; a request body is capped below the service's body limit anyway.
-inline constexpr std::size_t kMaxChatAttachmentBytes = 900 * 1024;
+inline constexpr std::size_t kMaxChatAttachmentBytes = yumbora::config::kUploadCaps.maximumChatAttachmentBytes;
 
 class ChatUploads {
 public:

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "service/BasketEndpoints.h"
+#include "service/DateFields.h"
 #include "service/Endpoints.h"
 #include "service/LondonTime.h"
 #include "service/OrderPricing.h"
@@ -11,17 +12,6 @@ namespace standin {
 namespace {
 
 constexpr int kSlotMinutes = 30;
-
-// "11:00 AM" as minutes after midnight.
-std::optional<int> minutesOfDay(const std::string& text) {
-  int hour = 0, minute = 0;
-  char half[3] = {};
-  if (std::sscanf(text.c_str(), "%2d:%2d %2s", &hour, &minute, half) != 3) return std::nullopt;
-  if (hour < 1 || hour > 12 || minute < 0 || minute > 59) return std::nullopt;
-  std::string marker(half);
-  if (marker != "AM" && marker != "PM") return std::nullopt;
-  return (hour % 12 + (marker == "PM" ? 12 : 0)) * 60 + minute;
-}
 
 std::string slotLabel(int minutes) {
   char text[16];
@@ -42,8 +32,8 @@ std::string slotsOfDay(const Json& restaurant, const std::string& weekday, bool 
   std::string slots;
   for (auto [open, close] :
        {std::pair{"_first_opentime", "_first_closetime"}, std::pair{"_second_opentime", "_second_closetime"}}) {
-    auto from = minutesOfDay(field(open));
-    auto to = minutesOfDay(field(close));
+    auto from = date_fields::clockMinutes(field(open));
+    auto to = date_fields::clockMinutes(field(close));
     if (!from || !to) continue;
     for (int at = *from + kSlotMinutes; at <= *to; at += kSlotMinutes) {
       if (at < notBefore) continue;
@@ -54,26 +44,13 @@ std::string slotsOfDay(const Json& restaurant, const std::string& weekday, bool 
   return slots;
 }
 
-std::optional<std::chrono::sys_days> dayOfSlotDate(const std::string& text) {
-  int d = 0, m = 0, y = 0;
-  if (text.size() != 10 || std::sscanf(text.c_str(), "%2d-%2d-%4d", &d, &m, &y) != 3) return std::nullopt;
-  std::chrono::year_month_day day{std::chrono::year(y), std::chrono::month(static_cast<unsigned>(m)),
-                                  std::chrono::day(static_cast<unsigned>(d))};
-  if (!day.ok()) return std::nullopt;
-  return std::chrono::sys_days(day);
-}
-
-std::string weekdayName(std::chrono::sys_days day) {
-  static const char* const kNames[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
-  return kNames[std::chrono::weekday(day).c_encoding()];
-}
-
 Json daySlots(const Json& restaurant, std::chrono::sys_days first, bool delivery, std::int64_t now) {
   auto today = std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(std::chrono::seconds(now)));
   auto minutesNow = static_cast<int>((now - std::chrono::sys_seconds(today).time_since_epoch().count()) / 60);
   auto forDay = [&](std::chrono::sys_days day) {
     if (day < today) return std::string();
-    return slotsOfDay(restaurant, weekdayName(day), delivery, day == today ? minutesNow + kSlotMinutes : 0);
+    return slotsOfDay(restaurant, date_fields::weekdayName(day), delivery,
+                      day == today ? minutesNow + kSlotMinutes : 0);
   };
   return Json{{"today", forDay(first)},
               {"tomorrow", forDay(first + std::chrono::days(1))},
@@ -93,8 +70,8 @@ void registerCheckoutEndpoints(Router& router, ServiceContext& context) {
     auto id = idParam(call, "restaurant_id");
     auto restaurant = id ? context.store.record("restaurant", *id) : std::nullopt;
     if (!restaurant) return Answer::failure(404, "Restaurant not found.");
-    auto day = call.param("date") ? dayOfSlotDate(*call.param("date")) : std::nullopt;
-    if (!day) return Answer::failure(400, "The date is written dd-MM-yyyy.");
+    auto day = call.param("date") ? date_fields::dayMonthYear(*call.param("date")) : std::nullopt;
+    if (!day) return Answer::failure(422, "The date is written dd-MM-yyyy.");
     // Opening times and the day asked for are the restaurant's own clock's.
     auto now = londonLocalSeconds(context.clock());
     return Answer::ok(Json{{"delivery", daySlots(*restaurant, *day, true, now)},
@@ -115,7 +92,7 @@ void registerCheckoutEndpoints(Router& router, ServiceContext& context) {
     if (!voucher) return Answer::failure(404, "Invalid voucher!!");
     return Answer::ok(*voucher);
   });
-  // The offers the basket earns, worked out as an order would be.
+  // The offers the basket earns, worked out as an order would be; it changes nothing, so it reads beside others.
   router.add(
       "POST", api("order/offer-check"), Access::Anyone,
       [&context](Call& call) {
@@ -130,7 +107,7 @@ void registerCheckoutEndpoints(Router& router, ServiceContext& context) {
                                {"applied_offers", Json::array()},
                                {"eligible_offers", order.eligibleFreeLines}});
       },
-      std::nullopt, kBasketBodyBytes);
+      Effect::Reads, kBasketBodyBytes);
 }
 
 }  // namespace standin

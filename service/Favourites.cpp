@@ -6,6 +6,7 @@
 
 #include "service/Endpoints.h"
 #include "service/Geography.h"
+#include "service/OrderLookups.h"
 #include "service/ServiceContext.h"
 
 namespace standin {
@@ -14,12 +15,9 @@ namespace {
 
 std::string favouritesKey(std::int64_t customer) { return "favourites:" + std::to_string(customer); }
 
-// How many of the customer's orders came from the restaurant.
+// How many of the customer's orders came from the restaurant, counted in the data's index.
 std::int64_t ordersFrom(Store& store, std::int64_t customer, std::int64_t restaurant) {
-  std::int64_t count = 0;
-  for (const auto& order : store.recordsOf("order", customer))
-    if (order.value("restaurant_id", std::int64_t{0}) == restaurant) ++count;
-  return count;
+  return order_lookups::count(store, customer, {.restaurant = restaurant});
 }
 
 Json favouriteEntry(Store& store, const Call& call, Json restaurant, std::int64_t customer) {

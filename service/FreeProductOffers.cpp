@@ -1,5 +1,6 @@
 #include "service/FreeProductOffers.h"
 
+#include "service/DateFields.h"
 #include "service/Endpoints.h"
 
 namespace standin::free_products {
@@ -18,16 +19,14 @@ double offerNumber(const Json& json, const char* key) {
 
 std::int64_t offerWhole(const Json& json, const char* key) { return wholeMember(json, key); }
 
-bool offerIsLive(const Json& offer, const std::string& weekday, const std::string& date, bool delivery) {
+bool offerIsLive(const Json& offer, std::optional<std::chrono::sys_days> day, bool delivery) {
   if (offerWhole(offer, "status") != 1 || offerWhole(offer, delivery ? "delivery_type" : "pickup_type") != 1)
     return false;
-  auto day = offerText(offer, "day");
-  for (auto& c : day) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (!day.empty() && day.find(weekday) == std::string::npos) return false;
-  auto from = offerText(offer, "offer_from");
-  auto to = offerText(offer, "offer_to");
-  if (!date.empty() && ((!from.empty() && date < from) || (!to.empty() && date > to))) return false;
-  return true;
+  auto days = offerText(offer, "day");
+  for (auto& c : days) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const auto weekday = day ? date_fields::weekdayName(*day) : std::string();
+  if (!days.empty() && days.find(weekday) == std::string::npos) return false;
+  return !day || date_fields::withinDays(*day, offerText(offer, "offer_from"), offerText(offer, "offer_to"));
 }
 
 }  // namespace
@@ -52,12 +51,12 @@ std::vector<std::int64_t> productIdsOf(const Json& offerId) {
 }
 
 std::optional<Grant> earnedGrant(Store& store, std::int64_t restaurantId, double paidSubTotal,
-                                 const std::string& weekday, const std::string& date, bool delivery) {
+                                 std::optional<std::chrono::sys_days> day, bool delivery) {
   auto offers = store.record("offer_all", restaurantId);
   if (!offers || !offers->contains("multiple_price_offers") || !(*offers)["multiple_price_offers"].is_array())
     return std::nullopt;
   for (const auto& offer : (*offers)["multiple_price_offers"]) {
-    if (offerText(offer, "offer_mode") != "product" || !offerIsLive(offer, weekday, date, delivery)) continue;
+    if (offerText(offer, "offer_mode") != "product" || !offerIsLive(offer, day, delivery)) continue;
     if (paidSubTotal < offerNumber(offer, "purchase_price")) continue;
     Grant grant;
     grant.offerId = offerWhole(offer, "id");

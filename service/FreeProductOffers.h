@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,10 +18,10 @@ struct Grant {
   std::vector<std::int64_t> productIds;
 };
 
-// The first such offer of the restaurant that is live on `date` ("yyyy-MM-dd", weekday `weekday`) for this
-// service and whose purchase price the paid subtotal reaches.
+// The first such offer of the restaurant that is live on `day` (none: a day no offer of a weekday or of dates
+// takes) for this service and whose purchase price the paid subtotal reaches.
 std::optional<Grant> earnedGrant(Store& store, std::int64_t restaurantId, double paidSubTotal,
-                                 const std::string& weekday, const std::string& date, bool delivery);
+                                 std::optional<std::chrono::sys_days> day, bool delivery);
 
 // The products the diner may choose, as basket lines at no cost, each with the allowance as its quantity.
 Json eligibleLines(Store& store, const Grant& grant, std::int64_t restaurantId);

@@ -7,6 +7,7 @@
 #include "service/BasketEndpoints.h"
 #include "service/Endpoints.h"
 #include "service/OrderLedger.h"
+#include "service/OrderLookups.h"
 #include "service/OrderPricing.h"
 #include "service/PasswordHash.h"
 #include "service/PostcodeTable.h"
@@ -37,13 +38,14 @@ std::int64_t freshOrderId(Store& store) {
 }
 
 // The caller's unpaid order of the same basket, method and amounts, which paying again takes up. An order
-// that would cost anything else is a new order, with its own intent.
+// that would cost anything else is a new order, with its own intent. Only the orders still waiting for their
+// payment that were placed from this basket are read.
 std::optional<Json> unpaidOrderOfBasket(Store& store, std::int64_t caller, const std::string& basketKey,
                                         const std::string& method, std::int64_t duePence) {
-  for (auto& order : store.recordsOf("order", caller))
-    if (!order.value("paid", false) && order.value("basket_key", "") == basketKey &&
-        order.value("payment_method", "") == method && order.value("status", "") == "Pending" &&
-        order.value("amount_due", std::int64_t{-1}) == duePence)
+  const order_lookups::OrderFilter waiting{.completed = false, .basketKey = basketKey};
+  for (auto& order : order_lookups::newest(store, caller, waiting, 0, order_lookups::count(store, caller, waiting)))
+    if (!order.value("paid", false) && order.value("payment_method", "") == method &&
+        order.value("status", "") == "Pending" && order.value("amount_due", std::int64_t{-1}) == duePence)
       return order;
   return std::nullopt;
 }
@@ -255,6 +257,9 @@ void registerOrderEndpoints(Router& router, ServiceContext& context) {
         return Answer::ok(answer);
       },
       std::nullopt, kBasketBodyBytes);
+  // A family's dinners and a card payment tried again, not a shop's stock: the history a diner reads stays what
+  // a diner makes.
+  router.limit("POST", api("orders"), {.perDiner = {{10, 10 * 60}, {40, 24 * 60 * 60}}, .perClient = {{100, 10 * 60}}});
 }
 
 }  // namespace standin

@@ -3,6 +3,8 @@
 
 #include "service/AccountDataEndpoints.h"
 #include "service/Endpoints.h"
+#include "service/OrderLookups.h"
+#include "service/RecordIndexes.h"
 #include "service/SavedCards.h"
 
 namespace standin {
@@ -31,17 +33,6 @@ HistoryOrderEnd historyOrderEnd(const Json& order) {
   return HistoryOrderEnd::underWay;
 }
 
-// Orders that are over are listed under the previous tab; every other state is under way.
-bool isFinishedHistoryOrder(const Json& order) { return historyOrderEnd(order) != HistoryOrderEnd::underWay; }
-
-// An order whose placing went through: paid, paid on delivery, or seeded before the service kept the flag.
-// A card order still waiting for its payment, or given up, is not one yet.
-bool isCompletedHistoryOrder(const Json& order) {
-  if (order.value("abandoned", false)) return false;
-  if (!order.contains("paid")) return true;
-  return order.value("paid", false) || account_data::equalsIgnoringCase(order.value("payment_method", ""), "cod");
-}
-
 // "2026-03-02 21:11:00" as the app reads a line's time: "2026-03-02T21:11:00".
 std::string lineTimestamp(std::string created) {
   if (created.size() > 10 && created[10] == ' ') created[10] = 'T';
@@ -58,31 +49,30 @@ public:
   explicit AccountOrderHistory(ServiceContext& context) : context_(context) {}
 
   // "previous_status" 1 lists finished orders, "upcoming_status" 1 those under way, neither every order;
-  // "last_order" 1 gives the latest delivered order alone.
+  // "completed" 1 only those whose placing went through; "last_order" 1 gives the latest delivered order alone.
+  // A page is read in the order of the data's indexes and counted there, so its cost does not grow with the
+  // diner's history.
   Answer list(Call& call) {
-    auto orders = context_.store.recordsOf("order", *call.caller);
-    account_data::sortNewestFirst(orders, "created");
+    order_lookups::OrderFilter filter;
     if (historyFlagSet(call, "last_order")) {
+      filter.deliveredOnly = true;
       Json data = Json::array();
-      for (auto& order : orders)
-        if (account_data::equalsIgnoringCase(order.value("status", std::string()), "Delivered")) {
-          data.push_back(answered(std::move(order)));
-          break;
-        }
+      for (auto& order : order_lookups::newest(context_.store, *call.caller, filter, 0, 1))
+        data.push_back(answered(std::move(order)));
       return Answer::ok(Json{{"id", 0}, {"data", std::move(data)}});
     }
     const bool previous = historyFlagSet(call, "previous_status");
     const bool upcoming = historyFlagSet(call, "upcoming_status");
-    const bool completedOnly = historyFlagSet(call, "completed");
+    if (previous != upcoming) filter.finished = previous;
+    if (historyFlagSet(call, "completed")) filter.completed = true;
+    const auto page = account_data::pageRequest(call);
+    const auto total = order_lookups::count(context_.store, *call.caller, filter);
     std::vector<Json> rows;
-    for (auto& order : orders) {
-      if (previous != upcoming && isFinishedHistoryOrder(order) != previous) continue;
-      if (completedOnly && !isCompletedHistoryOrder(order)) continue;
-      rows.push_back(std::move(order));
-    }
-    auto envelope = account_data::pageEnvelope(std::move(rows), account_data::pageRequest(call));
-    for (auto& order : envelope["data"]) order = answered(std::move(order));
-    return Answer::ok(std::move(envelope));
+    if (account_data::pageWithin(total, page))
+      for (auto& order :
+           order_lookups::newest(context_.store, *call.caller, filter, (page.page - 1) * page.perPage, page.perPage))
+        rows.push_back(answered(std::move(order)));
+    return Answer::ok(account_data::pageEnvelopeOf(std::move(rows), total, page));
   }
 
   Answer one(Call& call) {
@@ -163,11 +153,14 @@ private:
     return id != customer->end() && id->is_number_integer() ? id->get<std::int64_t>() : 0;
   }
 
+  // Found by the order it reviews, however many reviews the restaurant has.
   std::optional<Json> reviewOf(const Json& order) {
-    const auto orderId = order.value("id", std::int64_t{0});
-    for (auto& review : context_.store.recordsOf("review", order.value("restaurant_id", std::int64_t{0})))
-      if (review.value("order_id", std::int64_t{0}) == orderId) return review;
-    return std::nullopt;
+    auto found = context_.store.selectRecords(
+        "SELECT body FROM records WHERE kind = 'review' AND parent = ? AND " + record_indexes::member("$.order_id") +
+            " = ? ORDER BY id LIMIT 1",
+        {order.value("restaurant_id", std::int64_t{0}), order.value("id", std::int64_t{0})});
+    if (found.empty()) return std::nullopt;
+    return std::move(found.front());
   }
 
   // The restaurant without its opening times, which the restaurant's own answer carries; a page of orders

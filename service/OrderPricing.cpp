@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "service/DateFields.h"
 #include "service/Endpoints.h"
 #include "service/FreeProductOffers.h"
 #include "service/JsonBody.h"
 #include "service/LondonTime.h"
+#include "service/OrderLookups.h"
 
 namespace standin::order_pricing {
 
@@ -148,12 +150,9 @@ bool accepts(const Json& restaurant, const std::string& method) {
   return false;
 }
 
-// The diner's orders that went ahead: placed and paid, or paid on delivery.
-std::size_t placedOrders(Store& store, std::int64_t caller) {
-  std::size_t count = 0;
-  for (const auto& order : store.recordsOf("order", caller))
-    if (order.value("paid", false) || order.value("payment_method", "") == "cod") ++count;
-  return count;
+// Whether any of the diner's orders went ahead: paid, paid on delivery, or kept from before payments were marked.
+bool hasPlacedOrders(Store& store, std::int64_t caller) {
+  return !order_lookups::newest(store, caller, {.completed = true}, 0, 1).empty();
 }
 
 }  // namespace
@@ -178,18 +177,9 @@ std::optional<Json> readCarts(const std::string& value) {
   return json;
 }
 
-std::string weekdayOf(const std::string& date) {
-  int y = 0, m = 0, d = 0;
-  if (date.size() != 10 || std::sscanf(date.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3) return "";
-  std::chrono::year_month_day day{std::chrono::year(y), std::chrono::month(static_cast<unsigned>(m)),
-                                  std::chrono::day(static_cast<unsigned>(d))};
-  if (!day.ok()) return "";
-  static const char* const kNames[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
-  return kNames[std::chrono::weekday(std::chrono::sys_days(day)).c_encoding()];
-}
-
 std::pair<double, double> bestOffer(Store& store, std::int64_t restaurantId, double subTotal,
-                                    const std::string& weekday, const std::string& date, bool delivery) {
+                                    std::optional<std::chrono::sys_days> day, bool delivery) {
+  const auto weekday = day ? date_fields::weekdayName(*day) : std::string();
   auto offers = store.record("offer_all", restaurantId);
   std::pair<double, double> best{0, 0};
   if (!offers) return best;
@@ -197,11 +187,9 @@ std::pair<double, double> bestOffer(Store& store, std::int64_t restaurantId, dou
     if (!offers->contains(list) || !(*offers)[list].is_array()) continue;
     for (const auto& offer : (*offers)[list]) {
       if (whole(offer, "status") != 1 || whole(offer, delivery ? "delivery_type" : "pickup_type") != 1) continue;
-      auto day = lowered(text(offer, "day"));
-      if (!day.empty() && (weekday.empty() || day.find(weekday) == std::string::npos)) continue;
-      if (!date.empty() && ((!text(offer, "offer_from").empty() && date < text(offer, "offer_from")) ||
-                            (!text(offer, "offer_to").empty() && date > text(offer, "offer_to"))))
-        continue;
+      auto days = lowered(text(offer, "day"));
+      if (!days.empty() && (weekday.empty() || days.find(weekday) == std::string::npos)) continue;
+      if (day && !date_fields::withinDays(*day, text(offer, "offer_from"), text(offer, "offer_to"))) continue;
       if (subTotal < money(offer, "purchase_price")) continue;
       auto mode = lowered(text(offer, "offer_mode"));
       std::pair<double, double> found{0, 0};
@@ -217,16 +205,16 @@ std::pair<double, double> bestOffer(Store& store, std::int64_t restaurantId, dou
   return best;
 }
 
-std::optional<std::string> voucherRefusal(const Json& voucher, double subTotal, bool delivery, const std::string& date,
-                                          const std::string& today) {
+std::optional<std::string> voucherRefusal(const Json& voucher, double subTotal, bool delivery,
+                                          std::optional<std::chrono::sys_days> date, std::chrono::sys_days today) {
   if (delivery && whole(voucher, "delivery_type") != 1) return "This voucher code is not valid for delivery orders.";
   if (!delivery && whole(voucher, "pickup_type") != 1) return "This voucher code is not valid for pickup orders.";
-  auto weekday = weekdayOf(date);
-  if (!date.empty() && (weekday.empty() || date < today)) return "Voucher not applicable for selected date.";
+  if (date && *date < today) return "Voucher not applicable for selected date.";
+  const auto weekday = date ? date_fields::weekdayName(*date) : std::string();
   // The day the voucher is spent on: the order's, or today's.
-  const auto& day = date.empty() ? today : date;
-  if (auto until = text(voucher, "voucher_to"); !until.empty() && day > until) return "This voucher has expired.";
-  if (auto from = text(voucher, "voucher_from"); !from.empty() && day < from)
+  const auto day = date.value_or(today);
+  if (!date_fields::withinDays(day, "", text(voucher, "voucher_to"))) return "This voucher has expired.";
+  if (!date_fields::withinDays(day, text(voucher, "voucher_from"), ""))
     return "Voucher not applicable for selected date.";
   auto days = lowered(text(voucher, "day"));
   if (!days.empty() && (weekday.empty() || days.find(weekday) == std::string::npos))
@@ -272,6 +260,12 @@ std::optional<Json> findVoucher(Store& store, const std::string& code, std::opti
 std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::optional<std::int64_t> caller,
                                         std::int64_t now) {
   PricedOrder order;
+  // The day the order is for, when one is given: a day written any other way is no day.
+  std::optional<std::chrono::sys_days> date;
+  if (const auto dateText = pricingParam(call, "delivery_date"); !dateText.empty()) {
+    date = date_fields::isoDay(dateText);
+    if (!date) return Answer::failure(422, "The delivery date is written yyyy-MM-dd.");
+  }
   auto restaurantId = parseId(pricingParam(call, "restaurant_id"));
   auto restaurant = restaurantId ? store.record("restaurant", *restaurantId) : std::nullopt;
   if (!restaurant) return Answer::failure(404, "Restaurant not found.");
@@ -293,6 +287,8 @@ std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::opt
 
   auto carts = readCarts(pricingParam(call, "carts"));
   if (!carts) return Answer::failure(400, "The basket could not be read.");
+  if (carts->size() > kMostBasketLines)
+    return Answer::failure(400, "The basket holds more lines than one order takes.");
   std::string key = std::to_string(*restaurantId) + "|" + order.orderType;
   // Lines the app sends at no cost are free products it claims under an offer; they are checked below.
   std::vector<std::pair<Json, std::int64_t>> claims;
@@ -342,19 +338,17 @@ std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::opt
   if (r.contains("surcharges") && r["surcharges"].is_array())
     for (const auto& surcharge : r["surcharges"]) order.surcharges += money(surcharge, "surcharge_amount");
 
-  auto date = pricingParam(call, "delivery_date");
-  // Offers follow the day the order is for: a later day's pre-order, otherwise the day it is placed. A date
-  // in the past is not the order's.
-  const auto today = londonDate(now);
-  const auto offerDate = !date.empty() && date < today ? today : date;
-  auto weekday = weekdayOf(offerDate);
+  // Offers follow the day the order is for: a later day's pre-order, otherwise the day it is placed. A day
+  // gone by is not the order's.
+  const auto today = londonDay(now);
+  const auto offerDay = date ? std::optional(std::max(*date, today)) : std::nullopt;
   order.voucherCode = pricingParam(call, "voucher_code");
   if (!order.voucherCode.empty()) {
     auto voucher = findVoucher(store, order.voucherCode, caller, *restaurantId);
     if (!voucher) return Answer::failure(400, "Invalid voucher!!");
     if (auto refused = voucherRefusal(*voucher, order.subTotal, delivery, date, today))
       return Answer::failure(400, *refused);
-    if (whole(*voucher, "first_order") == 1 && caller && placedOrders(store, *caller) > 0)
+    if (whole(*voucher, "first_order") == 1 && caller && hasPlacedOrders(store, *caller))
       return Answer::failure(400, "This voucher is for a first order only.");
     if (voucher->value("used", false)) {
       // Spent by an order of the caller still waiting for its payment: placing again takes it over.
@@ -373,12 +367,12 @@ std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::opt
   std::optional<free_products::Grant> grant;
   if (order.voucherCode.empty()) {
     // Free products earned win over a discount: an order takes one offer.
-    grant = free_products::earnedGrant(store, *restaurantId, order.subTotal, weekday, offerDate, delivery);
+    grant = free_products::earnedGrant(store, *restaurantId, order.subTotal, offerDay, delivery);
     if (grant)
       order.eligibleFreeLines = free_products::eligibleLines(store, *grant, *restaurantId);
     else
       std::tie(order.offerDiscount, order.offerPercentage) =
-          bestOffer(store, *restaurantId, order.subTotal, weekday, offerDate, delivery);
+          bestOffer(store, *restaurantId, order.subTotal, offerDay, delivery);
   }
   std::int64_t claimed = 0;
   for (const auto& [item, quantity] : claims) {
@@ -420,13 +414,9 @@ std::string canonicalMethod(const std::string& method) {
   return lower;
 }
 
-std::string londonDate(std::int64_t utcSeconds) {
+std::chrono::sys_days londonDay(std::int64_t utcSeconds) {
   auto local = std::chrono::sys_seconds(std::chrono::seconds(londonLocalSeconds(utcSeconds)));
-  std::chrono::year_month_day day(std::chrono::floor<std::chrono::days>(local));
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
-                static_cast<unsigned>(day.day()));
-  return text;
+  return std::chrono::floor<std::chrono::days>(local);
 }
 
 }  // namespace standin::order_pricing

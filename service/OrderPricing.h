@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,10 @@ struct PricedOrder {
 
 namespace order_pricing {
 
+// The most lines one basket takes: far more dishes than one table orders, and a bound on what each read of
+// the order costs, as every line is answered with its restaurant.
+inline constexpr std::size_t kMostBasketLines = 100;
+
 // "carts" as the app sends it: percent-encoded JSON (or plain JSON).
 std::optional<Json> readCarts(const std::string& text);
 
@@ -49,15 +54,15 @@ std::optional<Json> readCarts(const std::string& text);
 std::variant<PricedOrder, Answer> price(Store& store, const Call& call, std::optional<std::int64_t> caller,
                                         std::int64_t now);
 
-// The best of the restaurant's offers for a subtotal on a day ("monday"...) and service: its amount and
-// percentage (0 for a fixed amount).
+// The best of the restaurant's offers for a subtotal on a day (none: a day no offer of a weekday or of dates
+// takes) and service: its amount and percentage (0 for a fixed amount).
 std::pair<double, double> bestOffer(Store& store, std::int64_t restaurantId, double subTotal,
-                                    const std::string& weekday, const std::string& date, bool delivery);
+                                    std::optional<std::chrono::sys_days> day, bool delivery);
 
-// Why a voucher does not apply, if it does not. `date` is the day the order is for ("yyyy-MM-dd", empty
-// when none was given), `today` the restaurants' date now; a day rule needs a date, today or later.
-std::optional<std::string> voucherRefusal(const Json& voucher, double subTotal, bool delivery, const std::string& date,
-                                          const std::string& today);
+// Why a voucher does not apply, if it does not. `date` is the day the order is for (none when none was given),
+// `today` the restaurants' day now; a day rule needs a date, today or later.
+std::optional<std::string> voucherRefusal(const Json& voucher, double subTotal, bool delivery,
+                                          std::optional<std::chrono::sys_days> date, std::chrono::sys_days today);
 double voucherDiscount(const Json& voucher, double subTotal, double deliveryFee);
 // The voucher with this code that the caller may use: the caller's own or a restaurant's.
 std::optional<Json> findVoucher(Store& store, const std::string& code, std::optional<std::int64_t> caller,
@@ -67,14 +72,11 @@ std::optional<Json> findVoucher(Store& store, const std::string& code, std::opti
 // "cod" (also "cash"), whatever the case; any other name lower-cased, which no restaurant takes.
 std::string canonicalMethod(const std::string& method);
 
-// "yyyy-MM-dd" of the restaurants' day at `utcSeconds`.
-std::string londonDate(std::int64_t utcSeconds);
+// The restaurants' day at `utcSeconds`.
+std::chrono::sys_days londonDay(std::int64_t utcSeconds);
 
 // Whether the restaurant takes this payment method here ("Stripe" and "Card", "cod" and "Cash" are one).
 bool restaurantAccepts(const Json& restaurant, const std::string& method);
-
-// "monday"... for a "yyyy-MM-dd" date; empty when it is no date.
-std::string weekdayOf(const std::string& date);
 
 }  // namespace order_pricing
 

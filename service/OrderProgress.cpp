@@ -2,10 +2,12 @@
 
 #include <array>
 #include <chrono>
+#include <set>
 #include <vector>
 
 #include "service/AccountDataEndpoints.h"
 #include "service/Endpoints.h"
+#include "service/OrderLookups.h"
 #include "service/OrderPoints.h"
 #include "service/StatusPushes.h"
 #include "service/SystemNotifications.h"
@@ -60,8 +62,10 @@ std::optional<std::string> nextOrderStatus(std::string_view orderType, std::stri
 int OrderKitchen::advanceDue() {
   const auto now = context_.clock();
   int moved = 0;
-  for (const auto& order : context_.store.records("order")) {
+  std::set<std::int64_t> underWay;
+  for (const auto& order : order_lookups::underWay(context_.store)) {
     const auto id = order.value("id", std::int64_t{0});
+    underWay.insert(id);
     const auto status = order.value("status", std::string());
     auto next = nextOrderStatus(order.value("order_type", std::string()), status);
     if (!next || !placedByADiner(order)) {
@@ -76,6 +80,8 @@ int OrderKitchen::advanceDue() {
     entry->second = {*next, now};
     ++moved;
   }
+  // An order that is over is no longer watched.
+  std::erase_if(seen_, [&](const auto& entry) { return !underWay.contains(entry.first); });
   return moved;
 }
 

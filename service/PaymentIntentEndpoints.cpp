@@ -6,6 +6,7 @@
 #include "service/Endpoints.h"
 #include "service/OrderLedger.h"
 #include "service/PaymentLedger.h"
+#include "service/SavedCards.h"
 
 namespace standin {
 
@@ -33,14 +34,6 @@ std::optional<double> poundsParam(const Call& call, const char* name) {
 }
 
 std::int64_t toPence(double pounds) { return static_cast<std::int64_t>(std::llround(pounds * 100)); }
-
-// The caller's saved card with this token at the payment service; a deleted card pays no more.
-std::optional<Json> callersCard(ServiceContext& context, std::int64_t caller, const std::string& token) {
-  if (token.empty()) return std::nullopt;
-  for (auto& card : context.store.recordsOf("card", caller))
-    if (card.value("stripe_token_id", "") == token && !card.value("deleted", false)) return card;
-  return std::nullopt;
-}
 
 // An intent made at the outside payment service, with the data lock released while it is made (and while
 // the intents in `givenUp` are canceled there first), and its record here; nothing when the service could
@@ -134,7 +127,8 @@ void registerPaymentIntentEndpoints(Router& router, ServiceContext& context) {
   router.add("POST", api("cards/payment-intent"), Access::Customer, [&context](Call& call) {
     if (auto refusal = refuseForeignCustomer(call)) return *refusal;
     const auto* token = call.param("stripe_token_id");
-    auto card = callersCard(context, *call.caller, token ? *token : "");
+    // A deleted card pays no more.
+    auto card = liveSavedCard(context.store, *call.caller, token ? *token : "");
     if (!card) return Answer::failure(404, "Card not found.");
     if (auto refused = refusedFlood(context, *call.caller)) return *refused;
     if (!call.param("order_id") || call.param("order_id")->empty()) {

@@ -1,5 +1,6 @@
 #include "service/PictureCheck.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace standin {
@@ -12,9 +13,16 @@ std::uint32_t pictureNumber(std::string_view bytes, std::size_t at, int width) {
   return value;
 }
 
-bool validSides(std::uint32_t width, std::uint32_t height, std::uint32_t maxSide) {
-  return width > 0 && height > 0 && width <= maxSide && height <= maxSide &&
-         std::uint64_t{width} * height <= kMaxPicturePixels;
+// The caps an upload is held to, at most `maxSide` a side.
+yumbora::config::PictureCaps uploadCaps(std::uint32_t maxSide) {
+  auto caps = yumbora::config::kUploadPictureCaps;
+  caps.maximumSide = static_cast<int>(std::min<std::uint32_t>(maxSide, std::uint32_t(caps.maximumSide)));
+  return caps;
+}
+
+// An animated PNG's frames count as the app counts them: each a whole canvas kept decoded.
+bool validSides(std::uint32_t width, std::uint32_t height, std::uint32_t maxSide, std::uint32_t frames = 1) {
+  return uploadCaps(maxSide).fits(width, height, frames);
 }
 
 bool validPngDepth(unsigned depth, unsigned colourType) {
@@ -39,6 +47,7 @@ std::optional<CheckedPicture> checkedPng(std::string_view bytes, std::uint32_t m
   CheckedPicture picture{"png", "image/png", 0, 0};
   bool header = false, palette = false, data = false;
   unsigned colourType = 0;
+  std::uint32_t frames = 1;
   while (true) {
     if (bytes.size() - at < 12) return std::nullopt;
     auto length = pictureNumber(bytes, at, 4);
@@ -65,9 +74,20 @@ std::optional<CheckedPicture> checkedPng(std::string_view bytes, std::uint32_t m
     } else if (type == "IDAT") {
       if (colourType == 3 && !palette) return std::nullopt;
       data = true;
+    } else if (type == "acTL") {
+      if (length < 8 || data) return std::nullopt;
+      frames = pictureNumber(bytes, body, 4);
+    } else if (type == "fcTL") {
+      // An animation frame lies inside the canvas.
+      if (length < 26) return std::nullopt;
+      const std::uint64_t width = pictureNumber(bytes, body + 4, 4), height = pictureNumber(bytes, body + 8, 4);
+      const std::uint64_t x = pictureNumber(bytes, body + 12, 4), y = pictureNumber(bytes, body + 16, 4);
+      if (width == 0 || height == 0 || x + width > picture.width || y + height > picture.height) return std::nullopt;
     } else if (type == "IEND") {
       // The end, and nothing after it.
-      if (length != 0 || !data || at + 12 != bytes.size()) return std::nullopt;
+      if (length != 0 || !data || at + 12 != bytes.size() ||
+          !validSides(picture.width, picture.height, maxSide, frames))
+        return std::nullopt;
       return picture;
     }
     at += 12 + length;

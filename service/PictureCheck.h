@@ -7,11 +7,13 @@
 #include <optional>
 #include <string_view>
 
+#include "config/InputCaps.h"
+
 namespace standin {
 
-inline constexpr std::uint32_t kMaxPictureSide = 4096;
+inline constexpr std::uint32_t kMaxPictureSide = yumbora::config::kUploadCaps.maximumPictureSide;
 // What a picture costs once decoded: a phone camera's photo, not every side at its longest.
-inline constexpr std::uint64_t kMaxPicturePixels = 16'000'000;
+inline constexpr std::uint64_t kMaxPicturePixels = yumbora::config::kUploadCaps.maximumPicturePixels;
 
 struct CheckedPicture {
   const char* extension;  // "png", "jpg"

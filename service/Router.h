@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/InputCaps.h"
 #include "service/Answer.h"
 #include "service/Attempts.h"
 #include "service/Call.h"
@@ -38,7 +39,7 @@ inline constexpr std::size_t kDefaultBodyBytes = 8 * 1024;
 // A basket of many lines, each with its choices, percent-encoded in a form.
 inline constexpr std::size_t kBasketBodyBytes = 256 * 1024;
 // A picture or a voice note with the fields around it.
-inline constexpr std::size_t kUploadBodyBytes = 1 << 20;
+inline constexpr std::size_t kUploadBodyBytes = yumbora::config::kUploadCaps.maximumBodyBytes;
 
 // Maps a method and a path to an endpoint. Patterns are full paths whose
 // segments are literal or "{}" (any one segment); a trailing "/" is ignored on

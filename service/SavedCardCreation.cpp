@@ -27,12 +27,6 @@ bool savedByAnotherDiner(Store& store, const std::string& token, std::int64_t ca
   return false;
 }
 
-std::optional<Json> callersLiveCard(Store& store, const std::string& token, std::int64_t caller) {
-  for (auto& card : store.recordsOf("card", caller))
-    if (card.value("stripe_token_id", "") == token && !card.value("deleted", false)) return card;
-  return std::nullopt;
-}
-
 // The method as the outside payment service holds it, in the form of this service's own records; read with
 // the data lock released.
 std::optional<Json> outsideMethod(ServiceContext& context, Call& call, const std::string& token) {
@@ -63,7 +57,9 @@ Answer saveCard(ServiceContext& context, Call& call) {
   if (!method || method->value("type", "") != "card" || method->value("customer_id", caller) != caller ||
       savedByAnotherDiner(context.store, *token, caller))
     return Answer::failure(404, "We could not find that payment method.");
-  if (auto existing = callersLiveCard(context.store, *token, caller)) return Answer::ok(maskedCard(*existing));
+  if (auto existing = liveSavedCard(context.store, caller, *token)) return Answer::ok(maskedCard(*existing));
+  if (liveSavedCardCount(context.store, caller) >= kMostSavedCards)
+    return Answer::failure(422, "You have saved as many cards as you can. Delete one to save another.");
   if (context.paysOutside()) {
     bool claimed = false;
     call.outsideDataLock([&] { claimed = context.outside->claimMethod(*token, caller); });
@@ -96,6 +92,8 @@ Answer saveCard(ServiceContext& context, Call& call) {
 
 void registerSavedCardCreationEndpoints(Router& router, ServiceContext& context) {
   router.add("POST", api("cards"), Access::Customer, [&context](Call& call) { return saveCard(context, call); });
+  // A new card now and then, and a save tried again; the cards a diner reads stay what a diner keeps.
+  router.limit("POST", api("cards"), {.perDiner = {{5, 10 * 60}, {20, 24 * 60 * 60}}, .perClient = {{50, 10 * 60}}});
 }
 
 }  // namespace standin

@@ -1,6 +1,7 @@
 // The diner's saved cards: the list and deleting one.
 #include "service/AccountDataEndpoints.h"
 #include "service/Endpoints.h"
+#include "service/RecordIndexes.h"
 #include "service/SavedCards.h"
 
 namespace standin {
@@ -29,13 +30,30 @@ namespace {
 
 bool isDeletedSavedCard(const Json& card) { return card.value("deleted", false); }
 
+std::string liveCardsOf() { return "kind = 'card' AND parent = ? AND " + record_indexes::cardLive() + " = 1"; }
+
 }  // namespace
+
+std::vector<Json> liveSavedCards(Store& store, std::int64_t customer) {
+  return store.selectRecords("SELECT body FROM records WHERE " + liveCardsOf() + " ORDER BY id LIMIT ?",
+                             {customer, kMostSavedCards});
+}
+
+std::int64_t liveSavedCardCount(Store& store, std::int64_t customer) {
+  return store.selectNumber("SELECT COUNT(*) FROM records WHERE " + liveCardsOf(), {customer}).value_or(0);
+}
+
+std::optional<Json> liveSavedCard(Store& store, std::int64_t customer, const std::string& token) {
+  if (token.empty()) return std::nullopt;
+  for (auto& card : store.recordsWith("card", Store::Lookup::StripeTokenId, token))
+    if (card.value("customer_id", std::int64_t{0}) == customer && !isDeletedSavedCard(card)) return card;
+  return std::nullopt;
+}
 
 void registerSavedCardEndpoints(Router& router, ServiceContext& context) {
   router.add("GET", api("cards"), Access::Customer, [&context](Call& call) {
     Json answer = Json::array();
-    for (const auto& card : context.store.recordsOf("card", *call.caller))
-      if (!isDeletedSavedCard(card)) answer.push_back(maskedCard(card));
+    for (const auto& card : liveSavedCards(context.store, *call.caller)) answer.push_back(maskedCard(card));
     return Answer::ok(std::move(answer));
   });
   // Orders paid with a card keep showing it, so a deleted card is marked, not dropped.

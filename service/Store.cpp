@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "service/PasswordHash.h"
+#include "service/RecordIndexes.h"
 
 namespace standin {
 
@@ -68,6 +69,7 @@ void Store::createTables(Database& db) {
                               std::pair{"records_by_client_secret", Lookup::ClientSecret},
                               std::pair{"records_by_stripe_token", Lookup::StripeTokenId}})
     db.exec(std::string("CREATE INDEX IF NOT EXISTS ") + name + " ON records (kind, " + lookupExpression(member) + ")");
+  record_indexes::create(db);
 }
 
 bool Store::isSeeded() {
@@ -210,18 +212,32 @@ std::vector<Json> Store::pageOf(std::string_view kind, std::int64_t parent, cons
   return readRecords(found);
 }
 
-bool Store::hasRecordOf(std::string_view kind, std::int64_t parent, const MemberValues& matching) {
-  auto found = db_.prepare("SELECT 1 FROM records WHERE kind = ? AND parent = ? AND json_valid(body)" +
-                           memberCondition(matching) + " LIMIT 1");
-  found.bind(1, kind).bind(2, parent);
-  bindMembers(found, 3, matching);
-  return found.step();
-}
-
 std::int64_t Store::highestId(std::string_view kind) {
   auto found = db_.prepare("SELECT COALESCE(MAX(id), 0) FROM records WHERE kind = ?");
   found.bind(1, kind);
   return found.step() ? found.integer(0) : 0;
+}
+
+namespace {
+
+void bindValues(Database::Statement& statement, const std::vector<Store::SqlValue>& values) {
+  int index = 1;
+  for (const auto& value : values) std::visit([&](const auto& held) { statement.bind(index++, held); }, value);
+}
+
+}  // namespace
+
+std::vector<Json> Store::selectRecords(std::string_view sql, const std::vector<SqlValue>& values) {
+  auto found = db_.prepare(sql);
+  bindValues(found, values);
+  return readRecords(found);
+}
+
+std::optional<std::int64_t> Store::selectNumber(std::string_view sql, const std::vector<SqlValue>& values) {
+  auto found = db_.prepare(sql);
+  bindValues(found, values);
+  if (!found.step() || found.isNull(0)) return std::nullopt;
+  return found.integer(0);
 }
 
 std::vector<Json> Store::recordsWith(std::string_view kind, Lookup member, std::string_view value) {

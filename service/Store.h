@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "service/Answer.h"
@@ -66,11 +67,17 @@ public:
   using MemberValues = std::vector<std::pair<std::string_view, std::int64_t>>;
   std::vector<Json> pageOf(std::string_view kind, std::int64_t parent, const MemberValues& matching,
                            std::int64_t afterId, std::size_t limit);
-  bool hasRecordOf(std::string_view kind, std::int64_t parent, const MemberValues& matching);
   // The parsed records of a kind, shared rather than copied; kept until one of the kind is written.
   std::shared_ptr<const std::vector<Json>> sharedRecords(std::string_view kind);
   // The highest id of a kind (0 when there is none), read from the index.
   std::int64_t highestId(std::string_view kind);
+  // Reads of the records table whose SQL the service's own code writes (never text a request brought), for
+  // reads that go by the indexes RecordIndexes makes: the bodies `sql` selects, or the number in its first row
+  // (nothing when it gives no row, or no number).
+  // Each "?" takes the next of `values`.
+  using SqlValue = std::variant<std::int64_t, std::string>;
+  std::vector<Json> selectRecords(std::string_view sql, const std::vector<SqlValue>& values);
+  std::optional<std::int64_t> selectNumber(std::string_view sql, const std::vector<SqlValue>& values);
 
   // Records found by a member the lookups use, through its index rather than by reading the kind.
   enum class Lookup { StripeId, ClientSecret, StripeTokenId };

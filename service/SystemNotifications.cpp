@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "service/Endpoints.h"
+#include "service/RecordIndexes.h"
 
 namespace standin {
 
@@ -114,13 +115,9 @@ void registerSystemNotificationEndpoints(Router& router, ServiceContext& context
       auto id = parseId(*named);
       if (!id || *id != *call.caller) return Answer::failure(403, "This account is not yours.");
     }
-    auto rows = context.store.recordsOf(kSystemNotificationKind, *call.caller);
-    std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
-      auto at = a.value("created", std::string()), bt = b.value("created", std::string());
-      if (at != bt) return at > bt;
-      return a.value("id", std::int64_t{0}) > b.value("id", std::int64_t{0});
-    });
-    return Answer::ok(Json(rows));
+    // The newest ones, however many years of them the diner has: each order and reply adds one.
+    return Answer::ok(
+        Json(record_indexes::newestOf(context.store, kSystemNotificationKind, *call.caller, kNotificationsAnswered)));
   });
 }
 

@@ -12,6 +12,8 @@ namespace standin {
 // records of the kind "system_notification" under the diner's id. "created" reads like
 // 2026-03-05T14:07:09.000+0000 (UTC), which sorts as text.
 inline constexpr const char* kSystemNotificationKind = "system_notification";
+// The most notifications the list answers: the newest.
+inline constexpr std::int64_t kNotificationsAnswered = 100;
 
 struct SystemNotification {
   std::int64_t customerId = 0;

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "service/AccountDataEndpoints.h"
+#include "service/DateFields.h"
 #include "service/Endpoints.h"
 #include "service/LondonTime.h"
 #include "service/StatusPushes.h"
@@ -34,19 +35,8 @@ std::string trimmedBlanks(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-std::optional<int> bookingMinutesOfDay(const std::string& raw) {
-  const std::string text = trimmedBlanks(raw);
-  int hour = 0, minute = 0;
-  char half[3] = {};
-  int consumed = 0;
-  if (text.size() != 8 || std::sscanf(text.c_str(), "%2d:%2d %2s%n", &hour, &minute, half, &consumed) != 3 ||
-      consumed != 8)
-    return std::nullopt;
-  if (hour < 1 || hour > 12 || minute < 0 || minute > 59) return std::nullopt;
-  const std::string marker(half);
-  if (marker != "AM" && marker != "PM") return std::nullopt;
-  return (hour % 12 + (marker == "PM" ? 12 : 0)) * 60 + minute;
-}
+// A time as a restaurant's record or the app writes it ("05:00 PM"), blanks around it aside.
+std::optional<int> bookingMinutesOfDay(const std::string& raw) { return date_fields::clockMinutes(trimmedBlanks(raw)); }
 
 std::string bookingSlotLabel(int minutes) {
   char text[16];
@@ -54,24 +44,6 @@ std::string bookingSlotLabel(int minutes) {
   std::snprintf(text, sizeof text, "%02d:%02d %s", hour % 12 == 0 ? 12 : hour % 12, minutes % 60,
                 hour < 12 ? "AM" : "PM");
   return text;
-}
-
-// "05-Jan-2025", with English month abbreviations, as the app writes it.
-std::optional<std::chrono::sys_days> bookingDay(const std::string& text) {
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  if (text.size() != 11 || text[2] != '-' || text[6] != '-') return std::nullopt;
-  unsigned month = 0;
-  for (unsigned i = 0; i < 12; ++i)
-    if (text.compare(3, 3, kMonths[i]) == 0) month = i + 1;
-  int day = 0, year = 0, consumed = 0;
-  if (month == 0 || std::sscanf(text.c_str(), "%2d-", &day) != 1 ||
-      std::sscanf(text.c_str() + 7, "%4d%n", &year, &consumed) != 1 || consumed != 4)
-    return std::nullopt;
-  std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
-                                   std::chrono::day(static_cast<unsigned>(day))};
-  if (!date.ok()) return std::nullopt;
-  return std::chrono::sys_days(date);
 }
 
 std::string text(const Json& record, const char* key) {
@@ -91,15 +63,13 @@ public:
   // The slots of a day at a restaurant, in time order; none for a past day or a day past the booking window,
   // and today's only from a little after now.
   std::vector<int> offeredMinutes(const Json& restaurant, std::chrono::sys_days day) const {
-    static const char* const kWeekdays[] = {"sunday",   "monday", "tuesday", "wednesday",
-                                            "thursday", "friday", "saturday"};
     const auto now = londonLocalSeconds(context_.clock());
     const auto today = std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(std::chrono::seconds(now)));
     if (day < today || day > today + std::chrono::days(kBookingWindowDays)) return {};
     const int notBefore = day == today ? int((now - std::chrono::sys_seconds(today).time_since_epoch().count()) / 60) +
                                              kBookingNoticeMinutes
                                        : 0;
-    const std::string weekday = kWeekdays[std::chrono::weekday(day).c_encoding()];
+    const std::string weekday = date_fields::weekdayName(day);
     if (equalsClosed(text(restaurant, (weekday + "_status").c_str()))) return {};
     std::vector<int> minutes;
     for (auto [open, close] :
@@ -117,8 +87,9 @@ public:
     auto restaurant = bookableRestaurant(call);
     if (auto* refused = std::get_if<Answer>(&restaurant)) return *refused;
     const auto& found = std::get<Json>(restaurant);
-    auto day = call.param("date") ? bookingDay(*call.param("date")) : std::nullopt;
-    if (!day) return Answer::failure(400, "The date is written dd-MMM-yyyy.");
+    // "05-Jan-2025", as the app writes a booking's day.
+    auto day = call.param("date") ? date_fields::dayMonthNameYear(*call.param("date")) : std::nullopt;
+    if (!day) return Answer::failure(422, "The date is written dd-MMM-yyyy.");
     std::string joined;
     for (int at : offeredMinutes(found, *day)) {
       if (!joined.empty()) joined += ',';
@@ -131,7 +102,8 @@ public:
     auto restaurant = bookableRestaurant(call);
     if (auto* refused = std::get_if<Answer>(&restaurant)) return *refused;
     const auto& found = std::get<Json>(restaurant);
-    auto day = call.param("booking_date") ? bookingDay(*call.param("booking_date")) : std::nullopt;
+    auto day = call.param("booking_date") ? date_fields::dayMonthNameYear(*call.param("booking_date")) : std::nullopt;
+    // The app sends a slot as it split it from the list, so a blank beside the comma may come with it.
     auto time = call.param("booking_time") ? bookingMinutesOfDay(*call.param("booking_time")) : std::nullopt;
     if (!day || !time) return Answer::failure(422, "Please select a date and a time for your booking.");
     const int minutes = time.value();

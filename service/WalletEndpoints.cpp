@@ -3,11 +3,15 @@
 
 #include "service/AccountDataEndpoints.h"
 #include "service/Endpoints.h"
+#include "service/RecordIndexes.h"
 #include "service/WalletTopUps.h"
 
 namespace standin {
 
 namespace {
+
+// The most wallet entries the history answers: the newest.
+constexpr std::int64_t kWalletEntriesAnswered = 100;
 
 Json publicWalletEntry(Json entry) {
   entry.erase("customer_id");
@@ -20,10 +24,10 @@ public:
   explicit AccountWallet(ServiceContext& context) : context_(context) {}
 
   Answer history(Call& call) {
-    auto entries = context_.store.recordsOf("wallet_entry", *call.caller);
-    account_data::sortNewestFirst(entries, "created");
+    // The newest entries, however many years of top-ups and wallet orders the diner has.
     Json answer = Json::array();
-    for (auto& entry : entries) answer.push_back(publicWalletEntry(std::move(entry)));
+    for (auto& entry : record_indexes::newestOf(context_.store, "wallet_entry", *call.caller, kWalletEntriesAnswered))
+      answer.push_back(publicWalletEntry(std::move(entry)));
     return Answer::ok(std::move(answer));
   }
 

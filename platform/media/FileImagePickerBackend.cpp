@@ -25,16 +25,18 @@ void FileImagePickerBackend::pickerDidAppear(ImagePickerController& picker) {
   if (!path)
     if (const char* configured = std::getenv("YUMBORA_PICKER_IMAGE"); configured && *configured) path = configured;
   std::weak_ptr<ui::uikit::ViewController> weak = picker.weak_from_this();
-  foundation::RunLoop::main().post([weak, path] {
+  auto report = [weak](std::optional<ui::uikit::Image> picture) {
     auto shown = std::dynamic_pointer_cast<ImagePickerController>(weak.lock());
-    if (!shown) return;
-    auto picture = path ? readPickedPicture(*path) : std::nullopt;
-    if (!picture) {
-      shown->cancelPicking();
-      return;
-    }
+    if (!shown || shown->isFinished()) return;
+    if (!picture) return shown->cancelPicking();
     shown->pick(*picture, centredSquare(picture->size));
-  });
+  };
+  if (!path) {
+    foundation::RunLoop::main().post([report] { report(std::nullopt); });
+    return;
+  }
+  // Read and decoded off the main queue, and never past the picture cap, whatever the file does meanwhile.
+  readPickedPictureInBackground(*path, yumbora::config::kStillPictureCaps.maximumFileBytes, report);
 }
 
 }  // namespace platform::media

@@ -38,15 +38,21 @@ void FolderImagePickerBackend::pickerDidAppear(ImagePickerController& picker) {
   };
   const PictureFolderLimits limits = limits_;
   const fs::path root = root_;
-  auto pick = [leave, limits, root](const fs::path& path) {
-    std::error_code error;
-    const auto bytes = fs::file_size(path, error);
-    // The cost of a picture is checked before it is read: its bytes here, its pixels from its header.
-    if (error || bytes > limits.maximumPictureBytes || !insidePictureFolder(root, path)) return false;
-    auto picture = readPickedPicture(path);
-    if (!picture) return false;
-    leave([picture = *picture](ImagePickerController& shown) { shown.pick(picture, centredSquare(picture.size)); });
-    return true;
+  // One picture is read at a time; the browser says so when it can't be opened.
+  auto reading = std::make_shared<bool>(false);
+  auto pick = [leave, limits, root, reading](const fs::path& path, std::function<void(bool)> opened) {
+    if (*reading) return;
+    if (!insidePictureFolder(root, path)) return opened(false);
+    *reading = true;
+    // Read and decoded off the main queue: its bytes never past the cap however the file grows while it is read,
+    // its pixels from its header.
+    readPickedPictureInBackground(
+        path, limits.maximumPictureBytes, [leave, reading, opened](std::optional<ui::uikit::Image> picture) {
+          *reading = false;
+          if (!picture) return opened(false);
+          leave(
+              [picture = *picture](ImagePickerController& shown) { shown.pick(picture, centredSquare(picture.size)); });
+        });
   };
   auto cancel = [leave] { leave([](ImagePickerController& shown) { shown.cancelPicking(); }); };
   browser->setRootView(ui::AnyView(PictureFolderBrowser(root_, pick, cancel, limits_)));

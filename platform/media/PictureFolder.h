@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "config/InputCaps.h"
+
 namespace platform::media {
 
 // The desktop's picture folder: $XDG_PICTURES_DIR, else ~/Pictures. Nothing when neither is set.
@@ -16,7 +18,7 @@ std::optional<std::filesystem::path> desktopPicturesFolder();
 struct PictureFolderLimits {
   std::size_t maximumEntriesRead = 5000;
   std::size_t maximumEntriesShown = 500;
-  std::uintmax_t maximumPictureBytes = 32 * 1024 * 1024;
+  std::uintmax_t maximumPictureBytes = yumbora::config::kStillPictureCaps.maximumFileBytes;
 };
 
 struct PictureFolderEntry {

@@ -92,7 +92,12 @@ AnyView PictureFolderBrowser::body() const {
       });
     } else {
       row = AnyView(Button(label, [pick, problemState, path, name] {
-              if (!pick || !pick(path)) problemState.set("\u201c" + name + "\u201d can't be opened.");
+              auto opened = [problemState, name](bool done) {
+                if (!done) problemState.set("\u201c" + name + "\u201d can't be opened.");
+              };
+              if (!pick) return opened(false);
+              problemState.set(std::string());
+              pick(path, opened);
             })).disabled(entry.tooLarge);
     }
     rows.push_back(AnyView(row).accessibilityIdentifier("pictures.entry." + name));

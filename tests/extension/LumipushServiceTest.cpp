@@ -12,6 +12,7 @@
 #include "platform/ui/render/RasterDecoder.h"
 #include "tests/extension/ImageServer.h"
 #include "tests/extension/TestPictures.h"
+#include "tests/support/CallCost.h"
 
 namespace lumipush::testing {
 namespace lumipush_service_test {
@@ -210,13 +211,24 @@ TEST_F(LumipushServiceTest, AnUnsafeOrUnwritableFolderAttachesNothing) {
   EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing written through the link";
 }
 
-TEST(LumipushPictureLimits, AreTheUILayersLimits) {
-  const platform::ui::RasterLimits ui;
-  const PictureLimits extension;
-  EXPECT_EQ(extension.maximumSide, ui.maximumSide);
-  EXPECT_EQ(extension.maximumPixels, ui.maximumPixels);
-  EXPECT_EQ(extension.maximumAnimationPixels, ui.maximumAnimationPixels);
-  EXPECT_EQ(extension.maximumFrames, ui.maximumFrames);
+// An animated PNG's frames count against the animation's pixels in the plug-in as in the app, which keeps them
+// decoded together: two 4096 x 4096 frames are refused by both, though each frame alone is a picture's size.
+TEST(LumipushPictureLimits, AnAnimatedPngCountsItsFramesAsTheAppCountsThem) {
+  struct Case {
+    int side;
+    std::uint32_t frames;
+    bool shown;
+  } cases[] = {{4096, 1, true}, {2048, 2, true}, {4096, 2, false}, {2048, 300, false}};
+  for (const auto& c : cases) {
+    const auto png = animatedPngPicture(c.side, c.side, c.frames);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+    std::optional<CheckedPicture> attached;
+    const auto cost = yumbora::testing::measureCall([&] { attached = checkPicture(bytes); });
+    EXPECT_EQ(attached.has_value(), c.shown) << c.side << " x " << c.side << " in " << c.frames << " frames";
+    EXPECT_EQ(platform::ui::probeRaster(bytes).has_value(), c.shown) << c.side << " in " << c.frames << " frames";
+    std::cout << "[ cost ] " << c.side << " x " << c.side << " in " << c.frames << " frames: " << cost.text()
+              << std::endl;
+  }
 }
 
 // A still picture the extension attaches is one the app then shows: both hold it to the one picture cap,

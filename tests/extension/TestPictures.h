@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumipush::testing {
@@ -108,14 +110,67 @@ inline std::string withJpegSize(std::string jpeg, int width, int height) {
   return jpeg;
 }
 
+// A frame's rectangle on the canvas.
+struct GifFrame {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+inline void appendPngBytes(png_structp png, png_bytep bytes, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(bytes), length);
+}
+
+// A grey `width` × `height` animated PNG written by libpng: an acTL chunk saying it holds `frames` frames and the
+// first frame's fcTL before the image data (the still image, frame one), and each later frame's fcTL and fdAT after
+// it. Every frame covers `frame` (the whole canvas unless told).
+inline std::string animatedPngPicture(int width, int height, std::uint32_t frames, std::optional<GifFrame> frame = {}) {
+  const GifFrame area = frame.value_or(GifFrame{0, 0, width, height});
+  auto be32 = [](std::uint32_t value) {
+    return std::string{char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+  };
+  std::uint32_t sequence = 0;
+  auto frameControl = [&] {
+    return be32(sequence++) + be32(area.width) + be32(area.height) + be32(area.left) + be32(area.top) +
+           std::string("\0\x01\0\x0a\0\0", 6);
+  };
+  std::vector<std::pair<std::string, std::string>> before{{"acTL", be32(frames) + be32(0)}, {"fcTL", frameControl()}};
+  std::vector<std::pair<std::string, std::string>> after;
+  for (std::uint32_t i = 1; i < frames; ++i) {
+    after.emplace_back("fcTL", frameControl());
+    after.emplace_back("fdAT", be32(sequence++) + std::string("\x78\x9c\x03\0\0\0\0\x01", 8));
+  }
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, appendPngBytes, nullptr);
+  png_set_compression_level(png, 1);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_GRAY,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
+  std::vector<png_unknown_chunk> chunks;
+  for (auto* list : {&before, &after})
+    for (auto& [name, data] : *list) {
+      png_unknown_chunk chunk{};
+      std::memcpy(chunk.name, name.data(), 4);
+      chunk.data = reinterpret_cast<png_bytep>(data.data());
+      chunk.size = data.size();
+      chunk.location = list == &before ? PNG_HAVE_IHDR : PNG_AFTER_IDAT;
+      chunks.push_back(chunk);
+    }
+  png_set_unknown_chunks(png, info, chunks.data(), static_cast<int>(chunks.size()));
+  for (std::size_t i = 0; i < chunks.size(); ++i)
+    png_set_unknown_chunk_location(png, info, static_cast<int>(i), chunks[i].location);
+  png_write_info(png, info);
+  std::vector<png_byte> row(static_cast<std::size_t>(width), 180);
+  for (int y = 0; y < height; ++y) png_write_row(png, row.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
 inline int appendGifBytes(GifFileType* file, const GifByteType* bytes, int length) {
   static_cast<std::string*>(file->UserData)->append(reinterpret_cast<const char*>(bytes), length);
   return length;
 }
-
-struct GifFrame {
-  int left = 0, top = 0, width = 0, height = 0;
-};
 
 // One-colour frames on a `width` × `height` canvas; more than one make an animation (GIF89a).
 inline std::string gifPicture(int width, int height, const std::vector<GifFrame>& frames) {

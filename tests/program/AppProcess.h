@@ -29,6 +29,7 @@ public:
   static constexpr std::chrono::milliseconds kAnswerTime = std::chrono::seconds(120);
 
   bool isRunning() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   // Sends one line and returns the answer line parsed, or nothing when none came in time.
   std::optional<platform::foundation::Json> send(const std::string& line,
                                                  std::chrono::milliseconds timeout = kAnswerTime);

@@ -182,7 +182,7 @@ TEST_F(BasketServiceTest, TheBasketMirrorAndCheckoutLists) {
   ASSERT_EQ(slots.status, 200) << slots.raw;
   EXPECT_TRUE(slots.json["delivery"]["tomorrow"].get<std::string>().starts_with("10:30 AM,11:00 AM"))
       << "Saturday opens at 10:00";
-  EXPECT_EQ(get(api("restaurants/time-slot/"), {{"restaurant_id", "1"}, {"date", "2026-12-17"}}).status, 400);
+  EXPECT_EQ(get(api("restaurants/time-slot/"), {{"restaurant_id", "1"}, {"date", "2026-12-17"}}).status, 422);
   auto voucher = postForm(api("vouchers/find/TENOFF-01"), httplib::Params{{"restaurant_id", "1"}});
   EXPECT_EQ(voucher.json["offer_mode"], "percentage");
   EXPECT_EQ(postForm(api("vouchers/find/NOPE"), httplib::Params{{"restaurant_id", "1"}}).status, 404);

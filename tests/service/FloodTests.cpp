@@ -268,6 +268,31 @@ TEST_F(FloodTest, NewWritesPastADinersLimitWaitTheirTurn) {
        20,
        60 * 60},
       {"profile", "users/1", true, {{"first_name", "Demo"}, {"role_id", "5"}}, false, 30, 10 * 60},
+      {"cash orders",
+       "orders/",
+       true,
+       {{"restaurant_id", "1"},
+        {"order_type", "pickup"},
+        {"carts", R"([{"menu_id":6,"restaurant_id":1,"subaddons_name":"","quantity":2}])"},
+        {"payment_method", "cod"},
+        {"order_grand_total", "26.50"}},
+       false,
+       10,
+       10 * 60},
+      {"addresses",
+       "address-book/",
+       true,
+       {{"zipcode", "YB1 2AB"}, {"flat_no", "1"}, {"address", "Market Street"}, {"title", "Home"}},
+       false,
+       10,
+       10 * 60},
+      {"saved cards",
+       "cards/",
+       true,
+       {{"stripe_token_id", "pm_card_visa"}, {"customer_name", "Demo"}},
+       false,
+       5,
+       10 * 60},
   };
   for (const auto& c : cases) {
     now = kFridayMorning;
@@ -290,7 +315,10 @@ TEST_F(FloodTest, NewWritesPastADinersLimitWaitTheirTurn) {
     auto wait = std::atoll(refused.header("Retry-After").c_str());
     EXPECT_GT(wait, 0) << c.name;
     EXPECT_LE(wait, c.window) << c.name;
-    now += c.window;
+    // The wait is true: a moment before it ends the write is still refused, once it has passed it is taken.
+    now += wait - 1;
+    EXPECT_EQ(send().status, 429) << c.name << ": before the wait ends";
+    now += 1;
     EXPECT_EQ(send().status, 200) << c.name << ": after the wait";
     service.reset();
   }

@@ -159,7 +159,7 @@ TEST_F(MoneyRulesTest, AVoucherIsSpentOnceAndOnlyOnDaysItIsFor) {
             "Voucher not applicable for selected date.")
       << "a day gone by";
   EXPECT_EQ(postForm(api("orders/"), withVoucher("21.50", "2027-02-30")).message(),
-            "Voucher not applicable for selected date.")
+            "The delivery date is written yyyy-MM-dd.")
       << "no such day";
   auto spent = postForm(api("orders/"), withVoucher("21.50", "2027-01-16"));
   ASSERT_EQ(spent.status, 200) << spent.raw;
@@ -276,6 +276,16 @@ TEST_F(MoneyRulesTest, OrdersTheRestaurantCannotTakeAreRefused) {
       {"cash spelt otherwise", order("CASH", "26.50"), nullptr},
       {"the card spelt otherwise", order("stripe", "26.50"), nullptr},
       {"a method nobody takes", order("Bitcoin", "26.50"), "The restaurant does not take this payment method."},
+      {"more lines than one order takes",
+       order("cod", "26.50",
+             {{"carts",
+               [] {
+                 auto lines = Json::array();
+                 for (int i = 0; i < 101; ++i)
+                   lines.push_back(Json{{"menu_id", 6}, {"quantity", 1}});
+                 return lines.dump();
+               }()}}),
+       "The basket holds more lines than one order takes."},
       {"a delivery 300 miles away",
        order("cod", "0",
              {{"order_type", "delivery"}, {"destination_latitude", "55.95"}, {"destination_longitude", "-3.19"}}),

@@ -76,9 +76,9 @@ TEST_F(TableBookingTest, TimesAreRefusedOrEmptyAsTheRequestDeserves) {
             "Restaurant is not accpeting reservation at the moment."},
            {"unknown restaurant", "9999", "16-Jan-2027", 404, "Restaurant not found."},
            {"not a restaurant id", "two", "16-Jan-2027", 404, "Restaurant not found."},
-           {"machine date", kBookable, "2027-01-16", 400, "The date is written dd-MMM-yyyy."},
-           {"local month name", kBookable, "16-janv.-2027", 400, "The date is written dd-MMM-yyyy."},
-           {"no such day", kBookable, "31-Feb-2027", 400, "The date is written dd-MMM-yyyy."},
+           {"machine date", kBookable, "2027-01-16", 422, "The date is written dd-MMM-yyyy."},
+           {"local month name", kBookable, "16-janv.-2027", 422, "The date is written dd-MMM-yyyy."},
+           {"no such day", kBookable, "31-Feb-2027", 422, "The date is written dd-MMM-yyyy."},
            {"past day", kBookable, "14-Jan-2027", 200, ""},
        }) {
     auto reply = slots(c.restaurant, c.date);

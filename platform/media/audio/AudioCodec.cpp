@@ -2,8 +2,7 @@
 
 #include <dlfcn.h>
 
-#include <fstream>
-
+#include "platform/media/FileReading.h"
 #include "platform/media/audio/SoundCodecModule.h"
 
 namespace platform::media {
@@ -47,26 +46,28 @@ bool writeAACInMPEG4(const std::filesystem::path& path, const PCMSound& sound, i
   return codec && codec->writeAACInMPEG4(path, sound, bitRate, error);
 }
 
-std::optional<PCMSound> decodeSound(std::span<const std::uint8_t> bytes, int sampleRate, std::string* error) {
+std::optional<PCMSound> decodeSound(std::span<const std::uint8_t> bytes, int sampleRate, std::string* error,
+                                    const yumbora::config::VoiceNoteCaps& caps) {
   const auto* codec = soundCodec(error);
   if (!codec) return std::nullopt;
-  return codec->decodeSound(bytes, sampleRate, error);
+  return codec->decodeSound(bytes, sampleRate, caps, error);
 }
 
 std::optional<PCMSound> decodeSoundFile(const std::filesystem::path& path, int sampleRate, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    if (error) *error = "no such file: " + path.string();
+  std::string why;
+  auto bytes = readFileAtMost(path, yumbora::config::kVoiceNoteCaps.maximumDownloadBytes, &why);
+  if (!bytes) {
+    if (error) *error = path.string() + ": " + why;
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return decodeSound(bytes, sampleRate, error);
+  return decodeSound(*bytes, sampleRate, error);
 }
 
 std::optional<SoundProbe> probeSoundFile(const std::filesystem::path& path) {
   const auto* codec = soundCodec(nullptr);
-  if (!codec) return std::nullopt;
-  return codec->probeSoundFile(path);
+  auto bytes = codec ? readFileAtMost(path, yumbora::config::kVoiceNoteCaps.maximumDownloadBytes) : std::nullopt;
+  if (!bytes) return std::nullopt;
+  return codec->probeSound(*bytes, yumbora::config::kVoiceNoteCaps);
 }
 
 }  // namespace platform::media

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "config/InputCaps.h"
+
 namespace platform::media {
 
 // Mono samples from -1 to 1 at one rate.
@@ -24,8 +26,10 @@ struct PCMSound {
 bool writeAACInMPEG4(const std::filesystem::path& path, const PCMSound& sound, int bitRate, std::string* error);
 
 // Decodes a whole sound file held in memory to mono samples at `sampleRate`. Nothing (and `error`) when the
-// bytes are not a sound FFmpeg reads.
-std::optional<PCMSound> decodeSound(std::span<const std::uint8_t> bytes, int sampleRate, std::string* error);
+// bytes are not a voice note's AAC in MPEG-4, MP3 or WAV, when their structure claims more than `caps` allow
+// (checked before FFmpeg reads them), or when FFmpeg would spend longer than the caps' deadline on them.
+std::optional<PCMSound> decodeSound(std::span<const std::uint8_t> bytes, int sampleRate, std::string* error,
+                                    const yumbora::config::VoiceNoteCaps& caps = yumbora::config::kVoiceNoteCaps);
 std::optional<PCMSound> decodeSoundFile(const std::filesystem::path& path, int sampleRate, std::string* error);
 
 // What FFmpeg's own probe says of a sound file.
@@ -36,6 +40,7 @@ struct SoundProbe {
   int channels = 0;
   double duration = 0;  // seconds, from the container
 };
+// Nothing for a file past the download cap or one decodeSound would refuse before decoding.
 std::optional<SoundProbe> probeSoundFile(const std::filesystem::path& path);
 
 }  // namespace platform::media

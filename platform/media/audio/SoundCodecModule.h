@@ -9,8 +9,10 @@ namespace platform::media {
 
 struct SoundCodecEntries {
   bool (*writeAACInMPEG4)(const std::filesystem::path& path, const PCMSound& sound, int bitRate, std::string* error);
-  std::optional<PCMSound> (*decodeSound)(std::span<const std::uint8_t> bytes, int sampleRate, std::string* error);
-  std::optional<SoundProbe> (*probeSoundFile)(const std::filesystem::path& path);
+  std::optional<PCMSound> (*decodeSound)(std::span<const std::uint8_t> bytes, int sampleRate,
+                                         const yumbora::config::VoiceNoteCaps& caps, std::string* error);
+  std::optional<SoundProbe> (*probeSound)(std::span<const std::uint8_t> bytes,
+                                          const yumbora::config::VoiceNoteCaps& caps);
 };
 
 }  // namespace platform::media

@@ -9,13 +9,7 @@ namespace platform::ui {
 namespace {
 
 bool rasterWithinLimits(const RasterHeader& h, const RasterLimits& limits) {
-  if (h.width <= 0 || h.height <= 0 || h.width > limits.maximumSide || h.height > limits.maximumSide) return false;
-  if (h.frames == 0 || h.frames > limits.maximumFrames) return false;
-  const std::int64_t pixels = std::int64_t(h.width) * h.height;
-  // A still picture is held to the picture cap alone; only frames kept decoded together count against the
-  // animation's.
-  return pixels <= limits.maximumPixels &&
-         (h.frames == 1 || pixels * std::int64_t(h.frames) <= limits.maximumAnimationPixels);
+  return limits.fits(h.width, h.height, h.frames);
 }
 
 }  // namespace

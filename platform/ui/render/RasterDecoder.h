@@ -9,19 +9,15 @@
 
 #include <cairo.h>
 
+#include "platform/codecs/PictureCaps.h"
+
 namespace platform::ui {
 
 enum class RasterFormat { Png, Jpeg, Gif };
 
-// What a picture may claim before any of its pixels are allocated. A phone screen is 1170 × 2532 pixels,
-// so anything past these is no picture the app needs, whatever its header says.
-struct RasterLimits {
-  int maximumSide = 8192;
-  std::int64_t maximumPixels = 4096 * 4096;
-  // Every frame of an animation is composited on the whole canvas and kept decoded (32 MB at most).
-  std::int64_t maximumAnimationPixels = 8 * 1024 * 1024;
-  std::size_t maximumFrames = 300;
-};
+// What a picture may claim before any of its pixels are allocated: the caps the push picture plug-in holds
+// pictures to as well.
+using RasterLimits = codecs::PictureCaps;
 
 // A picture's structure read without decoding it: the canvas, and the frames an animated GIF (or an
 // animated PNG, shown by its still image) holds, each frame's rectangle already checked to lie inside the

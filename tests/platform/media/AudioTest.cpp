@@ -15,6 +15,9 @@
 #include "platform/media/audio/AudioRecorder.h"
 #include "platform/media/audio/AudioSession.h"
 #include "platform/media/audio/Microphone.h"
+#include "tests/support/Bait.h"
+#include "tests/support/CallCost.h"
+#include "tests/support/Mpeg4Boxes.h"
 
 namespace platform::media {
 namespace audio_test {
@@ -207,6 +210,62 @@ TEST_F(AudioTest, ASoundOutOfAVoiceNotesRangeIsRefusedBeforeItDecodes) {
     const std::uint32_t rate = c.bytes[24] | c.bytes[25] << 8 | c.bytes[26] << 16 | std::uint32_t(c.bytes[27]) << 24;
     if (sound) EXPECT_NEAR(sound->duration(), 480.0 / rate, 1e-3) << c.name << ": only what it holds is decoded";
   }
+}
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// A note whose tables claim far more than the file holds is refused before FFmpeg reads it: FFmpeg allocated what
+// they claimed (an index entry for every sample, every edit replayed over the index) before it read a frame.
+TEST_F(AudioTest, ANoteWhoseTablesClaimMoreThanItHoldsIsRefusedBeforeFFmpegReadsIt) {
+  namespace mpeg4 = yumbora::testing::mpeg4;
+  const auto recorded = readBytes(record(2s));
+  const std::string note(recorded.begin(), recorded.end());
+  struct Case {
+    std::string name;
+    std::string bytes;
+    bool decodes;
+  };
+  std::vector<Case> cases{{"the recorded note", note, true}};
+  for (auto& hostile : mpeg4::notesClaimingMoreThanTheyHold(note, 166'000))
+    cases.push_back({hostile.name, std::move(hostile.bytes), false});
+  for (const auto& c : cases) {
+    ASSERT_FALSE(c.bytes.empty()) << c.name;
+    ASSERT_LE(c.bytes.size(), yumbora::config::kVoiceNoteCaps.maximumDownloadBytes)
+        << c.name << ": a note the chat fetches";
+    std::optional<PCMSound> sound;
+    std::string error;
+    const auto cost = yumbora::testing::measureCall([&] { sound = decodeSound(bytesOf(c.bytes), 24'000, &error); });
+    EXPECT_EQ(sound.has_value(), c.decodes) << c.name << ": " << error;
+    EXPECT_LT(cost.peakGrowthBytes, 64 << 20) << c.name << ": " << cost.text();
+    std::cout << "[ cost ] " << c.name << " (" << c.bytes.size() / 1024 << " KB): " << cost.text() << std::endl;
+  }
+}
+
+// A manifest played as a note names an address or a file; the decode opens neither.
+TEST_F(AudioTest, AManifestPlayedAsANoteFetchesNothing) {
+  yumbora::testing::CountingListener listener(100ms);
+  ASSERT_NE(listener.port(), 0);
+  yumbora::testing::WatchedFile bait(folder / "bait.mp4");
+  for (const auto& [name, manifest] : yumbora::testing::manifestsNaming(listener, bait)) {
+    std::string error;
+    EXPECT_FALSE(decodeSound(bytesOf(manifest), 24'000, &error)) << name;
+    EXPECT_FALSE(error.empty()) << name;
+  }
+  EXPECT_EQ(listener.connections(), 0) << "the decode connected to the address a manifest named";
+  EXPECT_EQ(bait.opens(), 0) << "the decode opened the file a manifest named";
+}
+
+// What FFmpeg spends on a note is held to the caps' deadline: past it the decode ends, refused.
+TEST_F(AudioTest, ANoteFFmpegWouldReadPastTheDeadlineIsRefused) {
+  const auto note = readBytes(record(3s));
+  auto noTime = yumbora::config::kVoiceNoteCaps;
+  noTime.decodeDeadlineMilliseconds = 0;
+  std::string error;
+  EXPECT_FALSE(decodeSound(note, 24'000, &error, noTime));
+  EXPECT_NE(error.find("took longer"), std::string::npos) << error;
+  EXPECT_TRUE(decodeSound(note, 24'000, &error)) << "within the deadline of the caps: " << error;
 }
 
 // Off the main thread, the answer comes on the main queue: a player, or the reason there is none.

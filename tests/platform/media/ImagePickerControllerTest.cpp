@@ -18,6 +18,8 @@
 #include "platform/media/ScriptedImagePickerBackend.h"
 #include "platform/ui/render/ImageData.h"
 #include "tests/platform/media/PickerTestImages.h"
+#include "tests/support/CallCost.h"
+#include "tests/support/GrowingFile.h"
 
 namespace platform::media {
 namespace image_picker_controller_test {
@@ -54,6 +56,11 @@ class PickerFixture : public ::testing::Test {
 protected:
   PickerFixture() { foundation::RunLoop::main().bindToCurrentThread(); }
   ~PickerFixture() override { ImagePickerBackend::install(nullptr); }
+
+  // The file pickers read off the main queue: their answer comes once the read is done.
+  bool waitUntilLeft() {
+    return foundation::RunLoop::main().runUntil([&] { return delegate.finishes + delegate.cancels > 0; });
+  }
 
   std::shared_ptr<ImagePickerController> show(ImagePickerSourceType source, bool editing) {
     auto picker = std::make_shared<ImagePickerController>();
@@ -158,7 +165,8 @@ protected:
 
 TEST_F(FilePicker, PicksTheConfiguredFileEditedToItsCentredSquare) {
   ImagePickerBackend::install(std::make_shared<FileImagePickerBackend>(path));
-  show(ImagePickerSourceType::photoLibrary, true);
+  auto picker = show(ImagePickerSourceType::photoLibrary, true);
+  ASSERT_TRUE(waitUntilLeft());
   ASSERT_EQ(delegate.finishes, 1);
   EXPECT_EQ(*entry<Rect>(*delegate.info, ImagePickerInfoKey::cropRect), (Rect{{20, 0}, {20, 20}}));
   const Image* edited = entry<Image>(*delegate.info, ImagePickerInfoKey::editedImage);
@@ -183,9 +191,37 @@ TEST_P(FilePickerCancels, WhenThereIsNothingToPick) {
   if (!c.fileExists) std::filesystem::remove(path);
   if (!c.fileIsPicture) std::ofstream(path) << "not a picture";
   ImagePickerBackend::install(std::make_shared<FileImagePickerBackend>(path));
-  show(c.source, true);
+  auto picker = show(c.source, true);
+  ASSERT_TRUE(waitUntilLeft());
   EXPECT_EQ(delegate.cancels, 1);
   EXPECT_EQ(delegate.finishes, 0);
+}
+
+// A library picture that grows while it is read: the picker reads it off the main queue and never past the cap,
+// then cancels. It was read on the main queue to its end, however far the file grew.
+TEST_F(FilePicker, APictureThatGrowsWhileItIsReadIsRefusedWithinItsCapOffTheMainQueue) {
+  // The first half of a picture and 8 MB of what a copy under way has not yet written: whenever the read stops,
+  // it holds no whole picture, and reading what is there gives the writer time to keep ahead of the reader.
+  const auto whole = halvesPicture(60, 20);
+  const auto& picture = *whole.source.bytes;
+  std::string start(picture.begin(), picture.begin() + picture.size() / 2);
+  start.resize(8u << 20, '\0');
+  constexpr std::uintmax_t kGrowsTo = 96u << 20;
+  yumbora::testing::GrowingFile growing(path.string() + ".growing.png", start, kGrowsTo);
+  ImagePickerBackend::install(std::make_shared<FileImagePickerBackend>(growing.path()));
+  bool answeredAtOnce = false;
+  std::shared_ptr<ImagePickerController> picker;
+  const auto cost = yumbora::testing::measureCall([&] {
+    picker = show(ImagePickerSourceType::photoLibrary, true);
+    answeredAtOnce = delegate.cancels + delegate.finishes == 0;
+    ASSERT_TRUE(waitUntilLeft());
+  });
+  EXPECT_TRUE(answeredAtOnce) << "the read held the main queue";
+  EXPECT_EQ(delegate.cancels, 1);
+  EXPECT_EQ(delegate.finishes, 0) << "a picture past its cap was picked";
+  EXPECT_LT(cost.peakGrowthBytes, 80 << 20) << "more than the cap was held: " << cost.text();
+  std::cout << "[ cost ] a picture growing while it is read: " << cost.text() << ", the file grew by "
+            << growing.grownBy() / (1024 * 1024) << " MB" << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -206,6 +206,11 @@ TEST_F(PicturePickerWindow, PhotoLibraryBrowsesThePicturesFolderAndPicksAPicture
     EXPECT_EQ(window.host().findText(".hidden.png"), nullptr) << c.name;
     EXPECT_EQ(window.host().findText("notes.txt"), nullptr) << c.name;
     for (const auto& step : c.clicks) click(window, step);
+    // A picked picture is read off the main queue: the window goes on until what the case expects shows.
+    foundation::RunLoop::main().runUntil([&] {
+      settle(window);
+      return window.host().findText(c.outcome) && (!c.stillShown || window.host().findText(c.stillShown));
+    });
     EXPECT_NE(window.host().findText(c.outcome), nullptr) << c.name << "\n" << window.host().dump();
     if (c.stillShown)
       EXPECT_NE(window.host().findText(c.stillShown), nullptr) << c.name << "\n" << window.host().dump();

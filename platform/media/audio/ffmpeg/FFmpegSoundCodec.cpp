@@ -1,4 +1,6 @@
 // The module that holds FFmpeg: voice notes written as AAC in MPEG-4, sound files decoded and probed.
+#include "config/InputCaps.h"
+#include "config/VoiceNoteInput.h"
 #include "platform/media/audio/SoundCodecModule.h"
 
 extern "C" {
@@ -11,6 +13,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -66,61 +69,10 @@ int encodeAndWrite(AVCodecContext* codec, AVFormatContext* format, AVStream* str
   return status == AVERROR(EAGAIN) || status == AVERROR_EOF ? 0 : status;
 }
 
-// Reading from bytes in memory.
-struct MemorySource {
-  std::span<const std::uint8_t> bytes;
-  std::int64_t position = 0;
-
-  static int read(void* opaque, std::uint8_t* buffer, int size) {
-    auto* source = static_cast<MemorySource*>(opaque);
-    auto left = static_cast<std::int64_t>(source->bytes.size()) - source->position;
-    if (left <= 0) return AVERROR_EOF;
-    auto count = static_cast<int>(std::min<std::int64_t>(left, size));
-    std::memcpy(buffer, source->bytes.data() + source->position, static_cast<std::size_t>(count));
-    source->position += count;
-    return count;
-  }
-  static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
-    auto* source = static_cast<MemorySource*>(opaque);
-    auto size = static_cast<std::int64_t>(source->bytes.size());
-    if (whence & AVSEEK_SIZE) return size;
-    std::int64_t target = offset;
-    switch (whence & ~AVSEEK_FORCE) {
-      case SEEK_SET:
-        break;
-      case SEEK_CUR:
-        target = source->position + offset;
-        break;
-      case SEEK_END:
-        target = size + offset;
-        break;
-      default:
-        return -1;
-    }
-    if (target < 0 || target > size) return -1;
-    source->position = target;
-    return target;
-  }
-};
-
-struct FormatInput {
-  AVFormatContext* context = nullptr;
-  AVIOContext* io = nullptr;
-  ~FormatInput() {
-    avformat_close_input(&context);
-    if (io) {
-      av_freep(&io->buffer);
-      avio_context_free(&io);
-    }
-  }
-};
-
-// The sounds the app plays are voice notes: what a phone records, not what a header may claim.
-constexpr int kLowestSoundSampleRate = 8'000;
-constexpr int kHighestSoundSampleRate = 48'000;
-constexpr int kMostSoundChannels = 2;
-constexpr double kLongestSoundSeconds = 10 * 60;
+using yumbora::config::VoiceNoteCaps;
+using yumbora::config::VoiceNoteInput;
 constexpr const char* kTooLong = "the sound is longer than a voice note";
+constexpr const char* kTooSlow = "the sound took longer to read than a voice note may";
 
 // The container's length in seconds; 0 when it does not say.
 double soundSeconds(const AVFormatContext* context) {
@@ -128,26 +80,28 @@ double soundSeconds(const AVFormatContext* context) {
   return static_cast<double>(context->duration) / AV_TIME_BASE;
 }
 
-bool withinSoundLimits(int sampleRate, int channels, double seconds, std::string* error) {
-  if (sampleRate < kLowestSoundSampleRate || sampleRate > kHighestSoundSampleRate)
+bool withinSoundLimits(int sampleRate, int channels, double seconds, const VoiceNoteCaps& caps, std::string* error) {
+  if (sampleRate < caps.lowestSampleRate || sampleRate > caps.highestSampleRate)
     return fail(error, "the sound's sample rate is out of range");
-  if (channels < 1 || channels > kMostSoundChannels) return fail(error, "the sound has too many channels");
-  if (seconds > kLongestSoundSeconds) return fail(error, kTooLong);
+  if (channels < 1 || channels > caps.mostChannels) return fail(error, "the sound has too many channels");
+  if (seconds > double(caps.longestSeconds)) return fail(error, kTooLong);
   return true;
 }
 
-std::optional<PCMSound> decodeOpened(FormatInput& input, int sampleRate, std::string* error) {
-  int status = avformat_find_stream_info(input.context, nullptr);
-  if (status < 0) return fail(error, "no stream information", status), std::nullopt;
+std::optional<PCMSound> decodeOpened(const VoiceNoteInput& input, int sampleRate, const VoiceNoteCaps& caps,
+                                     std::string* error) {
+  AVFormatContext* format = input.format();
+  int status = avformat_find_stream_info(format, nullptr);
+  if (status < 0) return fail(error, input.deadlinePassed() ? kTooSlow : "no stream information", status), std::nullopt;
   const AVCodec* decoder = nullptr;
-  int streamIndex = av_find_best_stream(input.context, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+  int streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
   if (streamIndex < 0 || !decoder) return fail(error, "no sound in the file", streamIndex), std::nullopt;
   CodecContext codec{avcodec_alloc_context3(decoder)};
   if (!codec.context) return fail(error, "no decoder"), std::nullopt;
-  avcodec_parameters_to_context(codec.context, input.context->streams[streamIndex]->codecpar);
+  avcodec_parameters_to_context(codec.context, format->streams[streamIndex]->codecpar);
   // What the header claims is checked before anything is allocated for it: a rate of one sample a second
   // resampled to the player's rate would take gigabytes.
-  if (!withinSoundLimits(codec.context->sample_rate, codec.context->ch_layout.nb_channels, soundSeconds(input.context),
+  if (!withinSoundLimits(codec.context->sample_rate, codec.context->ch_layout.nb_channels, soundSeconds(format), caps,
                          error))
     return std::nullopt;
   if ((status = avcodec_open2(codec.context, decoder, nullptr)) < 0)
@@ -163,7 +117,7 @@ std::optional<PCMSound> decodeOpened(FormatInput& input, int sampleRate, std::st
   PCMSound sound;
   sound.sampleRate = sampleRate;
   // A header may understate the length: the samples made are held to the longest sound too.
-  const auto mostSamples = static_cast<std::size_t>(kLongestSoundSeconds + 1) * static_cast<std::size_t>(sampleRate);
+  const auto mostSamples = static_cast<std::size_t>(caps.longestSeconds + 1) * static_cast<std::size_t>(sampleRate);
   bool tooLong = false;
   Packet packet;
   Frame frame;
@@ -193,7 +147,8 @@ std::optional<PCMSound> decodeOpened(FormatInput& input, int sampleRate, std::st
     }
     return received == AVERROR(EAGAIN) || received == AVERROR_EOF;
   };
-  while ((status = av_read_frame(input.context, packet.packet)) >= 0) {
+  while ((status = av_read_frame(format, packet.packet)) >= 0) {
+    if (input.deadlinePassed()) return fail(error, kTooSlow), std::nullopt;
     if (packet.packet->stream_index == streamIndex) {
       int sent = avcodec_send_packet(codec.context, packet.packet);
       av_packet_unref(packet.packet);
@@ -203,6 +158,7 @@ std::optional<PCMSound> decodeOpened(FormatInput& input, int sampleRate, std::st
       av_packet_unref(packet.packet);
     }
   }
+  if (input.deadlinePassed()) return fail(error, kTooSlow), std::nullopt;
   avcodec_send_packet(codec.context, nullptr);
   if (!drain()) return fail(error, tooLong ? kTooLong : "the sound would not convert"), std::nullopt;
   while (true) {
@@ -213,8 +169,8 @@ std::optional<PCMSound> decodeOpened(FormatInput& input, int sampleRate, std::st
   if (tooLong) return fail(error, kTooLong), std::nullopt;
   if (sound.samples.empty()) return fail(error, "the file holds no sound"), std::nullopt;
   // The encoder fills its last frame; the container knows where the sound ends.
-  if (input.context->duration != AV_NOPTS_VALUE && input.context->duration > 0) {
-    auto known = static_cast<std::size_t>(static_cast<double>(input.context->duration) / AV_TIME_BASE * sampleRate);
+  if (format->duration != AV_NOPTS_VALUE && format->duration > 0) {
+    auto known = static_cast<std::size_t>(static_cast<double>(format->duration) / AV_TIME_BASE * sampleRate);
     if (known > 0 && known < sound.samples.size()) sound.samples.resize(known);
   }
   return sound;
@@ -273,39 +229,37 @@ bool writeAACInMPEG4(const std::filesystem::path& path, const PCMSound& sound, i
   return true;
 }
 
-std::optional<PCMSound> decodeSound(std::span<const std::uint8_t> bytes, int sampleRate, std::string* error) {
-  if (bytes.empty()) return fail(error, "no bytes"), std::nullopt;
-  MemorySource source{bytes};
-  constexpr int kBufferSize = 4096;
-  auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
-  FormatInput input;
-  input.io = avio_alloc_context(buffer, kBufferSize, 0, &source, &MemorySource::read, nullptr, &MemorySource::seek);
-  if (!input.io) {
-    av_free(buffer);
-    return fail(error, "no reader"), std::nullopt;
-  }
-  input.context = avformat_alloc_context();
-  input.context->pb = input.io;
-  input.context->flags |= AVFMT_FLAG_CUSTOM_IO;
-  int status = avformat_open_input(&input.context, nullptr, nullptr, nullptr);
-  if (status < 0) return fail(error, "not a sound file", status), std::nullopt;
-  return decodeOpened(input, sampleRate, error);
+std::unique_ptr<VoiceNoteInput> openNote(std::span<const std::uint8_t> bytes, const VoiceNoteCaps& caps,
+                                         std::string* error) {
+  std::string why;
+  auto input =
+      VoiceNoteInput::open(bytes, {.deadline = std::chrono::milliseconds(caps.decodeDeadlineMilliseconds)}, &why, caps);
+  if (!input && error) *error = why;
+  return input;
 }
 
-std::optional<SoundProbe> probeSoundFile(const std::filesystem::path& path) {
-  AVFormatContext* context = nullptr;
-  if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0) return std::nullopt;
-  std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> closing(&context, avformat_close_input);
-  if (avformat_find_stream_info(context, nullptr) < 0) return std::nullopt;
-  int index = av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+std::optional<PCMSound> decodeSound(std::span<const std::uint8_t> bytes, int sampleRate, const VoiceNoteCaps& caps,
+                                    std::string* error) {
+  if (bytes.empty()) return fail(error, "no bytes"), std::nullopt;
+  auto input = openNote(bytes, caps, error);
+  if (!input) return std::nullopt;
+  return decodeOpened(*input, sampleRate, caps, error);
+}
+
+std::optional<SoundProbe> probeSound(std::span<const std::uint8_t> bytes, const VoiceNoteCaps& caps) {
+  auto input = openNote(bytes, caps, nullptr);
+  if (!input) return std::nullopt;
+  AVFormatContext* format = input->format();
+  if (avformat_find_stream_info(format, nullptr) < 0) return std::nullopt;
+  int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (index < 0) return std::nullopt;
-  const auto* parameters = context->streams[index]->codecpar;
+  const auto* parameters = format->streams[index]->codecpar;
   SoundProbe probe;
-  probe.formatName = context->iformat->name;
+  probe.formatName = format->iformat->name;
   probe.codecName = avcodec_get_name(parameters->codec_id);
   probe.sampleRate = parameters->sample_rate;
   probe.channels = parameters->ch_layout.nb_channels;
-  if (context->duration != AV_NOPTS_VALUE) probe.duration = static_cast<double>(context->duration) / AV_TIME_BASE;
+  if (format->duration != AV_NOPTS_VALUE) probe.duration = static_cast<double>(format->duration) / AV_TIME_BASE;
   return probe;
 }
 
@@ -315,6 +269,9 @@ std::optional<SoundProbe> probeSoundFile(const std::filesystem::path& path) {
 extern "C" __attribute__((visibility("default"))) const platform::media::SoundCodecEntries*
 yumbora_sound_codec_entries() {
   using namespace platform::media::ffmpeg_sound;
-  static const platform::media::SoundCodecEntries entries{writeAACInMPEG4, decodeSound, probeSoundFile};
+  // No one allocation FFmpeg makes for a note may pass the ceiling (the stand-in, sharing this process's FFmpeg
+  // when it is embedded, sets the same).
+  yumbora::config::capFFmpegAllocations();
+  static const platform::media::SoundCodecEntries entries{writeAACInMPEG4, decodeSound, probeSound};
   return &entries;
 }
