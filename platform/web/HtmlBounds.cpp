@@ -2,6 +2,10 @@
 
 #include <libxml/HTMLparser.h>
 
+#include "platform/web/DefaultStyleSheet.h"
+#include "platform/web/StyleSheetBounds.h"
+#include "platform/web/StyleWork.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -54,6 +58,18 @@ struct Writer {
   std::size_t elements = 0;
   // The depth of the outermost element being dropped; INT_MAX while nothing is.
   int droppingFrom = INT_MAX;
+  PageShape shape;
+  // The elements kept under each open element so far.
+  std::vector<double> children{0};
+  // Each open element kept: its tag, classes and id, and the elements kept before it.
+  struct Open {
+    std::string tag, classes, id;
+    std::size_t elementsBefore;
+  };
+  std::vector<Open> open;
+  std::vector<SelectorShape> selectors;
+  // The text of the style element being read, written once it ends.
+  std::optional<std::string> styleText;
 
   bool dropping() const { return depth >= droppingFrom; }
 
@@ -68,6 +84,16 @@ struct Writer {
     ++writer.elements;
     writer.out += '<';
     writer.out += textOf(name);
+    std::string_view classes, id;
+    for (auto* attribute = attributes; attribute && attribute[0]; attribute += 2) {
+      if (textOf(attribute[0]) == "class") classes = textOf(attribute[1]);
+      if (textOf(attribute[0]) == "id") id = textOf(attribute[1]);
+    }
+    writer.shape.addElement(textOf(name), writer.depth, classes, id);
+    writer.open.push_back({std::string(textOf(name)), std::string(classes), std::string(id), writer.elements});
+    writer.shape.addSiblings(++writer.children.back());
+    writer.children.push_back(0);
+    if (textOf(name) == "style") writer.styleText.emplace();
     for (auto* attribute = attributes; attribute && attribute[0]; attribute += 2) {
       writer.out += ' ';
       writer.out += textOf(attribute[0]);
@@ -80,6 +106,19 @@ struct Writer {
 
   static void end(void* context, const xmlChar* name) {
     auto& writer = *static_cast<Writer*>(context);
+    if (!writer.dropping() && !writer.open.empty()) {
+      writer.children.pop_back();
+      const auto& element = writer.open.back();
+      writer.shape.closeElement(element.tag, element.classes, element.id,
+                                double(writer.elements - element.elementsBefore));
+      writer.open.pop_back();
+    }
+    if (!writer.dropping() && writer.styleText && textOf(name) == "style") {
+      auto sheet = boundStyleSheet(*writer.styleText, writer.bounds);
+      writer.out += sheet.text;
+      writer.selectors.insert(writer.selectors.end(), sheet.selectors.begin(), sheet.selectors.end());
+      writer.styleText.reset();
+    }
     if (!writer.dropping() && !isVoidElement(textOf(name))) {
       writer.out += "</";
       writer.out += textOf(name);
@@ -92,6 +131,8 @@ struct Writer {
   static void characters(void* context, const xmlChar* text, int length) {
     auto& writer = *static_cast<Writer*>(context);
     if (writer.dropping() || length <= 0) return;
+    if (writer.styleText)
+      return (void)writer.styleText->append(reinterpret_cast<const char*>(text), std::size_t(length));
     appendEscaped(writer.out, std::string_view(reinterpret_cast<const char*>(text), std::size_t(length)), false);
   }
 
@@ -99,6 +140,8 @@ struct Writer {
   static void rawText(void* context, const xmlChar* text, int length) {
     auto& writer = *static_cast<Writer*>(context);
     if (writer.dropping() || length <= 0) return;
+    if (writer.styleText)
+      return (void)writer.styleText->append(reinterpret_cast<const char*>(text), std::size_t(length));
     writer.out.append(reinterpret_cast<const char*>(text), std::size_t(length));
   }
 
@@ -112,9 +155,15 @@ struct ContextDeleter {
   }
 };
 
+// The app's own style sheet, matched on every page before the page's.
+const std::vector<SelectorShape>& defaultSelectors() {
+  static const std::vector<SelectorShape> selectors = boundStyleSheet(defaultStyleSheet()).selectors;
+  return selectors;
+}
+
 }  // namespace
 
-std::string boundedHtml(std::string_view html, const HtmlBounds& bounds) {
+BoundedPage boundedPage(std::string_view html, const HtmlBounds& bounds) {
   Writer writer;
   writer.bounds = bounds;
   writer.out.reserve(html.size());
@@ -138,7 +187,14 @@ std::string boundedHtml(std::string_view html, const HtmlBounds& bounds) {
     htmlParseChunk(context.get(), html.data() + at, static_cast<int>(piece), 0);
   }
   htmlParseChunk(context.get(), nullptr, 0, 1);
-  return std::move(writer.out);
+  BoundedPage page;
+  page.selectors = writer.selectors.size();
+  page.styleWork = writer.shape.styleWork(writer.selectors) + writer.shape.styleWork(defaultSelectors());
+  if (page.selectors > bounds.maximumSelectors || !(page.styleWork <= bounds.maximumStyleWork))
+    page.refusal = "The page could not be shown: it is too complex.";
+  else
+    page.html = std::move(writer.out);
+  return page;
 }
 
 }  // namespace platform::web

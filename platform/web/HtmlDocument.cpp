@@ -13,6 +13,7 @@
 #include "platform/ui/text/TextLayout.h"
 #include "platform/web/DefaultStyleSheet.h"
 #include "platform/web/HtmlBounds.h"
+#include "platform/web/HtmlTextMeasure.h"
 #include "platform/web/WebNavigationPolicy.h"
 
 namespace platform::web {
@@ -31,6 +32,7 @@ namespace {
 constexpr int kHtmlDeviceWidth = 390;
 constexpr int kHtmlDeviceHeight = 844;
 constexpr int kHtmlDefaultFontSize = 16;
+constexpr const char* kMissingPicture = "Picture not shown";
 
 ui::Color colorOf(const litehtml::web_color& c) {
   return ui::Color::rgb(c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
@@ -69,17 +71,14 @@ ui::Font fontFor(const std::string& faces, int size, int weight, bool italic) {
   return font;
 }
 
-litehtml::font_metrics metricsOf(const ui::Font& font) {
+litehtml::font_metrics metricsOf(const ui::Font& font, HtmlTextMeasure& measure) {
   litehtml::font_metrics fm;
-  PangoFontDescription* description = ui::FontTable::describe(font);
-  PangoFontMetrics* metrics = pango_context_get_metrics(ui::TextLayout::context(), description, nullptr);
-  fm.ascent = (pango_font_metrics_get_ascent(metrics) + PANGO_SCALE - 1) / PANGO_SCALE;
-  fm.descent = (pango_font_metrics_get_descent(metrics) + PANGO_SCALE - 1) / PANGO_SCALE;
+  const auto [ascent, descent] = measure.ascentAndDescent(font);
+  fm.ascent = static_cast<int>(std::ceil(ascent));
+  fm.descent = static_cast<int>(std::ceil(descent));
   fm.height = fm.ascent + fm.descent;
-  fm.x_height = std::max(1, static_cast<int>(ui::textSize("x", font).height / 2));
+  fm.x_height = std::max(1, static_cast<int>(measure.size("x", font).height / 2));
   fm.draw_spaces = false;
-  pango_font_metrics_unref(metrics);
-  pango_font_description_free(description);
   return fm;
 }
 
@@ -94,9 +93,19 @@ public:
     context_.load_master_stylesheet(defaultStyleSheet());
   }
 
-  // The engine builds and lays out its tree by recursion: a page is bounded in depth and size before it sees it.
+  // The engine builds and lays out its tree by recursion and matches styles at a cost that grows with the page's
+  // rules and elements: a page is bounded in depth, size and style before it sees it, or not shown at all.
   void parse(const std::string& html) {
-    document_ = litehtml::document::createFromUTF8(boundedHtml(html).c_str(), this, &context_);
+    auto page = boundedPage(html);
+    if (page.refusal) {
+      refusal_ = std::move(page.refusal);
+      return;
+    }
+    document_ = litehtml::document::createFromUTF8(page.html.c_str(), this, &context_);
+    if (!document_) return;
+    for (const auto& image : document_->root()->select_all(litehtml::tstring("img[src]")))
+      if (auto address = pictureAddress(image->get_attr("src", ""), nullptr); !address.empty())
+        imageElements_.insert(address);
   }
 
   litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
@@ -106,7 +115,7 @@ public:
                           italic == litehtml::fontStyleItalic);
     entry->underline = decoration & litehtml::font_decoration_underline;
     entry->strikethrough = decoration & litehtml::font_decoration_linethrough;
-    entry->metrics = metricsOf(entry->font);
+    entry->metrics = metricsOf(entry->font, measure_);
     // The blanks between the words of a link carry its underline too.
     entry->metrics.draw_spaces = entry->underline || entry->strikethrough;
     if (fm) *fm = entry->metrics;
@@ -120,7 +129,7 @@ public:
     if (!font || !text) return 0;
     // litehtml places words at whole points: rounding up each word and each blank between them would add about a
     // point to every gap (half again the width of a blank); to the nearest point, the gaps keep the text's own.
-    return static_cast<int>(std::lround(ui::textWidth(text, font->font)));
+    return static_cast<int>(std::lround(measure_.size(text, font->font).width));
   }
 
   void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
@@ -199,7 +208,11 @@ public:
     }
     if (bg.image.empty()) return;
     auto found = pictures_.find(pictureAddress(bg.image.c_str(), bg.baseurl.c_str()));
-    if (found == pictures_.end() || !found->second) return;
+    if (found == pictures_.end()) return;
+    if (!found->second || found->second->refused()) {
+      if (imageElements_.count(found->first)) drawMissingPicture(*list, clip);
+      return;
+    }
     ui::ImageSource source{.kind = ui::ImageSource::Kind::Bytes, .name = found->first};
     source.decoded = found->second;
     ui::Rect frame{{double(bg.position_x), double(bg.position_y)},
@@ -207,6 +220,20 @@ public:
     list->add(ui::draw::PushClip{ui::Shape{.kind = ui::Shape::Kind::Rect, .rect = clip}});
     list->add(ui::draw::Image{source, frame, ui::ContentMode::Stretch});
     list->add(ui::draw::PopClip{});
+  }
+
+  // A picture of the page that came but cannot be shown (broken, or refused for what it would cost) keeps the
+  // room the page gave it, marked as such.
+  void drawMissingPicture(ui::DisplayList& list, const ui::Rect& box) {
+    if (!(box.width() > 0 && box.height() > 0)) return;
+    list.add(ui::draw::Fill{ui::Shape{.kind = ui::Shape::Kind::Rect, .rect = box}, ui::Color::rgb(0.95, 0.95, 0.95)});
+    const ui::Font font = ui::Font::system(12);
+    ui::ParagraphStyle style;
+    style.font = font;
+    style.color = ui::Color::rgb(0.42, 0.42, 0.42);
+    auto layout = ui::TextLayout::make(ui::AttributedText(kMissingPicture), style, std::nullopt);
+    if (layout->size().width + 8 > box.width() || layout->size().height + 4 > box.height()) return;
+    list.add(ui::draw::Text{layout, {box.midX() - layout->size().width / 2, box.midY() - layout->size().height / 2}});
   }
 
   void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders, const litehtml::position& draw_pos,
@@ -281,14 +308,18 @@ public:
     return resolveAddress(base, src).value_or("");
   }
 
+  HtmlTextMeasure measure_;
   litehtml::context context_;
   litehtml::document::ptr document_;
+  std::optional<std::string> refusal_;
   std::string base_;
   std::string title_;
   HtmlDocument::PictureRequest requestPicture_;
   std::vector<std::unique_ptr<HtmlFont>> fonts_;
   std::map<std::string, std::shared_ptr<const ui::ImageData>> pictures_;
   std::set<std::string> requested_;
+  // The addresses of the page's img elements.
+  std::set<std::string> imageElements_;
   int width_ = 0;
   ui::DisplayList* painting_ = nullptr;
   int openClips_ = 0;
@@ -330,6 +361,7 @@ void HtmlDocument::providePicture(const std::string& address, std::shared_ptr<co
 }
 
 const std::string& HtmlDocument::title() const { return container_->title_; }
+const std::optional<std::string>& HtmlDocument::refusal() const { return container_->refusal_; }
 const std::string& HtmlDocument::baseAddress() const { return container_->base_; }
 
 namespace {

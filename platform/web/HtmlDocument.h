@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ class HtmlContainer;
 
 // One page parsed and laid out by litehtml, drawn as the UI layer's drawing commands (Pango text, Cairo fills,
 // strokes and pictures). Nothing of the page runs: scripts are parsed as elements and never shown or run.
-// Main thread only.
+// It may be made and laid out on any thread, then used on another, by one thread at a time; it is drawn on the
+// main thread.
 class HtmlDocument {
 public:
   struct Link {
@@ -47,6 +49,8 @@ public:
   void providePicture(const std::string& address, std::shared_ptr<const ui::ImageData> picture);
 
   const std::string& title() const;
+  // Why the page is not laid out: what it would cost past the caps. Nothing for a page that is.
+  const std::optional<std::string>& refusal() const;
   const std::string& baseAddress() const;
   // The links with an href, in document order, placed by the last layout.
   std::vector<Link> links() const;

@@ -1,8 +1,10 @@
 #include "platform/web/WebPage.h"
 
+#include "config/InputCaps.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/URLSession.h"
 #include "platform/services/ExternalOpener.h"
 #include "platform/ui/render/ImageData.h"
@@ -12,6 +14,20 @@ namespace platform::web {
 namespace {
 
 constexpr double kWebPageTimeout = 60;
+// The width a page is first laid out at while it is built, before its view offers one: the phone's, which a page
+// shown across the screen keeps.
+constexpr double kFirstLayoutWidth = 390;
+
+// Pages are built, and their pictures decoded and first drawn, each on a queue of its own: never on the main
+// queue nor on the URL session's, which answer everything else.
+foundation::DispatchQueue& pageQueue() {
+  static auto* queue = new foundation::DispatchQueue("WebPages");
+  return *queue;
+}
+foundation::DispatchQueue& pictureQueue() {
+  static auto* queue = new foundation::DispatchQueue("WebPictures");
+  return *queue;
+}
 
 bool refused(const std::optional<net::HTTPURLResponse>& response) {
   return response && (response->statusCode() < 200 || response->statusCode() > 299);
@@ -85,6 +101,7 @@ void WebPage::reload() {
 
 void WebPage::loadHTML(const std::string& html, const std::string& baseAddress) {
   ++generation_;
+  earlyPictures_.clear();
   address = baseAddress;
   failure = std::nullopt;
   setLoading(true);
@@ -98,6 +115,7 @@ void WebPage::setLoading(bool loading) {
 
 void WebPage::load(const std::string& target) {
   auto generation = ++generation_;
+  earlyPictures_.clear();
   address = target;
   failure = std::nullopt;
   setLoading(true);
@@ -130,23 +148,67 @@ void WebPage::finishWith(std::uint64_t generation, std::optional<std::string> ht
   if (problem) {
     document = std::shared_ptr<HtmlDocument>();
     failure = problem;
-  } else {
-    std::weak_ptr<WebPage> weak = weak_from_this();
+    setLoading(false);
+    return;
+  }
+  // The page is parsed and its styles matched off the main thread; one not built within the deadline is shown
+  // as a page that could not be loaded, and what comes of it later is let go.
+  std::weak_ptr<WebPage> weak = weak_from_this();
+  const auto build = ++build_;
+  pageQueue().async([weak, generation, build, html = std::move(*html), base = address.get()] {
     // Pictures are asked for while the document lays out, which may be in the middle of a redraw: the fetch
-    // starts on the next turn of the main queue.
-    document = std::make_shared<HtmlDocument>(*html, address.get(), [weak](const std::string& picture) {
-      foundation::DispatchQueue::main().async([weak, picture] {
-        if (auto page = weak.lock()) page->fetchPicture(picture);
+    // starts on a later turn of the main queue.
+    auto built = std::make_shared<HtmlDocument>(html, base, [weak, generation](const std::string& picture) {
+      foundation::DispatchQueue::main().async([weak, generation, picture] {
+        if (auto page = weak.lock()) page->fetchPicture(generation, picture);
       });
     });
+    if (!built->refusal()) built->layout(kFirstLayoutWidth);
+    foundation::DispatchQueue::main().async([weak, generation, build, built] {
+      if (auto page = weak.lock()) page->finishBuilding(generation, build, built);
+    });
+  });
+  buildDeadline_.cancel();
+  buildDeadline_ =
+      foundation::RunLoop::main().postDelayed(yumbora::config::kPageCaps.buildDeadline, [weak, generation, build] {
+        auto page = weak.lock();
+        if (!page || generation != page->generation_ || build != page->build_) return;
+        ++page->build_;
+        foundation::logLine("Web page: " + page->address.get() + " was not built in time");
+        page->document = std::shared_ptr<HtmlDocument>();
+        page->failure = std::string("The page could not be shown: it took too long to lay out.");
+        page->setLoading(false);
+      });
+}
+
+void WebPage::finishBuilding(std::uint64_t generation, std::uint64_t build, std::shared_ptr<HtmlDocument> built) {
+  if (generation != generation_ || build != build_) return;
+  ++build_;
+  buildDeadline_.cancel();
+  auto early = std::exchange(earlyPictures_, {});
+  if (auto refusal = built->refusal()) {
+    foundation::logLine("Web page: " + address.get() + " was not shown: " + *refusal);
+    document = std::shared_ptr<HtmlDocument>();
+    failure = *refusal;
+  } else {
+    for (auto& [picture, decoded] : early) built->providePicture(picture, std::move(decoded));
+    document = std::move(built);
   }
   setLoading(false);
 }
 
-void WebPage::fetchPicture(const std::string& picture) {
-  auto owner = document.get();
-  if (!owner) return;
-  auto generation = generation_;
+void WebPage::providePicture(const std::string& picture, std::shared_ptr<const ui::ImageData> decoded) {
+  // A picture may come before the page it is on is built.
+  if (!document.get()) {
+    earlyPictures_.emplace_back(picture, std::move(decoded));
+    return;
+  }
+  document.get()->providePicture(picture, std::move(decoded));
+  pictureRevision = pictureRevision.get() + 1;
+}
+
+void WebPage::fetchPicture(std::uint64_t generation, const std::string& picture) {
+  if (generation != generation_) return;
   std::weak_ptr<WebPage> weak = weak_from_this();
   net::URLRequest request(picture, net::CachePolicy::useProtocolCachePolicy, kWebPageTimeout);
   request.setMaximumBodyBytes(kLargestPage);
@@ -154,22 +216,26 @@ void WebPage::fetchPicture(const std::string& picture) {
       std::move(request),
       [weak, generation, picture](std::optional<net::Bytes> body, std::optional<net::HTTPURLResponse> response,
                                   std::optional<net::URLError> error) {
-        std::shared_ptr<const ui::ImageData> decoded;
-        if (webPageFailure(response, error, body).empty() && body) decoded = ui::ImageData::decode(*body);
-        // A page's documents may take long to draw: never in the middle of the app's frame. The first
-        // raster is drawn here, before the page hears of the picture.
-        if (decoded) {
-          decoded->prepareRaster(1);
-          decoded->rastersInBackground([weak, generation] {
+        auto bytes = webPageFailure(response, error, body).empty() && body
+                         ? std::make_shared<const net::Bytes>(std::move(*body))
+                         : nullptr;
+        pictureQueue().async([weak, generation, picture, bytes] {
+          std::shared_ptr<const ui::ImageData> decoded = bytes ? ui::ImageData::decode(*bytes) : nullptr;
+          // A page's documents may take long to draw: never in the middle of the app's frame. The first
+          // raster is drawn here, before the page hears of the picture.
+          if (decoded) {
+            decoded->prepareRaster(1);
+            decoded->rastersInBackground([weak, generation] {
+              auto page = weak.lock();
+              if (page && generation == page->generation_) page->pictureRevision = page->pictureRevision.get() + 1;
+            });
+          }
+          if (bytes && (!decoded || decoded->refused()))
+            foundation::logLine("Web page: the picture " + picture + " is not shown");
+          foundation::DispatchQueue::main().async([weak, generation, picture, decoded] {
             auto page = weak.lock();
-            if (page && generation == page->generation_) page->pictureRevision = page->pictureRevision.get() + 1;
+            if (page && generation == page->generation_) page->providePicture(picture, decoded);
           });
-        }
-        foundation::DispatchQueue::main().async([weak, generation, picture, decoded] {
-          auto page = weak.lock();
-          if (!page || generation != page->generation_ || !page->document.get()) return;
-          page->document.get()->providePicture(picture, decoded);
-          page->pictureRevision = page->pictureRevision.get() + 1;
         });
       });
   task->resume();

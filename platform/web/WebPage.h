@@ -4,7 +4,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "config/InputCaps.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/state/ObservableObject.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/WebNavigationPolicy.h"
@@ -46,7 +50,7 @@ public:
   const WebNavigationPolicy& policy() const { return policy_; }
 
   // The most a page or a picture may weigh.
-  static constexpr std::size_t kLargestPage = 4 * 1024 * 1024;
+  static constexpr std::size_t kLargestPage = yumbora::config::kPageCaps.maximumBytes;
 
   explicit WebPage(WebNavigationPolicy policy, OutsideOpener openOutside);
 
@@ -54,11 +58,17 @@ private:
   void load(const std::string& address);
   void setLoading(bool loading);
   void finishWith(std::uint64_t generation, std::optional<std::string> html, std::optional<std::string> failure);
-  void fetchPicture(const std::string& address);
+  void finishBuilding(std::uint64_t generation, std::uint64_t build, std::shared_ptr<HtmlDocument> built);
+  void fetchPicture(std::uint64_t generation, const std::string& address);
+  void providePicture(const std::string& address, std::shared_ptr<const ui::ImageData> picture);
 
   WebNavigationPolicy policy_;
   OutsideOpener openOutside_;
   std::uint64_t generation_ = 0;
+  // Counts the documents built; one that ends or runs out of time moves it on, so only the newest counts.
+  std::uint64_t build_ = 0;
+  foundation::DelayedTask buildDeadline_;
+  std::vector<std::pair<std::string, std::shared_ptr<const ui::ImageData>>> earlyPictures_;
 };
 
 }  // namespace platform::web

@@ -3,6 +3,8 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/render/RasterDecoder.h"
 #include "platform/ui/render/SvgCost.h"
+#include "platform/ui/render/SvgDocumentSize.h"
+#include "platform/ui/render/SvgRasterProcess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,33 +26,40 @@ bool looksLikeSvg(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::shared_ptr<const ImageData> ImageData::decode(std::span<const std::uint8_t> bytes, double pixelsPerPoint) {
+std::shared_ptr<const ImageData> ImageData::decode(std::span<const std::uint8_t> bytes, double pixelsPerPoint,
+                                                   PictureOrigin origin) {
   if (bytes.empty()) return nullptr;
   if (pixelsPerPoint <= 0) pixelsPerPoint = 1;
   std::shared_ptr<ImageData> image(new ImageData);
   if (looksLikeSvg(bytes)) {
     // What the document asks is counted before librsvg reads it: past the limits it is no picture.
-    auto cost = measureSvg(bytes);
-    if (!cost || !withinSvgLimits(*cost)) return nullptr;
-    image->rasterPixelCap_ = svgRasterPixelCap(*cost);
+    const SvgLimits& limits = yumbora::config::kSvgCaps;
+    if (origin == PictureOrigin::Outside && bytes.size() > limits.maximumBytes) return nullptr;
+    auto cost = measureSvg(bytes, limits);
+    if (!cost || !withinSvgLimits(*cost, limits)) return nullptr;
+    image->rasterPixelCap_ = svgRasterPixelCap(*cost, limits);
+    if (origin == PictureOrigin::Outside) {
+      auto kept = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+      const auto document = SvgRasterProcess::newDocument();
+      auto size = SvgRasterProcess::shared().measure(document, *kept);
+      if (!size) return nullptr;
+      image->outside_ = {std::move(kept), document};
+      image->size_ = *size;
+      return image;
+    }
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_data(bytes.data(), bytes.size(), &error);
     if (!handle) {
       g_clear_error(&error);
       return nullptr;
     }
-    double width = 0, height = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
-      RsvgRectangle viewport{0, 0, 100, 100}, ink{}, logical{};
-      if (rsvg_handle_get_geometry_for_layer(handle, nullptr, &viewport, &ink, &logical, nullptr))
-        width = logical.width, height = logical.height;
-    }
-    if (!(width > 0 && height > 0)) {
+    const auto size = svgDocumentSize(handle);
+    if (size.empty()) {
       g_object_unref(handle);
       return nullptr;
     }
     image->svg_ = handle;
-    image->size_ = {width, height};
+    image->size_ = {size.width, size.height};
     return image;
   }
   auto raster = decodeRaster(bytes);
@@ -88,7 +97,7 @@ std::shared_ptr<const ImageData> ImageData::load(const std::string& path, double
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return decode(bytes, pixelsPerPoint);
+  return decode(bytes, pixelsPerPoint, PictureOrigin::App);
 }
 
 ImageData::~ImageData() {
@@ -101,6 +110,12 @@ constexpr std::size_t kCachedSvgSizes = 8;
 // The rasters one document keeps; the newest always stays.
 constexpr std::size_t kCachedSvgBytes = 48u << 20;
 constexpr int kLargestCachedSide = 4096;
+
+// Drawn one at a time, as the drawing process takes them, and never on a queue that answers anything else.
+foundation::DispatchQueue& rasterQueue() {
+  static auto* queue = new foundation::DispatchQueue("SvgRasters");
+  return *queue;
+}
 
 void drawSurface(cairo_t* cr, cairo_surface_t* surface, const Rect& target) {
   const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
@@ -129,11 +144,27 @@ ImageData::Surface ImageData::cachedRasterLocked(const RasterKey& key) const {
 ImageData::Surface ImageData::drawRaster(const RasterKey& key) const {
   const double width = key.width8 / 8.0, height = key.height8 / 8.0;
   const double phaseX = key.phaseX8 / 8.0, phaseY = key.phaseY8 / 8.0;
-  Surface surface(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(std::ceil(phaseX + width)), int(std::ceil(phaseY + height))),
-      cairo_surface_destroy);
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  {
+  const int surfaceWidth = int(std::ceil(phaseX + width)), surfaceHeight = int(std::ceil(phaseY + height));
+  Surface surface;
+  if (outside_.bytes) {
+    if (refused_) return nullptr;
+    surface = SvgRasterProcess::shared().raster(outside_.document, *outside_.bytes,
+                                                {.width = surfaceWidth,
+                                                 .height = surfaceHeight,
+                                                 .translateX = phaseX,
+                                                 .translateY = phaseY,
+                                                 .scaleX = width / size_.width,
+                                                 .scaleY = height / size_.height,
+                                                 .viewport = size_});
+    // A document that ran past its budget once would run past it at every size: it is not asked for again.
+    if (!surface) {
+      refused_ = true;
+      return nullptr;
+    }
+  } else {
+    surface =
+        Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, surfaceWidth, surfaceHeight), cairo_surface_destroy);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     std::lock_guard draw(drawMutex_);
     cairo_t* cr = cairo_create(surface.get());
     cairo_translate(cr, phaseX, phaseY);
@@ -159,7 +190,7 @@ ImageData::RasterKey ImageData::cappedKey(double pixelWidth, double pixelHeight)
 }
 
 void ImageData::prepareRaster(double pixelsPerPoint) const {
-  if (!svg_ || !(pixelsPerPoint > 0)) return;
+  if (!isVector() || !(pixelsPerPoint > 0)) return;
   const RasterKey key = cappedKey(size_.width * pixelsPerPoint, size_.height * pixelsPerPoint);
   {
     std::lock_guard lock(cacheMutex_);
@@ -169,7 +200,7 @@ void ImageData::prepareRaster(double pixelsPerPoint) const {
 }
 
 void ImageData::rastersInBackground(std::function<void()> ready) const {
-  if (!svg_) return;
+  if (!isVector()) return;
   std::lock_guard lock(cacheMutex_);
   rasterReady_ = ready ? std::move(ready) : [] {};
 }
@@ -186,7 +217,7 @@ ImageData::Surface ImageData::rasterFor(const RasterKey& key, bool& exact) const
   if (std::find(pendingRasters_.begin(), pendingRasters_.end(), key) == pendingRasters_.end()) {
     pendingRasters_.push_back(key);
     std::shared_ptr<const ImageData> self = shared_from_this();
-    foundation::DispatchQueue::global().async([self, key] {
+    rasterQueue().async([self, key] {
       self->drawRaster(key);
       std::function<void()> ready;
       {
@@ -216,6 +247,7 @@ std::size_t ImageData::cachedRasterBytes() const {
 void ImageData::draw(cairo_t* cr, const Rect& target) const {
   if (!(target.width() > 0 && target.height() > 0)) return;
   if (raster_) return drawSurface(cr, raster_.get(), target);
+  if (refused_) return;
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   const double pixelWidth = target.width() * std::hypot(m.xx, m.yx),
@@ -255,8 +287,8 @@ void ImageData::draw(cairo_t* cr, const Rect& target) const {
     std::lock_guard lock(cacheMutex_);
     inBackground = bool(rasterReady_);
   }
-  if (pixelWidth * pixelHeight <= cap && !inBackground) {
-    // Turned or skewed within the cap: drawn afresh, at a cost the cap bounds.
+  if (svg_ && pixelWidth * pixelHeight <= cap && !inBackground) {
+    // One of the app's own, turned or skewed within the cap: drawn afresh, at a cost the cap bounds.
     cairo_save(cr);
     cairo_translate(cr, target.minX(), target.minY());
     cairo_scale(cr, target.width() / size_.width, target.height() / size_.height);
@@ -266,8 +298,8 @@ void ImageData::draw(cairo_t* cr, const Rect& target) const {
     cairo_restore(cr);
     return;
   }
-  // Larger than the cap allows, or drawn elsewhere: one raster within the cap (cached like the others),
-  // stretched over the target, so no frame draws the document at its full size.
+  // Larger than the cap allows, drawn elsewhere or from outside: one raster within the cap (cached like the
+  // others), stretched over the target, so no frame draws the document at its full size.
   bool exact = false;
   if (Surface cached = rasterFor(cappedKey(pixelWidth, pixelHeight), exact)) drawSurface(cr, cached.get(), target);
 }

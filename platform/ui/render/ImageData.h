@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,12 +17,19 @@ typedef struct _RsvgHandle RsvgHandle;
 
 namespace platform::ui {
 
+// Where a picture's bytes come from. An SVG document from outside (a page's picture, any download) is measured
+// and drawn by the SVG drawing process within its caps, never by librsvg in the app; the app's own are drawn here.
+enum class PictureOrigin { Outside, App };
+
 // A decoded picture: a raster (PNG, JPEG or the first frame of a GIF, checked before decoding) or an SVG
 // document kept as vectors so it stays sharp at every scale.
 class ImageData : public std::enable_shared_from_this<ImageData> {
 public:
-  // Nothing for bytes that are no image; SVG is recognised by its content.
-  static std::shared_ptr<const ImageData> decode(std::span<const std::uint8_t> bytes, double pixelsPerPoint = 1);
+  // Nothing for bytes that are no image, or an SVG document from outside past its caps or that its drawing
+  // process cannot measure in time; SVG is recognised by its content.
+  static std::shared_ptr<const ImageData> decode(std::span<const std::uint8_t> bytes, double pixelsPerPoint = 1,
+                                                 PictureOrigin origin = PictureOrigin::Outside);
+  // One of the app's own picture files.
   static std::shared_ptr<const ImageData> load(const std::string& path, double pixelsPerPoint = 1);
   // A raster decoded elsewhere (premultiplied ARGB32).
   static std::shared_ptr<const ImageData> fromSurface(std::shared_ptr<cairo_surface_t> surface,
@@ -34,7 +42,10 @@ public:
 
   // The picture's own size in points.
   Size size() const { return size_; }
-  bool isVector() const { return svg_ != nullptr; }
+  bool isVector() const { return svg_ != nullptr || outside_.bytes != nullptr; }
+  // An SVG document from outside whose drawing failed or ran past its budget: it draws nothing from then on, and
+  // whoever shows it shows what stands in for a picture that could not be shown.
+  bool refused() const { return refused_; }
   // The memory the raster's pixels take (a document's own drawings are bounded on their own).
   std::size_t pixelBytes() const;
 
@@ -45,7 +56,7 @@ public:
   // raster cached per size, of at most its raster cap in pixels.
   void draw(cairo_t* cr, const Rect& target) const;
 
-  // From now on an SVG document's rasters are drawn on the global queue, never by the caller of `draw`
+  // From now on an SVG document's rasters are drawn on a queue of their own, never by the caller of `draw`
   // (a page's pictures, which come from anywhere): a size not drawn yet shows the raster last drawn, stretched,
   // or nothing, and `ready` runs on the main queue when the new one is there. Nothing for a raster picture.
   void rastersInBackground(std::function<void()> ready) const;
@@ -73,6 +84,12 @@ private:
 
   std::shared_ptr<cairo_surface_t> raster_;
   RsvgHandle* svg_ = nullptr;
+  // An SVG document from outside: its bytes, as the drawing process knows them.
+  struct OutsideDocument {
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    std::uint64_t document = 0;
+  } outside_;
+  mutable std::atomic<bool> refused_{false};
   std::int64_t rasterPixelCap_ = 0;
   Size size_;
   struct CachedRaster {

@@ -104,21 +104,23 @@ void configure(PangoLayout* layout, const std::string& plain, PangoAttrList* att
 }  // namespace
 
 PangoContext* TextLayout::context() {
-  static PangoContext* shared = [] {
-    FontTable::registerFonts();
-    PangoFontMap* map = pango_cairo_font_map_new();
-    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72);
-    PangoContext* ctx = pango_font_map_create_context(map);
-    g_object_unref(map);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(ctx, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(ctx, FALSE);
-    return ctx;
-  }();
+  static PangoContext* shared = newContext();
   return shared;
+}
+
+PangoContext* TextLayout::newContext() {
+  FontTable::registerFonts();
+  PangoFontMap* map = pango_cairo_font_map_new();
+  pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72);
+  PangoContext* ctx = pango_font_map_create_context(map);
+  g_object_unref(map);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  pango_cairo_context_set_font_options(ctx, options);
+  cairo_font_options_destroy(options);
+  pango_context_set_round_glyph_positions(ctx, FALSE);
+  return ctx;
 }
 
 std::shared_ptr<const TextLayout> TextLayout::make(const AttributedText& text, const ParagraphStyle& style,

@@ -39,8 +39,11 @@ public:
   // The same text, attributes and breaks in another context (a painter's). The caller unrefs it.
   PangoLayout* copyInto(PangoContext* context) const;
 
-  // The shared measuring context.
+  // The shared measuring context (main thread only).
   static PangoContext* context();
+  // A measuring context of its own, set up as the shared one (for text measured off the main thread). The caller
+  // unrefs it.
+  static PangoContext* newContext();
 
 private:
   TextLayout() = default;

@@ -11,6 +11,7 @@
 #include "platform/ui/render/ImageData.h"
 #include "platform/ui/render/SvgCost.h"
 #include "tests/platform/ui/RenderSupport.h"
+#include "tests/support/HostileWeb.h"
 
 namespace platform::ui {
 namespace render_image_tests {
@@ -109,16 +110,17 @@ std::vector<std::uint8_t> svgText(const std::string& body, int width = 100, int 
   return {text.begin(), text.end()};
 }
 
-std::string repeated(const std::string& piece, std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) out += piece;
-  return out;
-}
+using yumbora::testing::hostile::repeated;
 
-// A document that asks more of the SVG library than a picture needs is no picture.
+// A document that asks more of the SVG library than a picture needs is no picture; what it asks is counted with
+// its references followed, as librsvg draws them.
 TEST(ImageDecoding, AnSvgPastItsCostLimitsIsRefused) {
   const SvgLimits limits;
   const std::string blur = R"(<feGaussianBlur stdDeviation="1"/>)";
+  const std::string square = R"(<rect width="9" height="9"/>)";
+  namespace hostile = yumbora::testing::hostile;
+  const std::string pattern = R"(<pattern id="p" width="4" height="4" patternUnits="userSpaceOnUse">)" +
+                              repeated(R"(<circle r="1"/>)", 100) + "</pattern>";
   struct Case {
     const char* name;
     std::vector<std::uint8_t> bytes;
@@ -126,20 +128,49 @@ TEST(ImageDecoding, AnSvgPastItsCostLimitsIsRefused) {
   };
   const std::vector<Case> cases{
       {"a drawing with its filters and uses",
-       svgText(R"(<filter id="f">)" + repeated(blur, limits.maximumFilterPrimitives) +
+       svgText(R"(<filter id="f">)" + repeated(blur, 16) +
                R"svg(</filter><rect id="r" width="9" height="9" filter="url(#f)"/>)svg" +
                repeated(R"(<use xlink:href="#r"/>)", 10)),
        true},
       {"a filter primitive too many",
        svgText(R"(<filter id="f">)" + repeated(blur, limits.maximumFilterPrimitives + 1) + "</filter>"), false},
-      {"a use too many",
-       svgText(R"(<rect id="r" width="9" height="9"/>)" +
-               repeated(R"(<use xlink:href="#r"/>)", limits.maximumUses + 1)),
+      {"a filter drawn by so many uses its work is past the budget",
+       svgText(R"(<filter id="f">)" + repeated(blur, 16) +
+               R"svg(</filter><rect id="r" width="9" height="9" filter="url(#f)"/>)svg" +
+               repeated(R"(<use xlink:href="#r"/>)", 20)),
        false},
+      {"a use too many", svgText(square + repeated(R"(<use xlink:href="#r"/>)", limits.maximumUses + 1)), false},
       {"a pattern too many", svgText(repeated(R"(<pattern width="1" height="1"/>)", limits.maximumPatterns + 1)),
        false},
       {"an element too many", svgText(repeated("<g/>", limits.maximumElements)), false},
       {"no well-formed document", svgText("<g>"), false},
+      {"a 3 x 3 convolution", svgText(hostile::convolution(3, 99)), true},
+      {"a 23 x 23 convolution, which librsvg panics on", svgText(hostile::convolution(23, 99)), false},
+      {"turbulence of four octaves", svgText(hostile::turbulence(4, 99)), true},
+      {"turbulence of a thousand octaves", svgText(hostile::turbulence(1000, 99)), false},
+      {"uses fanning out ten deep", svgText(hostile::fanOut(10)), true},
+      {"uses fanning out twenty deep, a million squares from 41 uses", svgText(hostile::fanOut(20)), false},
+      {"a pattern of a hundred circles filling ten shapes",
+       svgText(pattern + repeated(R"svg(<rect width="9" height="9" fill="url(#p)"/>)svg", 10)), true},
+      {"the same pattern filling a thousand shapes",
+       svgText(pattern + repeated(R"svg(<rect width="9" height="9" style="fill: url(#p)"/>)svg", 1'000)), false},
+      {"a style sheet filling every shape with it",
+       svgText("<style>rect { fill: url(#p) }</style>" + pattern + repeated(square, 600)), false},
+      {"a marker of a hundred circles at each of a thousand vertices",
+       svgText(R"(<marker id="m">)" + repeated(R"(<circle r="1"/>)", 100) + R"(</marker><path d="M0 0)" +
+               repeated(" L1 1", 1'000) + R"svg(" marker-mid="url(#m)"/>)svg"),
+       false},
+      {"a caption", svgText("<text y=\"20\">Fresh every day</text>"), true},
+      {"a text of a million characters", svgText(hostile::longText(1'000'000)), false},
+      {"a text whose spans hold more than a text may",
+       svgText("<text y=\"20\">" + repeated("<tspan>" + repeated("ab ", 100) + "</tspan>", 4) + "</text>"), false},
+      {"short texts drawn by so many uses they are long",
+       svgText(R"(<defs><text id="t" y="20">)" + repeated("ab ", 100) + "</text></defs>" +
+               repeated(R"(<use xlink:href="#t"/>)", 10)),
+       false},
+      {"a group that uses itself", svgText(R"(<g id="a"><use xlink:href="#a"/></g>)"), false},
+      {"an image that is an SVG document of its own",
+       svgText(R"(<image width="9" height="9" xlink:href="data:image/svg+xml;base64,PHN2Zy8+"/>)"), false},
   };
   for (const auto& c : cases) EXPECT_EQ(ImageData::decode(c.bytes) != nullptr, c.decodes) << c.name;
 }
@@ -248,9 +279,9 @@ TEST(ImageDrawing, TemplatesTakeTheTintThroughTheirAlpha) {
 }
 
 TEST(ImageDrawing, TheSameSvgStaysSharpAtEveryPositionAndSize) {
-  // Drawn from the cache at one sub-pixel position after another (eighths of a pixel), the picture matches a
-  // fresh drawing.
-  auto picture = ImageData::decode(*svgPicture());
+  // One of the app's own pictures, drawn from the cache at one sub-pixel position after another (eighths of a
+  // pixel), matches a fresh drawing.
+  auto picture = ImageData::decode(*svgPicture(), 1, PictureOrigin::App);
   ASSERT_TRUE(picture);
   for (double x : {0.0, 0.25, 0.5, 3.75}) {
     for (double scale : {1.0, 2.0}) {

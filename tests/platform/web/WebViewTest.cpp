@@ -108,6 +108,55 @@ TEST_F(WebViewTest, TheSitesPagesAreDrawnWithTheirHeadingsListsLinksAndPicture) 
   }
 }
 
+std::string repeated(const std::string& piece, std::size_t count) {
+  std::string out;
+  out.reserve(piece.size() * count);
+  for (std::size_t i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+// The site's logo as a document the app will not draw: refused for what it asks before it is drawn, or stopped by
+// its drawing process's deadline. The page is shown with the logo's room marked "Picture not shown".
+TEST_F(WebViewTest, APictureTheAppWillNotDrawLeavesItsRoomMarkedOnTheShownPage) {
+  const std::string head = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink")"
+                           R"( width="120" height="120">)";
+  std::string fanOut = R"(<defs><g id="g0"><rect width="4" height="4"/></g>)";
+  for (int i = 1; i <= 24; ++i)
+    fanOut += "<g id=\"g" + std::to_string(i) + "\">" +
+              repeated("<use xlink:href=\"#g" + std::to_string(i - 1) + "\"/>", 2) + "</g>";
+  struct Case {
+    const char* name;
+    std::string logo;
+  };
+  const std::vector<Case> cases{
+      {"a 23 x 23 convolution, on which librsvg panics",
+       head + R"(<filter id="f"><feConvolveMatrix order="23" kernelMatrix=")" + repeated("1 ", 23 * 23) +
+           R"svg("/></filter><rect width="120" height="120" filter="url(#f)"/></svg>)svg"},
+      {"turbulence of a thousand octaves",
+       head + R"svg(<filter id="f"><feTurbulence baseFrequency="0.05" numOctaves="1000"/></filter>)svg" +
+           R"svg(<rect width="120" height="120" filter="url(#f)"/></svg>)svg"},
+      {"uses fanning out 24 deep", head + fanOut + R"(</defs><use xlink:href="#g24"/></svg>)"},
+      {"a text of a million characters", head + "<text y=\"20\">" + repeated("ab ", 333'334) + "</text></svg>"},
+      {"two thousand masks over a picture of 4,000 points square, within the caps, which its drawing process takes "
+       "past its deadline",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" width="4000" height="4000"><mask id="m">)"
+       R"(<rect width="4000" height="4000" fill="#FFFFFF"/></mask>)" +
+           repeated(R"svg(<rect width="4000" height="4000" mask="url(#m)"/>)svg", 2'000) + "</svg>"},
+  };
+  for (const auto& c : cases) {
+    standin::ScriptedAnswer logo;
+    logo.kind = standin::ScriptedAnswer::BodyKind::Plain;
+    logo.body = c.logo;
+    service->testScript().set("/site/logo.svg", logo);
+    showPage(site(), options());
+    ASSERT_TRUE(waitUntil([&] { return showsDocument() && settled(); })) << c.name;
+    EXPECT_EQ(documentDescription(), "title=About Yumbora") << c.name;
+    yumbora::testing::expectMatchesReference(
+        *host, 1, yumbora::testing::referenceFolder("platform/web/reference") / "about-us-picture-not-shown.png",
+        "web-");
+  }
+}
+
 TEST_F(WebViewTest, ALinkInsideTheSiteIsFollowedWithTheLoadingFlagUpUntilItsPageIsIn) {
   showPage(site(), options());
   ASSERT_TRUE(waitUntil([&] { return showsDocument() && settled(); }));
@@ -154,8 +203,15 @@ TEST_F(WebViewTest, APageThatFailsToLoadSaysWhyInTheSitesWordsAndTheLoadingFlagC
     std::string message;
   };
   // Port 1 on loopback: nobody answers there.
+  // 25,000 rules over 7,000 elements, which the layout engine would match for minutes.
+  std::string rules, elements;
+  for (int i = 0; i < 25'000; ++i) rules += "div.c" + std::to_string(i) + " span { margin: 1px }\n";
+  for (int i = 0; i < 3'500; ++i) elements += "<div class=\"c" + std::to_string(i) + "\"><span>item</span></div>";
   const std::vector<Case> cases{
       {site() + "/privacy-policy", 503, R"({"message":"The site is resting."})", "The site is resting."},
+      {site() + "/privacy-policy", 200,
+       "<html><head><style>" + rules + "</style></head><body>" + elements + "</body></html>",
+       "The page could not be shown: it is too complex."},
       {site() + "/privacy-policy", 502, "Bad gateway", "The site did not send this page (status 502)."},
       {"http://127.0.0.1:1/site", 0, "", "The page could not be loaded: "},
   };
@@ -164,6 +220,7 @@ TEST_F(WebViewTest, APageThatFailsToLoadSaysWhyInTheSitesWordsAndTheLoadingFlagC
       standin::ScriptedAnswer refusal;
       refusal.status = c.status;
       refusal.body = c.body;
+      refusal.kind = standin::ScriptedAnswer::BodyKind::Plain;
       refusal.times = 1;
       service->testScript().set("/site/privacy-policy", refusal);
     }
