@@ -2,6 +2,7 @@
 
 #include "network/AppConstants.h"
 #include "network/LogRedaction.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 
 namespace yumbora {
@@ -40,16 +41,34 @@ bool InFlightReads::isRead(const URLRequest& request) {
 
 void InFlightReads::send(URLRequest request, DataTaskCompletion completion) {
   if (!isRead(request)) {
+    {
+      // What it changes may change what the reads answered before it would answer now.
+      std::lock_guard lock(mutex_);
+      answered_.clear();
+    }
     session_.dataTask(std::move(request), std::move(completion))->resume();
     return;
   }
   std::string key = keyOf(request);
   bool joined = false;
+  std::shared_ptr<const Outcome> outcome;
   {
     std::lock_guard lock(mutex_);
-    auto [waiting, first] = waiting_.try_emplace(key);
-    waiting->second.push_back(std::move(completion));
-    joined = !first;
+    if (auto answered = answered_.find(key); answered != answered_.end()) {
+      outcome = answered->second.outcome;
+    } else {
+      auto [waiting, first] = waiting_.try_emplace(key);
+      waiting->second.push_back(std::move(completion));
+      joined = !first;
+    }
+  }
+  if (outcome) {
+    // Answered before the main queue turned again: this asker is of the same moment as the first.
+    platform::foundation::logDetail("Shares the read just answered: " + withholdSecretsInURL(request.url()));
+    session_.delegateQueue().async([outcome, completion = std::move(completion)]() mutable {
+      completion(outcome->body, outcome->response, outcome->error);
+    });
+    return;
   }
   if (joined) {
     // Each asker still logs the exchange as its answer comes; this says they were one.
@@ -74,10 +93,21 @@ void InFlightReads::answered(const std::string& key, std::optional<Bytes> body, 
     if (waiting == waiting_.end()) return;
     askers = std::move(waiting->second);
     waiting_.erase(waiting);
+    // Kept until the main queue turns: posted before the askers' own completions post theirs, so a read asked
+    // once an answer was seen on the main queue goes out anew.
+    const std::uint64_t number = ++answers_;
+    answered_[key] = {number, std::make_shared<const Outcome>(Outcome{body, response, error})};
+    platform::foundation::DispatchQueue::main().async([this, key, number] { forgetAnswered(key, number); });
   }
   // Each asker its own copy; the last takes the outcome itself.
   for (std::size_t i = 0; i + 1 < askers.size(); ++i) askers[i](body, response, error);
   if (!askers.empty()) askers.back()(std::move(body), std::move(response), std::move(error));
+}
+
+void InFlightReads::forgetAnswered(const std::string& key, std::uint64_t answer) {
+  std::lock_guard lock(mutex_);
+  if (auto answered = answered_.find(key); answered != answered_.end() && answered->second.number == answer)
+    answered_.erase(answered);
 }
 
 }  // namespace yumbora

@@ -1,7 +1,11 @@
 // Identical reads asked at the same moment reach the stand-in once and answer every asker; anything else is
 // sent as asked. Each case sends two requests through the app's client while the stand-in holds their endpoint,
-// so both are in flight together (or, for a finished read, sends the second once the first has answered).
+// so both are in flight together, or sends the second once the first has answered: before the main queue turned
+// (it shares the answer), after it turned, or after a write (both go out).
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "models/AccountRecords.h"
 #include "models/BasketRecords.h"
@@ -86,6 +90,26 @@ void send(const Ask& ask, const std::shared_ptr<Outcome>& outcome) {
 const Json kCartRead{{"customer_id", "1"}, {"nopaginate", "1"}};
 const Json kNearbyRead{{"postcode", "YB1 2AB"}, {"latitude", 51.5072}, {"longitude", -0.1276}, {"customer_id", "1"}};
 
+// When the second request is sent.
+enum class Second {
+  inFlight,
+  // The first's completion ran (on the callback queue) and the main queue has not turned since.
+  answeredBeforeTheMainQueueTurned,
+  answeredAndTheMainQueueTurned,
+  // As answeredBeforeTheMainQueueTurned, with a write sent between the two.
+  answeredThenAWrite,
+};
+
+// The first's completion ran, waited for without turning the main queue.
+bool answeredWithoutTurning(const Outcome& outcome) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (outcome.calls == 0) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
 TEST_F(InFlightReadsTest, AReadJoinsAnIdenticalOneInFlightAndEveryAskerHearsTheOneAnswerOnce) {
   struct Case {
     const char* name;
@@ -93,7 +117,7 @@ TEST_F(InFlightReadsTest, AReadJoinsAnIdenticalOneInFlightAndEveryAskerHearsTheO
     // The endpoint both are held at, as the stand-in names it, and what it answers first (none: its own answer).
     std::string held;
     std::optional<Json> scripted;
-    bool secondAfterTheFirstAnswered = false;
+    Second when = Second::inFlight;
     std::size_t heard;  // requests the stand-in's route answered itself
     bool recorded;      // both completions came with a record
   };
@@ -104,7 +128,7 @@ TEST_F(InFlightReadsTest, AReadJoinsAnIdenticalOneInFlightAndEveryAskerHearsTheO
        {"cart/", HTTPMethod::GET, kCartRead},
        "cart*",
        std::nullopt,
-       false,
+       Second::inFlight,
        1,
        true},
       {"the same nearby search",
@@ -112,7 +136,7 @@ TEST_F(InFlightReadsTest, AReadJoinsAnIdenticalOneInFlightAndEveryAskerHearsTheO
        {"restaurants/nearby/", HTTPMethod::POST, kNearbyRead},
        "restaurants/nearby*",
        std::nullopt,
-       false,
+       Second::inFlight,
        1,
        true},
       {"a read with other parameters",
@@ -120,15 +144,31 @@ TEST_F(InFlightReadsTest, AReadJoinsAnIdenticalOneInFlightAndEveryAskerHearsTheO
        {"cart/", HTTPMethod::GET, Json{{"customer_id", "1"}}},
        "cart*",
        std::nullopt,
-       false,
+       Second::inFlight,
        2,
        true},
-      {"a read once the same one answered",
+      {"a read once the same one answered, before the main queue turned",
        {"cart/", HTTPMethod::GET, kCartRead},
        {"cart/", HTTPMethod::GET, kCartRead},
        "",
        std::nullopt,
-       true,
+       Second::answeredBeforeTheMainQueueTurned,
+       1,
+       true},
+      {"a read once the same one answered and the main queue turned",
+       {"cart/", HTTPMethod::GET, kCartRead},
+       {"cart/", HTTPMethod::GET, kCartRead},
+       "",
+       std::nullopt,
+       Second::answeredAndTheMainQueueTurned,
+       2,
+       true},
+      {"a read once the same one answered and a write was sent",
+       {"cart/", HTTPMethod::GET, kCartRead},
+       {"cart/", HTTPMethod::GET, kCartRead},
+       "",
+       std::nullopt,
+       Second::answeredThenAWrite,
        2,
        true},
       {"a POST that changes something",
@@ -136,7 +176,7 @@ TEST_F(InFlightReadsTest, AReadJoinsAnIdenticalOneInFlightAndEveryAskerHearsTheO
        {"cart/cart-bulk/", HTTPMethod::POST, Json{{"carts", "[]"}}},
        "cart/cart-bulk*",
        std::nullopt,
-       false,
+       Second::inFlight,
        2,
        true},
       // Scripted once: a second request sent on its own would have the real answer.
@@ -145,7 +185,7 @@ TEST_F(InFlightReadsTest, AReadJoinsAnIdenticalOneInFlightAndEveryAskerHearsTheO
        {"cart/", HTTPMethod::GET, kCartRead},
        "cart*",
        failure,
-       false,
+       Second::inFlight,
        0,
        false},
   };
@@ -154,12 +194,20 @@ TEST_F(InFlightReadsTest, AReadJoinsAnIdenticalOneInFlightAndEveryAskerHearsTheO
     service_->heard().clear();
     if (c.scripted) service_->testScript().set("cart*", *standin::ScriptedAnswer::fromJson(*c.scripted));
     if (!c.held.empty()) service_->testScript().hold(c.held);
-    auto first = std::make_shared<Outcome>(), second = std::make_shared<Outcome>();
+    auto first = std::make_shared<Outcome>(), second = std::make_shared<Outcome>(), write = std::make_shared<Outcome>();
     send(c.first, first);
-    if (c.secondAfterTheFirstAnswered) ASSERT_TRUE(runUntil([&] { return first->calls > 0; }));
+    if (c.when == Second::answeredAndTheMainQueueTurned) {
+      ASSERT_TRUE(runUntil([&] { return first->calls > 0; }));
+      settle();
+    } else if (c.when != Second::inFlight) {
+      ASSERT_TRUE(answeredWithoutTurning(*first));
+    }
+    if (c.when == Second::answeredThenAWrite) send({"cart/cart-bulk/", HTTPMethod::POST, Json{{"carts", "[]"}}}, write);
     send(c.second, second);
     if (!c.held.empty()) service_->testScript().release(c.held);
-    ASSERT_TRUE(runUntil([&] { return first->calls > 0 && second->calls > 0; }));
+    ASSERT_TRUE(runUntil([&] {
+      return first->calls > 0 && second->calls > 0 && (c.when != Second::answeredThenAWrite || write->calls > 0);
+    }));
     settle();
     service_->testScript().clearAll();
 
