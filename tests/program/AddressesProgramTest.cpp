@@ -94,6 +94,14 @@ struct Program {
   }
 };
 
+// The program on the data folder, at `service`.
+std::unique_ptr<AppProcess> startAt(const Folder& folder, const standin::Service& service) {
+  return std::make_unique<AppProcess>(YUMBORA_APP_PROGRAM,
+                                      std::vector<std::string>{"--headless", "--automation", "--data-dir",
+                                                               folder.path.string(), "--service", service.baseUrl()},
+                                      (folder.path / "app.log").string());
+}
+
 TEST(AddressesProgram, ADinerChoosesAPostcodeAndKeepsTheAddressBook) {
   Folder folder;
   standin::ServiceOptions options;
@@ -108,11 +116,7 @@ TEST(AddressesProgram, ADinerChoosesAPostcodeAndKeepsTheAddressBook) {
   auto stored = [&](const char* key) { return platform::foundation::UserDefaults(defaultsFile).value(key); };
 
   Program program;
-  program.app =
-      std::make_unique<AppProcess>(YUMBORA_APP_PROGRAM,
-                                   std::vector<std::string>{"--headless", "--automation", "--data-dir",
-                                                            folder.path.string(), "--service", service.baseUrl()},
-                                   (folder.path / "app.log").string());
+  program.app = startAt(folder, service);
   ASSERT_TRUE(program.app->isRunning());
 
   // Signed in, nothing chosen yet: the location prompt, then the postcode typed by hand.
@@ -199,11 +203,7 @@ TEST(AddressesProgram, HomeMadeAfterThePostcodeAsksTheServiceForTheBasketAndTheN
   storeSession(folder.path, *session);
 
   Program program;
-  program.app =
-      std::make_unique<AppProcess>(YUMBORA_APP_PROGRAM,
-                                   std::vector<std::string>{"--headless", "--automation", "--data-dir",
-                                                            folder.path.string(), "--service", service.baseUrl()},
-                                   (folder.path / "app.log").string());
+  program.app = startAt(folder, service);
   ASSERT_TRUE(program.wait("identifier", "PostcodeView"));
   ASSERT_TRUE(program.tap("postcode.manual"));
   ASSERT_TRUE(program.wait("identifier", "SearchPostcodeView"));
