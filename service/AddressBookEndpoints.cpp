@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "service/AddressData.h"
 #include "service/Endpoints.h"
 #include "service/ServiceContext.h"
@@ -75,14 +73,7 @@ private:
     }
   }
 
-  std::vector<Json> live(std::int64_t customer) {
-    std::vector<Json> found;
-    for (auto& address : context_.store.recordsOf(kAddressKind, customer))
-      if (address.value("status", 1) == 1) found.push_back(std::move(address));
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Json& a, const Json& b) { return a.value("id", 0) < b.value("id", 0); });
-    return found;
-  }
+  std::vector<Json> live(std::int64_t customer) { return liveAddresses(context_.store, customer); }
 
   // The caller's own live address; another diner's, a deleted one and an unknown one are all nothing.
   std::optional<Json> owned(std::int64_t customer, std::int64_t id) {
@@ -97,6 +88,8 @@ private:
   Answer save(Call& call, std::optional<Json> existing) {
     auto restaurant = restaurantAsked(call);
     if (!restaurant) return Answer::failure(404, "We could not find that restaurant.");
+    if (!existing && liveAddressCount(context_.store, *call.caller) >= kMostSavedAddresses)
+      return Answer::failure(422, "You have saved as many addresses as you can. Delete one to save another.");
     Json address = existing ? *existing : Json::object();
     for (const auto& field : kAddressFields) {
       const auto* value = call.param(field.key);

@@ -8,6 +8,7 @@
 
 #include "service/GreatCircle.h"
 #include "service/PostcodeTable.h"
+#include "service/RecordIndexes.h"
 
 namespace standin {
 
@@ -38,7 +39,20 @@ std::optional<double> coordinateOf(const Json& value) {
   return number;
 }
 
+std::string liveAddressesOf() {
+  return "kind = 'address' AND parent = ? AND " + record_indexes::addressLive() + " = 1";
+}
+
 }  // namespace
+
+std::vector<Json> liveAddresses(Store& store, std::int64_t customer) {
+  return store.selectRecords("SELECT body FROM records WHERE " + liveAddressesOf() + " ORDER BY id LIMIT ?",
+                             {customer, kMostSavedAddresses});
+}
+
+std::int64_t liveAddressCount(Store& store, std::int64_t customer) {
+  return store.selectNumber("SELECT COUNT(*) FROM records WHERE " + liveAddressesOf(), {customer}).value_or(0);
+}
 
 void seedAddressData(Store& store, const std::filesystem::path& folder) {
   auto addresses = readAddressSeedFile(folder / "address.json");

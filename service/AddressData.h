@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "service/Store.h"
 
@@ -26,6 +27,13 @@ inline constexpr const char* kDeliveryAvailable = "delivery_available";
 inline constexpr const char* kDeliveryUnavailable = "delivery_unavailable";
 std::optional<std::string> deliveryStatus(Store& store, std::int64_t restaurantId,
                                           std::optional<std::pair<double, double>> position);
+
+// The most addresses a diner's book holds; one more is refused until one is deleted.
+inline constexpr std::int64_t kMostSavedAddresses = 50;
+// The diner's addresses still in the book, by id (at most kMostSavedAddresses), and their number, read by the
+// data's index of live addresses rather than through every address the diner ever saved.
+std::vector<Json> liveAddresses(Store& store, std::int64_t customer);
+std::int64_t liveAddressCount(Store& store, std::int64_t customer);
 
 // An address's position: its own coordinates when they are numbers other than 0,0; else the position of its
 // postcode in the postcode table; else nothing.

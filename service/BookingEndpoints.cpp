@@ -1,11 +1,14 @@
 // The diner's table bookings: pages of upcoming and previous bookings, one booking, cancelling one.
 #include "service/AccountDataEndpoints.h"
 #include "service/Endpoints.h"
+#include "service/RecordIndexes.h"
 #include "service/SystemNotifications.h"
 
 namespace standin {
 
 namespace {
+
+namespace index = record_indexes;
 
 const char* const kAccountBookingMissing = "We could not find that booking.";
 
@@ -21,23 +24,43 @@ public:
     return booking.value("booking_date", std::string()) >= account_data::dateText(context_.clock());
   }
 
+  // Upcoming soonest first; previous latest first (those cancelled or rejected ahead of today before the days
+  // gone by); neither or both, every booking latest first. A time's bookings come in the order they were made.
+  // The page is read and counted in the data's indexes, so its cost does not grow with the diner's bookings.
   Answer list(Call& call) {
     const bool previous = flag(call, "previous_status");
     const bool upcoming = flag(call, "upcoming_status");
-    auto bookings = context_.store.recordsOf("booking", *call.caller);
+    const auto page = account_data::pageRequest(call);
+    const auto today = account_data::dateText(context_.clock());
+    std::vector<Run> runs;
+    if (upcoming && !previous)
+      runs.push_back({index::bookingEnded() + " = 0 AND " + index::bookingWhen() + " >= ?", {today}, true});
+    else if (previous && !upcoming) {
+      runs.push_back({index::bookingEnded() + " = 1 AND " + index::bookingWhen() + " >= ?", {today}, false});
+      runs.push_back({index::bookingWhen() + " < ?", {today}, false});
+    } else
+      runs.push_back({index::bookingWhen() + " >= ''", {}, false});
+    std::int64_t total = 0;
+    for (auto& run : runs) {
+      run.count = countOf(*call.caller, run);
+      total += run.count;
+    }
     std::vector<Json> rows;
-    for (auto& booking : bookings)
-      if (previous == upcoming || isUpcoming(booking) == upcoming) rows.push_back(std::move(booking));
-    // Upcoming soonest first; the others latest first.
-    std::stable_sort(rows.begin(), rows.end(), [upcoming, previous](const Json& a, const Json& b) {
-      auto when = [](const Json& row) {
-        return row.value("booking_date", std::string()) + " " + row.value("booking_time", std::string());
-      };
-      return upcoming && !previous ? when(a) < when(b) : when(a) > when(b);
-    });
-    auto envelope = account_data::pageEnvelope(std::move(rows), account_data::pageRequest(call));
-    for (auto& booking : envelope["data"]) booking = answered(std::move(booking));
-    return Answer::ok(std::move(envelope));
+    if (account_data::pageWithin(total, page)) {
+      auto skip = (page.page - 1) * page.perPage;
+      auto wanted = page.perPage;
+      for (const auto& run : runs) {
+        if (wanted == 0) break;
+        if (skip >= run.count) {
+          skip -= run.count;
+          continue;
+        }
+        for (auto& booking : pageOf(*call.caller, run, skip, wanted)) rows.push_back(answered(std::move(booking)));
+        wanted -= std::min(wanted, run.count - skip);
+        skip = 0;
+      }
+    }
+    return Answer::ok(account_data::pageEnvelopeOf(std::move(rows), total, page));
   }
 
   Answer one(Call& call) {
@@ -63,6 +86,34 @@ public:
   }
 
 private:
+  // A run of the list: the caller's bookings the condition (with its values) takes, in time order, its
+  // number once counted.
+  struct Run {
+    std::string condition;
+    std::vector<Store::SqlValue> values;
+    bool soonestFirst;
+    std::int64_t count = 0;
+  };
+
+  std::int64_t countOf(std::int64_t caller, const Run& run) {
+    auto values = run.values;
+    values.insert(values.begin(), caller);
+    return context_.store
+        .selectNumber("SELECT COUNT(*) FROM records WHERE kind = 'booking' AND parent = ? AND " + run.condition, values)
+        .value_or(0);
+  }
+
+  std::vector<Json> pageOf(std::int64_t caller, const Run& run, std::int64_t offset, std::int64_t limit) {
+    auto values = run.values;
+    values.insert(values.begin(), caller);
+    values.push_back(limit);
+    values.push_back(offset);
+    return context_.store.selectRecords("SELECT body FROM records WHERE kind = 'booking' AND parent = ? AND " +
+                                            run.condition + " ORDER BY " + index::bookingWhen() +
+                                            (run.soonestFirst ? "" : " DESC") + ", id LIMIT ? OFFSET ?",
+                                        values);
+  }
+
   static bool flag(const Call& call, const char* name) {
     const auto* value = call.param(name);
     return value && *value == "1";

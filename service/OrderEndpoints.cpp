@@ -112,12 +112,6 @@ std::vector<std::string> addressWords(const std::string& text) {
   return words;
 }
 
-bool isLiveAddress(const Json& address) {
-  auto status = address.find("status");
-  if (status == address.end()) return true;
-  return !(status->is_number_integer() && status->get<std::int64_t>() == 0) && !(status->is_string() && *status == "0");
-}
-
 // Where a delivery goes: the position the app sends; without one, the caller's saved address the order's
 // address text names, or the demo postcode that text ends with. Nothing when it cannot be placed.
 std::optional<std::pair<double, double>> destinationOf(Store& store, const Call& call) {
@@ -126,8 +120,8 @@ std::optional<std::pair<double, double>> destinationOf(Store& store, const Call&
     return sent;
   const auto words = addressWords(orderParam(call, "address"));
   if (words.empty()) return std::nullopt;
-  for (const auto& saved : store.recordsOf(kAddressKind, *call.caller))
-    if (isLiveAddress(saved) && addressWords(saved.value("address", "") + " " + saved.value("zipcode", "")) == words)
+  for (const auto& saved : liveAddresses(store, *call.caller))
+    if (addressWords(saved.value("address", "") + " " + saved.value("zipcode", "")) == words)
       return addressPosition(store, saved);
   // A postcode is written in one word or two.
   PostcodeTable postcodes(store);

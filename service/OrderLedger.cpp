@@ -1,8 +1,14 @@
 #include "service/OrderLedger.h"
 
+#include "service/AccountDataEndpoints.h"
 #include "service/PaymentLedger.h"
 
 namespace standin::order_ledger {
+
+bool isTurnedDown(const Json& order) {
+  const auto status = order.value("status", std::string());
+  return account_data::equalsIgnoringCase(status, "Rejected") || account_data::equalsIgnoringCase(status, "Failed");
+}
 
 std::optional<Json> orderOf(Store& store, std::int64_t customerId, std::int64_t orderId) {
   auto order = store.record("order", orderId);
@@ -21,6 +27,7 @@ std::optional<std::string> refusedSettlement(Store& store, const Json& intent) {
   if (!order) return "The order of this payment is gone.";
   if (order->value("paid", false)) return "The order of this payment is paid already.";
   if (order->value("abandoned", false)) return "The order of this payment was given up.";
+  if (isTurnedDown(*order)) return "The order of this payment was turned down.";
   if (order->value("amount_due", std::int64_t{-1}) != intent.value("amount", std::int64_t{-2}))
     return "The payment is not for the amount the order owes.";
   return std::nullopt;

@@ -17,6 +17,9 @@ namespace standin {
 // included) and "abandoned" (an unpaid order another one took the place of: it can no longer be paid).
 namespace order_ledger {
 
+// Whether the order was rejected or failed (in any letter case): it is never handed over, is paid no more, and
+// is given back what it took.
+bool isTurnedDown(const Json& order);
 std::optional<Json> orderOf(Store& store, std::int64_t customerId, std::int64_t orderId);
 void saveOrder(Store& store, const Json& order);
 // Why the order of this intent cannot be paid by it (already paid, given up, or an amount other than the

@@ -9,6 +9,7 @@
 #include "service/Endpoints.h"
 #include "service/OrderLookups.h"
 #include "service/OrderPoints.h"
+#include "service/OrderRefunds.h"
 #include "service/StatusPushes.h"
 #include "service/SystemNotifications.h"
 
@@ -49,6 +50,7 @@ std::optional<Json> setOrderStatus(ServiceContext& context, std::int64_t orderId
     (*order)["preparation"] = kKitchenEstimate;
   const auto customer = order->value("customer_id", std::int64_t{0});
   context.store.putRecord("order", orderId, customer, *order);
+  giveBackOrderPayment(context, *order);
   creditOrderPoints(context, *order);
   noteOrderStatus(context, *order, status);
   pushOrderStatus(context, customer, orderId, status);

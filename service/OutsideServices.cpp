@@ -67,6 +67,14 @@ void OutsideServices::cancelIntent(const std::string& id) {
                "application/x-www-form-urlencoded"});
 }
 
+void OutsideServices::refundIntent(const std::string& id) {
+  calls_.post({addresses_.payment,
+               "/payments/v1/refunds",
+               {{"Authorization", bearer()}},
+               formOf({{"payment_intent", id}}),
+               "application/x-www-form-urlencoded"});
+}
+
 std::optional<Json> OutsideServices::paymentMethod(const std::string& id) {
   return paymentAnswer("GET", "/payments/v1/payment_methods/" + httplib::detail::encode_query_param(id));
 }

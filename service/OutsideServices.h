@@ -49,6 +49,8 @@ public:
   // Gives up an intent there: now, waiting for the answer (false when it was not taken), or from the queue.
   bool cancelIntentNow(const std::string& id);
   void cancelIntent(const std::string& id);
+  // Refunds a succeeded intent there in full, from the queue.
+  void refundIntent(const std::string& id);
   // A payment method as the payment service holds it: {"id", "type", "card": {...}, "customer"}.
   std::optional<Json> paymentMethod(const std::string& id);
   // Claims the method for the diner; false when it is another's or unknown.

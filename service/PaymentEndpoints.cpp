@@ -132,9 +132,8 @@ std::optional<std::pair<int, Json>> succeed(ServiceContext& context, PaymentCall
 std::int64_t ownerOfMethod(ServiceContext& context, const Json& method) {
   if (auto owner = method.value("customer_id", std::int64_t{0})) return owner;
   auto token = method.value("stripe_id", "");
-  for (const auto& card : context.store.recordsWith("card", Store::Lookup::StripeTokenId, token))
-    return card.value("customer_id", std::int64_t{0});
-  return 0;
+  auto card = context.store.recordWith("card", Store::Lookup::StripeTokenId, token);
+  return card ? card->value("customer_id", std::int64_t{0}) : 0;
 }
 
 std::pair<int, Json> confirmIntent(ServiceContext& context, PaymentCall& call) {
@@ -246,6 +245,26 @@ std::pair<int, Json> cancelOutsideIntent(ServiceContext& context, PaymentCall& c
   intent->erase("check");
   ledger::saveIntent(context.store, *intent);
   return {200, intentWithMetadata(*intent, call)};
+}
+
+// A refund of the whole of a payment one of this service's intents took, once.
+std::pair<int, Json> refundOutsideIntent(ServiceContext& context, PaymentCall& call) {
+  auto id = paymentParam(call.params, "payment_intent");
+  auto intent = id.empty() ? std::nullopt : context.store.recordWith("payment_intent", Store::Lookup::StripeId, id);
+  if (!intent || !intent->value("outside", false)) return refusal(404, "No such payment intent.", "resource_missing");
+  if (intent->value("status", "") != "succeeded")
+    return refusal(400, "This payment intent took no payment.", "payment_intent_unexpected_state");
+  if (intent->contains("amount_refunded"))
+    return refusal(400, "This payment was refunded already.", "charge_already_refunded");
+  const auto amount = intent->value("amount", std::int64_t{0});
+  (*intent)["amount_refunded"] = amount;
+  ledger::saveIntent(context.store, *intent);
+  return {200, Json{{"id", "re_" + std::to_string(intent->value("id", std::int64_t{0}))},
+                    {"object", "refund"},
+                    {"amount", amount},
+                    {"currency", intent->value("currency", "gbp")},
+                    {"payment_intent", id},
+                    {"status", "succeeded"}}};
 }
 
 Json methodWithCustomer(const Json& method) {
@@ -386,6 +405,8 @@ void installPaymentEndpoints(httplib::Server& server, ServiceContext& context, D
         [&context](PaymentCall& call) { return answerCheck(context, call); });
   route("POST", R"(/payments/v1/payment_intents/([A-Za-z0-9_]+)/cancel)", PaymentKey::Secret,
         [&context](PaymentCall& call) { return cancelOutsideIntent(context, call); });
+  route("POST", "/payments/v1/refunds", PaymentKey::Secret,
+        [&context](PaymentCall& call) { return refundOutsideIntent(context, call); });
   route("POST", "/payments/v1/webhook_endpoints", PaymentKey::Secret,
         [&context](PaymentCall& call) { return addEventAddress(context, call); });
   if (context.testMode) {

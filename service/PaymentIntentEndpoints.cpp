@@ -105,7 +105,8 @@ std::variant<Json, Answer> orderToPay(ServiceContext& context, Call& call, const
   if (!order) return Answer::failure(404, "Order not found.");
   if (order->value("payment_method", "") != method) return Answer::failure(400, "This order is not paid this way.");
   if (order->value("paid", false)) return Answer::failure(400, "This order is already paid.");
-  if (order->value("abandoned", false)) return Answer::failure(400, "This order can no longer be paid.");
+  if (order->value("abandoned", false) || order_ledger::isTurnedDown(*order))
+    return Answer::failure(400, "This order can no longer be paid.");
   auto amount = poundsParam(call, "amount");
   if (!amount || std::llabs(toPence(*amount) - order->value("amount_due", std::int64_t{0})) > 1)
     return Answer::failure(400, "The amount does not match the order.");

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "service/PasswordHash.h"
+#include "service/RecordIndexes.h"
 
 namespace standin::payment_ledger {
 
@@ -78,15 +79,12 @@ std::optional<Json> method(Store& store, const std::string& stripeId) {
 Json addIntent(Store& store, std::int64_t customerId, std::int64_t amountPence, const std::string& paymentMethod,
                std::int64_t orderId, const std::string& kind, const std::optional<MadeElsewhere>& elsewhere) {
   if (customerId != 0) {
-    std::vector<Json> open;
-    for (auto& record : store.recordsOf(kIntentKind, customerId)) {
-      auto status = record.value("status", "");
-      if (status != "succeeded" && status != "canceled") open.push_back(std::move(record));
-    }
-    // The ids are random: the oldest is the first made.
-    std::sort(open.begin(), open.end(), [](const Json& a, const Json& b) {
-      return a.value("created_seq", std::int64_t{0}) < b.value("created_seq", std::int64_t{0});
-    });
+    // The ids are random: the oldest is the first made. Open intents never outnumber the limit, so this reads a
+    // few whatever the diner's payments were.
+    auto open = store.selectRecords("SELECT body FROM records WHERE kind = 'payment_intent' AND parent = ? AND " +
+                                        record_indexes::intentOpen() + " = 1 ORDER BY " +
+                                        record_indexes::member("$.created_seq") + ", id",
+                                    {customerId});
     for (std::size_t i = 0; open.size() - i >= kOpenIntentsPerDiner; ++i) {
       open[i]["status"] = "canceled";
       saveIntent(store, open[i]);
@@ -127,10 +125,9 @@ std::optional<Json> intentOf(Store& store, std::int64_t customerId, const std::s
 }
 
 std::vector<Json> intentsOfOrder(Store& store, std::int64_t customerId, std::int64_t orderId) {
-  std::vector<Json> found;
-  for (auto& record : store.recordsOf(kIntentKind, customerId))
-    if (record.value("order_id", std::int64_t{0}) == orderId) found.push_back(record);
-  return found;
+  return store.selectRecords("SELECT body FROM records WHERE kind = 'payment_intent' AND parent = ? AND " +
+                                 record_indexes::member("$.order_id") + " = ? ORDER BY id",
+                             {customerId, orderId});
 }
 
 std::vector<std::string> cancelOpenIntentsOfOrder(Store& store, std::int64_t customerId, std::int64_t orderId) {

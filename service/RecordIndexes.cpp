@@ -39,6 +39,13 @@ std::vector<Index> indexes() {
       {"cards_live", "card", {"parent", cardLive(), "id"}},
       {"notifications_newest", "system_notification", {"parent", created(), "id"}},
       {"wallet_entries_newest", "wallet_entry", {"parent", created(), "id"}},
+      // Upcoming bookings soonest first; the others latest first, a time's bookings in the order they were made.
+      {"bookings_soonest", "booking", {"parent", bookingEnded(), bookingWhen(), "id"}},
+      {"bookings_latest_ended", "booking", {"parent", bookingEnded(), bookingWhen() + " DESC", "id"}},
+      {"bookings_latest", "booking", {"parent", bookingWhen() + " DESC", "id"}},
+      {"addresses_live", "address", {"parent", addressLive(), "id"}},
+      {"intents_open", "payment_intent", {"parent", intentOpen(), member("$.created_seq"), "id"}},
+      {"intents_by_order", "payment_intent", {"parent", member("$.order_id"), "id"}},
   };
 }
 
@@ -74,6 +81,25 @@ std::string messageUnread() {
 }
 
 std::string cardLive() { return "(CASE WHEN json_valid(body) THEN json_extract(body, '$.deleted') IS NOT 1 END)"; }
+
+std::string bookingEnded() {
+  return "(CASE WHEN json_valid(body) THEN " + loweredText("$.status") + " IN ('cancel', 'rejected') END)";
+}
+
+std::string bookingWhen() {
+  return "(CASE WHEN json_valid(body) THEN COALESCE(json_extract(body, '$.booking_date'), '') || ' ' || "
+         "COALESCE(json_extract(body, '$.booking_time'), '') END)";
+}
+
+std::string addressLive() {
+  return "(CASE WHEN json_valid(body) THEN json_type(body, '$.status') IS NULL OR (json_type(body, '$.status') IN "
+         "('integer', 'real') AND json_extract(body, '$.status') = 1) END)";
+}
+
+std::string intentOpen() {
+  return "(CASE WHEN json_valid(body) THEN COALESCE(json_extract(body, '$.status'), '') NOT IN ('succeeded', "
+         "'canceled') END)";
+}
 
 void create(Database& db) {
   for (const auto& index : indexes()) {

@@ -33,6 +33,15 @@ std::string orderCompleted();
 std::string messageUnread();
 // Of a saved card: 1 unless it was deleted.
 std::string cardLive();
+// Of a table booking: 1 when it was cancelled or rejected (in any letter case), else 0.
+std::string bookingEnded();
+// Of a table booking: its day and time as one text ("2026-12-24 07:30 PM"), which sorts as the bookings list
+// sorts; it is at or after a day's "YYYY-MM-DD" exactly when the booking's day is.
+std::string bookingWhen();
+// Of a saved address: 1 while it is in the diner's book (its status 1, or none), else 0.
+std::string addressLive();
+// Of a payment intent: 1 while it is open (neither succeeded nor canceled), else 0.
+std::string intentOpen();
 
 // Makes the indexes the reads above need, where they are missing.
 void create(Database& db);

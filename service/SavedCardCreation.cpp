@@ -1,8 +1,11 @@
 #include "service/SavedCardCreation.h"
 
+#include "service/RecordIndexes.h"
+
 #include "service/AccountDataEndpoints.h"
 #include "service/Endpoints.h"
 #include "service/PaymentLedger.h"
+#include "service/RecordIndexes.h"
 #include "service/SavedCards.h"
 #include "service/ServiceContext.h"
 
@@ -22,9 +25,12 @@ std::string savedCardBrand(const std::string& paymentBrand) {
 
 // Another diner's card (deleted or not) made from this payment method.
 bool savedByAnotherDiner(Store& store, const std::string& token, std::int64_t caller) {
-  for (const auto& card : store.recordsWith("card", Store::Lookup::StripeTokenId, token))
-    if (card.value("customer_id", std::int64_t{0}) != caller) return true;
-  return false;
+  // Walks the method's cards in its index, reading no body.
+  return store
+             .selectNumber("SELECT EXISTS (SELECT 1 FROM records WHERE kind = 'card' AND " +
+                               record_indexes::member("$.stripe_token_id") + " = ? AND parent IS NOT ?)",
+                           {token, caller})
+             .value_or(0) != 0;
 }
 
 // The method as the outside payment service holds it, in the form of this service's own records; read with

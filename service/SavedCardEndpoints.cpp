@@ -45,8 +45,9 @@ std::int64_t liveSavedCardCount(Store& store, std::int64_t customer) {
 
 std::optional<Json> liveSavedCard(Store& store, std::int64_t customer, const std::string& token) {
   if (token.empty()) return std::nullopt;
-  for (auto& card : store.recordsWith("card", Store::Lookup::StripeTokenId, token))
-    if (card.value("customer_id", std::int64_t{0}) == customer && !isDeletedSavedCard(card)) return card;
+  // Among the few live cards, not every card the method was ever saved as.
+  for (auto& card : liveSavedCards(store, customer))
+    if (card.value("stripe_token_id", "") == token && !isDeletedSavedCard(card)) return card;
   return std::nullopt;
 }
 

@@ -248,7 +248,11 @@ std::vector<Json> Store::recordsWith(std::string_view kind, Lookup member, std::
 }
 
 std::optional<Json> Store::recordWith(std::string_view kind, Lookup member, std::string_view value) {
-  auto rows = recordsWith(kind, member, value);
+  // A body that does not parse matches no lookup, so the first row is the first record.
+  auto found = db_.prepare("SELECT body FROM records WHERE kind = ? AND " + lookupExpression(member) +
+                           " = ? ORDER BY id LIMIT 1");
+  found.bind(1, kind).bind(2, value);
+  auto rows = readRecords(found);
   if (rows.empty()) return std::nullopt;
   return std::move(rows.front());
 }

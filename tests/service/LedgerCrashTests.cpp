@@ -1,5 +1,6 @@
 // The money ledger survives the service being killed at any moment: a child process serves and writes
-// (wallet orders, wallet top-ups, card payments, each retried) until it is killed with SIGKILL; after
+// (wallet orders, wallet top-ups, card payments, each retried, and orders turned down after they were paid)
+// until it is killed with SIGKILL; after
 // every kill the books are read straight from the file and must balance.
 #include <poll.h>
 #include <signal.h>
@@ -86,6 +87,8 @@ private:
   ServiceOptions options;
   options.dataDir = dataDir;
   options.passwordIterations = 1000;
+  // For the restaurant that turns orders down.
+  options.testMode = true;
   // An hour on per round, so no per-hour limit on payments comes between the rounds.
   options.clock = [round] {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -99,7 +102,7 @@ private:
     (void)::write(progress, &byte, 1);
   };
   std::vector<std::thread> writers;
-  for (int kind = 0; kind < 3; ++kind)
+  for (int kind = 0; kind < 4; ++kind)
     writers.emplace_back([&, kind] {
       WriterSession session(service.port());
       while (!session.signIn()) {
@@ -112,10 +115,20 @@ private:
           for (int i = 0; i < 2; ++i)
             session.call(WriterSession::api("wallet-history/"),
                          {{"transaction_type", "Credited"}, {"payment_intent_id", id}});
-        } else {
+        } else if (kind == 2) {
           auto order = session.placeLasagne("Stripe");
           if (order.is_object())
             session.pay({{"amount", "26.50"}, {"order_id", order["id"].dump()}, {"stripe_token_id", "pm_card_visa"}});
+        } else {
+          // A wallet order and a card order, each turned down once placed (and paid), told twice.
+          for (const char* method : {"Wallet", "Stripe"}) {
+            auto order = session.placeLasagne(method);
+            if (!order.is_object()) continue;
+            if (order.value("payment_method", "") == "Stripe")
+              session.pay({{"amount", "26.50"}, {"order_id", order["id"].dump()}, {"stripe_token_id", "pm_card_visa"}});
+            for (int i = 0; i < 2; ++i)
+              session.call("/test-mode/order-status", {{"order_id", order["id"].dump()}, {"status", "Rejected"}});
+          }
         }
         step();
       }
@@ -157,18 +170,34 @@ std::vector<std::string> unbalanced(const std::filesystem::path& dataDir) {
   if (markCount != entriesOfIntent.size())
     faults.push_back(std::to_string(entriesOfIntent.size()) + " credits but " + std::to_string(markCount) + " marks");
 
+  // What turned-down orders were given back: one refund entry each, naming the order.
+  std::map<std::string, int> refundsOfOrder;
+  for (const auto& entry : store.recordsOf("wallet_entry", kDemoDiner))
+    if (entry.value("purpose", "") == "Order refund") ++refundsOfOrder[entry.value("transaction_details", "")];
+
   std::int64_t walletOrders = 0;
+  std::int64_t givenBack = 0;
   std::map<std::int64_t, Json> placed;
   for (const auto& order : store.recordsOf("order", kDemoDiner)) {
     if (!order.contains("basket_key")) continue;  // the seed's history
-    placed[order.value("id", std::int64_t{0})] = order;
-    if (order.value("payment_method", "") == "Wallet") walletOrders += inPence(order.value("wallet_amount", 0.0));
+    const auto id = order.value("id", std::int64_t{0});
+    placed[id] = order;
+    const bool turnedDown = order.value("status", "") == "Rejected";
+    if (turnedDown != store.setting("order-given-back:" + std::to_string(id)).has_value())
+      faults.push_back("order " + std::to_string(id) + " is " + order.value("status", "") + " but " +
+                       (turnedDown ? "was given back nothing" : "was given back what it took"));
+    if (order.value("payment_method", "") != "Wallet") continue;
+    walletOrders += inPence(order.value("wallet_amount", 0.0));
+    const int refunds = refundsOfOrder["Order " + order.value("order_number", "")];
+    if (refunds != (turnedDown ? 1 : 0))
+      faults.push_back("wallet order " + std::to_string(id) + " refunded " + std::to_string(refunds) + " times");
+    if (turnedDown) givenBack += inPence(order.value("wallet_amount", 0.0));
   }
   auto customer = store.customer(kDemoDiner);
   auto balance = customer ? inPence(customer->record.value("wallet_amount", 0.0)) : -1;
-  if (balance != kSeedBalancePence + credits - walletOrders)
+  if (balance != kSeedBalancePence + credits - walletOrders + givenBack)
     faults.push_back("balance " + std::to_string(balance) + " is not 1500 + " + std::to_string(credits) + " - " +
-                     std::to_string(walletOrders));
+                     std::to_string(walletOrders) + " + " + std::to_string(givenBack));
 
   std::map<std::int64_t, int> succeededOfOrder;
   for (const auto& intent : store.recordsOf("payment_intent", kDemoDiner)) {
@@ -176,6 +205,9 @@ std::vector<std::string> unbalanced(const std::filesystem::path& dataDir) {
     if (orderId == 0 || intent.value("status", "") != "succeeded") continue;
     ++succeededOfOrder[orderId];
     auto order = placed.find(orderId);
+    if (order != placed.end() &&
+        (order->second.value("status", "") == "Rejected") != intent.contains("amount_refunded"))
+      faults.push_back("the payment of order " + std::to_string(orderId) + " is refunded unless it was turned down");
     if (order == placed.end() || !order->second.value("paid", false) ||
         order->second.value("payment_intent", "") != intent.value("stripe_id", ""))
       faults.push_back("order " + std::to_string(orderId) + " is not paid by its succeeded intent");

@@ -25,6 +25,8 @@ constexpr std::int64_t kFirstAddedId = 10'000'000;
 constexpr std::int64_t kSavedCard = 8101;
 constexpr std::int64_t kNotification = 1;
 constexpr std::int64_t kWalletEntry = 1;
+constexpr std::int64_t kBooking = 701;
+constexpr std::int64_t kSavedAddress = 1;
 
 class LongHistoryTest : public ServiceTest {
 protected:
@@ -67,15 +69,27 @@ protected:
 
   // `count` orders like one placed, made from a minute to years before now, every other one still under way;
   // with them `others` of the cards saved and deleted again, the notifications and the wallet's entries a
-  // history of orders leaves.
-  void addHistory(std::int64_t placedId, int count, int others) {
+  // history of orders leaves, the tables booked (from years before to the furthest day ahead a table is booked,
+  // a third of them cancelled, at the two ways a booking's time is written), the addresses saved and deleted
+  // again, and the payments made like `intentId` (paid or given up).
+  void addHistory(std::int64_t placedId, std::int64_t intentId, int count, int others) {
     const std::string before = "strftime('%Y-%m-%d %H:%M:%S', 1700000000 - (?3 + n.i) % 90000000, 'unixepoch')";
+    const std::string bookedDay = "date(" + std::to_string(now) + " + (90 - n.i * 3 % 1200) * 86400, 'unixepoch')";
     addRecords({
         {"order", placedId, count,
          "json_object('created', " + before + ", 'status', CASE WHEN n.i % 2 = 0 THEN 'Pending' ELSE 'Delivered' END)"},
         {"card", kSavedCard, others, "json_object('deleted', json('true'))"},
         {"system_notification", kNotification, others, "json_object('created', " + before + ")"},
         {"wallet_entry", kWalletEntry, others, "json_object('created', " + before + ")"},
+        {"booking", kBooking, others,
+         "json_object('booking_date', " + bookedDay +
+             ", 'booking_time', CASE WHEN n.i % 2 = 0 THEN '07:30 PM' ELSE '12:30' END, 'status', CASE WHEN n.i % 3 = "
+             "0 "
+             "THEN 'Cancel' ELSE 'Approved' END)"},
+        {"address", kSavedAddress, others, "json_object('status', 0)"},
+        {"payment_intent", intentId, others,
+         "json_object('stripe_id', 'pi_' || (?3 + n.i), 'client_secret', 'pi_' || (?3 + n.i) || '_secret_copy', "
+         "'status', CASE WHEN n.i % 2 = 0 THEN 'succeeded' ELSE 'canceled' END, 'created_seq', n.i)"},
     });
   }
 
@@ -112,11 +126,16 @@ TEST_F(LongHistoryTest, ReadsOfTheHistoryTakeNoLongerForThousandsOfOrders) {
   ASSERT_EQ(placed.status, 200) << placed.raw;
   const auto placedId = placed.json["id"].get<std::int64_t>();
 
+  // A read, or a write refused after the read it makes first; each answers `status`.
   struct Read {
     const char* name;
     std::string path;
     httplib::Params query;
+    bool posted = false;
+    int status = 200;
   };
+  const std::string lines =
+      Json::array({Json{{"menu_id", 6}, {"restaurant_id", 1}, {"subaddons_name", ""}, {"quantity", 2}}}).dump();
   const std::vector<Read> reads{
       {"orders under way",
        api("orders/"),
@@ -134,21 +153,48 @@ TEST_F(LongHistoryTest, ReadsOfTheHistoryTakeNoLongerForThousandsOfOrders) {
       {"cards", api("cards/"), {{"nopaginate", "1"}}},
       {"notifications", api("system-notifications"), {{"nopaginate", "1"}, {"status", "1"}}},
       {"the wallet's history", api("wallet-history/"), {{"nopaginate", "1"}}},
+      {"bookings ahead", api("bookings"), {{"upcoming_status", "1"}, {"per_page", "20"}, {"page", "1"}}},
+      {"bookings gone by", api("bookings"), {{"previous_status", "1"}, {"per_page", "20"}, {"page", "1"}}},
+      {"a far page of bookings", api("bookings"), {{"previous_status", "1"}, {"per_page", "20"}, {"page", "3"}}},
+      {"every booking", api("bookings"), {}},
+      {"the address book", api("address-book"), {}},
+      {"the address book for a restaurant", api("address-book"), {{"restaurant_id", "1"}}},
+      // Found among the saved addresses before the total is checked.
+      {"a delivery's address",
+       api("orders/"),
+       {{"restaurant_id", "1"},
+        {"order_type", "delivery"},
+        {"carts", lines},
+        {"payment_method", "cod"},
+        {"address", "Nowhere Lane ZZ9 9ZZ"},
+        {"order_grand_total", "0.01"},
+        {"charity_amount", "0.0"}},
+       true,
+       400},
+      {"a payment", api("cards/payment-intent"), {{"stripe_token_id", "pm_card_visa"}, {"amount", "5.00"}}, true},
   };
   auto timeEach = [&] {
     std::vector<Clock::duration> times;
     for (const auto& read : reads)
-      times.push_back(quickest([&] { EXPECT_EQ(get(read.path, read.query).status, 200) << read.name; }));
+      times.push_back(quickest([&] {
+        auto reply = read.posted ? postForm(read.path, read.query) : get(read.path, read.query);
+        EXPECT_EQ(reply.status, read.status) << read.name << ": " << reply.raw;
+      }));
     return times;
   };
   ASSERT_EQ(
       postForm(api("favourite-restaurants/"), httplib::Params{{"restaurant_id", "1"}, {"is_favourite", "1"}}).status,
       200);
+  auto paying =
+      postForm(api("cards/payment-intent"), httplib::Params{{"stripe_token_id", "pm_card_visa"}, {"amount", "5.00"}});
+  ASSERT_EQ(paying.status, 200) << paying.raw;
+  // A payment's record keeps its number in its "pi_" id.
+  const auto intentId = std::stoll(paying.json["intent_id"].get<std::string>().substr(3));
 
   // As many of the others as a list answers already, so each answer is as long before as after.
-  addHistory(placedId, 100 - kSeededOrders - 1, 100);
+  addHistory(placedId, intentId, 100 - kSeededOrders - 1, 100);
   const auto hundred = timeEach();
-  addHistory(placedId, 4900, 4900);
+  addHistory(placedId, intentId, 4900, 4900);
   const auto thousands = timeEach();
   for (std::size_t i = 0; i < reads.size(); ++i) {
     using std::chrono::duration_cast;

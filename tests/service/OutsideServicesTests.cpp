@@ -1,8 +1,8 @@
 // The ordering service with its payment service and push channel at another address: intents are made
 // there, what becomes of them is told back and read there, and status pushes go through the channel.
 #include "ServiceFixture.h"
-#include "service/NeighbourServices.h"
 #include "config/BuildConfig.h"
+#include "service/NeighbourServices.h"
 
 namespace standin::testing {
 namespace outside_services_tests {
@@ -231,6 +231,30 @@ TEST_F(OutsideServicesTest, StatusPushesGoThroughThePushChannel) {
 
   auto unkeyed = payments->Post("/push/v1/send", R"({"token":")" + device + R"(","payload":{}})", "application/json");
   EXPECT_EQ(unkeyed ? unkeyed->status : 0, 401);
+}
+
+// A card order paid there and then turned down is refunded there, once.
+TEST_F(OutsideServicesTest, ATurnedDownOrdersPaymentIsRefundedThere) {
+  auto device = plain(payments->Post("/push/v1/register", R"({"installation_id":"phone"})", "application/json"))
+                    .value("token", "");
+  ASSERT_FALSE(device.empty());
+  ASSERT_EQ(signIn("diner@yumbora.test", "demo-diner-1", device).status, 200);
+  auto method = saveCard();
+  auto orderId = placeCardOrder();
+  auto intent = intentFor(method, "26.50", orderId);
+  ASSERT_EQ(confirm(intent).value("status", ""), "succeeded");
+  ASSERT_EQ(postForm("/test-mode/order-status",
+                     httplib::Params{{"order_id", std::to_string(orderId)}, {"status", "Rejected"}})
+                .status,
+            200);
+  // The order's push goes out after its refund, in the order they were written.
+  payments->set_read_timeout(30, 0);
+  auto polled = plain(payments->Get("/push/v1/poll?token=" + device + "&after=0&wait=25"));
+  ASSERT_FALSE(polled["pushes"].empty()) << polled.dump();
+  auto again = payments->Post("/payments/v1/refunds", secretKey(), httplib::Params{{"payment_intent", intent.second}});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 400) << again->body;
+  EXPECT_EQ(plain(again)["error"].value("code", ""), "charge_already_refunded") << again->body;
 }
 
 }  // namespace outside_services_tests
