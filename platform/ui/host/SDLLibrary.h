@@ -16,6 +16,7 @@ namespace platform::ui {
   X(CreateWindow) X(DestroyWindow) X(StartTextInput) X(GetTicks64) X(PollEvent) X(WaitEventTimeout)            \
   X(GetModState) X(SetClipboardText) X(HasClipboardText) X(GetClipboardText) X(free)                           \
   X(GetWindowSurface) X(LockSurface) X(UnlockSurface) X(ConvertPixels) X(UpdateWindowSurface)                  \
+  X(UpdateWindowSurfaceRects)                                                                                  \
   X(GetNumAudioDevices) X(OpenAudioDevice) X(CloseAudioDevice) X(PauseAudioDevice) X(QueueAudio)               \
   X(ClearQueuedAudio) X(SetWindowTitle)
 // clang-format on
