@@ -34,7 +34,10 @@ run: deps
 bench: deps
 	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DYUMBORA_TESTS=OFF -DYUMBORA_BENCH=ON >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
-	@for b in $(RELEASE_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@# The window benches need a display: without one they run on a virtual one of a desktop's depth.
+	@for b in $(RELEASE_DIR)/bench/*/bench_*; do [ -x "$$b" ] || continue; \
+	  if [ -n "$$DISPLAY" ] || ! command -v xvfb-run >/dev/null; then "$$b"; \
+	  else xvfb-run -a -s "-screen 0 1280x1024x24" "$$b"; fi; done
 
 fuzz: deps
 	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -247,10 +247,20 @@ bool AppAutomation::waitMet(const Wait& wait) const {
   return wait.gone ? found == nullptr : found != nullptr;
 }
 
+bool AppAutomation::looksAgain(Wait& wait, Clock::time_point now) const {
+  if (wait.selectorKey != "text" && wait.selectorKey != "identifier") return true;
+  constexpr auto kLongestBetweenLooks = std::chrono::milliseconds(100);
+  const int frame = host_.tree().frameCount();
+  if (wait.lookedInFrame == frame && now - wait.lookedAt < kLongestBetweenLooks) return false;
+  wait.lookedInFrame = frame;
+  wait.lookedAt = now;
+  return true;
+}
+
 std::optional<std::string> AppAutomation::waitAnswer(Clock::time_point now) {
   if (!wait_) return std::nullopt;
   const double waited = std::chrono::duration<double>(now - wait_->started).count();
-  if (waitMet(*wait_)) {
+  if ((looksAgain(*wait_, now) || now >= wait_->deadline) && waitMet(*wait_)) {
     Json fields{{"waited", std::round(waited * 1000) / 1000}};
     if (wait_->selectorKey == "notification" && !wait_->gone) {
       auto shown = platform::notifications::UserNotificationCenter::current().deliveredNotifications();

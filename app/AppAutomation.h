@@ -67,12 +67,19 @@ private:
     bool gone = false;
     Clock::time_point started;
     Clock::time_point deadline;
+    // When a text or an element was last looked for, and in which frame of the tree: the search walks the whole
+    // tree, so it runs again once the tree drew a new frame (and now and then in case something changed
+    // without one), not at every turn of the main loop.
+    std::optional<int> lookedInFrame;
+    Clock::time_point lookedAt;
   };
 
   // The answer now, or nothing when the line started a wait.
   std::optional<std::string> answer(const std::string& line, Clock::time_point now);
   std::optional<std::string> waitAnswer(Clock::time_point now);
   bool waitMet(const Wait& wait) const;
+  // Whether an element wait is worth looking into again now.
+  bool looksAgain(Wait& wait, Clock::time_point now) const;
   // What is still under way ("2 requests in flight, ..."), empty once the app is settled.
   std::string workUnderWay() const;
 

@@ -9,6 +9,7 @@
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/navigation/ScrollViewReader.h"
 #include "platform/ui/remote/RemoteImage.h"
+#include "platform/ui/views/ForEachLazily.h"
 #include "ui/HeaderView.h"
 #include "ui/NotificationPublisher.h"
 #include "ui/Theme.h"
@@ -174,13 +175,14 @@ void scrollToRow(const ScrollViewProxy& proxy, const std::string& row) {
 
 // The rows in a scroll view that brings its last row to the bottom when the model asks, tells the model how far
 // its end is below the visible part, and shows the count of rows fetched while the diner looks further up.
-AnyView messageList(const std::shared_ptr<ChatScreenModel>& model, std::vector<AnyView> cells) {
-  const std::string last = cells.empty() ? std::string() : "chat.row." + std::to_string(cells.size() - 1);
-  for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = cells[i].id("chat.row." + std::to_string(i));
-  // The rows are built as they come near the visible part; the end's marker is always there, so the model
-  // hears how far the end is however far up the diner has gone.
+AnyView messageList(const std::shared_ptr<ChatScreenModel>& model, std::size_t rows,
+                    std::function<AnyView(std::size_t)> cell) {
+  auto rowId = [](std::size_t index) { return "chat.row." + std::to_string(index); };
+  const std::string last = rows == 0 ? std::string() : rowId(rows - 1);
+  // The rows are built, and their cells made, as they come near the visible part; the end's marker is always
+  // there, so the model hears how far the end is however far up the diner has gone.
   AnyView content = VStack(
-      {.spacing = 12}, {LazyVStack({.spacing = 12}, std::move(cells)),
+      {.spacing = 12}, {LazyVStack({.spacing = 12}, {ForEachLazily(rows, rowId, std::move(cell))}),
                         AnyView(GeometryReader([](const GeometryProxy& proxy) -> AnyView {
                           return preference<ChatListEdgesKey>(AnyView(colors::clear), {proxy.globalFrame.minY(), {}});
                         })).frame({.height = 1})});
@@ -240,7 +242,9 @@ AnyView ChatViewCell::body() const {
   }
   std::vector<AnyView> column{
       content, AnyView(Text(row->date).font(theme::regular(11)).foregroundColor(theme::subdarkTextColor()))};
-  AnyView stack = VStack({.alignment = mine ? Trailing : Leading, .spacing = 4}, std::move(column));
+  // First in the row: it takes its share of the width once, rather than being measured as narrow and as wide as it
+  // can be too, and the row comes out the same (the room and the picture beside it have fixed widths).
+  AnyView stack = VStack({.alignment = mine ? Trailing : Leading, .spacing = 4}, std::move(column)).layoutPriority(1);
   std::vector<AnyView> line;
   if (mine) {
     line.push_back(Spacer(40));
@@ -278,25 +282,23 @@ AnyView chatBubble(AnyView content, bool mine) {
 
 AnyView chatConversation(const std::shared_ptr<ChatScreenModel>& model, const ChatConversationOptions& options) {
   const auto& rows = model->engine().rows();
-  const std::string& ownImage = model->ownImage;
-  std::vector<AnyView> cells;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const auto& row = rows[i];
-    if (options.ownRow) {
-      if (std::optional<AnyView> own = options.ownRow(row, i)) {
-        cells.push_back(std::move(*own));
-        continue;
-      }
-    }
-    cells.push_back(ChatViewCell{.model = model,
-                                 .row = row,
-                                 .index = i,
-                                 .otherPartyImage = options.otherPartyImage,
-                                 .ownImage = ownImage,
-                                 .authorPictures = options.showsAuthorPictures});
-  }
+  // A row's cell, made when the list builds the row, from the rows the model has then.
+  auto cell = [model, ownRow = options.ownRow, otherPartyImage = options.otherPartyImage,
+               authorPictures = options.showsAuthorPictures](std::size_t index) -> AnyView {
+    const auto& rows = model->engine().rows();
+    if (index >= rows.size()) return AnyView(EmptyView());
+    const MessageRow& row = rows[index];
+    if (ownRow)
+      if (std::optional<AnyView> own = ownRow(row, index)) return std::move(*own);
+    return ChatViewCell{.model = model,
+                        .row = row,
+                        .index = index,
+                        .otherPartyImage = otherPartyImage,
+                        .ownImage = model->ownImage,
+                        .authorPictures = authorPictures};
+  };
   AnyView list = rows.empty() && model->engine().hasLoaded() ? noMessagePanel("No messages yet", "chat.empty")
-                                                             : messageList(model, std::move(cells));
+                                                             : messageList(model, rows.size(), std::move(cell));
 
   AnyView input = HStack({.alignment = Bottom, .spacing = 8},
                          {model->isRecording.get()             ? recordingStrip(model)

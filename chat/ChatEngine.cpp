@@ -127,32 +127,22 @@ void ChatEngine::fetch(bool firstLoad) {
   if (lastId_ != 0) request.parameters["last_id"] = lastId_;
   fetchInFlight_ = true;
   auto alive = anchor_.ref();
-  transport_->send(std::move(request), [this, alive, firstLoad](std::optional<Json> answer) {
+  transport_->fetch(std::move(request), [this, alive, firstLoad](std::vector<FetchedMessage> messages) {
     if (!alive) return;
-    handleFetch(std::move(answer), firstLoad);
+    handleFetch(std::move(messages), firstLoad);
   });
 }
 
-void ChatEngine::handleFetch(std::optional<Json> answer, bool firstLoad) {
+void ChatEngine::handleFetch(std::vector<FetchedMessage> messages, bool firstLoad) {
   fetchInFlight_ = false;
   std::size_t added = 0;
-  if (answer && answer->is_array()) {
-    std::vector<ChatMessageModel> messages;
-    try {
-      messages = decodeRecord<std::vector<ChatMessageModel>>(*answer);
-    } catch (const std::exception&) {
-      messages.clear();
-    }
-    ChatRowDates dates;
-    for (const auto& message : messages) {
-      // The last id only moves on; an empty answer keeps it.
-      lastId_ = std::max(lastId_, message.id);
-      if (message.id != 0 && !shownIds_.insert(message.id).second) continue;
-      auto row = rowFor(message, dates);
-      newRows_.push_back(row);
-      rows_.push_back(row);
-      ++added;
-    }
+  for (auto& [message, row] : messages) {
+    // The last id only moves on; an empty answer keeps it.
+    lastId_ = std::max(lastId_, message.id);
+    if (message.id != 0 && !shownIds_.insert(message.id).second) continue;
+    newRows_.push_back(row);
+    rows_.push_back(std::move(row));
+    ++added;
   }
   if (events_.fetched) events_.fetched(firstLoad, added);
   schedulePoll();

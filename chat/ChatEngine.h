@@ -96,7 +96,7 @@ public:
 
 private:
   void fetch(bool firstLoad);
-  void handleFetch(std::optional<platform::foundation::Json> answer, bool firstLoad);
+  void handleFetch(std::vector<FetchedMessage> messages, bool firstLoad);
   void handleSend(const MessageRow& row, std::optional<platform::foundation::Json> answer, std::int64_t kind,
                   std::optional<std::vector<std::uint8_t>> bytes, bool upload);
   void schedulePoll();

@@ -17,4 +17,12 @@ void ServiceChatTransport::send(ChatRequest request, ChatAnswerHandler done) {
       [done = std::move(done)](std::string, std::optional<Json> json) { done(std::move(json)); });
 }
 
+void ServiceChatTransport::fetch(ChatRequest request, ChatFetchHandler done) {
+  APIManager().uploadMultipartReading<std::vector<FetchedMessage>>(
+      request.parameters, std::nullopt, AppConstants::apiBase() + request.endpoint, std::nullopt, request.method,
+      readFetchedMessages, [done = std::move(done)](std::string, std::optional<std::vector<FetchedMessage>> messages) {
+        done(messages ? std::move(*messages) : std::vector<FetchedMessage>{});
+      });
+}
+
 }  // namespace yumbora

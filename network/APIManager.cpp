@@ -43,9 +43,10 @@ std::optional<UploadFiles> uploadFiles(const Json& multipart) {
 
 }  // namespace
 
-void APIManager::uploadMultipart(const Json& parameters, const std::optional<Json>& multipart, std::string_view url,
-                                 const std::optional<std::vector<std::string>>& pathComponents, std::string_view method,
-                                 UploadCompletion completion) const {
+void APIManager::sendUpload(const Json& parameters, const std::optional<Json>& multipart, std::string_view url,
+                            const std::optional<std::vector<std::string>>& pathComponents, std::string_view method,
+                            std::function<void(UploadAnswer)> answered,
+                            const std::function<void(std::string)>& refused) const {
   const std::string query = encodedParameterList(parameters);
   std::string text = appendPathComponents(url, pathComponents.value_or(std::vector<std::string>{}), true);
 
@@ -60,7 +61,7 @@ void APIManager::uploadMultipart(const Json& parameters, const std::optional<Jso
   } else {
     auto files = uploadFiles(*multipart);
     if (!files) {
-      completion(std::string(FailureMessage::invalidUpload), std::nullopt);
+      refused(std::string(FailureMessage::invalidUpload));
       return;
     }
     Bytes bytes;
@@ -82,7 +83,7 @@ void APIManager::uploadMultipart(const Json& parameters, const std::optional<Jso
 
   auto resolved = usableURL(text);
   if (!resolved) {
-    completion(std::string(FailureMessage::invalidURL), std::nullopt);
+    refused(std::string(FailureMessage::invalidURL));
     return;
   }
   URLRequest request(*resolved, platform::net::CachePolicy::useProtocolCachePolicy, 60);
@@ -99,15 +100,26 @@ void APIManager::uploadMultipart(const Json& parameters, const std::optional<Jso
   // Zero leaves the session's own idle time-out in force.
   request.setTimeoutInterval(0);
 
-  auto task = platform::net::URLSession::shared().dataTask(
-      std::move(request), [completion = std::move(completion)](std::optional<platform::net::Bytes> body,
-                                                               std::optional<platform::net::HTTPURLResponse> response,
-                                                               std::optional<platform::net::URLError> error) mutable {
+  // Restored and parsed where it arrives, on the URL session's callback queue, away from the main one.
+  InFlightReads::shared().send(std::move(request),
+                               [answered = std::move(answered)](std::optional<platform::net::Bytes> body,
+                                                                std::optional<platform::net::HTTPURLResponse> response,
+                                                                std::optional<platform::net::URLError> error) {
+                                 answered(readUploadAnswer(std::move(body), response, error));
+                               });
+}
+
+void APIManager::uploadMultipart(const Json& parameters, const std::optional<Json>& multipart, std::string_view url,
+                                 const std::optional<std::vector<std::string>>& pathComponents, std::string_view method,
+                                 UploadCompletion completion) const {
+  auto shared = std::make_shared<UploadCompletion>(std::move(completion));
+  sendUpload(
+      parameters, multipart, url, pathComponents, method,
+      [shared](UploadAnswer answer) {
         platform::foundation::DispatchQueue::main().async(
-            [body = std::move(body), response = std::move(response), error = std::move(error),
-             completion = std::move(completion)] { untypedResponseHandler(body, response, error, completion); });
-      });
-  task->resume();
+            [answer = std::move(answer), shared]() mutable { finishUploadAnswer(std::move(answer), *shared); });
+      },
+      [shared](std::string failure) { (*shared)(std::move(failure), std::nullopt); });
 }
 
 }  // namespace yumbora

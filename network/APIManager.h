@@ -15,6 +15,7 @@
 #include "network/DecodeModel.h"
 #include "network/FailureMessages.h"
 #include "network/HTTPMethod.h"
+#include "network/InFlightReads.h"
 #include "network/Multipart.h"
 #include "network/NetworkManager.h"
 #include "network/RequestBuilding.h"
@@ -46,7 +47,8 @@ public:
   // "No Internet" while the path is not satisfied and with "Invalid URL" when
   // no URL can be made; both complete before this returns. Every other outcome
   // completes on the URL session's callback queue, except an HTTP 401 and
-  // other error statuses, which complete on the main queue.
+  // other error statuses, which complete on the main queue. A read identical
+  // to one in flight joins it (InFlightReads) and completes with its answer.
   template <class T>
   void requestBuilder(const platform::foundation::Json& parameters,
                       const std::optional<std::vector<platform::foundation::Json>>& files,
@@ -55,11 +57,22 @@ public:
 
   // Sends a query, a form body or (with `multipart`: "keys", "names" and
   // "files" as parallel lists) a multipart body, and completes on the main
-  // queue with a message and the JSON (see untypedResponseHandler).
+  // queue with a message and the JSON (see finishUploadAnswer); the answer is
+  // restored and parsed before, on the URL session's callback queue.
   void uploadMultipart(const platform::foundation::Json& parameters,
                        const std::optional<platform::foundation::Json>& multipart, std::string_view url,
                        const std::optional<std::vector<std::string>>& pathComponents, std::string_view method,
                        UploadCompletion completion) const;
+
+  // As uploadMultipart, and a 200 answer that parsed is first read by `read` on the URL session's callback queue,
+  // away from the main queue (a long answer made into records there): the completion, on the main queue, has
+  // what it made in place of the JSON.
+  template <class T>
+  void uploadMultipartReading(const platform::foundation::Json& parameters,
+                              const std::optional<platform::foundation::Json>& multipart, std::string_view url,
+                              const std::optional<std::vector<std::string>>& pathComponents, std::string_view method,
+                              std::function<T(const platform::foundation::Json&)> read,
+                              std::function<void(std::string message, std::optional<T> read)> completion) const;
 
   template <class T>
   static void responseHandler(std::optional<platform::net::Bytes> body,
@@ -78,7 +91,42 @@ public:
     return yumbora::multipartFilePart(fileDescription, boundary);
   }
   static std::string mimeTypeForPath(std::string_view path) { return yumbora::mimeTypeForPath(path); }
+
+private:
+  // Builds and sends an upload: `answered` has its answer, restored and parsed, on the URL session's callback
+  // queue; `refused`, before this returns, the failure of one that could not be built.
+  void sendUpload(const platform::foundation::Json& parameters,
+                  const std::optional<platform::foundation::Json>& multipart, std::string_view url,
+                  const std::optional<std::vector<std::string>>& pathComponents, std::string_view method,
+                  std::function<void(UploadAnswer)> answered, const std::function<void(std::string)>& refused) const;
 };
+
+template <class T>
+void APIManager::uploadMultipartReading(
+    const platform::foundation::Json& parameters, const std::optional<platform::foundation::Json>& multipart,
+    std::string_view url, const std::optional<std::vector<std::string>>& pathComponents, std::string_view method,
+    std::function<T(const platform::foundation::Json&)> read,
+    std::function<void(std::string message, std::optional<T> read)> completion) const {
+  auto shared = std::make_shared<std::function<void(std::string, std::optional<T>)>>(std::move(completion));
+  sendUpload(
+      parameters, multipart, url, pathComponents, method,
+      [read = std::move(read), shared](UploadAnswer answer) {
+        std::optional<T> made;
+        if (answer.json && answer.response && answer.response->statusCode() == 200) {
+          made = read(*answer.json);
+          // What it was read from is no longer needed; a JSON is still there, so the answer still succeeds.
+          answer.json = platform::foundation::Json();
+        }
+        platform::foundation::DispatchQueue::main().async(
+            [answer = std::move(answer), made = std::move(made), shared]() mutable {
+              finishUploadAnswer(std::move(answer),
+                                 [&made, shared](std::string message, std::optional<platform::foundation::Json> json) {
+                                   (*shared)(std::move(message), json ? std::move(made) : std::nullopt);
+                                 });
+            });
+      },
+      [shared](std::string failure) { (*shared)(std::move(failure), std::nullopt); });
+}
 
 template <class T>
 void APIManager::requestBuilder(const platform::foundation::Json& parameters,
@@ -96,14 +144,13 @@ void APIManager::requestBuilder(const platform::foundation::Json& parameters,
     return;
   }
   auto cell = std::make_shared<std::optional<platform::net::URLRequest>>(std::get<platform::net::URLRequest>(built));
-  auto task = platform::net::URLSession::shared().dataTask(
+  InFlightReads::shared().send(
       **cell, [parameters, cell, completion = std::move(completion), decodeFromData](
                   std::optional<platform::net::Bytes> body, std::optional<platform::net::HTTPURLResponse> response,
                   std::optional<platform::net::URLError> error) mutable {
         responseHandler<T>(std::move(body), std::move(response), std::move(error), parameters, cell,
                            std::move(completion), decodeFromData);
       });
-  task->resume();
 }
 
 template <class T>

@@ -12,42 +12,50 @@ namespace yumbora {
 
 using platform::foundation::Json;
 
-void untypedResponseHandler(std::optional<platform::net::Bytes> body,
-                            const std::optional<platform::net::HTTPURLResponse>& response,
-                            const std::optional<platform::net::URLError>& error, const UploadCompletion& completion) {
+UploadAnswer readUploadAnswer(std::optional<platform::net::Bytes> body,
+                              const std::optional<platform::net::HTTPURLResponse>& response,
+                              const std::optional<platform::net::URLError>& error) {
+  UploadAnswer answer;
   if (!body || !response) {
-    completion(error ? error->localizedDescription() : std::string(FailureMessage::noDataFound), std::nullopt);
+    answer.failureText = error ? error->localizedDescription() : std::string(FailureMessage::noDataFound);
+    return answer;
+  }
+  answer.response = response;
+  if (response->statusCode() == 200) body = restoreAnswerBody(std::move(*body));
+  auto parsed = platform::foundation::parseJson(platform::security::toText(*body), {.allowFragments = false});
+  if (!parsed) {
+    answer.failureText = parsed.error;
+    return answer;
+  }
+  if (parsed.value->is_object()) answer.failureText = stringValue(*parsed.value, "message").value_or("");
+  answer.json = std::move(*parsed.value);
+  return answer;
+}
+
+void finishUploadAnswer(UploadAnswer answer, const UploadCompletion& completion) {
+  if (!answer.response) {
+    completion(answer.failureText, std::nullopt);
     return;
   }
-  const int status = response->statusCode();
-  if (status == 200) body = restoreAnswerBody(std::move(*body));
-
-  auto parsed = platform::foundation::parseJson(platform::security::toText(*body), {.allowFragments = false});
-  std::string failureText;
-  if (!parsed) {
-    failureText = parsed.error;
-  } else if (parsed.value->is_object()) {
-    failureText = stringValue(*parsed.value, "message").value_or("");
-  }
-
+  const int status = answer.response->statusCode();
   if (status == 401) {
     SessionHooks::signOutGoogle();
-    const Json answer = parsed ? *parsed.value : Json();
-    sessionExpired(answer);
-    auto message = answerMessageText(answer);
+    const Json parsed = answer.json ? *answer.json : Json();
+    sessionExpired(parsed);
+    auto message = answerMessageText(parsed);
     completion(message ? *message : std::string(FailureMessage::sessionEnded), std::nullopt);
     return;
   }
   if (status == 200) {
-    rotateSessionTokens(*response);
-    if (!parsed) {
-      completion(failureText, std::nullopt);
+    rotateSessionTokens(*answer.response);
+    if (!answer.json) {
+      completion(answer.failureText, std::nullopt);
       return;
     }
-    completion(std::string(kUploadSuccessMessage), std::move(*parsed.value));
+    completion(std::string(kUploadSuccessMessage), std::move(answer.json));
     return;
   }
-  completion(failureText, std::nullopt);
+  completion(answer.failureText, std::nullopt);
 }
 
 }  // namespace yumbora

@@ -7,6 +7,7 @@
 
 #include "platform/ui/animation/VectorAnimation.h"
 #include "platform/ui/animation/VectorAnimationPlayer.h"
+#include "platform/ui/render/ImageData.h"
 #include "platform/ui/uikit/View.h"
 
 namespace yumbora {
@@ -32,16 +33,17 @@ protected:
   void drawContent(platform::ui::DisplayList& list, platform::ui::Rect frame) const override;
 
 private:
-  std::shared_ptr<const std::vector<std::uint8_t>> pictureOf(std::size_t frame) const;
+  std::shared_ptr<const platform::ui::ImageData> pictureOf(std::size_t frame) const;
 
   std::string name_;
   std::shared_ptr<platform::ui::VectorAnimation> animation_;
   std::unique_ptr<platform::ui::VectorAnimationPlayer> player_;
   bool loops_ = false;
   std::size_t frame_ = 0;
-  // PNG pictures of the frames drawn so far, at the view's size when drawn.
-  mutable std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> pictures_;
-  mutable platform::ui::Size picturesSize_{};
+  // The frame drawn last, at the view's size then: drawn again only when the frame or the size changes.
+  mutable std::shared_ptr<const platform::ui::ImageData> picture_;
+  mutable std::size_t pictureFrame_ = 0;
+  mutable platform::ui::Size pictureSize_{};
 };
 
 }  // namespace yumbora

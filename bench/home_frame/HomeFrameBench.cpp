@@ -1,7 +1,8 @@
 // Frame times of the home tab showing 40 restaurants of the demo town (banners, cuisine chips, the popular row
 // and every card), drawn by the Cairo painter at device size: the first render, and one scroll step drawn into
 // the window's kept frame surface (and, beside it, into a fresh surface painted whole, as hosts once did). The
-// previous host's teardown is not timed.
+// previous host's teardown is not timed. Headless, the home tab made directly from the seed's answers with no
+// service at all: a diner's window is judged by bench_window.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -78,7 +79,7 @@ void reportBudget(benchmark::State& state) {
   state.SetLabel("scale " + std::to_string(state.range(0)));
 }
 
-void BM_HomeFirstRender(benchmark::State& state) {
+void BM_HeadlessHomeFirstRender(benchmark::State& state) {
   const double scale = double(state.range(0));
   std::optional<TestHost> host;
   for (auto _ : state) {
@@ -94,7 +95,7 @@ void BM_HomeFirstRender(benchmark::State& state) {
 
 // The same with nothing the painter keeps between frames (shadowed cards' layers and masks): the very first
 // frame of a run.
-void BM_HomeFirstRenderColdPainter(benchmark::State& state) {
+void BM_HeadlessHomeFirstRenderColdPainter(benchmark::State& state) {
   const double scale = double(state.range(0));
   std::optional<TestHost> host;
   for (auto _ : state) {
@@ -129,30 +130,30 @@ void scrollHome(benchmark::State& state, Draw draw) {
   reportBudget(state);
 }
 
-void BM_HomeScrollStep(benchmark::State& state) {
+void BM_HeadlessHomeScrollStep(benchmark::State& state) {
   const double scale = double(state.range(0));
   FrameSurface frame;
   scrollHome(state, [&](const TestHost& host) { drawFrame(host, frame, scale); });
 }
 
-void BM_HomeScrollStepWholeRepaint(benchmark::State& state) {
+void BM_HeadlessHomeScrollStepWholeRepaint(benchmark::State& state) {
   const double scale = double(state.range(0));
   scrollHome(state, [&](const TestHost& host) { drawFrame(host, scale); });
 }
 
 // Painting alone, of the laid-out screen: how a frame splits between the tree's update and drawing.
-void BM_HomeDrawOnly(benchmark::State& state) {
+void BM_HeadlessHomeDrawOnly(benchmark::State& state) {
   const double scale = double(state.range(0));
   TestHost host(homeScreen());
   for (auto _ : state) drawFrame(host, scale);
   reportBudget(state);
 }
 
-BENCHMARK(BM_HomeFirstRender)->Arg(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HomeFirstRenderColdPainter)->Arg(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HomeDrawOnly)->Arg(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HomeScrollStep)->Arg(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HomeScrollStepWholeRepaint)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessHomeFirstRender)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessHomeFirstRenderColdPainter)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessHomeDrawOnly)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessHomeScrollStep)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessHomeScrollStepWholeRepaint)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,12 +1,14 @@
 // Long lists a long-time diner opens and scrolls, each screen loaded from the stand-in, which runs in a process
 // of its own as a diner's app meets its service, and drawn by the Cairo painter into the window's kept frame
-// surface at device size and scale 3: the order-help chat of 300 and 3,000 messages as the order's tracking screen
-// opens it (at its newest message, scrolled up to its first), the notifications centre with 1,000 notifications and
-// the order history with 200 past orders (both scrolled down to their ends, the next pages arriving as the list
-// reaches its end). Each reports the open to the first frame showing rows, the mean and slowest scroll step with
-// its redraw, and the resident memory the screen added to the app (the window's frame surface, as in the app,
-// exists before the screen opens). Goals: the chat opens in under 150 ms and adds under 20 MB; the other lists
-// open in under 100 ms and add under 15 MB; every step fits a 120 Hz frame (8.3 ms).
+// surface at device size and scale 3: the order-help chat of 300 and 3,000 messages, its page made directly with
+// what the order's tracking screen opens it with (at its newest message, scrolled up to its first), the notifications
+// centre with 1,000 notifications and the order history with 200 past orders (both scrolled down to their ends, the
+// next pages arriving as the list reaches its end). Each reports the open to the first frame showing rows, the mean and
+// slowest scroll step with its redraw, and the resident memory the screen added to the app (the window's frame surface,
+// as in the app, exists before the screen opens). Goals: the chat opens in under 150 ms and adds under 20 MB; the other
+// lists open in under 100 ms and add under 15 MB; every step fits a 120 Hz frame (8.3 ms). Headless, each page opened
+// directly rather than by a diner's tap: the chat's goals are judged by bench_window's chat, opened by the tracking
+// page's tap in a window, and a figure here that meets a goal the window misses does not meet it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -276,7 +278,7 @@ const Node* shown(const Node* node) {
   return node;
 }
 
-void BM_OrderHelpChat(benchmark::State& state) {
+void BM_HeadlessOrderHelpChatOpenedDirectly(benchmark::State& state) {
   const int messages = int(state.range(0));
   useWorld(messages);
   // The order as the tracking screen holds it when the diner taps its chat button.
@@ -294,19 +296,20 @@ void BM_OrderHelpChat(benchmark::State& state) {
   openAndScroll(state, {.make = [page] { return yumbora::Coordinator().destinationView(page); },
                         .row = [newest](const TestHost& host) -> const Node* { return shown(host.findText(newest)); },
                         .step = {0, -kStep}});
-  state.SetLabel(std::to_string(messages) + " more messages, up from the newest");
+  state.SetLabel(std::to_string(messages) +
+                 " more messages, up from the newest; headless, stand-in apart, opened directly");
 }
 
-void BM_NotificationsCentre(benchmark::State& state) {
+void BM_HeadlessNotificationsCentreOpenedDirectly(benchmark::State& state) {
   useWorld(0);
   openAndScroll(state,
                 {.make = [] { return AnyView(yumbora::NotificationView()); },
                  .row = [](const TestHost& host) { return firstWithIdentifierPrefix(host, "notification.row."); },
                  .step = {0, kStep}});
-  state.SetLabel("1,011 notifications, down to the oldest");
+  state.SetLabel("1,011 notifications, down to the oldest; headless, stand-in apart, opened directly");
 }
 
-void BM_OrderHistory(benchmark::State& state) {
+void BM_HeadlessOrderHistoryOpenedDirectly(benchmark::State& state) {
   useWorld(0);
   openAndScroll(state,
                 {.make = [] { return AnyView(yumbora::MyOrderView(yumbora::OrderHistoryType::orderhistory, {})); },
@@ -316,13 +319,14 @@ void BM_OrderHistory(benchmark::State& state) {
                  // The history asks for its next page each time "Completed" is chosen again.
                  .nextPage = [](TestHost& host) { return host.tapText("Active") && host.tapText("Completed"); }});
   state.SetLabel(
-      "200 more past orders, down to the oldest, 20 a page, each next one as the diner chooses Completed again");
+      "200 more past orders, down to the oldest, 20 a page, each next one as the diner chooses Completed again; "
+      "headless, stand-in apart, opened directly");
 }
 
-BENCHMARK(BM_OrderHelpChat)->Arg(300)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OrderHelpChat)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NotificationsCentre)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OrderHistory)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessOrderHelpChatOpenedDirectly)->Arg(300)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessOrderHelpChatOpenedDirectly)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessNotificationsCentreOpenedDirectly)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessOrderHistoryOpenedDirectly)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

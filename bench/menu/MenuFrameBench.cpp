@@ -3,7 +3,9 @@
 // and scale 3: opening the menu to its first frame with dishes, the scroll steps of whole trips down the menu to its
 // end (and back) with their redraw into the window's kept frame surface (and into a fresh surface painted whole,
 // as hosts once did), the drawing alone, and four rounds of opening and scrolling the 1,200-dish menu in one
-// process. The previous host's teardown is not timed.
+// process. The previous host's teardown is not timed. Headless, with the stand-in in the bench's process and the
+// screen made directly, none of which a diner's app is: these find where a frame's time goes, and the list steps'
+// goal (p99 under 8.3 ms) is judged by bench_window's menu, scrolled in a window as a diner scrolls it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -79,12 +81,13 @@ void drawFrame(const TestHost& host, FrameSurface& frame, double scale) {
 
 void reportBudget(benchmark::State& state, double budgetMs = kFrameBudgetMs) {
   state.counters["budget_ms"] = budgetMs;
-  state.SetLabel("scale " + std::to_string(state.range(0)) + ", " + std::to_string(state.range(1)) + " dishes");
+  state.SetLabel("headless, stand-in in the bench's process, the menu opened directly; scale " +
+                 std::to_string(state.range(0)) + ", " + std::to_string(state.range(1)) + " dishes");
 }
 
 // From the screen's first value to its first frame showing dishes (pictures still loading): the layout of
 // that frame, then a whole painting of the screen as it settled.
-void BM_MenuOpen(benchmark::State& state) {
+void BM_HeadlessMenuOpenedDirectly(benchmark::State& state) {
   useWorld(state);
   const double scale = double(state.range(0));
   std::unique_ptr<TestHost> host;
@@ -184,13 +187,13 @@ void scrollMenu(benchmark::State& state, Draw draw) {
   reportTrips(state, slowest, steps, trips);
 }
 
-void BM_MenuScrollStep(benchmark::State& state) {
+void BM_HeadlessMenuScrollStep(benchmark::State& state) {
   const double scale = double(state.range(0));
   FrameSurface frame;
   scrollMenu(state, [&](const TestHost& host) { drawFrame(host, frame, scale); });
 }
 
-void BM_MenuScrollStepWholeRepaint(benchmark::State& state) {
+void BM_HeadlessMenuScrollStepWholeRepaint(benchmark::State& state) {
   const double scale = double(state.range(0));
   scrollMenu(state, [&](const TestHost& host) { drawFrame(host, scale); });
 }
@@ -207,7 +210,7 @@ std::optional<Trip> tripOnAFreshMenu(double scale) {
 
 // Down a menu just opened to its end, a fresh menu each time: every step builds the rows that come near the
 // visible area. The mean step, and the slowest.
-void BM_MenuScrollStepBuildingRows(benchmark::State& state) {
+void BM_HeadlessMenuScrollStepBuildingRows(benchmark::State& state) {
   useWorld(state);
   const double scale = double(state.range(0));
   Trip slowest;
@@ -229,7 +232,7 @@ void BM_MenuScrollStepBuildingRows(benchmark::State& state) {
 // The menu opened and scrolled to its end four times in one process, each round on a fresh screen: the first
 // round's mean and slowest step against the fourth's, and the resident memory each round left behind, measured
 // with the screen closed. Goal: the fourth round steps as the first and the rounds leave nothing behind.
-void BM_MenuRepeatedVisits(benchmark::State& state) {
+void BM_HeadlessMenuRepeatedVisits(benchmark::State& state) {
   useWorld(state);
   const double scale = double(state.range(0));
   constexpr int kRounds = 4;
@@ -263,7 +266,7 @@ void BM_MenuRepeatedVisits(benchmark::State& state) {
   reportBudget(state);
 }
 
-void BM_MenuDrawOnly(benchmark::State& state) {
+void BM_HeadlessMenuDrawOnly(benchmark::State& state) {
   useWorld(state);
   const double scale = double(state.range(0));
   auto host = loadedMenu();
@@ -276,25 +279,45 @@ void BM_MenuDrawOnly(benchmark::State& state) {
 }
 
 // Each benchmark at 120 dishes, then at 1,200, so each world is made once.
-BENCHMARK(BM_MenuOpen)->Args({3, 120})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuScrollStep)->Args({3, 120})->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuScrollStepWholeRepaint)->Args({3, 120})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuScrollStepBuildingRows)->Args({3, 120})->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuDrawOnly)->Args({3, 120})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuOpen)->Args({3, 1200})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuScrollStep)->Args({3, 1200})->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuScrollStepWholeRepaint)
+BENCHMARK(BM_HeadlessMenuOpenedDirectly)
+    ->Args({3, 120})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessMenuScrollStep)->Args({3, 120})->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessMenuScrollStepWholeRepaint)
+    ->Args({3, 120})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessMenuScrollStepBuildingRows)
+    ->Args({3, 120})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessMenuDrawOnly)->Args({3, 120})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessMenuOpenedDirectly)
+    ->Args({3, 1200})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessMenuScrollStep)->Args({3, 1200})->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessMenuScrollStepWholeRepaint)
     ->Args({3, 1200})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuScrollStepBuildingRows)
+BENCHMARK(BM_HeadlessMenuScrollStepBuildingRows)
     ->Args({3, 1200})
     ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuDrawOnly)->Args({3, 1200})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuRepeatedVisits)->Args({3, 1200})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessMenuDrawOnly)->Args({3, 1200})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessMenuRepeatedVisits)
+    ->Args({3, 1200})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

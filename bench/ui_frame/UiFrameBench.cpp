@@ -1,7 +1,7 @@
 // Frame times of a synthetic 300-row screen (an image, two texts and a button a row), drawn by the Cairo
 // painter at device size: the first full render, and the update after the state of one row in view changed, drawn
 // into the window's kept frame surface (and, beside it, into a fresh surface painted whole, as hosts once did). The
-// previous host's teardown is not timed.
+// previous host's teardown is not timed. Headless and synthetic: the layer's own costs, no screen of the app.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -92,10 +92,10 @@ void firstRender(benchmark::State& state, bool lazy) {
   reportBudget(state);
 }
 
-void BM_FirstRender(benchmark::State& state) { firstRender(state, false); }
-void BM_FirstRenderLazy(benchmark::State& state) { firstRender(state, true); }
+void BM_HeadlessSyntheticFirstRender(benchmark::State& state) { firstRender(state, false); }
+void BM_HeadlessSyntheticFirstRenderLazy(benchmark::State& state) { firstRender(state, true); }
 
-void BM_UpdateAfterStateChange(benchmark::State& state) {
+void BM_HeadlessSyntheticUpdateAfterStateChange(benchmark::State& state) {
   const double scale = double(state.range(0));
   TestHost host(screen());
   FrameSurface frame;
@@ -108,7 +108,7 @@ void BM_UpdateAfterStateChange(benchmark::State& state) {
   reportBudget(state);
 }
 
-void BM_UpdateAfterStateChangeWholeRepaint(benchmark::State& state) {
+void BM_HeadlessSyntheticUpdateWholeRepaint(benchmark::State& state) {
   const double scale = double(state.range(0));
   TestHost host(screen());
   drawFrame(host, scale);
@@ -121,18 +121,18 @@ void BM_UpdateAfterStateChangeWholeRepaint(benchmark::State& state) {
 }
 
 // Painting alone, of the already laid-out screen: how the frame time splits between layout and drawing.
-void BM_DrawOnly(benchmark::State& state) {
+void BM_HeadlessSyntheticDrawOnly(benchmark::State& state) {
   const double scale = double(state.range(0));
   TestHost host(screen());
   for (auto _ : state) drawFrame(host, scale);
   reportBudget(state);
 }
 
-BENCHMARK(BM_FirstRender)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstRenderLazy)->Arg(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UpdateAfterStateChange)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UpdateAfterStateChangeWholeRepaint)->Arg(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawOnly)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessSyntheticFirstRender)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessSyntheticFirstRenderLazy)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessSyntheticUpdateAfterStateChange)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessSyntheticUpdateWholeRepaint)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessSyntheticDrawOnly)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -79,6 +79,33 @@ TEST_F(UploadTest, OutcomeOfEveryKindOfAnswer) {
       for (const char* label : {"Parameter:", "Request:", "Response:", "Data:"})
         EXPECT_FALSE(line.starts_with(label)) << line;
     }
+
+    // Read into what the caller makes of it, off the main queue: the same outcome, with what was made.
+    std::atomic<int> reads{0}, calls{0};
+    std::atomic<Queue> readOn{Queue::Main}, completedOn{Queue::Other};
+    std::optional<std::string> made;
+    std::string message;
+    APIManager().uploadMultipartReading<std::string>(
+        Json{{"order_id", 5}}, oneFile(), server_.url("/api/chat/"), std::nullopt, "POST",
+        [&](const Json& answer) {
+          ++reads;
+          readOn = currentQueue();
+          return answer.dump();
+        },
+        [&](std::string text, std::optional<std::string> read) {
+          message = std::move(text);
+          made = std::move(read);
+          completedOn = currentQueue();
+          ++calls;
+        });
+    EXPECT_TRUE(runUntil([&] { return calls > 0; })) << c.what;
+    settle();
+    EXPECT_EQ(calls, 1) << c.what;
+    EXPECT_EQ(message, c.message) << c.what;
+    EXPECT_EQ(made, c.json ? std::optional(c.json->dump()) : std::nullopt) << c.what;
+    EXPECT_EQ(reads, c.json ? 1 : 0) << c.what;
+    if (c.json) EXPECT_EQ(readOn, Queue::Callback) << c.what;
+    EXPECT_EQ(completedOn, Queue::Main) << c.what;
   }
 }
 

@@ -94,6 +94,14 @@ struct Program {
   }
 };
 
+// The program on the data folder, at `service`.
+std::unique_ptr<AppProcess> startAt(const Folder& folder, const standin::Service& service) {
+  return std::make_unique<AppProcess>(YUMBORA_APP_PROGRAM,
+                                      std::vector<std::string>{"--headless", "--automation", "--data-dir",
+                                                               folder.path.string(), "--service", service.baseUrl()},
+                                      (folder.path / "app.log").string());
+}
+
 TEST(AddressesProgram, ADinerChoosesAPostcodeAndKeepsTheAddressBook) {
   Folder folder;
   standin::ServiceOptions options;
@@ -108,11 +116,7 @@ TEST(AddressesProgram, ADinerChoosesAPostcodeAndKeepsTheAddressBook) {
   auto stored = [&](const char* key) { return platform::foundation::UserDefaults(defaultsFile).value(key); };
 
   Program program;
-  program.app =
-      std::make_unique<AppProcess>(YUMBORA_APP_PROGRAM,
-                                   std::vector<std::string>{"--headless", "--automation", "--data-dir",
-                                                            folder.path.string(), "--service", service.baseUrl()},
-                                   (folder.path / "app.log").string());
+  program.app = startAt(folder, service);
   ASSERT_TRUE(program.app->isRunning());
 
   // Signed in, nothing chosen yet: the location prompt, then the postcode typed by hand.
@@ -181,6 +185,42 @@ TEST(AddressesProgram, ADinerChoosesAPostcodeAndKeepsTheAddressBook) {
 
   EXPECT_EQ(program.command(Json{{"command", "quit"}})["ok"], true);
   EXPECT_EQ(program.app->waitForExit(), 0);
+}
+
+// The screens of home are made together once the postcode is chosen, and each model asks for the basket (and
+// two of them for the restaurants nearby) as it is made: what they ask at the same moment reaches the service
+// once. The basket is asked once more after the last order's answer, which comes later.
+TEST(AddressesProgram, HomeMadeAfterThePostcodeAsksTheServiceForTheBasketAndTheNearbyRestaurantsOnce) {
+  Folder folder;
+  standin::ServiceOptions options;
+  options.dataDir = folder.path / "service";
+  options.passwordIterations = 1000;
+  options.testMode = true;
+  standin::Service service(options);
+  service.start();
+  auto session = signInAtService(service.baseUrl());
+  ASSERT_TRUE(session);
+  storeSession(folder.path, *session);
+
+  Program program;
+  program.app = startAt(folder, service);
+  ASSERT_TRUE(program.wait("identifier", "PostcodeView"));
+  ASSERT_TRUE(program.tap("postcode.manual"));
+  ASSERT_TRUE(program.wait("identifier", "SearchPostcodeView"));
+  ASSERT_TRUE(program.typeInto("searchPostcode.field", "YB1 2AB"));
+  service.heard().clear();
+  ASSERT_TRUE(program.tap("searchPostcode.confirm"));
+  ASSERT_TRUE(program.wait("identifier", "restaurant.card.9001"));
+  ASSERT_EQ(program.command(Json{{"command", "settle"}})["ok"], true);
+
+  std::size_t basketReads = 0, nearbySearches = 0;
+  for (const auto& request : service.heard().all()) {
+    if (request.method == "GET" && (request.path == "cart" || request.path == "cart/")) ++basketReads;
+    if (request.path.rfind("restaurants/nearby", 0) == 0) ++nearbySearches;
+  }
+  EXPECT_EQ(nearbySearches, 1u);
+  EXPECT_GE(basketReads, 1u);
+  EXPECT_LE(basketReads, 2u);
 }
 
 }  // namespace addresses_program_test

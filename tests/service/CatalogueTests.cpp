@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include "ServiceFixture.h"
+#include "service/SealedAnswerCache.h"
 
 namespace standin::testing {
 namespace catalogue_tests {
@@ -34,6 +35,27 @@ TEST_F(CatalogueTest, NearbyListsTheRestaurantsAroundEitherPostcodeNearestFirst)
   auto unknown = postForm(api("restaurants/nearby/"), httplib::Params{{"postcode", "ZZ9 9ZZ"}});
   EXPECT_EQ(unknown.status, 422);
   EXPECT_FALSE(unknown.message().empty());
+}
+
+// A nearby answer is kept once its position comes back: the first answer for a position is built and not kept,
+// the second is kept, and from then on that very answer is sent again, filler and all. Answers for positions
+// that never come back are not kept, so more of them than the kept answers' budget holds push none out.
+TEST_F(CatalogueTest, OnlyNearbyAnswersWhosePositionComesBackAreKept) {
+  auto nearbyFrom = [&](const std::string& latitude) {
+    auto result =
+        client->Post(api("restaurants/nearby/"), httplib::Params{{"latitude", latitude}, {"longitude", "-1.5500"}});
+    return result && result->status == 200 ? result->body : std::string();
+  };
+  const auto first = nearbyFrom("53.8000");
+  const auto second = nearbyFrom("53.8000");
+  const auto third = nearbyFrom("53.8000");
+  ASSERT_GT(first.size(), 100'000u) << "the demo town's restaurants";
+  EXPECT_TRUE(second != first) << "built again: the first answer was not kept";
+  EXPECT_TRUE(third == second) << "the second answer was kept";
+  EXPECT_EQ(restore(second), restore(first)) << "the same answer, sealed anew";
+  const std::size_t once = SealedAnswerCache::kDefaultBytes / first.size() + 8;
+  for (std::size_t i = 1; i <= once; ++i) ASSERT_FALSE(nearbyFrom("53.79" + std::to_string(1000 + i)).empty()) << i;
+  EXPECT_TRUE(nearbyFrom("53.8000") == second) << "still kept beside answers for positions that never come back";
 }
 
 TEST_F(CatalogueTest, RestaurantRecordsAreCompleteAndLinkTheirImagesHere) {

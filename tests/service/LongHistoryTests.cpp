@@ -1,6 +1,8 @@
 // A diner with years of history: reading it costs what one page costs, whatever the history holds, and a whole
 // chat comes in answers of bounded bytes that, read on from their last id as the app reads them, give every
 // message once.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -14,7 +16,18 @@
 namespace standin::testing {
 namespace long_history_tests {
 
-using Clock = std::chrono::steady_clock;
+// The CPU time the whole test process has spent (the service's threads and the client's): other processes on a
+// busy machine cannot lengthen it, as they lengthen the time on the wall.
+struct ProcessCpuClock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<ProcessCpuClock>;
+  static time_point now() {
+    timespec spent{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return time_point(std::chrono::seconds(spent.tv_sec) + std::chrono::nanoseconds(spent.tv_nsec));
+  }
+};
+using Clock = ProcessCpuClock;
 
 constexpr std::int64_t kDemoDiner = 1;
 // The demo diner's orders, cards and messages as the seed has them.
@@ -93,7 +106,7 @@ protected:
     });
   }
 
-  // The shortest of a few tries: a busy machine lengthens some, none shortens one.
+  // The cheapest of a few tries: a busy moment inside the process (an allocator's, the kernel's) lengthens some.
   Clock::duration quickest(const std::function<void()>& read) {
     auto best = Clock::duration::max();
     for (int i = 0; i < 3; ++i) {
@@ -120,7 +133,7 @@ protected:
 
 // Every read of a diner's history the app makes takes as long with 5,000 orders as with 100: the page is found,
 // ordered and counted in the data's indexes, never by reading every order. Reading every order costs seconds at
-// 5,000; the bound leaves room for a busy machine's moment on a read of a few milliseconds.
+// 5,000; the bound, on the process's CPU time, leaves room for the moments a read of a few milliseconds varies by.
 TEST_F(LongHistoryTest, ReadsOfTheHistoryTakeNoLongerForThousandsOfOrders) {
   auto placed = placeCashOrder();
   ASSERT_EQ(placed.status, 200) << placed.raw;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+
+#include <memory>
 #include <random>
 
 #include "AppRestoration.h"
+#include "network/AnswerRestoration.h"
 #include "service/AnswerWriter.h"
 
 namespace standin {
@@ -16,6 +20,25 @@ std::string randomText(std::mt19937& engine, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i)
     text += static_cast<char>(std::uniform_int_distribution<int>(32, 126)(engine));
   return text;
+}
+
+// The answer's AES-256-CBC cipher text, encrypted whole in one call.
+std::string wholeCipherText(const std::string& plain) {
+  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  const auto key = yumbora::config::answerKey(), iv = yumbora::config::answerIV();
+  std::string out(plain.size() + 16, '\0');
+  int written = 0, tail = 0;
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  EXPECT_EQ(
+      EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                         reinterpret_cast<const unsigned char*>(iv.data())),
+      1);
+  EXPECT_EQ(EVP_EncryptUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char*>(plain.data()),
+                              static_cast<int>(plain.size())),
+            1);
+  EXPECT_EQ(EVP_EncryptFinal_ex(ctx.get(), o + written, &tail), 1);
+  out.resize(static_cast<std::size_t>(written + tail));
+  return out;
 }
 
 TEST(AnswerCipher, EncryptsToPaddedBase64ThatDecryptsBack) {
@@ -144,16 +167,30 @@ TEST(AnswerScrambler, ScramblingInPlaceGivesWhatScramblingGives) {
   }
 }
 
+// Each sealed answer opens in the app's own restoration, and beneath its filler lies exactly the Base64 text of
+// its cipher text, so the one-pass sealing sends what encrypting and then scrambling would. The lengths sit on
+// either side of the boundaries: Base64 texts of 64 characters go unscrambled and of 88 carry the filler;
+// cipher texts of 3k, 3k+1 and 3k+2 bytes end in no, two and one "="; the cipher works in pieces of 24 KiB of
+// plain text, and the app restores in pieces of 16 KiB characters.
 TEST(AnswerWriter, SealedAnswersRestoreAtEveryLength) {
-  // Base64 lengths 24, 44 and 64 stay below 88 and go unscrambled; 88 and up
-  // carry the filler. The cipher works in pieces of 24 KiB.
+  std::mt19937 engine(11);
   for (std::size_t plainLength :
-       {0u, 15u, 16u, 31u, 32u, 47u, 48u, 63u, 64u, 200u, 5000u, 24'575u, 24'576u, 24'577u, 330'000u}) {
-    std::string plain(plainLength, 'j');
-    auto body = AnswerWriter::sealed(plain);
-    bool scrambled = body.size() >= AnswerScrambler::kScrambledMinimum;
-    EXPECT_EQ(scrambled, AnswerCipher::configured().encrypt(plain).size() >= 71) << plainLength;
-    EXPECT_EQ(restore(body), plain) << plainLength;
+       {0u,    15u,     16u,     31u,     32u,     47u,     48u,     63u,     64u,     79u,     80u,     200u,
+        5000u, 12'287u, 12'288u, 24'575u, 24'576u, 24'577u, 24'591u, 24'592u, 49'152u, 49'153u, 330'000u}) {
+    for (const std::string& plain : {std::string(plainLength, 'j'), randomText(engine, plainLength)}) {
+      auto body = AnswerWriter::sealed(plain);
+      const auto expected = base64Encode(wholeCipherText(plain));
+      bool scrambled = body.size() >= AnswerScrambler::kScrambledMinimum;
+      EXPECT_EQ(scrambled, expected.size() >= 71) << plainLength;
+      EXPECT_TRUE((scrambled ? unscramble(body, yumbora::config::answerFillerTable()) : body) == expected)
+          << "the Base64 text of the cipher text, at " << plainLength;
+      EXPECT_EQ(body.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+                std::string::npos)
+          << plainLength;
+      EXPECT_TRUE(restore(body) == plain) << plainLength;
+      EXPECT_TRUE(platform::security::toText(yumbora::restoreAnswerBody(platform::security::toBytes(body))) == plain)
+          << "the app's restoration, at " << plainLength;
+    }
   }
 }
 

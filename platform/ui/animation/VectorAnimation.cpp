@@ -48,10 +48,15 @@ Size VectorAnimation::size() const {
 
 std::vector<std::uint32_t> VectorAnimation::render(std::size_t frame, std::size_t width, std::size_t height) const {
   std::vector<std::uint32_t> pixels(width * height, 0);
-  if (width == 0 || height == 0) return pixels;
-  rlottie::Surface surface(pixels.data(), width, height, width * sizeof(std::uint32_t));
-  animation_->renderSync(std::min(frame, frameCount() - 1), surface);
+  render(frame, pixels.data(), width, height, width * sizeof(std::uint32_t));
   return pixels;
+}
+
+void VectorAnimation::render(std::size_t frame, std::uint32_t* pixels, std::size_t width, std::size_t height,
+                             std::size_t bytesPerRow) const {
+  if (width == 0 || height == 0) return;
+  rlottie::Surface surface(pixels, width, height, bytesPerRow);
+  animation_->renderSync(std::min(frame, frameCount() - 1), surface);
 }
 
 }  // namespace platform::ui

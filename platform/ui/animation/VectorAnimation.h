@@ -33,6 +33,9 @@ public:
 
   // Premultiplied ARGB pixels, row by row, of frame `frame` (clamped to the last) drawn at `width` x `height`.
   std::vector<std::uint32_t> render(std::size_t frame, std::size_t width, std::size_t height) const;
+  // The same into pixels the caller holds, `bytesPerRow` apart (a Cairo image surface's).
+  void render(std::size_t frame, std::uint32_t* pixels, std::size_t width, std::size_t height,
+              std::size_t bytesPerRow) const;
 
 private:
   explicit VectorAnimation(std::unique_ptr<rlottie::Animation> animation);

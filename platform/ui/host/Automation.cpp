@@ -184,10 +184,16 @@ Json run(TestHost& host, const std::string& command, const Json& request) {
   } else if (command == "submit") {
     result["handled"] = host.submit();
   } else if (command == "scroll") {
-    const Node* named = requiredElement(host, request);
-    // Without one inside, the host moves the scroll view that holds the element.
-    const Node* target = scrollViewIn(named) ? scrollViewIn(named) : named;
-    result["moved"] = host.scroll(target, {number(request, "dx", 0), number(request, "dy", 0)});
+    const Point delta{number(request, "dx", 0), number(request, "dy", 0)};
+    if (!hasSelector(request)) {
+      // At a point, as a wheel there scrolls: no element is looked for.
+      result["moved"] = host.scrollAt(Point{number(request, "x"), number(request, "y")}, delta);
+    } else {
+      const Node* named = requiredElement(host, request);
+      // Without one inside, the host moves the scroll view that holds the element.
+      const Node* target = scrollViewIn(named) ? scrollViewIn(named) : named;
+      result["moved"] = host.scroll(target, delta);
+    }
   } else if (command == "drag") {
     if (!request.contains("from") || !request.contains("to")) throw CommandError("Missing \"from\" or \"to\".");
     result["handled"] = host.drag(point(request.at("from"), "from"), point(request.at("to"), "to"));

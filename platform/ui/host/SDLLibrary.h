@@ -17,6 +17,7 @@ namespace platform::ui {
   X(GetDisplayUsableBounds) X(GetCurrentVideoDriver)                                                          \
   X(GetModState) X(SetClipboardText) X(HasClipboardText) X(GetClipboardText) X(free)                           \
   X(GetWindowSurface) X(LockSurface) X(UnlockSurface) X(ConvertPixels) X(UpdateWindowSurface)                  \
+  X(UpdateWindowSurfaceRects)                                                                                  \
   X(GetNumAudioDevices) X(OpenAudioDevice) X(CloseAudioDevice) X(PauseAudioDevice) X(QueueAudio)               \
   X(ClearQueuedAudio) X(SetWindowTitle)
 // clang-format on

@@ -11,6 +11,7 @@
 #include "platform/ui/core/CoveredPage.h"
 #include "platform/ui/core/Primitive.h"
 #include "platform/ui/host/OnScreenKeyboard.h"
+#include "platform/ui/host/ScrollRouting.h"
 #include "platform/ui/presentation/PresentationRoot.h"
 #include "platform/ui/uikit/FirstResponder.h"
 #include "platform/ui/uikit/HostedInput.h"
@@ -55,11 +56,23 @@ bool shownOnScreen(const Node* node) {
   return true;
 }
 
-// Of several matches, the first one a diner could touch, else the first one.
-Node* firstReachable(const std::vector<Node*>& found) {
-  for (Node* node : found)
+// Of the matches in tree order, the first one a diner could touch, else the first one: the walk ends at the first
+// one touch reaches (a long list's rows below it are never visited).
+Node* firstReachable(Node* node, const std::function<bool(const Node&)>& match, Node*& first) {
+  if (match(*node)) {
     if (reachableByTouch(node)) return node;
-  return found.empty() ? nullptr : found.front();
+    if (!first) first = node;
+  }
+  for (auto& child : node->children())
+    if (Node* found = firstReachable(child.get(), match, first)) return found;
+  return nullptr;
+}
+
+Node* firstReachable(Node* root, const std::function<bool(const Node&)>& match) {
+  if (!root) return nullptr;
+  Node* first = nullptr;
+  Node* reachable = firstReachable(root, match, first);
+  return reachable ? reachable : first;
 }
 
 std::string number(double v) {
@@ -130,22 +143,22 @@ std::vector<Node*> TestHost::findAll(const std::function<bool(const Node&)>& mat
 }
 
 Node* TestHost::findText(const std::string& text) const {
-  auto found = findAll([&](const Node& n) {
+  Node* found = firstReachable(tree_.root(), [&](const Node& n) {
     if (plainTextOf(n.primitive()) == text) return true;
     auto* field = dynamic_cast<const TextFieldView*>(n.primitive());
     return field && (field->placeholder() == text || (!field->text().empty() && field->text() == text));
   });
-  if (!found.empty()) return firstReachable(found);
+  if (found) return found;
   auto imperative = uikit::findImperativeText(tree_.root(), text);
   return imperative ? imperative->node : nullptr;
 }
 
 Node* TestHost::findIdentifier(const std::string& identifier) const {
-  auto found = findAll([&](const Node& n) {
+  Node* found = firstReachable(tree_.root(), [&](const Node& n) {
     auto* a = dynamic_cast<const AccessibilityView*>(n.primitive());
     return a && (a->identifier() == identifier || (a->identifier().empty() && a->label() == identifier));
   });
-  if (!found.empty()) return firstReachable(found);
+  if (found) return found;
   auto imperative = uikit::findImperativeIdentifier(tree_.root(), identifier);
   return imperative ? imperative->node : nullptr;
 }
@@ -467,6 +480,22 @@ bool TestHost::scroll(const Node* element, Point delta) {
     return moved;
   }
   return false;
+}
+
+bool TestHost::scrollAt(Point at, Point delta) {
+  Node* root = tree_.root();
+  if (!root) return false;
+  if (Node* under = root->hitTest(at);
+      under && uikit::showsImperativeView(*under) && uikit::scrollImperative(*under, at, delta)) {
+    tree_.setNeedsLayout();
+    settle();
+    return true;
+  }
+  const auto views = scrollViewsAt(root, at);
+  const bool movedDown = scrollAlong(views, Axis::Vertical, delta.y);
+  const bool movedAcross = scrollAlong(views, Axis::Horizontal, delta.x);
+  if (movedDown || movedAcross) settle();
+  return movedDown || movedAcross;
 }
 
 bool TestHost::type(const std::string& text) {

@@ -77,6 +77,9 @@ public:
   Point pressStart() const { return pressStart_; }
   // Scrolls the scroll view under `element` (or containing it) by `delta` points of content.
   bool scroll(const Node* element, Point delta);
+  // Scrolls what is under the window point `at` by `delta` points of content, as a wheel there does: an imperative
+  // scroll view first, else the declarative ones around what a touch there hits. True when something moved.
+  bool scrollAt(Point at, Point delta);
 
   // Typing goes to the focused field: a declarative one, or an imperative one inside a representable.
   bool type(const std::string& text);

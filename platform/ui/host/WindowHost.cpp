@@ -5,12 +5,13 @@
 #include <cmath>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/foundation/Text.h"
 #include "platform/ui/host/SDLLibrary.h"
-#include "platform/ui/host/ScrollRouting.h"
 #include "platform/ui/presentation/Presentations.h"
 #include "platform/ui/render/CairoPainter.h"
+#include "platform/ui/render/PixelMove.h"
 #include "platform/ui/text/TextLayout.h"
 #include "platform/ui/uikit/Application.h"
 #include "platform/ui/uikit/FirstResponder.h"
@@ -168,21 +169,8 @@ void WindowHost::wheel(const SDL_MouseWheelEvent& wheel) {
 }
 
 bool WindowHost::scrollAt(Point at, Point delta, std::optional<Axis> only) {
-  Node* root = host_->tree().root();
-  if (!root) return false;
   if (only) (*only == Axis::Vertical ? delta.x : delta.y) = 0;
-  // An imperative scroll view under the pointer scrolls first; else the declarative ones around it.
-  if (Node* under = root->hitTest(at);
-      under && uikit::showsImperativeView(*under) && uikit::scrollImperative(*under, at, delta)) {
-    host_->tree().setNeedsLayout();
-    host_->settle();
-    return true;
-  }
-  const auto views = scrollViewsAt(root, at);
-  const bool movedDown = scrollAlong(views, Axis::Vertical, delta.y);
-  const bool movedAcross = scrollAlong(views, Axis::Horizontal, delta.x);
-  if (movedDown || movedAcross) host_->settle();
-  return movedDown || movedAcross;
+  return host_->scrollAt(at, delta);
 }
 
 void WindowHost::pressMoved(Point to) {
@@ -548,12 +536,53 @@ void WindowHost::present() {
   if (!frame) return;
   const int width = std::min(cairo_image_surface_get_width(frame), target->w);
   const int height = std::min(cairo_image_surface_get_height(frame), target->h);
+  // Only what differs from the frame the window shows is copied into it and sent to the display: what a scroll
+  // moved is moved in the window's own pixels, and only the rectangles painted again are converted.
+  const FrameChange& change = frame_.lastChange();
+  const bool whole = presentedFrame_ < 0 || change.whole || target != shownSurface_ || target->w != shownSize_.first ||
+                     target->h != shownSize_.second;
+  const PixelRect inside{0, 0, width, height};
+  std::vector<PixelRect> copied, shown;
   loadedSDL().LockSurface(target);
-  loadedSDL().ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(frame),
-                            cairo_image_surface_get_stride(frame), target->format->format, target->pixels,
-                            target->pitch);
+  if (whole) {
+    copied.push_back(inside);
+  } else {
+    if (change.move) {
+      if (target->format->BytesPerPixel == 4)
+        movePixels(static_cast<std::uint8_t*>(target->pixels), target->w, target->h, target->pitch, change.move->area,
+                   change.move->dx, change.move->dy);
+      else
+        copied.push_back(change.move->area);
+      shown.push_back(change.move->area);
+    }
+    copied.insert(copied.end(), change.damaged.begin(), change.damaged.end());
+  }
+  const int stride = cairo_image_surface_get_stride(frame);
+  const unsigned char* pixels = cairo_image_surface_get_data(frame);
+  const int bytesPerPixel = target->format->BytesPerPixel;
+  for (const PixelRect& part : copied) {
+    const PixelRect r = part.intersection(inside);
+    if (r.empty()) continue;
+    loadedSDL().ConvertPixels(r.x1 - r.x0, r.y1 - r.y0, SDL_PIXELFORMAT_ARGB8888,
+                              pixels + std::ptrdiff_t(r.y0) * stride + std::ptrdiff_t(r.x0) * 4, stride,
+                              target->format->format,
+                              static_cast<std::uint8_t*>(target->pixels) + std::ptrdiff_t(r.y0) * target->pitch +
+                                  std::ptrdiff_t(r.x0) * bytesPerPixel,
+                              target->pitch);
+    shown.push_back(r);
+  }
   loadedSDL().UnlockSurface(target);
-  loadedSDL().UpdateWindowSurface(window_);
+  if (whole) {
+    loadedSDL().UpdateWindowSurface(window_);
+  } else {
+    std::vector<SDL_Rect> rects;
+    for (const PixelRect& part : shown)
+      if (const PixelRect r = part.intersection(inside); !r.empty())
+        rects.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    if (!rects.empty()) loadedSDL().UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+  }
+  shownSurface_ = target;
+  shownSize_ = {target->w, target->h};
   presentedFrame_ = host_->tree().frameCount();
   presentedCaret_ = caret;
   ++framesPresented_;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 
@@ -132,6 +133,9 @@ private:
   CaretMark presentedCaret_;
   // The window's pixels, kept across frames so each frame paints only what changed.
   FrameSurface frame_;
+  // The window's own surface the last frame was presented into: while it stays, it holds that frame.
+  SDL_Surface* shownSurface_ = nullptr;
+  std::pair<int, int> shownSize_{};
   int framesPresented_ = 0;
   int shownBadge_ = 0;
   std::uint64_t lastTicks_ = 0;

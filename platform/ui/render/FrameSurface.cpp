@@ -13,8 +13,7 @@ FrameSurface::~FrameSurface() { drop(); }
 
 void FrameSurface::drop() {
   if (surface_) cairo_surface_destroy(surface_);
-  if (scratch_) cairo_surface_destroy(scratch_);
-  surface_ = scratch_ = nullptr;
+  surface_ = nullptr;
   drawn_ = {};
 }
 
@@ -47,7 +46,7 @@ cairo_surface_t* FrameSurface::draw(const DisplayList& list, double scale) {
   if (change_.whole) {
     painter.paint(list, cr, scale);
   } else {
-    if (change_.move) movePixels(surface_, change_.move->area, change_.move->dx, change_.move->dy, scratch_);
+    if (change_.move) movePixels(surface_, change_.move->area, change_.move->dx, change_.move->dy);
     const std::vector<std::size_t> closing =
         change_.damaged.empty() ? std::vector<std::size_t>{} : closingPops(list.commands);
     for (const auto& r : change_.damaged) {

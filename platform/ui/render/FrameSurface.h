@@ -33,8 +33,6 @@ private:
 
   const ImageProvider& images_;
   cairo_surface_t* surface_ = nullptr;
-  // Where a short move's pieces wait on their way.
-  cairo_surface_t* scratch_ = nullptr;
   FrameDigest drawn_;
   FrameChange change_;
 };

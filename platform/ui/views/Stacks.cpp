@@ -342,10 +342,21 @@ private:
       std::size_t index;
     };
     std::pmr::vector<Demand> demands(items.size(), scratch.resource());
+    double highest = -kInfinity;
     for (std::size_t i = 0; i < items.size(); ++i) {
-      const double least = along(items[i]->measure(offer(0.0, proposal)), axis_);
-      demands[i] = {least, along(items[i]->measure(offer(kInfinity, proposal)), axis_) - least,
-                    items[i]->layoutPriority(), isStackSpacer(*items[i]), i};
+      demands[i] = {0, 0, items[i]->layoutPriority(), isStackSpacer(*items[i]), i};
+      highest = std::max(highest, demands[i].priority);
+    }
+    // A child's least length counts where a higher priority holds it back, and its flexibility orders it among
+    // others of its priority: one alone in the highest priority needs neither, and is measured only at its share
+    // (a long text then lays out once, not also as narrow and as wide as it can be).
+    for (auto& demand : demands) {
+      const bool alone = std::count_if(demands.begin(), demands.end(),
+                                       [&](const Demand& other) { return other.priority == demand.priority; }) == 1;
+      if (alone && demand.priority == highest) continue;
+      Node* item = items[demand.index];
+      demand.minimum = along(item->measure(offer(0.0, proposal)), axis_);
+      demand.flexibility = along(item->measure(offer(kInfinity, proposal)), axis_) - demand.minimum;
     }
     // Children that tie keep their order (the index decides last), with no buffer to sort through.
     std::sort(demands.begin(), demands.end(), [](const Demand& a, const Demand& b) {

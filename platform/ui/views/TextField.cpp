@@ -7,6 +7,7 @@
 #include "platform/ui/core/LayoutDefaults.h"
 #include "platform/ui/core/Node.h"
 #include "platform/ui/core/ViewTree.h"
+#include "platform/ui/text/SharedParagraph.h"
 #include "platform/ui/text/TextLayout.h"
 #include "platform/ui/views/TextStyle.h"
 
@@ -48,7 +49,9 @@ int TextFieldView::visibleLines(const Node& node, double width) const {
   std::string shown = displayedText();
   // An empty field shows its placeholder whole, however many lines that takes (within the line limit).
   if (shown.empty()) shown = placeholder_;
-  int lines = shown.empty() ? 1 : std::max(1, TextLayout::make(AttributedText(shown), style, width)->lineCount());
+  int lines = shown.empty()
+                  ? 1
+                  : std::max(1, SharedParagraph::of(AttributedText(shown), style)->layout(width, {})->lineCount());
   const auto& e = node.environment();
   if (e.lineLimit) {
     lines = std::min(lines, std::max(1, *e.lineLimit));
@@ -85,7 +88,7 @@ TextFieldView::ShownText TextFieldView::shownText(const Node& node) const {
   }
   const bool multiLine = this->multiLine();
   style.lineLimit = multiLine ? std::nullopt : std::optional<int>(1);
-  auto layout = TextLayout::make(AttributedText(shown), style, f.width());
+  auto layout = SharedParagraph::of(AttributedText(shown), style)->layout(f.width(), {});
   // Past the box's lines the text scrolls so the last line (where typing goes) stays in view; a placeholder
   // reads from its first line.
   const double overflow = placeholder || !multiLine ? 0.0 : std::max(0.0, layout->size().height - f.height());

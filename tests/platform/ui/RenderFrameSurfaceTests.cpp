@@ -468,7 +468,6 @@ TEST(PixelMove, ShiftsTheAreaAsAWholeAndLeavesTheRest) {
       {"not at all", {0, 0, width, height}, 0, 0},
       {"an area reaching past the surface", {-20, -20, width + 20, height + 20}, 0, -33},
   };
-  cairo_surface_t* scratch = nullptr;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.move);
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
@@ -478,7 +477,7 @@ TEST(PixelMove, ShiftsTheAreaAsAWholeAndLeavesTheRest) {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) pixels()[y * stride + x] = patternAt(x, y);
     cairo_surface_mark_dirty(surface.get());
-    movePixels(surface.get(), c.area, c.dx, c.dy, scratch);
+    movePixels(surface.get(), c.area, c.dx, c.dy);
     cairo_surface_flush(surface.get());
     const PixelRect inside = c.area.intersection({0, 0, width, height});
     long wrong = 0;
@@ -491,7 +490,6 @@ TEST(PixelMove, ShiftsTheAreaAsAWholeAndLeavesTheRest) {
       }
     EXPECT_EQ(wrong, 0);
   }
-  if (scratch) cairo_surface_destroy(scratch);
 }
 
 }  // namespace render_frame_surface_tests
