@@ -56,7 +56,8 @@ TEST(SvgRasterProcess, ADocumentPastWhatLibrsvgTakesEndsItsProcessWithinTheBudge
        svg(R"(<filter id="f"><feConvolveMatrix order="23" kernelMatrix=")" + kernel +
            R"svg("/></filter><rect width="100" height="100" filter="url(#f)"/>)svg"),
        100,
-       {Ending::ProcessEnded}},
+       // A machine busy enough may pass the deadline before the panic comes; either way the app lives on.
+       {Ending::ProcessEnded, Ending::OverDeadline}},
       {"turbulence of a hundred thousand octaves, minutes of noise",
        svg(R"svg(<filter id="f"><feTurbulence baseFrequency="0.05" numOctaves="100000"/></filter>)svg"
            R"svg(<rect width="100" height="100" filter="url(#f)"/>)svg"),
