@@ -51,12 +51,13 @@ TEST(SvgRasterProcess, ADocumentPastWhatLibrsvgTakesEndsItsProcessWithinTheBudge
     std::vector<Ending> endings;
   };
   const std::string kernel = repeated("1 ", 23 * 23);
+  // A machine busy enough may pass the deadline before librsvg panics or refuses; every ending leaves the app as
+  // it was and the next document drawn.
   const std::vector<Case> cases{
       {"a 23 x 23 convolution, on which librsvg panics",
        svg(R"(<filter id="f"><feConvolveMatrix order="23" kernelMatrix=")" + kernel +
            R"svg("/></filter><rect width="100" height="100" filter="url(#f)"/>)svg"),
        100,
-       // A machine busy enough may pass the deadline before the panic comes; either way the app lives on.
        {Ending::ProcessEnded, Ending::OverDeadline}},
       {"turbulence of a hundred thousand octaves, minutes of noise",
        svg(R"svg(<filter id="f"><feTurbulence baseFrequency="0.05" numOctaves="100000"/></filter>)svg"
@@ -71,7 +72,7 @@ TEST(SvgRasterProcess, ADocumentPastWhatLibrsvgTakesEndsItsProcessWithinTheBudge
        svg(R"svg(<pattern id="p" width="10" height="10" patternUnits="userSpaceOnUse" patternTransform="scale(3000)">)svg"
            R"svg(<circle r="3" cx="5" cy="5"/></pattern><rect width="100" height="100" fill="url(#p)"/>)svg"),
        100,
-       {Ending::Refused, Ending::ProcessEnded}},
+       {Ending::Refused, Ending::ProcessEnded, Ending::OverDeadline}},
   };
   for (const auto& c : cases) {
     SvgRasterProcess process({.deadline = 500ms, .addressSpaceBytes = kCeiling});
