@@ -19,7 +19,6 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -39,6 +38,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/ProcessTime.h"
 #include "config/BuildConfig.h"
 #include "service/Service.h"
 
@@ -226,23 +226,7 @@ void longPoll(int port, const std::atomic<bool>& running) {
 }
 
 // CPU seconds spent so far: by the service's process when it is named, else by this one.
-double cpuSeconds() {
-  if (servicePid > 0) {
-    std::ifstream stat("/proc/" + std::to_string(servicePid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The fields after the command's closing parenthesis: the 12th and 13th are user and system ticks.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 1; i <= 13 && fields >> field; ++i)
-      if (i >= 12) ticks += std::atof(field.c_str());
-    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
-  }
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+double cpuSeconds() { return yumbora::bench::processCpuSeconds(servicePid > 0 ? servicePid : ::getpid()); }
 
 void report(const Run& run, Samples& samples, double seconds, double cpu) {
   long diners = 0;

@@ -4,7 +4,6 @@
 // case: the wall time, the main thread's CPU time beside it, how far the app's resident memory rose at its peak, and
 // the peak of the SVG drawing process. The first case is the site's own page with its own logo, for scale.
 #include <benchmark/benchmark.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ProcessMemory.h"
+#include "bench/support/ProcessTime.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/URLSession.h"
@@ -56,21 +57,6 @@ const std::vector<Case>& cases() {
       {"M5 25,000 rules over 7,000 elements", hostile::manyRulesPage(), ""},
   };
   return all;
-}
-
-double processStatusMB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(status, line))
-    if (line.rfind(prefix, 0) == 0) return std::strtod(line.c_str() + prefix.size(), nullptr) / 1024;
-  return 0;
-}
-
-double threadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 struct World {
@@ -131,8 +117,8 @@ void BM_WebPageOrPicture(benchmark::State& state) {
     }
     const int requestsBefore = SvgRasterProcess::shared().totals().requests;
     std::ofstream("/proc/self/clear_refs") << "5";
-    const double before = processStatusMB("VmRSS");
-    const double cpuBefore = threadSeconds();
+    const double before = yumbora::bench::residentOf(::getpid()).now;
+    const double cpuBefore = yumbora::bench::mainThreadCpuSeconds(::getpid());
     const auto started = std::chrono::steady_clock::now();
     bool loading = true;
     Binding<bool> flag([&] { return loading; }, [&](bool value) { loading = value; });
@@ -153,8 +139,8 @@ void BM_WebPageOrPicture(benchmark::State& state) {
       cairo_destroy(cr);
     }
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-    mainSeconds += threadSeconds() - cpuBefore;
-    growthMB += processStatusMB("VmHWM") - before;
+    mainSeconds += yumbora::bench::mainThreadCpuSeconds(::getpid()) - cpuBefore;
+    growthMB += yumbora::bench::residentOf(::getpid()).peak - before;
     // The drawing process's peak over its last request, when the case made any.
     if (SvgRasterProcess::shared().totals().requests != requestsBefore)
       drawingPeakMB += double(SvgRasterProcess::shared().lastOutcome().peakResidentBytes) / (1 << 20);

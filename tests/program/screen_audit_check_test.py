@@ -4,15 +4,15 @@ pictured that the list does not hold, a finding the allowlist does not hold, an 
 entry written for another finding on the same element each fail the run; a run that meets its lists passes; and an
 app that has not said its service address ends the tour with a message that says so."""
 import importlib.machinery
-import importlib.util
 import os
 import tempfile
+import types
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 loader = importlib.machinery.SourceFileLoader("screens", os.path.join(ROOT, "scripts", "screens"))
-spec = importlib.util.spec_from_loader("screens", loader)
-screens = importlib.util.module_from_spec(spec)
+screens = types.ModuleType("screens")
+screens.__file__ = loader.path
 loader.exec_module(screens)
 
 LISTED = {"restaurant menu": ["menu", "menu-description"], "search": ["search-idle"]}

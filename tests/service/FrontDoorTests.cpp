@@ -1,7 +1,6 @@
 // The front door's own faults: what an endpoint throws is told before its connection closes, every
 // descriptor it opens is closed with it, and running out of descriptors makes it wait rather than spin.
 #include <dirent.h>
-#include <sys/resource.h>
 
 #include <atomic>
 #include <iostream>
@@ -11,11 +10,13 @@
 #include "RawConnection.h"
 #include "service/FrontDoor.h"
 #include "service/HttpLayer.h"
+#include "tests/support/CallCost.h"
 
 namespace standin::testing {
 namespace front_door_tests {
 
 using namespace std::chrono_literals;
+using yumbora::testing::processCpuSeconds;
 
 std::size_t openDescriptors() {
   std::size_t count = 0;
@@ -24,13 +25,6 @@ std::size_t openDescriptors() {
     ::closedir(folder);
   }
   return count;
-}
-
-double processCpuSeconds() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // A front door on a port of its own, answering through `process`, run on a thread of its own.

@@ -1,8 +1,6 @@
 // A diner with years of history: reading it costs what one page costs, whatever the history holds, and a whole
 // chat comes in answers of bounded bytes that, read on from their last id as the app reads them, give every
 // message once.
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -12,22 +10,15 @@
 #include "service/Database.h"
 #include "service/ReadsAtOnce.h"
 #include "service/SystemNotifications.h"
+#include "tests/support/CallCost.h"
 
 namespace standin::testing {
 namespace long_history_tests {
 
-// The CPU time the whole test process has spent (the service's threads and the client's): other processes on a
-// busy machine cannot lengthen it, as they lengthen the time on the wall.
-struct ProcessCpuClock {
-  using duration = std::chrono::nanoseconds;
-  using time_point = std::chrono::time_point<ProcessCpuClock>;
-  static time_point now() {
-    timespec spent{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
-    return time_point(std::chrono::seconds(spent.tv_sec) + std::chrono::nanoseconds(spent.tv_nsec));
-  }
-};
-using Clock = ProcessCpuClock;
+using yumbora::testing::processCpuSeconds;
+// Reads are timed in the test process's CPU time (the service's threads and the client's), which other work on a
+// busy machine cannot lengthen.
+using CpuTime = std::chrono::duration<double>;
 
 constexpr std::int64_t kDemoDiner = 1;
 // The demo diner's orders, cards and messages as the seed has them.
@@ -107,12 +98,12 @@ protected:
   }
 
   // The cheapest of a few tries: a busy moment inside the process (an allocator's, the kernel's) lengthens some.
-  Clock::duration quickest(const std::function<void()>& read) {
-    auto best = Clock::duration::max();
+  CpuTime quickest(const std::function<void()>& read) {
+    auto best = CpuTime::max();
     for (int i = 0; i < 3; ++i) {
-      auto start = Clock::now();
+      const auto start = processCpuSeconds();
       read();
-      best = std::min(best, Clock::now() - start);
+      best = std::min(best, CpuTime(processCpuSeconds() - start));
     }
     return best;
   }
@@ -187,7 +178,7 @@ TEST_F(LongHistoryTest, ReadsOfTheHistoryTakeNoLongerForThousandsOfOrders) {
       {"a payment", api("cards/payment-intent"), {{"stripe_token_id", "pm_card_visa"}, {"amount", "5.00"}}, true},
   };
   auto timeEach = [&] {
-    std::vector<Clock::duration> times;
+    std::vector<CpuTime> times;
     for (const auto& read : reads)
       times.push_back(quickest([&] {
         auto reply = read.posted ? postForm(read.path, read.query) : get(read.path, read.query);

@@ -2,6 +2,8 @@
 
 // What one call costs the process: its wall time, and how far the resident memory rose above where it stood
 // when the call began (the kernel's high-water mark of the process, reset to the present before the call).
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -29,6 +31,15 @@ inline std::int64_t processStatusBytes(const std::string& key) {
   while (std::getline(status, line))
     if (line.rfind(key + ":", 0) == 0) return std::stoll(line.substr(key.size() + 1)) * 1024;
   return 0;
+}
+
+// The CPU time of this process, its threads' together: other processes on a busy machine cannot lengthen it, as
+// they lengthen the time on the wall.
+inline double processCpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 template <typename Call>

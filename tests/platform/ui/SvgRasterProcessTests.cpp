@@ -9,24 +9,18 @@
 #include <vector>
 
 #include "platform/ui/render/SvgRasterProcess.h"
+#include "tests/support/HostileWeb.h"
 
 namespace platform::ui {
 namespace svg_raster_process_tests {
 
 using namespace std::chrono_literals;
 using Ending = SvgRasterProcess::Ending;
+using yumbora::testing::hostile::repeated;
 
 std::vector<std::uint8_t> svg(const std::string& body, int side = 100) {
-  const std::string text = R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + std::to_string(side) +
-                           R"(" height=")" + std::to_string(side) + R"(">)" + body + "</svg>";
+  const std::string text = yumbora::testing::hostile::svgDocument(body, side);
   return {text.begin(), text.end()};
-}
-
-std::string repeated(const std::string& piece, std::size_t count) {
-  std::string out;
-  out.reserve(piece.size() * count);
-  for (std::size_t i = 0; i < count; ++i) out += piece;
-  return out;
 }
 
 SvgRasterProcess::Placement whole(int side) {

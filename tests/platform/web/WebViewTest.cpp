@@ -20,6 +20,7 @@
 #include "service/Service.h"
 #include "tests/platform/foundation/TemporaryFolder.h"
 #include "tests/support/HostQueries.h"
+#include "tests/support/HostileWeb.h"
 #include "tests/support/ReferenceImage.h"
 
 namespace platform::web {
@@ -108,12 +109,7 @@ TEST_F(WebViewTest, TheSitesPagesAreDrawnWithTheirHeadingsListsLinksAndPicture) 
   }
 }
 
-std::string repeated(const std::string& piece, std::size_t count) {
-  std::string out;
-  out.reserve(piece.size() * count);
-  for (std::size_t i = 0; i < count; ++i) out += piece;
-  return out;
-}
+using yumbora::testing::hostile::repeated;
 
 // The site's logo as a document the app will not draw: refused for what it asks before it is drawn, or stopped by
 // its drawing process's deadline. The page is shown with the logo's room marked "Picture not shown".

@@ -3,26 +3,14 @@
 // What one fuzz input costs this process, and the budget it is held to: a small multiple of what normal inputs
 // cost, measured when the target starts, so an input whose cost inside a library grows out of proportion to its
 // size is a finding like a crash is.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <string>
 #include <vector>
 
-namespace yumbora::testing::fuzz {
+#include "tests/support/CallCost.h"
 
-// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
-inline double processStatusBytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(status, line))
-    if (line.rfind(prefix, 0) == 0) return std::strtod(line.c_str() + prefix.size(), nullptr) * 1024;
-  return 0;
-}
+namespace yumbora::testing::fuzz {
 
 struct UnitCost {
   // The process's CPU time, its threads' together: what the input cost this process however busy the machine is
@@ -37,21 +25,14 @@ public:
   UnitCostMeter() {
     // The kernel's peak is set back to what is resident now, so the unit's own peak is read at the end.
     std::ofstream("/proc/self/clear_refs") << "5";
-    startBytes_ = processStatusBytes("VmRSS");
-    startSeconds_ = processSeconds();
+    startBytes_ = double(processStatusBytes("VmRSS"));
+    startSeconds_ = processCpuSeconds();
   }
   UnitCost stop() const {
-    return {processSeconds() - startSeconds_, std::max(0.0, processStatusBytes("VmHWM") - startBytes_)};
+    return {processCpuSeconds() - startSeconds_, std::max(0.0, double(processStatusBytes("VmHWM")) - startBytes_)};
   }
 
 private:
-  static double processSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  }
-
   double startBytes_ = 0;
   double startSeconds_ = 0;
 };
