@@ -93,16 +93,17 @@ AnyView ExploreView::restaurantCard(const RestaurantDetailModel& restaurant) con
              RestaurantCardView{.restuarantDetails = restaurant,
                                 .arrFavRestaurant = vm->arrFavRestaurant.get(),
                                 .arrCusiness = vm->arrCusines.get(),
-                                .linkBtnAction = [vm, restaurant, signIn] { favouriteTapped(*vm, restaurant, signIn); },
+                                .linkBtnAction = [vm, id = restaurant.id, signIn] { favouriteTapped(*vm, id, signIn); },
                                 .heartBusy = vm->favouriteInFlight.get() == restaurant.id})
       .padding(2)
-      .onTapGesture([vm, navigation, restaurant] {
-        navigation->push(Page::exploremenu({.id = restaurant.id,
-                                            .distance = distanceText(restaurant.distance),
-                                            .deliveryCharge = restaurant.deliveryCharges,
-                                            .arrCusiness = vm->arrCusines.get(),
-                                            .isFromLoadMore = false}));
-      })
+      .onTapGesture(
+          [vm, navigation, id = restaurant.id, distance = restaurant.distance, charge = restaurant.deliveryCharges] {
+            navigation->push(Page::exploremenu({.id = id,
+                                                .distance = distanceText(distance),
+                                                .deliveryCharge = charge,
+                                                .arrCusiness = vm->arrCusines.get(),
+                                                .isFromLoadMore = false}));
+          })
       .id(restaurant.id);
 }
 
