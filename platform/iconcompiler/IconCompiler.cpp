@@ -22,16 +22,17 @@ cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int l
   return CAIRO_STATUS_SUCCESS;
 }
 
-std::optional<std::string> scriptOf(cairo_surface_t* recording, const ui::CompiledIconHeader& header) {
+std::optional<std::string> scriptOf(cairo_surface_t* recording, ui::CompiledIconHeader header) {
   // The device writes into a buffer it owns: Cairo keeps it alive while the surfaces it wrote from live, and
   // they may still write to it when they go.
   static const cairo_user_data_key_t kBuffer{};
-  auto* buffer = new std::string(ui::compiledIconHeaderLine(header));
+  auto* buffer = new std::string;
   cairo_device_t* script = cairo_script_create_for_stream(appendTo, buffer);
   cairo_device_set_user_data(script, &kBuffer, buffer, [](void* text) { delete static_cast<std::string*>(text); });
   const cairo_status_t written = cairo_script_from_recording_surface(script, recording);
   cairo_device_finish(script);
-  std::string text = *buffer;
+  header.scriptBytes = buffer->size();
+  std::string text = ui::compiledIconHeaderLine(header) + *buffer;
   cairo_device_destroy(script);
   if (written != CAIRO_STATUS_SUCCESS) return std::nullopt;
   return text;

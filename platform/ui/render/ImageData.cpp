@@ -188,7 +188,12 @@ ImageData::Surface ImageData::drawRaster(const RasterKey& key) const {
 void ImageData::paintIcon(cairo_t* cr) const {
   std::lock_guard draw(drawMutex_);
   cairo_save(cr);
-  cairo_scale(cr, 1 / iconScale_, 1 / iconScale_);
+  // Cairo replays a recording under a pure scale with the scale rounded to its fixed point (a 256th), which
+  // draws a small icon visibly smaller than librsvg did; a skew far too small to move any pixel (a millionth of a
+  // pixel across the largest icon) takes its exact path instead.
+  cairo_matrix_t scale;
+  cairo_matrix_init(&scale, 1 / iconScale_, 1e-9, 0, 1 / iconScale_, 0, 0);
+  cairo_transform(cr, &scale);
   cairo_set_source_surface(cr, icon_.get(), 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
