@@ -7,6 +7,7 @@
 #include "platform/foundation/Check.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/render/CompiledIconFormat.h"
 
 namespace platform::ui {
 
@@ -47,7 +48,8 @@ std::optional<Color> parseHexColor(const std::string& text) {
   return Color::rgb(channels[0] / 255.0, channels[1] / 255.0, channels[2] / 255.0, channels[3] / 255.0);
 }
 
-ResourceCatalog::ResourceCatalog(std::string folder) : folder_(std::move(folder)) {
+ResourceCatalog::ResourceCatalog(std::string folder, std::string iconFolder)
+    : folder_(std::move(folder)), iconFolder_(std::move(iconFolder)) {
   const std::string path = folder_ + "/colors.json";
   auto text = readFile(path);
   if (!text) {
@@ -76,8 +78,13 @@ std::string ResourceCatalog::defaultFolder() {
   return YUMBORA_RESOURCE_DIR;
 }
 
-std::shared_ptr<ResourceCatalog> ResourceCatalog::install(std::string folder) {
-  auto catalog = std::make_shared<ResourceCatalog>(std::move(folder));
+std::string ResourceCatalog::defaultIconFolder() {
+  if (const char* env = std::getenv("YUMBORA_COMPILED_ICONS"); env && *env) return env;
+  return YUMBORA_COMPILED_ICONS_DIR;
+}
+
+std::shared_ptr<ResourceCatalog> ResourceCatalog::install(std::string folder, std::string iconFolder) {
+  auto catalog = std::make_shared<ResourceCatalog>(std::move(folder), std::move(iconFolder));
   AssetCatalog::install(catalog);
   ImageProvider::install(catalog);
   return catalog;
@@ -117,12 +124,16 @@ std::shared_ptr<const ImageData> ResourceCatalog::named(const std::string& name)
   std::shared_ptr<const ImageData> found;
   if (isSafeName(name)) {
     const std::string base = folder_ + "/images/" + name;
-    const std::pair<const char*, double> candidates[] = {{".svg", 1},    {"@3x.png", 3}, {"@2x.png", 2}, {".png", 1},
-                                                         {"@3x.jpg", 3}, {"@2x.jpg", 2}, {".jpg", 1},    {".jpeg", 1}};
-    for (const auto& [suffix, pixelsPerPoint] : candidates) {
-      if (!fileExists(base + suffix)) continue;
-      found = ImageData::load(base + suffix, pixelsPerPoint);
-      break;
+    const std::pair<const char*, double> candidates[] = {{"@3x.png", 3}, {"@2x.png", 2}, {".png", 1}, {"@3x.jpg", 3},
+                                                         {"@2x.jpg", 2}, {".jpg", 1},    {".jpeg", 1}};
+    if (fileExists(base + ".svg")) {
+      found = ImageData::loadCompiledIcon(iconFolder_ + "/" + name + kCompiledIconSuffix);
+    } else {
+      for (const auto& [suffix, pixelsPerPoint] : candidates) {
+        if (!fileExists(base + suffix)) continue;
+        found = ImageData::load(base + suffix, pixelsPerPoint);
+        break;
+      }
     }
   }
   if (!found) logMissingOnce("Image", name);

@@ -1,9 +1,9 @@
 #include "platform/ui/render/ImageData.h"
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/render/CompiledIcon.h"
 #include "platform/ui/render/RasterDecoder.h"
 #include "platform/ui/render/SvgCost.h"
-#include "platform/ui/render/SvgDocumentSize.h"
 #include "platform/ui/render/SvgRasterProcess.h"
 
 #include <algorithm>
@@ -12,8 +12,6 @@
 #include <iterator>
 #include <string_view>
 #include <vector>
-
-#include <librsvg/rsvg.h>
 
 namespace platform::ui {
 
@@ -38,28 +36,12 @@ std::shared_ptr<const ImageData> ImageData::decode(std::span<const std::uint8_t>
     auto cost = measureSvg(bytes, limits);
     if (!cost || !withinSvgLimits(*cost, limits)) return nullptr;
     image->rasterPixelCap_ = svgRasterPixelCap(*cost, limits);
-    if (origin == PictureOrigin::Outside) {
-      auto kept = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
-      const auto document = SvgRasterProcess::newDocument();
-      auto size = SvgRasterProcess::shared().measure(document, *kept);
-      if (!size) return nullptr;
-      image->outside_ = {std::move(kept), document};
-      image->size_ = *size;
-      return image;
-    }
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(bytes.data(), bytes.size(), &error);
-    if (!handle) {
-      g_clear_error(&error);
-      return nullptr;
-    }
-    const auto size = svgDocumentSize(handle);
-    if (size.empty()) {
-      g_object_unref(handle);
-      return nullptr;
-    }
-    image->svg_ = handle;
-    image->size_ = {size.width, size.height};
+    auto kept = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    const auto document = SvgRasterProcess::newDocument();
+    auto size = SvgRasterProcess::shared().measure(document, *kept);
+    if (!size) return nullptr;
+    image->drawnElsewhere_ = {std::move(kept), document};
+    image->size_ = *size;
     return image;
   }
   auto raster = decodeRaster(bytes);
@@ -100,10 +82,34 @@ std::shared_ptr<const ImageData> ImageData::load(const std::string& path, double
   return decode(bytes, pixelsPerPoint, PictureOrigin::App);
 }
 
-ImageData::~ImageData() {
-  svgRasters_.clear();
-  if (svg_) g_object_unref(svg_);
+namespace {
+// Far past the largest of the app's icons, so a stray file in their folder costs no more than this to read.
+constexpr std::streamsize kMostCompiledIconBytes = 4 << 20;
+}  // namespace
+
+std::shared_ptr<const ImageData> ImageData::loadCompiledIcon(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return nullptr;
+  const std::streamsize length = in.tellg();
+  if (length <= 0 || length > kMostCompiledIconBytes) return nullptr;
+  std::string text(std::size_t(length), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), length)) return nullptr;
+  return fromCompiledIcon(text);
 }
+
+std::shared_ptr<const ImageData> ImageData::fromCompiledIcon(std::string_view text) {
+  auto icon = replayCompiledIcon(text);
+  if (!icon) return nullptr;
+  std::shared_ptr<ImageData> image(new ImageData);
+  image->icon_ = std::move(icon->drawing);
+  image->iconScale_ = icon->scale;
+  image->size_ = icon->size;
+  image->rasterPixelCap_ = yumbora::config::kSvgCaps.maximumRasterPixels;
+  return image;
+}
+
+ImageData::~ImageData() = default;
 
 namespace {
 constexpr std::size_t kCachedSvgSizes = 8;
@@ -146,9 +152,9 @@ ImageData::Surface ImageData::drawRaster(const RasterKey& key) const {
   const double phaseX = key.phaseX8 / 8.0, phaseY = key.phaseY8 / 8.0;
   const int surfaceWidth = int(std::ceil(phaseX + width)), surfaceHeight = int(std::ceil(phaseY + height));
   Surface surface;
-  if (outside_.bytes) {
+  if (drawnElsewhere_.bytes) {
     if (refused_) return nullptr;
-    surface = SvgRasterProcess::shared().raster(outside_.document, *outside_.bytes,
+    surface = SvgRasterProcess::shared().raster(drawnElsewhere_.document, *drawnElsewhere_.bytes,
                                                 {.width = surfaceWidth,
                                                  .height = surfaceHeight,
                                                  .translateX = phaseX,
@@ -165,12 +171,10 @@ ImageData::Surface ImageData::drawRaster(const RasterKey& key) const {
     surface =
         Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, surfaceWidth, surfaceHeight), cairo_surface_destroy);
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    std::lock_guard draw(drawMutex_);
     cairo_t* cr = cairo_create(surface.get());
     cairo_translate(cr, phaseX, phaseY);
     cairo_scale(cr, width / size_.width, height / size_.height);
-    RsvgRectangle viewport{0, 0, size_.width, size_.height};
-    rsvg_handle_render_document(svg_, cr, &viewport, nullptr);
+    paintIcon(cr);
     cairo_destroy(cr);
   }
   std::lock_guard lock(cacheMutex_);
@@ -179,6 +183,20 @@ ImageData::Surface ImageData::drawRaster(const RasterKey& key) const {
          (svgRasters_.size() > 1 && cachedRasterBytesLocked() > kCachedSvgBytes))
     svgRasters_.pop_back();
   return surface;
+}
+
+void ImageData::paintIcon(cairo_t* cr) const {
+  std::lock_guard draw(drawMutex_);
+  cairo_save(cr);
+  // Cairo replays a recording under a pure scale with the scale rounded to its fixed point (a 256th), which
+  // draws a small icon visibly smaller than librsvg did; a skew far too small to move any pixel (a millionth of a
+  // pixel across the largest icon) takes its exact path instead.
+  cairo_matrix_t scale;
+  cairo_matrix_init(&scale, 1 / iconScale_, 1e-9, 0, 1 / iconScale_, 0, 0);
+  cairo_transform(cr, &scale);
+  cairo_set_source_surface(cr, icon_.get(), 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
 }
 
 ImageData::RasterKey ImageData::cappedKey(double pixelWidth, double pixelHeight) const {
@@ -287,14 +305,13 @@ void ImageData::draw(cairo_t* cr, const Rect& target) const {
     std::lock_guard lock(cacheMutex_);
     inBackground = bool(rasterReady_);
   }
-  if (svg_ && pixelWidth * pixelHeight <= cap && !inBackground) {
-    // One of the app's own, turned or skewed within the cap: drawn afresh, at a cost the cap bounds.
+  if (icon_ && pixelWidth * pixelHeight <= cap && !inBackground) {
+    // One of the app's own, turned or skewed within the cap: drawn afresh, at a cost the cap bounds. Stretched
+    // to the target, so a stretch distorts it like a raster instead of letterboxing.
     cairo_save(cr);
     cairo_translate(cr, target.minX(), target.minY());
     cairo_scale(cr, target.width() / size_.width, target.height() / size_.height);
-    // The document's own size as the viewport, so a stretch distorts it like a raster instead of letterboxing.
-    RsvgRectangle viewport{0, 0, size_.width, size_.height};
-    rsvg_handle_render_document(svg_, cr, &viewport, nullptr);
+    paintIcon(cr);
     cairo_restore(cr);
     return;
   }

@@ -7,18 +7,18 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <cairo.h>
 
 #include "platform/ui/Geometry.h"
 
-typedef struct _RsvgHandle RsvgHandle;
-
 namespace platform::ui {
 
-// Where a picture's bytes come from. An SVG document from outside (a page's picture, any download) is measured
-// and drawn by the SVG drawing process within its caps, never by librsvg in the app; the app's own are drawn here.
+// Where a picture's bytes come from. Every SVG document is measured and drawn by the SVG drawing process, never
+// by librsvg in the app; one from outside (a page's picture, any download) within its caps in bytes too. The
+// app's own icons come compiled (`loadCompiledIcon`) and are drawn here.
 enum class PictureOrigin { Outside, App };
 
 // A decoded picture: a raster (PNG, JPEG or the first frame of a GIF, checked before decoding) or an SVG
@@ -31,6 +31,10 @@ public:
                                                  PictureOrigin origin = PictureOrigin::Outside);
   // One of the app's own picture files.
   static std::shared_ptr<const ImageData> load(const std::string& path, double pixelsPerPoint = 1);
+  // One of the app's own icons, compiled at build time (CompiledIconFormat.h): vectors drawn sharp at every size.
+  // Nothing for a file that is missing, past its cap in bytes, or no compiled icon.
+  static std::shared_ptr<const ImageData> loadCompiledIcon(const std::string& path);
+  static std::shared_ptr<const ImageData> fromCompiledIcon(std::string_view text);
   // A raster decoded elsewhere (premultiplied ARGB32).
   static std::shared_ptr<const ImageData> fromSurface(std::shared_ptr<cairo_surface_t> surface,
                                                       double pixelsPerPoint = 1);
@@ -42,7 +46,7 @@ public:
 
   // The picture's own size in points.
   Size size() const { return size_; }
-  bool isVector() const { return svg_ != nullptr || outside_.bytes != nullptr; }
+  bool isVector() const { return icon_ != nullptr || drawnElsewhere_.bytes != nullptr; }
   // An SVG document from outside whose drawing failed or ran past its budget: it draws nothing from then on, and
   // whoever shows it shows what stands in for a picture that could not be shown.
   bool refused() const { return refused_; }
@@ -66,8 +70,8 @@ public:
 
 private:
   ImageData() = default;
-  // The SVG drawn once at a device size and sub-pixel phase (in eighths of a pixel), since librsvg is slow to
-  // draw the same document again and again.
+  // The SVG drawn once at a device size and sub-pixel phase (in eighths of a pixel), since drawing the same
+  // document again and again is slow.
   struct RasterKey {
     int width8, height8, phaseX8, phaseY8;
     friend bool operator==(const RasterKey&, const RasterKey&) = default;
@@ -80,15 +84,19 @@ private:
   // The raster a size of `pixelWidth` x `pixelHeight` past the cap or drawn elsewhere is stretched from.
   RasterKey cappedKey(double pixelWidth, double pixelHeight) const;
   Surface drawRaster(const RasterKey& key) const;
+  // A compiled icon's drawing at its own size in the user space of `cr`.
+  void paintIcon(cairo_t* cr) const;
   std::size_t cachedRasterBytesLocked() const;
 
   std::shared_ptr<cairo_surface_t> raster_;
-  RsvgHandle* svg_ = nullptr;
-  // An SVG document from outside: its bytes, as the drawing process knows them.
-  struct OutsideDocument {
+  // A compiled icon's drawing, `iconScale_` times its size.
+  std::shared_ptr<cairo_surface_t> icon_;
+  double iconScale_ = 1;
+  // An SVG document the drawing process draws: its bytes, as that process knows them.
+  struct ElsewhereDocument {
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
     std::uint64_t document = 0;
-  } outside_;
+  } drawnElsewhere_;
   mutable std::atomic<bool> refused_{false};
   std::int64_t rasterPixelCap_ = 0;
   Size size_;
@@ -98,7 +106,7 @@ private:
   };
   mutable std::mutex cacheMutex_;
   mutable std::vector<CachedRaster> svgRasters_;
-  // librsvg draws one document on one thread at a time.
+  // A compiled icon's drawing is replayed on one thread at a time.
   mutable std::mutex drawMutex_;
   mutable std::function<void()> rasterReady_;
   mutable std::vector<RasterKey> pendingRasters_;

@@ -12,8 +12,8 @@ struct SvgPixelSize {
 };
 
 // A document's own size in pixels as librsvg tells it: its width and height, or, without them, the extent of what
-// it draws in a 100 x 100 viewport. Read the same way by the app for its own pictures and by the SVG drawing
-// process for the others.
+// it draws in a 100 x 100 viewport. Read the same way by the icon compiler for the app's own icons and by the SVG
+// drawing process for every other document.
 inline SvgPixelSize svgDocumentSize(RsvgHandle* handle) {
   SvgPixelSize size;
   if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &size.width, &size.height)) {

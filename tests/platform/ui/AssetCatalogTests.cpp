@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Check.h"
 #include "platform/foundation/Log.h"
+#include "platform/iconcompiler/IconCompiler.h"
 #include "platform/ui/assets/ResourceCatalog.h"
 #include "tests/platform/ui/RenderSupport.h"
 
@@ -320,6 +321,48 @@ TEST(ResourceCatalogImages, MissingOrUnsafeNamesGiveNothingAndLogOnce) {
     EXPECT_EQ(log.lines().size(), 1u) << name;
     auto out = testing::render(testing::canvas(10, 10, {draw::Image{asset(name), {{0, 0}, {10, 10}}}}), 1, catalog);
     EXPECT_EQ(out.at(5, 5).r, 255) << name;
+  }
+}
+
+TEST(ResourceCatalogImages, AMissingOrBrokenCompiledIconGivesNothingAndLogsOnce) {
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                          R"(<rect width="10" height="10" fill="#000"/></svg>)";
+  const auto whole =
+      iconcompiler::compileIcon(std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
+  ASSERT_TRUE(whole);
+  const std::string header = whole->substr(0, whole->find('\n') + 1), script = whole->substr(header.size());
+  struct Case {
+    const char* name;
+    std::optional<std::string> icon;  // nothing: no compiled file at all
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"whole", *whole, true},
+      {"missing", std::nullopt, false},
+      {"empty", "", false},
+      {"script-without-header", script, false},
+      {"cut-short", whole->substr(0, whole->size() / 2), false},
+      {"added-to", *whole + "0 0 1 rgb set-source paint\n", false},
+      {"no-size", "%yumbora-icon 1 0 10 8 " + std::to_string(script.size()) + "\n" + script, false},
+      {"garbage-size", "%yumbora-icon 1 ten 10 8 " + std::to_string(script.size()) + "\n" + script, false},
+      {"garbage-script", "%yumbora-icon 1 10 10 8 14\n}{ ] >> set-s [[\n", false},
+  };
+  Folder folder;
+  folder.write("colors.json", "{}");
+  fs::create_directories(folder.path / "icons");
+  for (const auto& c : cases) {
+    folder.write(std::string("images/") + c.name + ".svg", svg);
+    if (c.icon) folder.write(std::string("icons/") + c.name + ".icon", *c.icon);
+  }
+  ResourceCatalog catalog(folder.path.string(), (folder.path / "icons").string());
+  for (const auto& c : cases) {
+    LogCapture log;
+    const auto image = catalog.image(asset(c.name));
+    EXPECT_EQ(image != nullptr, c.drawn) << c.name;
+    EXPECT_EQ(catalog.imageSize(asset(c.name)).has_value(), c.drawn) << c.name;
+    EXPECT_EQ(log.count(std::string("Image not found: \"") + c.name + "\""), c.drawn ? 0u : 1u) << c.name;
+    auto out = testing::render(testing::canvas(10, 10, {draw::Image{asset(c.name), {{0, 0}, {10, 10}}}}), 1, catalog);
+    EXPECT_EQ(out.at(5, 5).r, c.drawn ? 0 : 255) << c.name;
   }
 }
 

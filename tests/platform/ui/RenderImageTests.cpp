@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/iconcompiler/IconCompiler.h"
 #include "platform/ui/render/ImageData.h"
 #include "platform/ui/render/SvgCost.h"
 #include "tests/platform/ui/RenderSupport.h"
@@ -279,9 +280,11 @@ TEST(ImageDrawing, TemplatesTakeTheTintThroughTheirAlpha) {
 }
 
 TEST(ImageDrawing, TheSameSvgStaysSharpAtEveryPositionAndSize) {
-  // One of the app's own pictures, drawn from the cache at one sub-pixel position after another (eighths of a
-  // pixel), matches a fresh drawing.
-  auto picture = ImageData::decode(*svgPicture(), 1, PictureOrigin::App);
+  // One of the app's own pictures, compiled as the build compiles its icons, drawn from the cache at one
+  // sub-pixel position after another (eighths of a pixel), matches a fresh drawing.
+  const auto compiled = platform::iconcompiler::compileIcon(*svgPicture());
+  ASSERT_TRUE(compiled);
+  auto picture = ImageData::fromCompiledIcon(*compiled);
   ASSERT_TRUE(picture);
   for (double x : {0.0, 0.25, 0.5, 3.75}) {
     for (double scale : {1.0, 2.0}) {
