@@ -9,6 +9,7 @@
 #include "discovery/FavouriteAction.h"
 #include "discovery/RestaurantCardView.h"
 #include "discovery/RestaurantMapView.h"
+#include "discovery/RestaurantMenuOpening.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/UI.h"
@@ -96,14 +97,7 @@ AnyView ExploreView::restaurantCard(const RestaurantDetailModel& restaurant) con
                                 .linkBtnAction = [vm, id = restaurant.id, signIn] { favouriteTapped(*vm, id, signIn); },
                                 .heartBusy = vm->favouriteInFlight.get() == restaurant.id})
       .padding(2)
-      .onTapGesture(
-          [vm, navigation, id = restaurant.id, distance = restaurant.distance, charge = restaurant.deliveryCharges] {
-            navigation->push(Page::exploremenu({.id = id,
-                                                .distance = distanceText(distance),
-                                                .deliveryCharge = charge,
-                                                .arrCusiness = vm->arrCusines.get(),
-                                                .isFromLoadMore = false}));
-          })
+      .onTapGesture(restaurantMenuOpening(vm, navigation, restaurant))
       .id(restaurant.id);
 }
 

@@ -11,6 +11,7 @@
 #include "discovery/DiscoveryStyle.h"
 #include "discovery/FavouriteAction.h"
 #include "discovery/RestaurantCardView.h"
+#include "discovery/RestaurantMenuOpening.h"
 #include "discovery/SortAndFilterView.h"
 #include "network/StoredKeys.h"
 #include "network/StoredValues.h"
@@ -311,14 +312,7 @@ AnyView HomeContentView::restaurantCard(const RestaurantDetailModel& restaurant,
                          .arrCusiness = vm->arrCusines.get(),
                          .linkBtnAction = [vm, id = restaurant.id, signIn] { favouriteTapped(*vm, id, signIn); },
                          .heartBusy = vm->favouriteInFlight.get() == restaurant.id};
-  card = card.onTapGesture(
-      [vm, navigation, id = restaurant.id, distance = restaurant.distance, charge = restaurant.deliveryCharges] {
-        navigation->push(Page::exploremenu({.id = id,
-                                            .distance = distanceText(distance),
-                                            .deliveryCharge = charge,
-                                            .arrCusiness = vm->arrCusines.get(),
-                                            .isFromLoadMore = false}));
-      });
+  card = card.onTapGesture(restaurantMenuOpening(vm, navigation, restaurant));
   if (popular) card = card.frame(270, std::nullopt).padding(2);
   return card.id(restaurant.id);
 }
