@@ -9,6 +9,7 @@
 #include "discovery/FavouriteAction.h"
 #include "discovery/RestaurantCardView.h"
 #include "discovery/RestaurantMapView.h"
+#include "discovery/RestaurantMenuOpening.h"
 #include "network/StoredValues.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/UI.h"
@@ -93,16 +94,10 @@ AnyView ExploreView::restaurantCard(const RestaurantDetailModel& restaurant) con
              RestaurantCardView{.restuarantDetails = restaurant,
                                 .arrFavRestaurant = vm->arrFavRestaurant.get(),
                                 .arrCusiness = vm->arrCusines.get(),
-                                .linkBtnAction = [vm, restaurant, signIn] { favouriteTapped(*vm, restaurant, signIn); },
+                                .linkBtnAction = [vm, id = restaurant.id, signIn] { favouriteTapped(*vm, id, signIn); },
                                 .heartBusy = vm->favouriteInFlight.get() == restaurant.id})
       .padding(2)
-      .onTapGesture([vm, navigation, restaurant] {
-        navigation->push(Page::exploremenu({.id = restaurant.id,
-                                            .distance = distanceText(restaurant.distance),
-                                            .deliveryCharge = restaurant.deliveryCharges,
-                                            .arrCusiness = vm->arrCusines.get(),
-                                            .isFromLoadMore = false}));
-      })
+      .onTapGesture(restaurantMenuOpening(vm, navigation, restaurant))
       .id(restaurant.id);
 }
 

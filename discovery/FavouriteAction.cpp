@@ -5,17 +5,16 @@
 
 namespace yumbora {
 
-void favouriteTapped(HomeViewModel& model, const RestaurantDetailModel& restaurant,
-                     const platform::ui::State<bool>& isLogingView) {
+void favouriteTapped(HomeViewModel& model, std::int64_t restaurantId, const platform::ui::State<bool>& isLogingView) {
   if (!platform::foundation::UserDefaults::standard().flag(StoredKey::isLogin)) {
     isLogingView.set(true);
     return;
   }
   if (model.favouriteInFlight.get()) return;
-  if (model.isFavourite(restaurant.id))
-    model.removeFavouriteRestaurant(restaurant);
+  if (model.isFavourite(restaurantId))
+    model.removeFavouriteRestaurant(restaurantId);
   else
-    model.toggleFavouriteRestaurant(restaurant);
+    model.toggleFavouriteRestaurant(restaurantId);
 }
 
 }  // namespace yumbora

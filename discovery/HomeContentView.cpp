@@ -11,6 +11,7 @@
 #include "discovery/DiscoveryStyle.h"
 #include "discovery/FavouriteAction.h"
 #include "discovery/RestaurantCardView.h"
+#include "discovery/RestaurantMenuOpening.h"
 #include "discovery/SortAndFilterView.h"
 #include "network/StoredKeys.h"
 #include "network/StoredValues.h"
@@ -304,21 +305,14 @@ AnyView HomeContentView::restaurantCard(const RestaurantDetailModel& restaurant,
   auto vm = mainVM.object();
   auto navigation = coordinator.object();
   auto signIn = isLogingView;
-  // The heart's tap keeps one copy of the record; the card's tap needs only its id, distance and charge.
-  auto tapped = std::make_shared<const RestaurantDetailModel>(restaurant);
-  AnyView card = RestaurantCardView{.restuarantDetails = restaurant,
-                                    .arrFavRestaurant = vm->arrFavRestaurant.get(),
-                                    .arrCusiness = vm->arrCusines.get(),
-                                    .linkBtnAction = [vm, tapped, signIn] { favouriteTapped(*vm, *tapped, signIn); },
-                                    .heartBusy = vm->favouriteInFlight.get() == restaurant.id};
-  card = card.onTapGesture(
-      [vm, navigation, id = restaurant.id, distance = restaurant.distance, charge = restaurant.deliveryCharges] {
-        navigation->push(Page::exploremenu({.id = id,
-                                            .distance = distanceText(distance),
-                                            .deliveryCharge = charge,
-                                            .arrCusiness = vm->arrCusines.get(),
-                                            .isFromLoadMore = false}));
-      });
+  // The taps keep only what they send: the heart the restaurant's id, the card its id, distance and charge.
+  AnyView card =
+      RestaurantCardView{.restuarantDetails = restaurant,
+                         .arrFavRestaurant = vm->arrFavRestaurant.get(),
+                         .arrCusiness = vm->arrCusines.get(),
+                         .linkBtnAction = [vm, id = restaurant.id, signIn] { favouriteTapped(*vm, id, signIn); },
+                         .heartBusy = vm->favouriteInFlight.get() == restaurant.id};
+  card = card.onTapGesture(restaurantMenuOpening(vm, navigation, restaurant));
   if (popular) card = card.frame(270, std::nullopt).padding(2);
   return card.id(restaurant.id);
 }

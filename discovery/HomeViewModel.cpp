@@ -137,23 +137,21 @@ void HomeViewModel::applyFavouriteRestaurants(std::optional<std::vector<Favorite
   arrFavRestaurant = ids;
 }
 
-void HomeViewModel::toggleFavouriteRestaurant(const RestaurantDetailModel& restaurant) {
-  sendFavouriteChange(restaurant, !isFavourite(restaurant.id));
+void HomeViewModel::toggleFavouriteRestaurant(std::int64_t restaurantId) {
+  sendFavouriteChange(restaurantId, !isFavourite(restaurantId));
 }
 
-void HomeViewModel::removeFavouriteRestaurant(const RestaurantDetailModel& restaurant) {
-  sendFavouriteChange(restaurant, false);
-}
+void HomeViewModel::removeFavouriteRestaurant(std::int64_t restaurantId) { sendFavouriteChange(restaurantId, false); }
 
-void HomeViewModel::sendFavouriteChange(const RestaurantDetailModel& restaurant, bool wanted) {
+void HomeViewModel::sendFavouriteChange(std::int64_t restaurantId, bool wanted) {
   Json parameters{{"nopaginate", "1"},
                   {"customer_id", storedCustomerId()},
-                  {"restaurant_id", restaurant.id},
+                  {"restaurant_id", restaurantId},
                   {"is_favourite", wanted ? 1 : 0}};
   inProgress = true;
-  favouriteInFlight = restaurant.id;
+  favouriteInFlight = restaurantId;
   auto self = shared_from_this();
-  const auto id = restaurant.id;
+  const auto id = restaurantId;
   sendDiscoveryRequest<FavoriteRestaurantModel>(
       parameters, favouriteRestaurantsURL(), HTTPMethod::POST,
       [self, id, wanted](std::string message, std::optional<FavoriteRestaurantModel> record) {

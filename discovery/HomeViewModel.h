@@ -69,8 +69,11 @@ public:
   void applySortAndFilter();
   void fetchFavouriteRestaurants();
   // Makes the restaurant a favourite, or stops it being one, by whether its id is a favourite now.
-  void toggleFavouriteRestaurant(const RestaurantDetailModel& restaurant);
-  void removeFavouriteRestaurant(const RestaurantDetailModel& restaurant);
+  void toggleFavouriteRestaurant(const RestaurantDetailModel& restaurant) { toggleFavouriteRestaurant(restaurant.id); }
+  void removeFavouriteRestaurant(const RestaurantDetailModel& restaurant) { removeFavouriteRestaurant(restaurant.id); }
+  // By the restaurant's id alone, which is all a change sends.
+  void toggleFavouriteRestaurant(std::int64_t restaurantId);
+  void removeFavouriteRestaurant(std::int64_t restaurantId);
   void fetchCart();
   void fetchLastOrder();
 
@@ -88,7 +91,7 @@ public:
   void applyLastOrder(std::optional<LastOrderModel> record);
 
 private:
-  void sendFavouriteChange(const RestaurantDetailModel& restaurant, bool wanted);
+  void sendFavouriteChange(std::int64_t restaurantId, bool wanted);
 };
 
 }  // namespace yumbora

@@ -48,13 +48,14 @@ AnyView RestaurantsListView::body() const {
             AnyView(RestaurantCardView{.restuarantDetails = restaurant,
                                        .arrFavRestaurant = favourites->arrFavRestaurant.get(),
                                        .arrCusiness = cuisines,
-                                       .linkBtnAction = [favourites, restaurant,
-                                                         signIn] { favouriteTapped(*favourites, restaurant, signIn); },
+                                       .linkBtnAction = [favourites, id = restaurant.id,
+                                                         signIn] { favouriteTapped(*favourites, id, signIn); },
                                        .heartBusy = favourites->favouriteInFlight.get() == restaurant.id})
-                .onTapGesture([navigation, restaurant, cuisines] {
-                  navigation->push(Page::exploremenu({.id = restaurant.id,
-                                                      .distance = distanceText(restaurant.distance),
-                                                      .deliveryCharge = restaurant.deliveryCharges,
+                .onTapGesture([navigation, id = restaurant.id, distance = restaurant.distance,
+                               charge = restaurant.deliveryCharges, cuisines] {
+                  navigation->push(Page::exploremenu({.id = id,
+                                                      .distance = distanceText(distance),
+                                                      .deliveryCharge = charge,
                                                       .arrCusiness = cuisines,
                                                       .isFromLoadMore = false}));
                 })

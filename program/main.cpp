@@ -1,6 +1,7 @@
 // yumbora: the app in a window at device size (or headless), against the embedded stand-in service unless
 // --service names another. With --automation it takes JSON-line commands on standard input.
 #include <malloc.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -160,6 +161,9 @@ int main(int argc, char** argv) {
   // second arena still holds a few megabytes the main one would reuse. Their small blocks come from the
   // threads' own caches, so they seldom wait for each other.
   mallopt(M_ARENA_MAX, 1);
+  // Each SQLite connection (one a thread of the embedded service, and the app's own stores) takes the pages it
+  // reads as it reads them, rather than a block of twenty pages up front that most connections never fill.
+  sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
   const auto parsed = yumbora::parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::cerr << "yumbora: " << parsed.error << "\n" << yumbora::programUsage();

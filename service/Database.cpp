@@ -103,12 +103,28 @@ sqlite3* Database::open() const {
   return db;
 }
 
+namespace {
+struct CachedConnection {
+  std::uint64_t serial = 0;
+  sqlite3* db = nullptr;
+};
+thread_local CachedConnection cached;
+}  // namespace
+
+void Database::releaseThreadConnection() {
+  sqlite3* db = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = connections_.find(std::this_thread::get_id());
+    if (found == connections_.end()) return;
+    db = found->second;
+    connections_.erase(found);
+  }
+  if (cached.serial == serial_) cached = {};
+  sqlite3_close_v2(db);
+}
+
 sqlite3* Database::connection() {
-  struct Cached {
-    std::uint64_t serial = 0;
-    sqlite3* db = nullptr;
-  };
-  thread_local Cached cached;
   if (cached.serial == serial_) return cached.db;
   std::lock_guard lock(mutex_);
   auto& db = connections_[std::this_thread::get_id()];

@@ -52,6 +52,10 @@ public:
   void exec(std::string_view sql);
   Statement prepare(std::string_view sql) { return Statement(connection(), sql); }
   std::int64_t lastInsertId();
+  // Closes the calling thread's connection, with its pages and its copy of the schema, once no statement of it
+  // is left: for a thread done with the database (one that opened and seeded it, say). It opens again if the
+  // thread uses the database after all.
+  void releaseThreadConnection();
 
 private:
   sqlite3* connection();

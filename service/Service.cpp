@@ -520,6 +520,9 @@ void Service::start() {
   // Until the payment service can be reached, each new intent tries again.
   if (impl_->context->paysOutside() && !impl_->outsideServices->registerEvents())
     std::cerr << "yumbora-service: the payment service did not take this service's event address yet" << std::endl;
+  // The thread that opened (and on a first start seeded) the data is done with it: the requests are answered on
+  // threads of their own.
+  impl_->db->releaseThreadConnection();
 }
 
 void Service::wait() {

@@ -134,6 +134,56 @@ AnyView mask(const AnyView& v, const AnyView& mask);
 AnyView contentShape(const AnyView& v, const ShapeSpec& shape);
 AnyView allowsHitTesting(const AnyView& v, bool enabled);
 AnyView environment(const AnyView& v, std::function<void(EnvironmentValues&)> change);
+AnyView environmentValue(const AnyView& v, std::shared_ptr<const EnvironmentValueChange> change);
+
+// Sets the value `Set` names (a call on the values and one value) to an equal value each time it is made.
+template <class Set, class Value>
+class SetEnvironmentValue final : public EnvironmentValueChange {
+public:
+  explicit SetEnvironmentValue(Value value) : value_(std::move(value)) {}
+  void apply(EnvironmentValues& values) const override { Set{}(values, value_); }
+  bool sameAs(const EnvironmentValueChange& other) const override {
+    if (typeid(other) != typeid(*this)) return false;
+    const Value& theirs = static_cast<const SetEnvironmentValue&>(other).value_;
+    // A colour's asset name shows in tree dumps, so two colours alike but for it stay apart.
+    if constexpr (std::is_same_v<Value, Color>)
+      return theirs == value_ && theirs.name == value_.name;
+    else
+      return theirs == value_;
+  }
+
+private:
+  Value value_;
+};
+
+// Sets one member of the values.
+template <auto Member>
+struct SetsMember {
+  template <class Value>
+  void operator()(EnvironmentValues& values, const Value& value) const {
+    values.*Member = value;
+  }
+};
+
+template <class Set, class Value>
+AnyView setEnvironment(const AnyView& v, Value value) {
+  return environmentValue(v, std::make_shared<const SetEnvironmentValue<Set, Value>>(std::move(value)));
+}
+template <auto Member, class Value>
+AnyView setEnvironmentMember(const AnyView& v, Value value) {
+  return setEnvironment<SetsMember<Member>>(v, std::move(value));
+}
+
+struct SetsLineLimit {
+  void operator()(EnvironmentValues& values, const std::pair<std::optional<int>, bool>& limit) const {
+    values.lineLimit = limit.first;
+    values.lineLimitReservesSpace = limit.second;
+  }
+};
+// Disabling is inherited and cannot be undone below: a disabled container disables everything in it.
+struct SetsDisabled {
+  void operator()(EnvironmentValues& values, bool disabled) const { values.isEnabled = values.isEnabled && !disabled; }
+};
 AnyView identity(const AnyView& v, const std::string& id);
 AnyView accessibility(const AnyView& v, std::string identifier, std::string label);
 AnyView lifecycle(const AnyView& v, std::function<void()> appear, std::function<void()> disappear);
@@ -283,15 +333,15 @@ AnyView ViewModifiers<D>::allowsHitTesting(bool enabled) const {
 }
 template <class D>
 AnyView ViewModifiers<D>::font(const Font& f) const {
-  return environment([f](EnvironmentValues& e) { e.font = f; });
+  return detail::setEnvironmentMember<&EnvironmentValues::font>(self(), f);
 }
 template <class D>
 AnyView ViewModifiers<D>::fontWeight(FontWeight w) const {
-  return environment([w](EnvironmentValues& e) { e.fontWeight = w; });
+  return detail::setEnvironmentMember<&EnvironmentValues::fontWeight>(self(), w);
 }
 template <class D>
 AnyView ViewModifiers<D>::foregroundColor(const Color& c) const {
-  return environment([c](EnvironmentValues& e) { e.foregroundColor = c; });
+  return detail::setEnvironmentMember<&EnvironmentValues::foregroundColor>(self(), c);
 }
 template <class D>
 AnyView ViewModifiers<D>::foregroundStyle(const Color& c) const {
@@ -307,67 +357,63 @@ AnyView ViewModifiers<D>::onTapGesture(std::function<void()> action) const {
 }
 template <class D>
 AnyView ViewModifiers<D>::tint(const Color& c) const {
-  return environment([c](EnvironmentValues& e) { e.tint = c; });
+  return detail::setEnvironmentMember<&EnvironmentValues::tint>(self(), c);
 }
 template <class D>
 AnyView ViewModifiers<D>::multilineTextAlignment(TextAlignment a) const {
-  return environment([a](EnvironmentValues& e) { e.multilineTextAlignment = a; });
+  return detail::setEnvironmentMember<&EnvironmentValues::multilineTextAlignment>(self(), a);
 }
 template <class D>
 AnyView ViewModifiers<D>::lineLimit(std::optional<int> lines, bool reservesSpace) const {
-  return environment([lines, reservesSpace](EnvironmentValues& e) {
-    e.lineLimit = lines;
-    e.lineLimitReservesSpace = reservesSpace;
-  });
+  return detail::setEnvironment<detail::SetsLineLimit>(self(), std::pair(lines, reservesSpace));
 }
 template <class D>
 AnyView ViewModifiers<D>::minimumScaleFactor(double f) const {
-  return environment([f](EnvironmentValues& e) { e.minimumScaleFactor = f; });
+  return detail::setEnvironmentMember<&EnvironmentValues::minimumScaleFactor>(self(), f);
 }
 template <class D>
 AnyView ViewModifiers<D>::truncationMode(TruncationMode m) const {
-  return environment([m](EnvironmentValues& e) { e.truncationMode = m; });
+  return detail::setEnvironmentMember<&EnvironmentValues::truncationMode>(self(), m);
 }
 template <class D>
 AnyView ViewModifiers<D>::lineSpacing(double s) const {
-  return environment([s](EnvironmentValues& e) { e.lineSpacing = s; });
+  return detail::setEnvironmentMember<&EnvironmentValues::lineSpacing>(self(), s);
 }
 template <class D>
 AnyView ViewModifiers<D>::underline(bool active) const {
-  return environment([active](EnvironmentValues& e) { e.underline = active; });
+  return detail::setEnvironmentMember<&EnvironmentValues::underline>(self(), active);
 }
 template <class D>
 AnyView ViewModifiers<D>::strikethrough(bool active) const {
-  return environment([active](EnvironmentValues& e) { e.strikethrough = active; });
+  return detail::setEnvironmentMember<&EnvironmentValues::strikethrough>(self(), active);
 }
 template <class D>
 AnyView ViewModifiers<D>::disabled(bool d) const {
-  // Disabling is inherited and cannot be undone below: a disabled container disables everything in it.
-  return environment([d](EnvironmentValues& e) { e.isEnabled = e.isEnabled && !d; });
+  return detail::setEnvironment<detail::SetsDisabled>(self(), d);
 }
 template <class D>
 AnyView ViewModifiers<D>::scrollDisabled(bool d) const {
-  return environment([d](EnvironmentValues& e) { e.scrollDisabled = d; });
+  return detail::setEnvironmentMember<&EnvironmentValues::scrollDisabled>(self(), d);
 }
 template <class D>
 AnyView ViewModifiers<D>::keyboardType(KeyboardType t) const {
-  return environment([t](EnvironmentValues& e) { e.keyboardType = t; });
+  return detail::setEnvironmentMember<&EnvironmentValues::keyboardType>(self(), t);
 }
 template <class D>
 AnyView ViewModifiers<D>::submitLabel(SubmitLabel l) const {
-  return environment([l](EnvironmentValues& e) { e.submitLabel = l; });
+  return detail::setEnvironmentMember<&EnvironmentValues::submitLabel>(self(), l);
 }
 template <class D>
 AnyView ViewModifiers<D>::textContentType(std::string t) const {
-  return environment([t](EnvironmentValues& e) { e.textContentType = t; });
+  return detail::setEnvironmentMember<&EnvironmentValues::textContentType>(self(), std::move(t));
 }
 template <class D>
 AnyView ViewModifiers<D>::textInputAutocapitalization(TextInputAutocapitalization m) const {
-  return environment([m](EnvironmentValues& e) { e.autocapitalization = m; });
+  return detail::setEnvironmentMember<&EnvironmentValues::autocapitalization>(self(), m);
 }
 template <class D>
 AnyView ViewModifiers<D>::autocorrectionDisabled(bool d) const {
-  return environment([d](EnvironmentValues& e) { e.autocorrectionDisabled = d; });
+  return detail::setEnvironmentMember<&EnvironmentValues::autocorrectionDisabled>(self(), d);
 }
 template <class D>
 AnyView ViewModifiers<D>::onSubmit(std::function<void()> action) const {
@@ -375,7 +421,7 @@ AnyView ViewModifiers<D>::onSubmit(std::function<void()> action) const {
 }
 template <class D>
 AnyView ViewModifiers<D>::keyboardShortcut(KeyboardShortcut shortcut) const {
-  return environment([shortcut](EnvironmentValues& e) { e.keyboardShortcut = shortcut; });
+  return detail::setEnvironmentMember<&EnvironmentValues::keyboardShortcut>(self(), shortcut);
 }
 template <class D>
 AnyView ViewModifiers<D>::refreshable(std::function<void()> action) const {

@@ -13,12 +13,25 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/core/InputTraits.h"
+#include "platform/ui/core/SharedMap.h"
 #include "platform/ui/text/AttributedText.h"
 #include "platform/ui/text/Font.h"
 
 namespace platform::ui {
 
 class ObservableObject;
+struct EnvironmentValues;
+
+// A change that sets plain values from a value of its own (no actions, objects or bindings): made to one set of
+// values it always gives the same values, so the views below one parent that make it (the rows of a list, each
+// setting its font and colour) share one copy of the values it gives.
+class EnvironmentValueChange {
+public:
+  virtual ~EnvironmentValueChange() = default;
+  virtual void apply(EnvironmentValues& values) const = 0;
+  // Whether `other` is the same change with an equal value.
+  virtual bool sameAs(const EnvironmentValueChange& other) const = 0;
+};
 
 // Closes the presentation the view is in; does nothing where there is none.
 struct DismissAction {
@@ -92,9 +105,9 @@ struct EnvironmentValues {
   EdgeInsets safeAreaInsets{};
   Size windowSize{};
 
-  std::map<std::type_index, std::shared_ptr<ObservableObject>> objects;
+  SharedMap<std::type_index, std::shared_ptr<ObservableObject>> objects;
   // Values under keys of the app's own (the Environment<T>(key) form).
-  std::map<std::string, std::any> custom{};
+  SharedMap<std::string, std::any> custom{};
 
   template <class T>
   std::shared_ptr<T> object() const {
@@ -118,7 +131,39 @@ struct EnvironmentValues {
     std::array<std::shared_ptr<const EnvironmentValues>, 3> variants_;
   };
   mutable AxisVariants axisVariants;
+
+  // These values with a plain change made (see EnvironmentValueChange), made the first time the change is asked
+  // for and shared by every view that asks after. A copy of the values starts without them.
+  class ChangedVariants {
+  public:
+    ChangedVariants() = default;
+    ChangedVariants(const ChangedVariants&) {}
+    ChangedVariants& operator=(const ChangedVariants&) { return *this; }
+    std::shared_ptr<const EnvironmentValues> of(const EnvironmentValues& values,
+                                                const std::shared_ptr<const EnvironmentValueChange>& change);
+
+  private:
+    // The latest changes asked of one set of values: a parent's children seldom make more different ones.
+    static constexpr std::size_t kKept = 16;
+    struct Variant {
+      std::shared_ptr<const EnvironmentValueChange> change;
+      std::shared_ptr<const EnvironmentValues> values;
+    };
+    std::vector<Variant> variants_;
+  };
+  mutable ChangedVariants changedVariants;
 };
+
+inline std::shared_ptr<const EnvironmentValues> EnvironmentValues::ChangedVariants::of(
+    const EnvironmentValues& values, const std::shared_ptr<const EnvironmentValueChange>& change) {
+  for (const auto& variant : variants_)
+    if (variant.change == change || variant.change->sameAs(*change)) return variant.values;
+  auto made = std::make_shared<EnvironmentValues>(values);
+  change->apply(*made);
+  if (variants_.size() >= kKept) variants_.erase(variants_.begin());
+  variants_.push_back({change, made});
+  return made;
+}
 
 // The values a built-in hands its children: those it inherited, shared, until it changes one. Reading costs
 // nothing; the first edit copies them, so a subtree of views that set nothing shares one set of values.
@@ -148,6 +193,15 @@ public:
       variant = std::move(made);
     }
     values_ = variant;
+  }
+  // Makes a plain change: to the values already edited here, or else by taking the inherited values' shared
+  // variant with that change.
+  void apply(const std::shared_ptr<const EnvironmentValueChange>& change) {
+    if (own_) {
+      change->apply(*own_);
+      return;
+    }
+    values_ = values_->changedVariants.of(*values_, change);
   }
   std::shared_ptr<const EnvironmentValues> take() && { return std::move(values_); }
 

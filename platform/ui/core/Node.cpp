@@ -67,6 +67,16 @@ bool transparentValue(const AnyView& view) {
   const Primitive* p = view.content().asPrimitive();
   return p && p->isTransparent();
 }
+
+struct SetsRowsDeferred {
+  void operator()(EnvironmentValues& values, bool defers) const { values.defersRows = defers; }
+};
+// What a row hands down: the rows below it are not deferred. The rows of one list share the values it gives.
+const std::shared_ptr<const EnvironmentValueChange>& rowsNotDeferred() {
+  static const std::shared_ptr<const EnvironmentValueChange> change =
+      std::make_shared<const detail::SetEnvironmentValue<SetsRowsDeferred, bool>>(false);
+  return change;
+}
 }  // namespace
 
 void Node::moveTo(Lifecycle next) {
@@ -147,7 +157,7 @@ void Node::build(AnyView view, std::shared_ptr<const EnvironmentValues> inherite
   inherited_ = std::move(inherited);
   EnvironmentEdit environment(inherited_);
   // Only the rows themselves are deferred, not what they contain.
-  if (!transparent && environment->defersRows) environment.edit().defersRows = false;
+  if (!transparent && environment->defersRows) environment.apply(rowsNotDeferred());
   if (primitive_) primitive_->adjustEnvironment(environment);
   environment_ = std::move(environment).take();
   const Primitive::OfferReads reads = primitive_ ? primitive_->offerReads(*this) : Primitive::OfferReads{};

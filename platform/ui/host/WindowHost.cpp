@@ -525,6 +525,36 @@ WindowHost::CaretMark WindowHost::caretMark() {
   return {field, current->caret, current->anchor};
 }
 
+bool WindowHost::presentInPlace(const DisplayList& list, SDL_Surface* target) {
+  // The window's pixels in Cairo's own order (32 bits, alpha or nothing in the top byte): the frame is painted
+  // there, with no copy of its own to convert from.
+  const Uint32 format = target->format->format;
+  if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+  loadedSDL().LockSurface(target);
+  const bool kept = target == shownSurface_ && target->w == shownSize_.first && target->h == shownSize_.second;
+  const bool drawn = frame_.drawInto(
+      list, options_.scale, {static_cast<unsigned char*>(target->pixels), target->w, target->h, target->pitch, kept});
+  loadedSDL().UnlockSurface(target);
+  if (!drawn) return false;
+  const FrameChange& change = frame_.lastChange();
+  if (change.whole) {
+    loadedSDL().UpdateWindowSurface(window_);
+  } else {
+    std::vector<SDL_Rect> rects;
+    const PixelRect inside{0, 0, target->w, target->h};
+    auto show = [&](const PixelRect& part) {
+      if (const PixelRect r = part.intersection(inside); !r.empty())
+        rects.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    };
+    if (change.move) show(change.move->area);
+    for (const PixelRect& part : change.damaged) show(part);
+    if (!rects.empty()) loadedSDL().UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+  }
+  shownSurface_ = target;
+  shownSize_ = {target->w, target->h};
+  return true;
+}
+
 void WindowHost::present() {
   if (!window_) return;
   // The caret is drawn over the tree's frame: a focus that moved or ended with no new frame still redraws.
@@ -532,7 +562,14 @@ void WindowHost::present() {
   if (host_->tree().frameCount() == presentedFrame_ && caret == presentedCaret_) return;
   SDL_Surface* target = loadedSDL().GetWindowSurface(window_);
   if (!target) return;
-  cairo_surface_t* frame = frame_.draw(frameList(), options_.scale);
+  DisplayList list = frameList();
+  if (presentInPlace(list, target)) {
+    presentedFrame_ = host_->tree().frameCount();
+    presentedCaret_ = caret;
+    ++framesPresented_;
+    return;
+  }
+  cairo_surface_t* frame = frame_.draw(list, options_.scale);
   if (!frame) return;
   const int width = std::min(cairo_image_surface_get_width(frame), target->w);
   const int height = std::min(cairo_image_surface_get_height(frame), target->h);

@@ -75,6 +75,9 @@ public:
   SDL_Window* window() const { return window_; }
 
 private:
+  // Paints the frame straight into the window's pixels and shows what changed: false, with nothing shown, where
+  // their format or size does not allow it.
+  bool presentInPlace(const DisplayList& list, SDL_Surface* target);
   enum class Press { None, Pending, Scroll, Gesture, Held };
 
   // A screen too small for the window at its scale shrinks the scale until the whole window fits on it.

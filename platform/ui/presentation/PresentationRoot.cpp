@@ -64,7 +64,7 @@ public:
     // The content sees what the presenter saw, but is in this presentation and in no navigation stack.
     for (const auto& [type, object] : entry_->inheritedObjects) e.objects[type] = object;
     for (const auto& [key, value] : entry_->inheritedValues) e.custom[key] = value;
-    std::erase_if(e.custom, [](const auto& item) { return item.first.rfind("platform.ui.navigation", 0) == 0; });
+    e.custom.eraseIf([](const auto& item) { return item.first.rfind("platform.ui.navigation", 0) == 0; });
     auto close = closer();
     if (auto s = stack_.lock()) e.custom[Presentations::kEnvironmentKey] = s;
     e.dismiss = DismissAction{close};

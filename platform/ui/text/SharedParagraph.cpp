@@ -84,6 +84,13 @@ std::shared_ptr<SharedParagraph> SharedParagraph::of(const AttributedText& text,
   return made;
 }
 
+void SharedParagraph::drawing(const std::shared_ptr<const TextLayout>& drawn) {
+  if (drawn->isDrawn()) return;
+  drawn->markDrawn();
+  for (const auto& offered : layouts_)
+    if (offered.layout != drawn) offered.layout->releaseUnlessDrawn();
+}
+
 std::shared_ptr<const TextLayout> SharedParagraph::layout(std::optional<double> width, std::optional<double> height) {
   for (const auto& offered : layouts_)
     if (offered.width == width && offered.height == height) return offered.layout;

@@ -29,6 +29,9 @@ public:
   const ParagraphStyle& style() const { return style_; }
   // The layout for this offer (see TextLayout::make), made the first time it is asked for.
   std::shared_ptr<const TextLayout> layout(std::optional<double> width, std::optional<double> height);
+  // `drawn`, one of its layouts, is drawn: the layouts of the other offers, which were only measured, let Pango's
+  // layouts go (see TextLayout::releaseUnlessDrawn).
+  void drawing(const std::shared_ptr<const TextLayout>& drawn);
 
 private:
   struct Offered {

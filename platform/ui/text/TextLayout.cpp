@@ -128,13 +128,15 @@ std::shared_ptr<const TextLayout> TextLayout::make(const AttributedText& text, c
   auto result = std::shared_ptr<TextLayout>(new TextLayout());
   result->plain_ = text.plainText();
   result->style_ = style;
+  result->width_ = width;
+  result->height_ = height;
   double scale = 1;
   for (;;) {
     if (result->layout_) g_object_unref(result->layout_);
+    if (result->attributes_) pango_attr_list_unref(result->attributes_);
     result->layout_ = pango_layout_new(context());
-    PangoAttrList* attrs = attributes(text, style, scale);
-    configure(result->layout_, result->plain_, attrs, style, width, height, scale);
-    pango_attr_list_unref(attrs);
+    result->attributes_ = attributes(text, style, scale);
+    configure(result->layout_, result->plain_, result->attributes_, style, width, height, scale);
     PangoRectangle logical;
     pango_layout_get_extents(result->layout_, nullptr, &logical);
     bool overflows = pango_layout_is_ellipsized(result->layout_) || (width && logical.width > *width * PANGO_SCALE + 1);
@@ -153,20 +155,38 @@ std::shared_ptr<const TextLayout> TextLayout::make(const AttributedText& text, c
 
 TextLayout::~TextLayout() {
   if (layout_) g_object_unref(layout_);
+  if (attributes_) pango_attr_list_unref(attributes_);
+}
+
+PangoLayout* TextLayout::pangoLayout() const {
+  used_ = true;
+  if (!layout_) {
+    // As make left it: the same text, attributes, offer and scale give the same lines.
+    layout_ = pango_layout_new(context());
+    configure(layout_, plain_, attributes_, style_, width_, height_, scale_);
+  }
+  return layout_;
+}
+
+void TextLayout::releaseUnlessDrawn() const {
+  if (used_ || !layout_) return;
+  g_object_unref(layout_);
+  layout_ = nullptr;
 }
 
 PangoLayout* TextLayout::copyInto(PangoContext* ctx) const {
+  PangoLayout* source = pangoLayout();
   PangoLayout* copy = pango_layout_new(ctx);
-  if (const PangoFontDescription* desc = pango_layout_get_font_description(layout_))
+  if (const PangoFontDescription* desc = pango_layout_get_font_description(source))
     pango_layout_set_font_description(copy, desc);
-  pango_layout_set_text(copy, pango_layout_get_text(layout_), -1);
-  pango_layout_set_attributes(copy, pango_layout_get_attributes(layout_));
-  pango_layout_set_alignment(copy, pango_layout_get_alignment(layout_));
-  pango_layout_set_spacing(copy, pango_layout_get_spacing(layout_));
-  pango_layout_set_wrap(copy, pango_layout_get_wrap(layout_));
-  pango_layout_set_width(copy, pango_layout_get_width(layout_));
-  pango_layout_set_height(copy, pango_layout_get_height(layout_));
-  pango_layout_set_ellipsize(copy, pango_layout_get_ellipsize(layout_));
+  pango_layout_set_text(copy, pango_layout_get_text(source), -1);
+  pango_layout_set_attributes(copy, pango_layout_get_attributes(source));
+  pango_layout_set_alignment(copy, pango_layout_get_alignment(source));
+  pango_layout_set_spacing(copy, pango_layout_get_spacing(source));
+  pango_layout_set_wrap(copy, pango_layout_get_wrap(source));
+  pango_layout_set_width(copy, pango_layout_get_width(source));
+  pango_layout_set_height(copy, pango_layout_get_height(source));
+  pango_layout_set_ellipsize(copy, pango_layout_get_ellipsize(source));
   return copy;
 }
 

@@ -35,7 +35,16 @@ public:
   // The offset from a frame's top-left to the layout's own origin (centred lines start right of it).
   Point drawOffset() const { return drawOffset_; }
 
-  PangoLayout* pangoLayout() const { return layout_; }
+  // Pango's layout of the text, made again if it was let go (see releaseUnlessDrawn).
+  PangoLayout* pangoLayout() const;
+  // Lets go of Pango's layout, its lines and glyphs, unless something drew it or read it: a size offered only
+  // to be measured keeps its measures, which are all a measure reads. Main thread only.
+  void releaseUnlessDrawn() const;
+  // The layout is drawn (put in a display list): it keeps Pango's layout.
+  void markDrawn() const { used_ = true; }
+  bool isDrawn() const { return used_; }
+  // Whether Pango's layout is kept now (it is made again when asked for).
+  bool keepsPangoLayout() const { return layout_ != nullptr; }
   // The same text, attributes and breaks in another context (a painter's). The caller unrefs it.
   PangoLayout* copyInto(PangoContext* context) const;
 
@@ -47,7 +56,11 @@ public:
 
 private:
   TextLayout() = default;
-  PangoLayout* layout_ = nullptr;
+  mutable PangoLayout* layout_ = nullptr;
+  mutable bool used_ = false;
+  // What the layout is made again from: the attributes at the scale used, and the offer.
+  PangoAttrList* attributes_ = nullptr;
+  std::optional<double> width_, height_;
   std::string plain_;
   ParagraphStyle style_;
   Size size_;

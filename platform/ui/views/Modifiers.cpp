@@ -440,6 +440,17 @@ private:
   std::function<void(EnvironmentValues&)> change_;
 };
 
+class EnvironmentValueView final : public Wrapper {
+public:
+  EnvironmentValueView(AnyView child, std::shared_ptr<const EnvironmentValueChange> change)
+      : Wrapper(std::move(child)), change_(std::move(change)) {}
+  std::string typeName() const override { return "Environment"; }
+  void adjustEnvironment(EnvironmentEdit& e) const override { e.apply(change_); }
+
+private:
+  std::shared_ptr<const EnvironmentValueChange> change_;
+};
+
 class IdentityView final : public Wrapper {
 public:
   IdentityView(AnyView child, std::string id) : Wrapper(std::move(child)), id_(std::move(id)) {}
@@ -669,6 +680,9 @@ AnyView contentShape(const AnyView& v, const ShapeSpec& shape) { return make<Con
 AnyView allowsHitTesting(const AnyView& v, bool enabled) { return make<HitTestingView>(v, enabled); }
 AnyView environment(const AnyView& v, std::function<void(EnvironmentValues&)> change) {
   return make<EnvironmentView>(v, std::move(change));
+}
+AnyView environmentValue(const AnyView& v, std::shared_ptr<const EnvironmentValueChange> change) {
+  return make<EnvironmentValueView>(v, std::move(change));
 }
 AnyView identity(const AnyView& v, const std::string& id) { return make<IdentityView>(v, id); }
 AnyView accessibility(const AnyView& v, std::string identifier, std::string label) {

@@ -148,7 +148,10 @@ public:
     return c ? c->placed : nullptr;
   }
   void draw(Node& node, DisplayList& list) const override {
-    if (auto l = placedLayout(node)) list.add(draw::Text{l, node.frame().origin + l->drawOffset()});
+    auto* c = node.primitiveState().find<Cache>();
+    if (!c || !c->placed) return;
+    c->paragraph->drawing(c->placed);
+    list.add(draw::Text{c->placed, node.frame().origin + c->placed->drawOffset()});
   }
   // The font and colour of the first run, which the tree dump and the screen audit go by.
   ShownText shown(const Node& node, std::shared_ptr<const TextLayout> layout) const {

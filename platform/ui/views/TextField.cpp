@@ -99,6 +99,7 @@ TextFieldView::ShownText TextFieldView::shownText(const Node& node) const {
 void TextFieldView::draw(Node& node, DisplayList& list) const {
   if (displayedText().empty() && placeholder_.empty()) return;
   ShownText shown = shownText(node);
+  shown.layout->markDrawn();
   list.add(draw::PushClip{Shape{.rect = node.frame()}});
   list.add(draw::Text{std::move(shown.layout), shown.origin});
   list.add(draw::PopClip{});

@@ -134,38 +134,82 @@ TEST(FrameSurface, KeepsThePixelsAFreshDrawingWouldGiveAcrossChanges) {
       {"up with nothing over the top", {0, -40}, {}, true},
   };
   const Size window{240, 420};
-  for (bool lids : {false, true})
-    for (double scale : {1.0, 3.0}) {
-      SCOPED_TRACE(std::string(lids ? "opaque bar and dock" : "see-through bar") + " at " + std::to_string(scale));
-      TestHost host(window, EdgeInsets{});
-      host.show(ListScreen(lids));
-      FrameSurface frame;
-      ASSERT_NE(frame.draw(host.displayList(), scale), nullptr);
-      EXPECT_TRUE(frame.lastChange().whole);
-      for (const auto& step : steps) {
-        if (step.shown) {
-          shownState->set(*step.shown);
-          host.settle();
+  for (bool lent : {false, true})
+    for (bool lids : {false, true})
+      for (double scale : {1.0, 3.0}) {
+        // A lent buffer is painted as its own surface is: one case shows it keeps the same pixels.
+        if (lent && !(lids && scale > 1)) continue;
+        SCOPED_TRACE(std::string(lids ? "opaque bar and dock" : "see-through bar") + " at " + std::to_string(scale) +
+                     (lent ? " in a lent buffer" : ""));
+        TestHost host(window, EdgeInsets{});
+        host.show(ListScreen(lids));
+        FrameSurface frame;
+        // A lent buffer starts with what its lender left there, which the first drawing must not show.
+        const int width = int(std::ceil(window.width * scale)), height = int(std::ceil(window.height * scale));
+        std::vector<std::uint32_t> buffer(std::size_t(width) * std::size_t(height), 0x80ff00ffu);
+        const FrameSurface::LentPixels pixels{reinterpret_cast<unsigned char*>(buffer.data()), width, height,
+                                              width * 4};
+        cairo_surface_t* lentSurface =
+            cairo_image_surface_create_for_data(pixels.data, CAIRO_FORMAT_ARGB32, width, height, pixels.stride);
+        auto drawKept = [&]() -> cairo_surface_t* {
+          if (!lent) return frame.draw(host.displayList(), scale);
+          if (!frame.drawInto(host.displayList(), scale, pixels)) return nullptr;
+          cairo_surface_mark_dirty(lentSurface);
+          return lentSurface;
+        };
+        cairo_surface_t* first = drawKept();
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(frame.lastChange().whole);
+        EXPECT_EQ(worstAgainstFresh(first, host.displayList(), scale), 0);
+        for (const auto& step : steps) {
+          if (step.shown) {
+            shownState->set(*step.shown);
+            host.settle();
+          }
+          if (step.scroll != Point{}) host.scroll(host.findType("ScrollView"), step.scroll);
+          cairo_surface_t* kept = drawKept();
+          ASSERT_NE(kept, nullptr);
+          EXPECT_EQ(worstAgainstFresh(kept, host.displayList(), scale), 0) << step.change;
+          const FrameChange& change = frame.lastChange();
+          EXPECT_FALSE(change.whole) << step.change;
+          if (!step.moves || step.scroll.y >= 200) continue;
+          // A short scroll moves the picture and draws a strip, not the window; an opaque bar or dock over the
+          // list keeps its pixels, and so does what it hides.
+          ASSERT_TRUE(change.move) << step.change;
+          long damaged = 0;
+          for (const auto& r : change.damaged) damaged += r.area();
+          const double shown = window.width * window.height * scale * scale;
+          if (!step.shown) EXPECT_LT(double(damaged), (lids ? 0.3 : 0.5) * shown) << step.change;
+          if (!lids) continue;
+          EXPECT_LE(change.move->area.y1, (window.height - 60) * scale) << step.change;
+          if (host.findText("Top bar")) EXPECT_GE(change.move->area.y0, 50 * scale) << step.change;
         }
-        if (step.scroll != Point{}) host.scroll(host.findType("ScrollView"), step.scroll);
-        cairo_surface_t* kept = frame.draw(host.displayList(), scale);
-        ASSERT_NE(kept, nullptr);
-        EXPECT_EQ(worstAgainstFresh(kept, host.displayList(), scale), 0) << step.change;
-        const FrameChange& change = frame.lastChange();
-        EXPECT_FALSE(change.whole) << step.change;
-        if (!step.moves || step.scroll.y >= 200) continue;
-        // A short scroll moves the picture and draws a strip, not the window; an opaque bar or dock over the
-        // list keeps its pixels, and so does what it hides.
-        ASSERT_TRUE(change.move) << step.change;
-        long damaged = 0;
-        for (const auto& r : change.damaged) damaged += r.area();
-        const double shown = window.width * window.height * scale * scale;
-        if (!step.shown) EXPECT_LT(double(damaged), (lids ? 0.3 : 0.5) * shown) << step.change;
-        if (!lids) continue;
-        EXPECT_LE(change.move->area.y1, (window.height - 60) * scale) << step.change;
-        if (host.findText("Top bar")) EXPECT_GE(change.move->area.y0, 50 * scale) << step.change;
+        cairo_surface_destroy(lentSurface);
       }
-    }
+}
+
+TEST(FrameSurface, ALentBufferOfAnotherSizeIsRefusedAndANewOneDrawnWhole) {
+  TestHost host({120, 200}, EdgeInsets{});
+  host.show(AnyView(Text("Shown")).padding(20).background(colors::white));
+  FrameSurface frame;
+  std::vector<std::uint32_t> small(60 * 100), fits(120 * 200), other(120 * 200);
+  auto lend = [](std::vector<std::uint32_t>& b, int w, int h, bool kept = true) {
+    return FrameSurface::LentPixels{reinterpret_cast<unsigned char*>(b.data()), w, h, w * 4, kept};
+  };
+  EXPECT_FALSE(frame.drawInto(host.displayList(), 1, lend(small, 60, 100)));
+  EXPECT_FALSE(frame.drawInto(host.displayList(), 1, {reinterpret_cast<unsigned char*>(fits.data()), 120, 200, 10}));
+  ASSERT_TRUE(frame.drawInto(host.displayList(), 1, lend(fits, 120, 200)));
+  EXPECT_TRUE(frame.lastChange().whole);
+  ASSERT_TRUE(frame.drawInto(host.displayList(), 1, lend(fits, 120, 200)));
+  EXPECT_FALSE(frame.lastChange().whole);
+  // Another buffer, or the same one its lender made anew, holds nothing drawn before.
+  ASSERT_TRUE(frame.drawInto(host.displayList(), 1, lend(other, 120, 200)));
+  EXPECT_TRUE(frame.lastChange().whole);
+  ASSERT_TRUE(frame.drawInto(host.displayList(), 1, lend(other, 120, 200, false)));
+  EXPECT_TRUE(frame.lastChange().whole);
+  // Its own surface again after lent ones: drawn whole.
+  ASSERT_NE(frame.draw(host.displayList(), 1), nullptr);
+  EXPECT_TRUE(frame.lastChange().whole);
 }
 
 // A list over what lies under it: nothing, a fill that draws nothing (a geometry reader's clear background), or a

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -256,6 +258,54 @@ TEST_F(WindowHostTest, TheWheelScrollsTheNearestScrollViewAlongItsAxis) {
     const FeedOffsets offsets = offsetsOf(*window);
     EXPECT_EQ(offsets.page, c.expected.page) << c.name;
     EXPECT_EQ(offsets.row, c.expected.row) << c.name;
+  }
+}
+
+// The frame is painted in the window's own pixels, partly at each step: after every step they are what a fresh
+// drawing of the window's frame gives.
+TEST_F(WindowHostTest, TheWindowsPixelsAreAFreshDrawingAfterEveryStep) {
+  struct Step {
+    const char* name;
+    const char* over;
+    float right, up;
+  };
+  const Step steps[] = {
+      {"down a notch", "row 2", 0, -1}, {"down two", "row 4", 0, -2},  {"the row sideways", "chip 1", 1, 0},
+      {"up a notch", "row 5", 0, 1},    {"far down", "row 6", 0, -12}, {"back to the top", "row 12", 0, 30},
+  };
+  for (double scale : {1.0, 2.0}) {
+    auto window = openWindow(Feed{}, scale);
+    auto expectFresh = [&](const char* name) {
+      std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> fresh(
+          CairoPainter().render(window->frameList(), scale), cairo_surface_destroy);
+      ASSERT_NE(fresh, nullptr);
+      const int width = cairo_image_surface_get_width(fresh.get()),
+                height = cairo_image_surface_get_height(fresh.get());
+      SDL_Surface* shown = SDL_GetWindowSurface(window->window());
+      ASSERT_EQ(shown->w, width);
+      ASSERT_EQ(shown->h, height);
+      std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+      ASSERT_EQ(SDL_ConvertPixels(width, height, shown->format->format, shown->pixels, shown->pitch,
+                                  SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4),
+                0);
+      const int stride = cairo_image_surface_get_stride(fresh.get());
+      const unsigned char* data = cairo_image_surface_get_data(fresh.get());
+      int differing = 0;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          std::uint32_t drawn = 0;
+          std::memcpy(&drawn, data + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x) * 4, 4);
+          if (((drawn ^ pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]) & 0xffffff) != 0) ++differing;
+        }
+      EXPECT_EQ(differing, 0) << name << " at " << scale;
+    };
+    expectFresh("the first frame");
+    for (const auto& step : steps) {
+      const Point at = window->host().findText(step.over)->drawnFrame().center();
+      wheel(int(at.x * scale), int(at.y * scale), step.right, step.up);
+      window->step();
+      expectFresh(step.name);
+    }
   }
 }
 

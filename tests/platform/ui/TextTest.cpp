@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/ui/UI.h"
 #include "platform/ui/host/TestHost.h"
@@ -229,6 +231,51 @@ TEST(SharedParagraph, EveryOfferIsLaidOutForItselfPastTheLayoutsKept) {
   for (int round = 0; round < 2; ++round)
     for (double width = 60; width < 300; width += 5)
       EXPECT_EQ(paragraph->layout(width, std::nullopt)->size(), lay(AttributedText(kLong), {}, width)->size()) << width;
+}
+
+// Once one offer of a paragraph is drawn, the offers only measured keep their measures and let Pango's layout
+// go; asked for it again, each makes the layout it had.
+TEST(SharedParagraph, OffersOnlyMeasuredLetTheirPangoLayoutsGoOnceAnotherIsDrawn) {
+  struct Offer {
+    std::optional<double> width, height;
+  };
+  const Offer offers[] = {{std::nullopt, std::nullopt}, {120, std::nullopt}, {200, std::nullopt}, {160, 30}, {90, 400}};
+  ParagraphStyle style;
+  style.lineLimit = 3;
+  style.minimumScaleFactor = 0.7;
+  style.alignment = TextAlignment::Center;
+  AttributedText text(kLong);
+  text.runs.push_back(TextRun{.text = " and more", .font = Font::system(20, FontWeight::Bold), .underline = true});
+  auto paragraph = SharedParagraph::of(text, style);
+  std::vector<std::shared_ptr<const TextLayout>> made;
+  for (const auto& offer : offers) made.push_back(paragraph->layout(offer.width, offer.height));
+  for (const auto& layout : made) EXPECT_TRUE(layout->keepsPangoLayout());
+  const std::size_t drawn = 2;
+  paragraph->drawing(made[drawn]);
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(made[i]->keepsPangoLayout(), i == drawn);
+    const auto fresh = lay(text, style, offers[i].width, offers[i].height);
+    EXPECT_EQ(made[i]->size(), fresh->size());
+    EXPECT_EQ(made[i]->lineCount(), fresh->lineCount());
+    EXPECT_EQ(made[i]->isTruncated(), fresh->isTruncated());
+    EXPECT_EQ(made[i]->scale(), fresh->scale());
+    EXPECT_EQ(made[i]->drawOffset(), fresh->drawOffset());
+    PangoLayout* again = made[i]->pangoLayout();
+    PangoRectangle ink, logical, freshInk, freshLogical;
+    pango_layout_get_extents(again, &ink, &logical);
+    pango_layout_get_extents(fresh->pangoLayout(), &freshInk, &freshLogical);
+    EXPECT_EQ(pango_layout_get_line_count(again), pango_layout_get_line_count(fresh->pangoLayout()));
+    EXPECT_EQ(pango_layout_is_ellipsized(again), pango_layout_is_ellipsized(fresh->pangoLayout()));
+    EXPECT_EQ(std::tie(logical.x, logical.y, logical.width, logical.height),
+              std::tie(freshLogical.x, freshLogical.y, freshLogical.width, freshLogical.height));
+    EXPECT_EQ(std::tie(ink.x, ink.y, ink.width, ink.height),
+              std::tie(freshInk.x, freshInk.y, freshInk.width, freshInk.height));
+    EXPECT_TRUE(made[i]->keepsPangoLayout()) << "kept once asked for";
+  }
+  // A layout asked for (drawn, or read by a host) is never let go.
+  paragraph->drawing(made[0]);
+  for (const auto& layout : made) EXPECT_TRUE(layout->keepsPangoLayout());
 }
 
 TEST(SharedParagraph, TheTableLetsGoOfTheLeastRecentlyAskedForOneAtATime) {
