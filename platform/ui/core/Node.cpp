@@ -68,13 +68,11 @@ bool transparentValue(const AnyView& view) {
   return p && p->isTransparent();
 }
 
-struct SetsRowsDeferred {
-  void operator()(EnvironmentValues& values, bool defers) const { values.defersRows = defers; }
-};
 // What a row hands down: the rows below it are not deferred. The rows of one list share the values it gives.
 const std::shared_ptr<const EnvironmentValueChange>& rowsNotDeferred() {
   static const std::shared_ptr<const EnvironmentValueChange> change =
-      std::make_shared<const detail::SetEnvironmentValue<SetsRowsDeferred, bool>>(false);
+      std::make_shared<const detail::SetEnvironmentValue<detail::SetsMember<&EnvironmentValues::defersRows>, bool>>(
+          false);
   return change;
 }
 }  // namespace
@@ -279,9 +277,10 @@ double Node::layoutPriority() const {
   if (layoutCache_.priority) return *layoutCache_.priority;
   std::optional<double> own = primitive_ ? primitive_->layoutPriority() : std::nullopt;
   if (!own) {
-    std::optional<std::size_t> index = primitive_ ? primitive_->priorityChild() : std::nullopt;
-    if (!index && children_.size() == 1) index = 0;
-    own = index && *index < children_.size() ? children_[*index]->layoutPriority() : 0;
+    // The child a primitive names, or an only child.
+    const std::optional<std::size_t> named = primitive_ ? primitive_->priorityChild() : std::nullopt;
+    const std::size_t index = named.value_or(0);
+    own = (named || children_.size() == 1) && index < children_.size() ? children_[index]->layoutPriority() : 0;
   }
   layoutCache_.priority = own;
   return *own;

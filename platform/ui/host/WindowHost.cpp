@@ -531,53 +531,27 @@ bool WindowHost::presentInPlace(const DisplayList& list, SDL_Surface* target) {
   const Uint32 format = target->format->format;
   if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
   loadedSDL().LockSurface(target);
-  const bool kept = target == shownSurface_ && target->w == shownSize_.first && target->h == shownSize_.second;
   const bool drawn = frame_.drawInto(
-      list, options_.scale, {static_cast<unsigned char*>(target->pixels), target->w, target->h, target->pitch, kept});
+      list, options_.scale,
+      {static_cast<unsigned char*>(target->pixels), target->w, target->h, target->pitch, showsItsLastFrame(target)});
   loadedSDL().UnlockSurface(target);
   if (!drawn) return false;
   const FrameChange& change = frame_.lastChange();
-  if (change.whole) {
-    loadedSDL().UpdateWindowSurface(window_);
-  } else {
-    std::vector<SDL_Rect> rects;
-    const PixelRect inside{0, 0, target->w, target->h};
-    auto show = [&](const PixelRect& part) {
-      if (const PixelRect r = part.intersection(inside); !r.empty())
-        rects.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
-    };
-    if (change.move) show(change.move->area);
-    for (const PixelRect& part : change.damaged) show(part);
-    if (!rects.empty()) loadedSDL().UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
-  }
-  shownSurface_ = target;
-  shownSize_ = {target->w, target->h};
+  std::vector<PixelRect> shown = change.damaged;
+  if (change.move) shown.push_back(change.move->area);
+  sendToDisplay(target, change.whole, shown, {0, 0, target->w, target->h});
   return true;
 }
 
-void WindowHost::present() {
-  if (!window_) return;
-  // The caret is drawn over the tree's frame: a focus that moved or ended with no new frame still redraws.
-  const CaretMark caret = caretMark();
-  if (host_->tree().frameCount() == presentedFrame_ && caret == presentedCaret_) return;
-  SDL_Surface* target = loadedSDL().GetWindowSurface(window_);
-  if (!target) return;
-  DisplayList list = frameList();
-  if (presentInPlace(list, target)) {
-    presentedFrame_ = host_->tree().frameCount();
-    presentedCaret_ = caret;
-    ++framesPresented_;
-    return;
-  }
+bool WindowHost::presentCopied(const DisplayList& list, SDL_Surface* target) {
   cairo_surface_t* frame = frame_.draw(list, options_.scale);
-  if (!frame) return;
+  if (!frame) return false;
   const int width = std::min(cairo_image_surface_get_width(frame), target->w);
   const int height = std::min(cairo_image_surface_get_height(frame), target->h);
   // Only what differs from the frame the window shows is copied into it and sent to the display: what a scroll
   // moved is moved in the window's own pixels, and only the rectangles painted again are converted.
   const FrameChange& change = frame_.lastChange();
-  const bool whole = presentedFrame_ < 0 || change.whole || target != shownSurface_ || target->w != shownSize_.first ||
-                     target->h != shownSize_.second;
+  const bool whole = presentedFrame_ < 0 || change.whole || !showsItsLastFrame(target);
   const PixelRect inside{0, 0, width, height};
   std::vector<PixelRect> copied, shown;
   loadedSDL().LockSurface(target);
@@ -609,6 +583,16 @@ void WindowHost::present() {
     shown.push_back(r);
   }
   loadedSDL().UnlockSurface(target);
+  sendToDisplay(target, whole, shown, inside);
+  return true;
+}
+
+bool WindowHost::showsItsLastFrame(const SDL_Surface* target) const {
+  return target == shownSurface_ && target->w == shownSize_.first && target->h == shownSize_.second;
+}
+
+void WindowHost::sendToDisplay(SDL_Surface* target, bool whole, const std::vector<PixelRect>& shown,
+                               const PixelRect& inside) {
   if (whole) {
     loadedSDL().UpdateWindowSurface(window_);
   } else {
@@ -620,6 +604,17 @@ void WindowHost::present() {
   }
   shownSurface_ = target;
   shownSize_ = {target->w, target->h};
+}
+
+void WindowHost::present() {
+  if (!window_) return;
+  // The caret is drawn over the tree's frame: a focus that moved or ended with no new frame still redraws.
+  const CaretMark caret = caretMark();
+  if (host_->tree().frameCount() == presentedFrame_ && caret == presentedCaret_) return;
+  SDL_Surface* target = loadedSDL().GetWindowSurface(window_);
+  if (!target) return;
+  const DisplayList list = frameList();
+  if (!presentInPlace(list, target) && !presentCopied(list, target)) return;
   presentedFrame_ = host_->tree().frameCount();
   presentedCaret_ = caret;
   ++framesPresented_;

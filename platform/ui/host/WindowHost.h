@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -78,6 +79,12 @@ private:
   // Paints the frame straight into the window's pixels and shows what changed: false, with nothing shown, where
   // their format or size does not allow it.
   bool presentInPlace(const DisplayList& list, SDL_Surface* target);
+  // Paints the frame in a surface of its own and copies what changed into the window's pixels.
+  bool presentCopied(const DisplayList& list, SDL_Surface* target);
+  // The window's pixels are those it was last shown with (the same surface, the same size).
+  bool showsItsLastFrame(const SDL_Surface* target) const;
+  // Sends the window's pixels to the display: all of them, or the parts of `shown` within `inside`.
+  void sendToDisplay(SDL_Surface* target, bool whole, const std::vector<PixelRect>& shown, const PixelRect& inside);
   enum class Press { None, Pending, Scroll, Gesture, Held };
 
   // A screen too small for the window at its scale shrinks the scale until the whole window fits on it.
